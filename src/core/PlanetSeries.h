@@ -1,0 +1,36 @@
+// The loaded planet series: per body the index record of "PLANETS.NDX" and its terms from
+// "PLANETS.DAT", laid out for evaluation (see Planets.h for the routines).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+constexpr int kPlanetSeriesBodies = 9; // 0 the Earth (J2000 frame), 1 Mercury .. 8 Neptune
+constexpr int kMaxTermsPerBody = 700;
+constexpr int kPlanetIndexRecordSize = 72; // 18 pairs of uint16 (first, count)
+constexpr int kPlanetTermSize = 24;        // three doubles A, B, C
+
+struct PlanetIndexRecord {
+    // Pair 6c + p: coordinate c (0 L, 1 B, 2 R), power p of τ (0..5).
+    std::array<uint16_t, 18> first{};
+    std::array<uint16_t, 18> count{};
+};
+
+struct PlanetBodyTerms {
+    bool loaded = false;
+    PlanetIndexRecord index; // all counts zero until loaded
+    // The terms of the 18 series one after the other, as separate arrays so that the
+    // evaluation runs over them in vector registers: value A cos(B + C τ); AC = A·C serves
+    // the rate.
+    std::vector<double> A, B, C, AC;
+};
+
+struct PlanetSeries {
+    std::array<PlanetBodyTerms, kPlanetSeriesBodies> bodies;
+};
+
+} // namespace qor
