@@ -1,0 +1,441 @@
+// The whole chart: worked examples of Meeus, python3-ephem at 40 dates for every body, the
+// speeds, the lunar points, the chart options, the extra bodies and the rise and set search
+// against libnova.
+#include "core/Chart.h"
+
+#include "core/AstroMath.h"
+#include "core/Ephemeris.h"
+#include "core/Houses.h"
+#include "core/Planets.h"
+#include "core/Text.h"
+#include "core/TimeStep.h"
+#include "support/RecordingReport.h"
+
+#include <gtest/gtest.h>
+#include <libnova/libnova.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace qor {
+namespace {
+
+constexpr double kArcsec = kArcsecToRad;
+
+class ChartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.Report = &report;
+        for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
+    }
+    // The chart at a Julian day of universal time (geocentric unless the test asks).
+    void ChartAtUT(double jdUT, double latDeg = 0, double lonDeg = 0) {
+        s.ChartLat = latDeg * kDegToRad;
+        s.ChartLong = lonDeg * kDegToRad;
+        s.GeocLat = s.ChartLat;
+        s.GeocRadius = 1;
+        s.ChartJD = jdUT;
+        CalcTimeScales(s);
+        CalcChart(s, opt, gen, 0);
+    }
+    // The same for a Julian day of dynamical time.
+    void ChartAtTD(double jdTD) { ChartAtUT(jdTD - DeltaT(CenturiesJ2000(jdTD)) / 86400); }
+    // Sets the civil chart moment (zone 0) of a Julian day of universal time.
+    void SetMoment(double jdUT) {
+        const DateTimeRec r = CalendarFromJD(jdUT);
+        s.ChartYear = r.Year;
+        s.ChartMonth = r.Month;
+        s.ChartDay = static_cast<int>(r.Day);
+        s.ChartHour = r.Hour;
+        s.ChartMinute = r.Minute;
+        s.ChartSecond = static_cast<int>(r.Second);
+        s.ChartZone = 0;
+    }
+    test::RecordingReport report;
+    AstroDat s;
+    ChartOptions opt;
+    GeneralOptions gen{.HorParallax = false};
+};
+
+double HmsToRad(int h, int m, double sec) {
+    return (h + m / 60.0 + sec / 3600) * 15 * kDegToRad;
+}
+double DmsToRad(int d, int m, double sec) {
+    const double v = std::abs(d) + m / 60.0 + sec / 3600;
+    return (d < 0 ? -v : v) * kDegToRad;
+}
+
+// Meeus, Astronomical Algorithms 2nd ed., examples 25.b (the Sun, full VSOP87) and 33.a
+// (Venus): apparent places with light time, aberration and nutation. The series are truncated
+// to 0.2" and nutation to the 63 terms of IAU 1980 above 0.0003": 0.5" in each coordinate.
+TEST_F(ChartTest, MeeusWorkedExamples) {
+    ChartAtTD(2448908.5); // 1992 October 13.0 TD
+    EXPECT_NEAR(NormAngleSigned(s.Bodies[1][13] - HmsToRad(13, 13, 30.749)), 0, 0.5 * kArcsec);
+    EXPECT_NEAR(s.Bodies[1][14] - DmsToRad(-7, 47, 1.74), 0, 0.5 * kArcsec);
+    ChartAtTD(2448976.5); // 1992 December 20.0 TD
+    EXPECT_NEAR(NormAngleSigned(s.Bodies[4][13] - HmsToRad(21, 4, 41.454)), 0, 0.5 * kArcsec);
+    EXPECT_NEAR(s.Bodies[4][14] - DmsToRad(-18, 53, 16.84), 0, 0.5 * kArcsec);
+}
+
+// Every body at 40 dates of 1950..2050 against python3-ephem (libastro: VSOP87 planets, ELP
+// Moon, its own Pluto). Tolerances: the Sun and the planets 2" (libastro truncates VSOP87 to
+// about 1"); the Moon 30" (Meeus' abridged ELP, 10", and the two programs' delta T, 0.5" per
+// second of time); Pluto 12" (Meeus' 43-term theory against libastro's, measured 9.4"). Speeds:
+// 0.5% of the Moon's, 0.002°/day for the others (both sides differ at the level of light time and
+// aberration).
+TEST_F(ChartTest, EveryBodyAgainstPythonEphem) {
+    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_reference.txt");
+    ASSERT_TRUE(in);
+    std::string line;
+    double lastJd = 0;
+    std::map<int, double> worstPos, worstSpeed;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream f(line);
+        double jd, ra, dec, speed;
+        int p;
+        f >> jd >> p >> ra >> dec >> speed;
+        if (jd != lastJd) {
+            ChartAtUT(jd);
+            lastJd = jd;
+        }
+        const double dRa =
+            NormAngleSigned(s.Bodies[p][13] - ra * kDegToRad) * std::cos(dec * kDegToRad);
+        const double dDec = s.Bodies[p][14] - dec * kDegToRad;
+        const double pos = std::hypot(dRa, dDec) / kArcsec;
+        const double dSpeed = std::fabs(s.PlanetSpeed[p] / kDegToRad - speed);
+        worstPos[p] = std::max(worstPos[p], pos);
+        worstSpeed[p] = std::max(worstSpeed[p], dSpeed);
+        const double posTol = p == 2 ? 30 : p == 10 ? 12 : 2;
+        const double speedTol = p == 2 ? 0.005 * std::fabs(speed) : 0.002;
+        EXPECT_LT(pos, posTol) << "point " << p << " jd " << jd;
+        EXPECT_LT(dSpeed, speedTol) << "point " << p << " jd " << jd;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 400);
+    for (auto [p, w] : worstPos)
+        std::printf("point %2d: position %.3f\", speed %.5f deg/day\n", p, w, worstSpeed[p]);
+}
+
+TEST_F(ChartTest, LunarPoints) {
+    for (bool trueNodes : {false, true}) {
+        gen.TrueNodes = trueNodes;
+        ChartAtUT(2460000.3);
+        EXPECT_EQ(s.PlanetLon[12], NormAngle(s.PlanetLon[11] + kPi)) << trueNodes;
+        EXPECT_LT(s.PlanetSpeed[11], 0.5 * kDegToRad);
+    }
+    // The mean node against Meeus 47 (Ω of the Moon), its mean motion −0.0529539°/day.
+    gen.TrueNodes = false;
+    ChartAtTD(2448724.5); // 1992 April 12.0 TD: Ω = 274.400656°
+    EXPECT_NEAR(NormAngleSigned(s.PlanetLon[11] - s.NutPsi - 274.400656 * kDegToRad), 0,
+                1e-3 * kDegToRad);
+    EXPECT_NEAR(s.PlanetSpeed[11] / kDegToRad, -0.0529539, 1e-6);
+    // The true node swings about the mean one by at most 1.7°.
+    gen.TrueNodes = true;
+    ChartAtTD(2448724.5);
+    EXPECT_LT(std::fabs(NormAngleSigned(s.PlanetLon[11] - s.NutPsi - 274.400656 * kDegToRad)),
+              1.8 * kDegToRad);
+    // The Black Moon is the mean apogee, the White Moon (Selena) runs with its period.
+    EXPECT_NEAR(s.PlanetLon[13], NormAngle(s.Bodies[2][5] + kPi + s.NutPsi), 1e-6);
+    opt.ArtaButton = false;
+    opt.SLng = "bad";
+    opt.SPeriod = "7,0";
+    ChartAtUT(2451544.5 + 365.2422 * 3.5);
+    EXPECT_NEAR(NormAngleSigned(s.PlanetLon[14] - s.NutPsi - kPi), 0, 1e-6);
+}
+
+TEST_F(ChartTest, HeliocentricAndHorizontalCharts) {
+    opt.HelioBox = true;
+    ChartAtUT(2455000.5);
+    EXPECT_NEAR(s.PlanetLon[1], NormAngle(s.Bodies[1][6] + kPi), 1e-12);
+    EXPECT_EQ(s.PlanetLon[0], s.PlanetLon[1]);
+    EXPECT_NEAR(s.PlanetLon[5], s.Bodies[5][6], 1e-12);
+    opt.HelioBox = false;
+    opt.HorizontalBox = true;
+    ChartAtUT(2455000.5, 50, 10);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_NEAR(s.PlanetLon[i], NormAngle(-s.Bodies[i][15] - kPi / 2), 1e-12);
+    for (int h = 1; h <= 12; ++h)
+        EXPECT_NEAR(s.PlanetLon[26 + h], NormAngle((h - 1) * kPi / 6 + 1e-9), 1e-12);
+    EXPECT_EQ(s.HouseSystem, kHousesEqualAsc);
+}
+
+// Neptune and Pluto (farther than 30 AU at times) get no parallax; the Moon gets about 1°.
+TEST_F(ChartTest, ParallaxOfTheObserver) {
+    ChartAtUT(2455000.5, 55, 37);
+    const auto geo = s.Bodies;
+    gen.HorParallax = true;
+    ChartAtUT(2455000.5, 55, 37);
+    const double moonShift = std::hypot(s.Bodies[2][13] - geo[2][13], s.Bodies[2][14] - geo[2][14]);
+    EXPECT_GT(moonShift, 0.2 * kDegToRad);
+    EXPECT_LT(moonShift, 1.1 * kDegToRad);
+    EXPECT_EQ(s.Bodies[10][13], geo[10][13]); // Pluto at 31 AU
+}
+
+// A cusp crossing 0° within the second before the chart moment keeps its true speed.
+TEST_F(ChartTest, CuspSpeedAcrossZeroAries) {
+    // Find the moment the ascendant passes 0° by bisection on the sidereal time.
+    opt.HouseSystemText = "Плацидус"_cp;
+    double lo = 2455000.5, hi = lo + 1;
+    auto asc = [&](double jd) {
+        ChartAtUT(jd, 50, 0);
+        return s.PlanetLon[27];
+    };
+    // Step until the ascendant wraps, then bisect.
+    double prev = asc(lo);
+    for (double jd = lo + 0.01; jd <= hi; jd += 0.01) {
+        const double a = asc(jd);
+        if (a < prev) {
+            lo = jd - 0.01;
+            hi = jd;
+            break;
+        }
+        prev = a;
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (asc(mid) > kPi ? lo : hi) = mid;
+    }
+    ChartAtUT(hi + 0.5 / 86400, 50, 0); // half a second after the crossing
+    EXPECT_LT(s.PlanetLon[27], 0.01 * kDegToRad);
+    EXPECT_GT(s.PlanetSpeed[27] / kDegToRad, 100);
+    EXPECT_LT(s.PlanetSpeed[27] / kDegToRad, 1000);
+}
+
+TEST_F(ChartTest, HousesOfTheChart) {
+    opt.HouseSystemText = "Плацидус"_cp;
+    ChartAtUT(2455000.5, 66, 20);
+    EXPECT_EQ(s.HouseSystem, kHousesPlacidus);
+    EXPECT_NE(s.StatusText.find("Плацидус"_cp), std::string::npos);
+    EXPECT_NE(s.StatusText.find("не работает на высоких широтах"_cp), std::string::npos);
+    s.StatusText.clear();
+    s.EnglishMode = true;
+    ChartAtUT(2455000.5, -66, 20);
+    EXPECT_EQ(
+        s.StatusText.substr(0, std::min<size_t>(s.StatusText.size(), 60)).find("high latitudes") !=
+            std::string::npos,
+        true)
+        << s.StatusText;
+    s.EnglishMode = false;
+    for (int h = 27; h <= 38; ++h) {
+        EXPECT_GE(s.PlanetLon[h], 0);
+        EXPECT_LT(s.PlanetLon[h], kTwoPi);
+        EXPECT_EQ(s.PlanetLonSaved[h], s.PlanetLon[h]);
+    }
+    // A text that names no system falls back to the first system, and says so.
+    s.StatusText.clear();
+    opt.HouseSystemText = "*------"; // a separator entry
+    ChartAtUT(2455000.5, 40, 20);
+    EXPECT_EQ(s.HouseSystem, kHousesPolichPage);
+    EXPECT_NE(s.StatusText.find("Полих-Пейдж"_cp), std::string::npos);
+    // The cusps are those of the system at the chart's frame.
+    HouseFrame f;
+    f.ramc = s.SiderealTime * 15 * kArcsec;
+    f.sinEps = s.SinEps;
+    f.cosEps = s.CosEps;
+    f.lat = s.GeocLat;
+    const auto c = ComputeHouseCusps(kHousesPolichPage, f).value();
+    for (int h = 1; h <= 12; ++h) EXPECT_NEAR(s.PlanetLon[26 + h], c[h], 1e-12);
+}
+
+TEST_F(ChartTest, OrbitElementsLines) {
+    EXPECT_TRUE(ParseOrbitElementsLine(s, 1, "10", "20", "30", "5", "0.1", "2,5", "2451545"));
+    const OrbitElements& el = s.FictElements[1];
+    EXPECT_NEAR(el.meanAnomaly, 10 * kDegToRad, 1e-15);
+    EXPECT_NEAR(el.inclination, 5 * kDegToRad, 1e-15);
+    EXPECT_EQ(el.a, 2.5);
+    EXPECT_NEAR(el.meanMotion, kGaussK / std::pow(2.5, 1.5), 1e-15);
+    EXPECT_TRUE(report.messages.empty());
+    // Not ellipses: refused with a message, the slot kept.
+    for (auto [e, a] : {std::pair{"1", "2"}, std::pair{"1.5", "2"}, std::pair{"0.1", "0"},
+                        std::pair{"0.1", "-3"}, std::pair{"-0.1", "2"}}) {
+        EXPECT_FALSE(ParseOrbitElementsLine(s, 1, "0", "0", "0", "0", e, a, "2451545"));
+        EXPECT_EQ(s.FictElements[1].a, 2.5);
+    }
+    EXPECT_EQ(report.messages.size(), 5u);
+    EXPECT_FALSE(ParseOrbitElementsLine(s, 13, "0", "0", "0", "0", "0.1", "2", "2451545"));
+}
+
+// Kepler's equation, Meeus example 30.a: e = 0.1, M = 5° gives E = 5.554589°.
+TEST_F(ChartTest, KeplerPosition) {
+    OrbitElements el;
+    el.a = 1;
+    el.e = 0.1;
+    el.meanAnomaly = 5 * kDegToRad;
+    el.epoch = 2451545;
+    const Triple p = KeplerPosition(el, 2451545);
+    const double E = 5.554589 * kDegToRad;
+    const double v = 2 * std::atan(std::sqrt(1.1 / 0.9) * std::tan(E / 2));
+    EXPECT_NEAR(p[0], v, 1e-7);
+    EXPECT_NEAR(p[2], 1 - 0.1 * std::cos(E), 1e-8);
+    EXPECT_NEAR(p[1], 0, 1e-15);
+}
+
+// Extra bodies take the points after the White Moon; Arabic parts never reach the cusps.
+TEST_F(ChartTest, ExtraBodiesAndPartsSlots) {
+    EXPECT_EQ(MaxActiveParts(0), 9);
+    EXPECT_EQ(MaxActiveParts(5), 7);
+    EXPECT_EQ(MaxActiveParts(12), 0);
+    // Ceres-like elements (epoch 2000 January 1.5).
+    for (int k = 1; k <= 12; ++k)
+        ASSERT_TRUE(ParseOrbitElementsLine(s, k, std::to_string(6.0 + 30 * k), "73", "80", "10.6",
+                                           "0.079", "2.767", "2451545"));
+    s.NExtra = 12;
+    s.ParsCount = 9;
+    opt.ComputeParts = [](AstroDat& st) {
+        for (int i = 0; i < st.ParsCount; ++i)
+            st.PlanetLon[15 + st.NExtra + i] = 1.0; // what a part computation writes
+    };
+    ChartAtUT(2455000.5, 50, 10);
+    EXPECT_EQ(s.ParsCount, 0);
+    for (int h = 27; h <= 38; ++h) EXPECT_NE(s.PlanetLon[h], 1.0);
+    for (int k = 15; k <= 26; ++k) {
+        EXPECT_GT(s.Bodies[k][7], 1.0) << k; // an asteroid 1.5..3.8 AU away
+        EXPECT_LT(s.Bodies[k][7], 4.0) << k;
+        EXPECT_LT(std::fabs(s.PlanetSpeed[k]), 0.5 * kDegToRad) << k;
+    }
+}
+
+// The chart of an observer on Mars: Mars' obliquity, the Earth seen from there.
+TEST_F(ChartTest, ObserverOnMars) {
+    opt.ExterrBody = 5;
+    s.ChartYear = 2003;
+    s.ChartMonth = 8;
+    s.ChartDay = 27; // the close opposition: the Earth 0.37 AU away, opposite the Sun
+    s.ChartHour = 10;
+    CalcAstroTime(s, TimeOptionsFor(opt, gen));
+    EXPECT_NEAR(s.EpsMean, 25.19 * kDegToRad, 1e-12);
+    EXPECT_EQ(s.NutPsi, 0);
+    CalcChartAltFrame(s, opt, gen);
+    EXPECT_NEAR(s.Bodies[0][7], 0.373, 0.005);
+    EXPECT_NEAR(std::fabs(NormAngleSigned(s.PlanetLon[0] - s.PlanetLon[1])), 0, 2 * kDegToRad);
+    EXPECT_NEAR(PlanetEquatorInclination(3), 0.034 * kDegToRad, 1e-15);
+    EXPECT_NEAR(PlanetEquatorInclination(4), 177.36 * kDegToRad, 1e-15);
+}
+
+// Sunrise and sunset (upper limb, 34' of refraction) at five places against python3-ephem
+// within 5 seconds (our search stops at the whole second; libastro's own sun is good to 1"),
+// and against libnova's ln_get_solar_rst within two minutes: libnova interpolates the Sun's
+// place over the day and comes out 0.5 to 1.7 minutes early at these places (python3-ephem
+// agrees with us to a second there).
+TEST_F(ChartTest, SunRiseAndSet) {
+    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_sunrise.txt");
+    ASSERT_TRUE(in);
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream f(line);
+        double lat, lon, start, rise, set;
+        f >> lat >> lon >> start >> rise >> set;
+        s.ChartLat = lat * kDegToRad;
+        s.ChartLong = lon * kDegToRad;
+        SetMoment(start);
+        ASSERT_TRUE(FindRiseSet(s, opt, gen, 1, true));
+        EXPECT_NEAR((s.ChartJD - rise) * 86400, 0, 5) << lat;
+        const double riseFound = s.ChartJD;
+        ASSERT_TRUE(FindRiseSet2(s, opt, gen, 1, true));
+        EXPECT_NEAR((s.ChartJD - set) * 86400, 0, 5) << lat;
+        // Backwards from after the set finds the same moments.
+        SetMoment(set + 0.05);
+        ASSERT_TRUE(FindRiseSet(s, opt, gen, 1, false));
+        EXPECT_NEAR((s.ChartJD - riseFound) * 86400, 0, 1.5) << lat;
+
+        ln_lnlat_posn obs{lon, lat};
+        ln_rst_time rst{};
+        ASSERT_EQ(ln_get_solar_rst(std::floor(rise - 0.5) + 0.5, &obs, &rst), 0);
+        EXPECT_NEAR((riseFound - rst.rise) * 1440, 0, 2) << lat;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 5);
+}
+
+// Polar day and polar night: no crossing within the search, a clear failure, no hang.
+TEST_F(ChartTest, NoSunriseInPolarDayOrNight) {
+    s.ChartLat = 78 * kDegToRad;
+    s.ChartLong = 15 * kDegToRad;
+    SetMoment(2460120.5); // June: polar day at Svalbard
+    EXPECT_FALSE(FindRiseSet(s, opt, gen, 1, true));
+    EXPECT_FALSE(FindRiseSet2(s, opt, gen, 1, false));
+    SetMoment(2460300.5); // December: polar night
+    EXPECT_FALSE(FindRiseSet(s, opt, gen, 1, true));
+    // The Jamaspa houses there fall back to trisected quadrants and say so.
+    opt.HouseSystemText = "Джамаспа"_cp;
+    CalcAstroTime(s, TimeOptionsFor(opt, gen));
+    CalcChart(s, opt, gen, 0);
+    EXPECT_NE(s.StatusText.find("Солнце не восходит"_cp), std::string::npos);
+}
+
+// The Jamaspa houses at an ordinary place: the Sun on the ascendant at sunrise, the chart
+// moment and its time step left as they were.
+TEST_F(ChartTest, JamaspaHousesFromSunrise) {
+    s.ChartLat = 50 * kDegToRad;
+    s.ChartLong = 30 * kDegToRad;
+    SetMoment(2460100.2);
+    ASSERT_TRUE(FindRiseSet(s, opt, gen, 1, true));
+    opt.HouseSystemText = "Джамаспа равнодомная"_cp;
+    CalcAstroTime(s, TimeOptionsFor(opt, gen));
+    const double jd = s.ChartJD;
+    CalcChart(s, opt, gen, 0);
+    EXPECT_EQ(s.ChartJD, jd);
+    EXPECT_EQ(s.HouseSystem, kHousesJamaspaEqual);
+    EXPECT_NEAR(NormAngleSigned(s.PlanetLon[27] - s.PlanetLon[1]), 0, 0.1 * kDegToRad);
+    EXPECT_NEAR(NormAngleSigned(s.PlanetLon[28] - s.PlanetLon[27]), kPi / 6, 1e-9);
+}
+
+} // namespace
+} // namespace qor
+
+namespace qor {
+namespace {
+
+// An extra body and the same orbit in the asteroid list against python3-ephem's elliptical
+// body at 10 dates (both solve Kepler's equation exactly; light time, aberration and nutation
+// as for the planets): within 2".
+TEST_F(ChartTest, ExtraBodyAgainstPythonEphem) {
+    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_elliptic.txt");
+    ASSERT_TRUE(in);
+    ASSERT_TRUE(ParseOrbitElementsLine(s, 1, "6", "73", "80", "10.6", "0.079", "2.767", "2451545"));
+    s.NExtra = 1;
+    const OrbitElements& el = s.FictElements[1];
+    std::vector<AsteroidRecord> list(1);
+    list[0] = {el.meanAnomaly, el.argPerihelion, el.node,      el.inclination, el.e,
+               el.a,           el.epoch,         el.meanMotion};
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream f(line);
+        double jd, ra, dec;
+        f >> jd >> ra >> dec;
+        ChartAtUT(jd);
+        const double dRa =
+            NormAngleSigned(s.Bodies[15][13] - ra * kDegToRad) * std::cos(dec * kDegToRad);
+        EXPECT_LT(std::hypot(dRa, s.Bodies[15][14] - dec * kDegToRad), 2 * kArcsec) << jd;
+        CalcAsteroidList(s, gen, list, 1);
+        EXPECT_NEAR(NormAngleSigned(list[0].lon - s.PlanetLon[15]), 0, 1e-9);
+        EXPECT_NEAR(list[0].lat - s.PlanetLat[15], 0, 1e-9);
+        ++rows;
+    }
+    EXPECT_EQ(rows, 10);
+    EXPECT_FALSE(s.AsteroidTimeText.empty());
+}
+
+// The Moon alone does not move the Earth: callers of the Moon rely on the earlier one.
+TEST_F(ChartTest, MoonAloneKeepsTheEarth) {
+    ChartAtUT(2455000.5);
+    const Triple earth = s.EarthXYZ;
+    const double moon = s.PlanetLon[2];
+    s.ChartJD += 1;
+    CalcTimeScales(s);
+    CalcChart(s, opt, gen, 2);
+    EXPECT_EQ(s.EarthXYZ, earth);
+    EXPECT_GT(std::fabs(NormAngleSigned(s.PlanetLon[2] - moon)), 10 * kDegToRad);
+}
+
+} // namespace
+} // namespace qor
