@@ -1,0 +1,49 @@
+// The fixed-shape entry fields of the birth-data window (date, time, zone, latitude,
+// longitude): typing in overtype mode, and the check made when a field is left. Plain text
+// routines, so the window and the own-place window share them and tests call them directly.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qor::chart {
+
+enum class FieldShape { Date, Time, Zone, Latitude, Longitude };
+
+// Characters of a field: "dd.mm.yyyy", "hh:mm:ss", "+hh:mm", "dd°mm'N", "ddd°mm'E".
+int MaskLength(FieldShape f);
+
+// A field's text and its 1-based caret (1..length + 1).
+struct FieldEdit {
+    std::string text;
+    int caret = 1;
+};
+
+// One key typed into a field: `key` a virtual-key code (digits of both keyboards, N S E W,
+// + and -, the caret keys Left Right Home End and Space). Returns true when the key belongs
+// to the field (the window swallows it), whether or not it changed anything.
+bool OvertypeKey(FieldShape f, FieldEdit& e, int key);
+
+// The check made when a field is left: `ok`, and the text as the field then shows it
+// (leading zeros as blanks, year 0000 as 0001). The date is checked in the calendar of its
+// own day: Julian before 15 October 1582, Gregorian from then on. Zones run from -12:00 to
+// +14:00.
+struct FieldCheck {
+    bool ok = false;
+    std::string text;
+};
+FieldCheck CheckField(FieldShape f, std::string_view text, bool beforeEra = false);
+
+// Zone limits in minutes east.
+constexpr int kZoneMinMinutes = -12 * 60;
+constexpr int kZoneMaxMinutes = 14 * 60;
+
+// A zone in minutes east as the zone field shows it ("+05:45", "-12:00", "+14:00").
+std::string ZoneFieldText(int minutes);
+
+// The text of a free field (name, city, country, comment) as a chart record may hold it: the
+// field separator ";" of the record files becomes ",", line breaks become blanks (the comment
+// keeps its line breaks; the record files write them themselves).
+std::string RecordSafeText(std::string_view text, bool keepLineBreaks = false);
+
+} // namespace qor::chart
