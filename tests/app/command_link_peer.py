@@ -1,0 +1,222 @@
+#!/usr/bin/python3
+"""A peer program on the command link: starts the real program headless with a temporary
+home, drives it through msg\\receive.tmp and msg\\send.tmp the way another program would,
+checks the answers, and stops it.
+
+Run: command_link_peer.py <path of the qor executable>
+
+The peer appends whole lines to receive.tmp (one write each), and takes send.tmp away by
+renaming it before reading, so no answer the program appends meanwhile is lost.
+"""
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import ephem
+
+DJD = 2415020.0  # ephem dates count days from 1899 Dec 31 12:00 UT
+
+
+class Peer:
+    def __init__(self, exe):
+        self.home = tempfile.mkdtemp(prefix="qor-peer-")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        self.log = open(os.path.join(self.home, "..", os.path.basename(self.home) + ".out"), "w")
+        self.proc = subprocess.Popen([exe, "--home", self.home, "/r"], env=env,
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+        self.msg = os.path.join(self.home, "msg")
+        self.buffer = []
+        self.wait_ready()
+
+    def wait_ready(self, timeout=60):
+        log = os.path.join(self.home, "qorstart.log")
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if self.proc.poll() is not None:
+                raise SystemExit("the program ended during its start (status %d)"
+                                 % self.proc.returncode)
+            try:
+                with open(log, "rb") as f:
+                    if b"Ready" in f.read():
+                        return
+            except OSError:
+                pass
+            time.sleep(0.1)
+        raise SystemExit("the program did not start within %d s" % timeout)
+
+    def send(self, *lines):
+        data = b"".join(l.encode("cp1251") + b"\r\n" for l in lines)
+        with open(os.path.join(self.msg, "receive.tmp"), "ab") as f:
+            f.write(data)
+
+    def take_answers(self):
+        """Every answer line so far (the file is taken away)."""
+        src = os.path.join(self.msg, "send.tmp")
+        taken = os.path.join(self.msg, "send.peer")
+        try:
+            os.rename(src, taken)
+        except FileNotFoundError:
+            return []
+        with open(taken, "rb") as f:
+            text = f.read().decode("cp1251")
+        os.remove(taken)
+        return text.replace("\r\n", "\n").split("\n")[:-1]
+
+    def answers(self, count, timeout=20):
+        """Waits for `count` more answer lines and returns them."""
+        end = time.monotonic() + timeout
+        while len(self.buffer) < count and time.monotonic() < end:
+            self.buffer += self.take_answers()
+            if len(self.buffer) < count:
+                time.sleep(0.05)
+        got, self.buffer = self.buffer[:count], self.buffer[count:]
+        if len(got) < count:
+            raise AssertionError("expected %d answer lines, got %d: %r" % (count, len(got), got))
+        return got
+
+    def settle(self, seconds=1.2):
+        """Lets two ticks pass and returns what was answered meanwhile."""
+        time.sleep(seconds)
+        self.buffer += self.take_answers()
+        got, self.buffer = self.buffer, []
+        return got
+
+    def stop(self):
+        self.send("Message;Form1;Close")
+        try:
+            self.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("the program did not close on request")
+        finally:
+            self.log.close()
+
+    def cleanup(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+        try:
+            os.remove(self.log.name)
+        except OSError:
+            pass
+
+
+def parse_long(lines, head, count):
+    assert lines[0] == head, lines
+    out = {}
+    for l in lines[1:1 + count]:
+        out[int(l[:2])] = float(l[2:])
+    return out
+
+
+def get_long(peer):
+    peer.send("GetLong")
+    # "PLong:", the points the wheel shows, "HLong:", twelve cusps, and the empty line that
+    # ends the answer.
+    lines = peer.answers(1)
+    while lines[-1] != "HLong:":
+        lines += peer.answers(1)
+    count = len(lines) - 2
+    lines += peer.answers(12 + 1)
+    planets = parse_long(lines, "PLong:", count)
+    cusps = parse_long(lines[count + 1:], "HLong:", 12)
+    assert lines[-1] == "", lines[-1]
+    return planets, cusps
+
+
+def apparent_longitude(body_cls, jd_ut, lat, lon):
+    """Apparent ecliptic longitude of date seen from the place (the chart applies the
+    observer's parallax), in degrees."""
+    d = ephem.Date(jd_ut - DJD)
+    obs = ephem.Observer()
+    obs.lat, obs.lon = str(lat), str(lon)
+    obs.elevation, obs.pressure = 0, 0
+    obs.date, obs.epoch = d, d
+    b = body_cls()
+    b.compute(obs)
+    return math.degrees(float(ephem.Ecliptic(ephem.Equatorial(b.ra, b.dec, epoch=d),
+                                              epoch=d).lon))
+
+
+def check(cond, what):
+    if not cond:
+        raise AssertionError(what)
+    print("ok  ", what)
+
+
+def main():
+    exe = sys.argv[1]
+    peer = Peer(exe)
+    try:
+        # A birth chart: 15 June 1990, 14:30 at Moscow (zone +3): 11:30 UT.
+        peer.send("SetData;Peer|Test;M;15.06.1990;14:30:00;+03:00;55°45'N; 37°37'E;"
+                  "Москва;Россия")
+        planets, cusps = get_long(peer)
+        check(sorted(planets)[:10] == list(range(1, 11)) and sorted(cusps) == list(range(1, 13)),
+              "GetLong lists the wheel's points from 1 and cusps 1..12")
+        jd = 2448057.5 + 11.5 / 24
+        bodies = [ephem.Sun, ephem.Moon, ephem.Mercury, ephem.Venus, ephem.Mars, ephem.Jupiter,
+                  ephem.Saturn, ephem.Uranus, ephem.Neptune, ephem.Pluto]
+        # Tolerances: the answer has 4 decimals of a degree (0.18"); the series agree with
+        # libastro within 2" for the planets, about 12" for Pluto and 30" for the Moon (its
+        # short theory), as the chart's own checks against the same oracle show.
+        for i, cls in enumerate(bodies, start=1):
+            ref = apparent_longitude(cls, jd, 55 + 45 / 60, 37 + 37 / 60)
+            diff = abs((planets[i] - ref + 180) % 360 - 180) * 3600
+            tol = 30 if i == 2 else 12 if i == 10 else 3
+            check(diff < tol, "point %d %.4f against ephem %.4f: %.1f\" < %d\""
+                  % (i, planets[i], ref, diff, tol))
+        check(all(0 <= c < 360 for c in cusps.values()), "cusps in 0..360")
+
+        # A malformed command is answered with an error and changes nothing.
+        peer.send("Bogus;1;2")
+        got = peer.answers(1)
+        check(got[0].startswith("Error;"), "an unknown verb answers " + got[0])
+        peer.send("SetData;Bad;M;31.02.1990;14:30:00;+03:00;55°45'N; 37°37'E;X;Y")
+        got = peer.answers(1)
+        check(got[0].startswith("Error;SetData"), "a date that does not exist answers " + got[0])
+        again, cusps_again = get_long(peer)
+        check(again == planets and cusps_again == cusps, "the refused data changed nothing")
+
+        # Controls are set and read through the link.
+        peer.send("Message;Form1,SkyEdit;0.5;0.25;90", "GetFrom;Form1,SkyEdit")
+        got = peer.answers(1)
+        check(got == ["0.5;0.25;90"], "Message then GetFrom of an edit: %r" % got)
+        peer.send("GetFrom;NoForm,NoEdit")
+        got = peer.answers(1)
+        check(got == [""], "GetFrom of a missing target answers an empty line")
+
+        # "Wait" answers "EventOK" when the awaited menu item is used.
+        peer.send("Wait;x,Nvoid", "Message;Form1,Nvoid;")
+        got = peer.answers(1)
+        check(got == ["EventOK"], "Wait for a menu item: %r" % got)
+        peer.send("GetFrom;Form1,Prefer")
+        peer.answers(1)
+
+        # A thousand commands in a row (500 settings each read back), appended in pieces
+        # while the program polls: every answer comes, in order.
+        n = 0
+        for chunk in range(20):
+            lines = []
+            for k in range(25):
+                lines += ["Message;Form1,SkyEdit;v%d" % (n + k), "GetFrom;Form1,SkyEdit"]
+            peer.send(*lines)
+            n += 25
+            time.sleep(0.03 * (chunk % 4))
+        got = peer.answers(500, timeout=60)
+        check(got == ["v%d" % k for k in range(500)] and not peer.settle(),
+              "1,000 commands appended in pieces: 500 answers in order, none lost, none extra")
+        peer.stop()
+        check(peer.proc.returncode == 0, "the program closed on request with status 0")
+    finally:
+        peer.cleanup()
+
+
+if __name__ == "__main__":
+    main()
