@@ -1,0 +1,522 @@
+// The year tables without a window: sunrises and sunsets and the Moon's rises and sets against
+// python3-ephem, polar days and nights, new and full moons against Meeus, the lunar days, the
+// apogees and perigees against a minute-by-minute scan of python3-ephem, the ingresses and
+// stations of the Sun, Mercury and Pluto, and the chart state as it was afterwards.
+#include "forecast/YearTables.h"
+
+#include "core/AstroMath.h"
+#include "core/BodyMotion.h"
+#include "core/Formats.h"
+#include "core/Planets.h"
+#include "core/Text.h"
+#include "support/RecordingReport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qor::forecast {
+namespace {
+
+const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+constexpr double kJd2024 = 2460310.5; // 2024 January 1, 0h UT
+
+// A python3-ephem line of the reference fixture.
+struct Reference {
+    std::string body, kind;
+    double horizon = 0; // arc-minutes (the Sun)
+    int sign = 0;       // the sign entered (Mercury)
+    double jd = 0, km = 0;
+};
+
+std::vector<Reference> ReadReference() {
+    std::vector<Reference> out;
+    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "year_tables_reference.txt");
+    EXPECT_TRUE(in) << "year_tables_reference.txt";
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream f(line);
+        Reference r;
+        f >> r.body;
+        if (r.body == "sun") f >> r.horizon >> r.kind >> r.jd;
+        if (r.body == "moon") f >> r.kind >> r.jd;
+        if (r.body == "apsis") f >> r.kind >> r.jd >> r.km;
+        if (r.body == "mercury") {
+            f >> r.kind;
+            if (r.kind == "ingress")
+                f >> r.sign >> r.jd;
+            else {
+                std::string dir;
+                f >> dir >> r.jd;
+                r.kind += dir;
+            }
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+// Minutes of a "hh:mm" field (the hour blank-padded); -1 when the field holds no time.
+int MinutesOf(const std::string& line, std::size_t at, std::size_t width) {
+    if (line.size() <= at) return -1;
+    const std::string f = line.substr(at, width);
+    const std::size_t colon = f.find(':');
+    if (colon == std::string::npos) return -1;
+    try {
+        return std::stoi(f.substr(0, colon)) * 60 + std::stoi(f.substr(colon + 1, 2));
+    } catch (...) {
+        return -1;
+    }
+}
+
+// The last whole minute before a moment, counted from 0h UT of its day; and its day of 2024.
+int MinuteOfDay(double jd, double zoneMinutes = 0) {
+    const double local = jd + zoneMinutes / 1440;
+    return static_cast<int>(std::floor((local - std::floor(local - 0.5) - 0.5) * 1440 + 1e-7));
+}
+int DayOf2024(double jd, double zoneMinutes = 0) {
+    return static_cast<int>(std::floor(jd + zoneMinutes / 1440 - kJd2024)) + 1;
+}
+
+class YearTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.ProgramFolder = kData;
+        for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
+        for (const char* f : {"rtext.txt", "etext.txt"}) fs::copy_file(kData / f, dir / f);
+        s.ProgramFolder = dir.path();
+        s.Report = &report;
+        s.EnglishMode = true;
+        Place(51.5, 0, 0);
+    }
+    void Place(double latDeg, double lonDeg, int zone) {
+        s.ChartLat = latDeg * kDegToRad;
+        s.ChartLong = lonDeg * kDegToRad;
+        s.ChartZone = zone;
+    }
+    YearTableInput In(int year, double h0 = kUpperLimbWithRefraction) {
+        YearTableInput in;
+        in.year = year;
+        in.h0 = h0;
+        in.city = "Greenwich  ";
+        in.lat = "51°30'N"_cp;
+        in.lon = "  0°00'E"_cp;
+        in.zone = " +00:00";
+        return in;
+    }
+    std::vector<EphemerisRecord> Annual(int year) {
+        AstroDat e = s;
+        const auto fixed = EphemerisChart(e);
+        const std::string bytes = ComputeEphemeris(e, *fixed, EphemerisKind::Annual, year);
+        std::vector<EphemerisRecord> r;
+        LeReader in(bytes);
+        while (in.remaining() > 0) r.push_back(ReadEphemerisRecord(in));
+        return r;
+    }
+    std::vector<std::string> Run(std::unique_ptr<YearTable> t) {
+        t->Run();
+        return t->Lines();
+    }
+    std::vector<std::string> SunTable(int year, double h0 = kUpperLimbWithRefraction) {
+        return Run(MakeSunRiseSetTable(s, chart, In(year, h0)));
+    }
+    std::vector<std::string> MoonLog(int year) {
+        return Run(MakeMoonDayLog(s, chart, In(year), Annual(year)));
+    }
+    std::vector<std::string> Ingresses(int point, int year, int period) {
+        return Run(MakePlanetIngressLog(s, chart, In(year), point, period, opt.HelioBox));
+    }
+
+    test::TempDir dir;
+    test::RecordingReport report;
+    AstroDat s;
+    ChartOptions opt;
+    GeneralOptions gen;
+    CurrentChart chart{s, opt, gen};
+};
+
+// Sunrises and sunsets at 51.5°N against python3-ephem for the three altitudes of the
+// general settings: each time is the last whole minute before the event, within a minute.
+TEST_F(YearTablesTest, SunTableAgainstPythonEphem) {
+    const std::vector<Reference> ref = ReadReference();
+    const struct {
+        int riseGroup;
+        double arcmin;
+    } groups[] = {{0, 50}, {1, 34}, {2, 0}};
+    for (const auto& g : groups) {
+        const double h0 = RiseAltitudeCorrection(g.riseGroup, -1);
+        EXPECT_NEAR(h0 / kDegToRad * 60, g.arcmin, 1e-9);
+        const std::vector<std::string> lines = SunTable(2024, h0);
+        ASSERT_EQ(lines.size(), 4u + 366);
+        int compared = 0, worst = 0;
+        for (const Reference& r : ref) {
+            if (r.body != "sun" || r.horizon != g.arcmin) continue;
+            const int day = DayOf2024(r.jd);
+            if (day < 1 || day > 366) continue;
+            const std::string& line = lines[3 + day];
+            const int ours = r.kind == "rise" ? MinutesOf(line, 9, 5) : MinutesOf(line, 15, 6);
+            EXPECT_NEAR(ours, MinuteOfDay(r.jd), 1) << g.arcmin << "' " << r.kind << " " << line;
+            worst = std::max(worst, std::abs(ours - MinuteOfDay(r.jd)));
+            ++compared;
+        }
+        EXPECT_GT(compared, 140);
+        std::printf("sun %g': %d times, worst %d min\n", g.arcmin, compared, worst);
+    }
+    EXPECT_EQ(RiseAltitudeCorrection(7, 0.5), 0.5); // another item keeps the last value
+}
+
+// Day and night hours near an hour at the equinoxes; the night after 31 December stays
+// empty; header lines.
+TEST_F(YearTablesTest, SunTableLinesAndHours) {
+    const std::vector<std::string> lines = SunTable(2024);
+    EXPECT_EQ(lines[0], "Sunrises and sunsets of 2024");
+    EXPECT_EQ(lines[1], "Greenwich  (51°30'N   0°00'E)"_cp);
+    EXPECT_EQ(lines[2], "Time zone: +00:00");
+    EXPECT_EQ(lines[3], "    Date  Rise  Set    Dhour Nhour");
+    const std::string& mar20 = lines[3 + 80]; // 20 March
+    EXPECT_EQ(mar20.substr(0, 9), "We 20/03 ");
+    auto number = [](std::string text) {
+        std::replace(text.begin(), text.end(), ',', '.');
+        return std::stod(text);
+    };
+    const double day = number(mar20.substr(21, 6));
+    const double night = number(mar20.substr(27, 6));
+    EXPECT_NEAR(day, 60.0, 1.5) << mar20;
+    EXPECT_NEAR(night, 60.0, 1.5) << mar20;
+    EXPECT_EQ(lines.back().size(), 27u) << lines.back(); // no night hour on 31 December
+}
+
+// Beyond the polar circle every day is listed: the days without sunrise and sunset say polar
+// day or polar night, the others keep their times in their columns.
+TEST_F(YearTablesTest, PolarDaysAndNights) {
+    const struct {
+        double lat;
+        const char* winter;
+        const char* summer;
+    } cases[] = {{70, "polar night", "polar day"},
+                 {78, "polar night", "polar day"},
+                 {-78, "polar day", "polar night"}};
+    for (const auto& c : cases) {
+        Place(c.lat, 15, 60);
+        const std::vector<std::string> lines = SunTable(2024);
+        ASSERT_EQ(lines.size(), 4u + 366) << c.lat;
+        EXPECT_EQ(lines[3 + 356].substr(9), c.winter) << c.lat; // 21 December
+        EXPECT_EQ(lines[3 + 173].substr(9), c.summer) << c.lat; // 21 June
+        EXPECT_GE(MinutesOf(lines[3 + 80], 9, 5), 0) << c.lat;  // 20 March has its sunrise
+        EXPECT_GE(MinutesOf(lines[3 + 80], 15, 6), 0) << c.lat;
+    }
+}
+
+// Moonrises and moonsets at 51.5°N against python3-ephem (topocentric, centre at -50'),
+// within two minutes.
+TEST_F(YearTablesTest, MoonRisesAndSetsAgainstPythonEphem) {
+    const std::vector<std::string> lines = MoonLog(2024);
+    ASSERT_EQ(lines.size(), 4u + 366);
+    EXPECT_EQ(lines[0], "Moon day log for 2024");
+    EXPECT_EQ(lines[3], "    Date Rise  Set   MD");
+    int compared = 0, worst = 0;
+    for (const Reference& r : ReadReference()) {
+        if (r.body != "moon") continue;
+        const int day = DayOf2024(r.jd);
+        if (day < 1 || day > 366) continue;
+        const std::string& line = lines[3 + day];
+        const int ours = r.kind == "rise" ? MinutesOf(line, 9, 5) : MinutesOf(line, 15, 5);
+        EXPECT_NEAR(ours, MinuteOfDay(r.jd), 2) << r.kind << " " << line;
+        worst = std::max(worst, std::abs(ours - MinuteOfDay(r.jd)));
+        ++compared;
+    }
+    EXPECT_GT(compared, 200);
+    std::printf("moon: %d times, worst %d min\n", compared, worst);
+}
+
+// New and full moons: Meeus example 49.a (the new moon of 1977 February 18, 3h37m42s TD,
+// 3h36m54s UT), the full moon of 2009 December 31 at 19:12 UT, which ends its year.
+TEST_F(YearTablesTest, NewAndFullMoons) {
+    std::vector<std::string> lines = MoonLog(1977);
+    const std::string& feb18 = lines[3 + 49];
+    ASSERT_EQ(feb18.substr(0, 9), "Fr 18/02 ");
+    const std::size_t at = feb18.find("New Moon: ");
+    ASSERT_NE(at, std::string::npos) << feb18;
+    EXPECT_NEAR(MinutesOf(feb18, at + 10, 5), 3 * 60 + 36, 1) << feb18;
+    lines = MoonLog(2009);
+    const std::string& dec31 = lines.back();
+    ASSERT_EQ(dec31.substr(0, 9), "Th 31/12 ");
+    const std::size_t full = dec31.find("Full Moon: ");
+    ASSERT_NE(full, std::string::npos) << dec31;
+    EXPECT_NEAR(MinutesOf(dec31, full + 11, 5), 19 * 60 + 12, 1) << dec31;
+    // Twelve or thirteen of each in a year.
+    int newMoons = 0, fullMoons = 0;
+    for (const std::string& l : lines) {
+        newMoons += l.find("New Moon: ") != std::string::npos;
+        fullMoons += l.find("Full Moon: ") != std::string::npos;
+    }
+    EXPECT_EQ(newMoons, 12);
+    EXPECT_EQ(fullMoons, 13);
+}
+
+// The lunar day: none before the year's first new moon; 1 on the day of a new moon; one more
+// on each day with a moonrise; a new moon before the day's moonrise makes the next rise the
+// third lunar day.
+TEST_F(YearTablesTest, LunarDays) {
+    const std::vector<std::string> lines = MoonLog(2024);
+    int expected = 0;
+    bool bumped = false;
+    for (std::size_t k = 4; k < lines.size(); ++k) {
+        const std::string& l = lines[k];
+        const bool newMoon = l.find("New Moon: ") != std::string::npos;
+        const int rise = MinutesOf(l, 9, 5);
+        if (newMoon)
+            expected = 1;
+        else if (expected != 0 && rise >= 0)
+            expected += bumped ? 2 : 1;
+        bumped = false;
+        const std::string number = l.substr(21, 2);
+        if (expected != 0 && rise >= 0)
+            EXPECT_EQ(number, IntToStrW(expected, 2)) << l;
+        else
+            EXPECT_EQ(number, " .") << l;
+        if (newMoon && rise >= 0) {
+            const int phase = MinutesOf(l, l.find("New Moon: ") + 10, 5);
+            bumped = phase < rise;
+        }
+    }
+    EXPECT_EQ(lines[4].substr(21, 2), " ."); // 1 January 2024, before the new moon of the 11th
+}
+
+// Murmansk (69°N) in 2025: the Moon stays up or down for days, and the log still lists every
+// day of the year.
+TEST_F(YearTablesTest, MoonLogBeyondThePolarCircle) {
+    Place(68.97, 33.08, 180);
+    const std::vector<std::string> lines = MoonLog(2025);
+    ASSERT_EQ(lines.size(), 4u + 365);
+    int withoutRiseOrSet = 0;
+    for (std::size_t k = 4; k < lines.size(); ++k)
+        withoutRiseOrSet += MinutesOf(lines[k], 9, 5) < 0 && MinutesOf(lines[k], 15, 5) < 0;
+    EXPECT_GT(withoutRiseOrSet, 10);
+    EXPECT_EQ(lines.back().substr(0, 9), "We 31/12 ");
+}
+
+// Apogees and perigees against python3-ephem's minute-by-minute distance: within 30 minutes
+// and 80 km (the abridged lunar theory's distance is off by up to about 50 km). The first
+// extreme after 10 December 2023 (and 2024) is a perigee: each line pairs an apogee with the
+// perigee before it; after 10 December 2018 an apogee comes first: with the perigee after it.
+TEST_F(YearTablesTest, ApogeesAndPerigees) {
+    std::vector<Reference> ref;
+    for (const Reference& r : ReadReference())
+        if (r.body == "apsis") ref.push_back(r);
+    ASSERT_EQ(ref.size(), 29u);
+    ASSERT_EQ(ref[0].kind, "perigee");
+    auto check = [](const std::string& field, const Reference& r) {
+        // "dd.mm.yyyy  hh:mm  12Leo35  405123.456"
+        const int day = std::stoi(field.substr(0, 2)), month = std::stoi(field.substr(3, 2));
+        const int year = std::stoi(field.substr(6, 4));
+        DateTimeRec d;
+        d.Year = year, d.Month = month, d.Day = day;
+        const double jd = JulianDayOf(d) + MinutesOf(field, 12, 5) / 1440.0;
+        EXPECT_NEAR((jd - r.jd) * 1440, 0, 30) << field << " " << r.kind;
+        EXPECT_NEAR(std::stod(field.substr(26, 12)), r.km, 80) << field;
+        std::printf("%s %s: %+.0f min, %+.1f km\n", r.kind.c_str(), field.substr(0, 17).c_str(),
+                    (jd - r.jd) * 1440, std::stod(field.substr(26, 12)) - r.km);
+    };
+    std::vector<std::string> lines = Run(MakeMoonApsidesTable(s, chart, In(2024)));
+    ASSERT_EQ(lines.size(), 3u + 14);
+    EXPECT_EQ(lines[0], "Moon apogees and perigees of 2024");
+    EXPECT_EQ(lines[2], std::string(28, ' ') + "Apogee(km)" + std::string(31, ' ') + "Perigee(km)");
+    for (int k = 0; k < 14; ++k) {
+        check(lines[3 + k].substr(0, 38), ref[2 * k + 1]); // the apogee after
+        check(lines[3 + k].substr(41, 38), ref[2 * k]);    // the perigee before
+    }
+    EXPECT_EQ(lines[3].substr(19, 7), "13Vir37") << lines[3]; // the Moon's place, 1 January
+    lines = Run(MakeMoonApsidesTable(s, chart, In(2025)));
+    ASSERT_EQ(lines.size(), 3u + 14);
+    check(lines[3].substr(0, 38), ref[27]);  // 24 December 2024
+    check(lines[3].substr(41, 38), ref[26]); // 12 December 2024
+    lines = Run(MakeMoonApsidesTable(s, chart, In(2019)));
+    ASSERT_EQ(lines.size(), 3u + 14);
+    EXPECT_EQ(lines[3].substr(0, 10), "12.12.2018") << lines[3];
+    EXPECT_EQ(lines[3].substr(41, 10), "24.12.2018") << lines[3];
+}
+
+// The Sun's ingresses of 2024 against the equinoxes and solstices of the US Naval Observatory,
+// within a minute; a zone of +03:00 moves every line by three hours.
+TEST_F(YearTablesTest, SunIngressesAtTheEquinoxesAndSolstices) {
+    std::vector<std::string> lines = Ingresses(1, 2024, 1);
+    EXPECT_EQ(lines[0], "Ingresses of Sun from 2024");
+    EXPECT_EQ(lines[1], "System: Geocentric");
+    ASSERT_EQ(lines.size(), 3u + 12);
+    const struct {
+        const char* date;
+        int minutes;
+        const char* sign;
+    } usno[] = {{"20.03.2024", 3 * 60 + 6, "Ari"},
+                {"20.06.2024", 20 * 60 + 51, "Cnc"},
+                {"22.09.2024", 12 * 60 + 44, "Lib"},
+                {"21.12.2024", 9 * 60 + 21, "Cap"}};
+    for (const auto& u : usno) {
+        bool found = false;
+        for (const std::string& l : lines)
+            if (l.substr(0, 10) == u.date && l.substr(l.size() - 3) == u.sign) {
+                EXPECT_NEAR(MinutesOf(l, 12, 5), u.minutes, 1) << l;
+                found = true;
+            }
+        EXPECT_TRUE(found) << u.date;
+    }
+    s.ChartZone = 180;
+    const std::vector<std::string> east = Ingresses(1, 2024, 1);
+    ASSERT_EQ(east.size(), lines.size());
+    for (std::size_t k = 3; k < lines.size(); ++k) {
+        const int utc = MinutesOf(lines[k], 12, 5), local = MinutesOf(east[k], 12, 5);
+        EXPECT_EQ((local - utc + 1440) % 1440, 180) << lines[k] << " / " << east[k];
+    }
+}
+
+// Mercury's ingresses and stations of 2024 against a scan of python3-ephem: ingresses within
+// a minute; stations within 5 minutes (the motion is nearly nil there, so a hundredth of an
+// arc-second a day between the two programs' speeds moves a station by minutes; measured 1.5
+// to 2.3).
+TEST_F(YearTablesTest, MercuryIngressesAndStations) {
+    const std::vector<std::string> lines = Ingresses(3, 2024, 1);
+    std::vector<std::string> ingresses, stations;
+    for (std::size_t k = 3; k < lines.size(); ++k)
+        (lines[k].find(" > ") != std::string::npos ? ingresses : stations).push_back(lines[k]);
+    std::vector<Reference> refIngress, refStation;
+    for (const Reference& r : ReadReference())
+        if (r.body == "mercury") (r.kind == "ingress" ? refIngress : refStation).push_back(r);
+    ASSERT_EQ(ingresses.size(), refIngress.size());
+    ASSERT_EQ(stations.size(), refStation.size());
+    static const char* const abbr[] = {"Ari", "Tau", "Gem", "Cnc", "Leo", "Vir",
+                                       "Lib", "Sco", "Sgr", "Cap", "Aqr", "Psc"};
+    for (std::size_t k = 0; k < ingresses.size(); ++k) {
+        const std::string& l = ingresses[k];
+        EXPECT_EQ(DayOf2024(refIngress[k].jd) - 1,
+                  AnnualRecordIndex(2024, std::stoi(l.substr(3, 2)), std::stoi(l.substr(0, 2))))
+            << l;
+        EXPECT_NEAR(MinutesOf(l, 12, 5), std::round(MinuteOfDay(refIngress[k].jd) + 0.5), 1) << l;
+        EXPECT_EQ(l.substr(20, 3), abbr[refIngress[k].sign]) << l;
+    }
+    for (std::size_t k = 0; k < stations.size(); ++k) {
+        const std::string& l = stations[k];
+        EXPECT_EQ(l.substr(17, 3), refStation[k].kind == "stationD" ? " D " : " R ") << l;
+        const int day =
+            AnnualRecordIndex(2024, std::stoi(l.substr(3, 2)), std::stoi(l.substr(0, 2)));
+        const double ours = day * 1440.0 + MinutesOf(l, 12, 5);
+        const double theirs = (refStation[k].jd - kJd2024) * 1440;
+        EXPECT_NEAR(ours, theirs, 5) << l;
+        std::printf("station %s: %+.1f min\n", l.substr(0, 17).c_str(), ours - theirs);
+    }
+    // Sorted by time.
+    for (std::size_t k = 4; k < lines.size(); ++k) {
+        const int a = AnnualRecordIndex(2024, std::stoi(lines[k - 1].substr(3, 2)),
+                                        std::stoi(lines[k - 1].substr(0, 2))) *
+                          1440 +
+                      MinutesOf(lines[k - 1], 12, 5);
+        const int b = AnnualRecordIndex(2024, std::stoi(lines[k].substr(3, 2)),
+                                        std::stoi(lines[k].substr(0, 2))) *
+                          1440 +
+                      MinutesOf(lines[k], 12, 5);
+        EXPECT_LE(a, b) << lines[k];
+    }
+}
+
+// Pluto over 13 years from 2012: its entry into Aquarius on 23 March 2023, the return on
+// 11 June, the entry of 21 January 2024, the return of 1 September and the entry of
+// 19 November 2024 (a coarse step of 123 days alone misses the pair around a station); two
+// stations a year.
+TEST_F(YearTablesTest, PlutoAroundItsStations) {
+    const std::vector<std::string> lines = Ingresses(10, 2012, 13);
+    std::vector<std::string> ingresses;
+    int stations = 0;
+    for (std::size_t k = 3; k < lines.size(); ++k) {
+        if (lines[k].find(" > ") != std::string::npos)
+            ingresses.push_back(lines[k].substr(0, 10) + lines[k].substr(17));
+        else
+            ++stations;
+    }
+    EXPECT_EQ(ingresses,
+              (std::vector<std::string>{"23.03.2023 > Aqr", "11.06.2023 > Cap", "21.01.2024 > Aqr",
+                                        " 1.09.2024 > Cap", "19.11.2024 > Aqr"}));
+    EXPECT_EQ(stations, 26);
+}
+
+// The Sun and the Moon have no stations; a heliocentric chart's Mercury has none either, and
+// the header says which system.
+TEST_F(YearTablesTest, WhoHasStations) {
+    for (int point : {1, 2}) {
+        const std::vector<std::string> lines = Ingresses(point, 2024, 1);
+        for (std::size_t k = 3; k < lines.size(); ++k)
+            EXPECT_NE(lines[k].find(" > "), std::string::npos) << lines[k];
+        EXPECT_GE(lines.size(), point == 2 ? 3u + 160 : 3u + 12);
+    }
+    opt.HelioBox = true;
+    CurrentChart helio(s, opt, gen);
+    const std::vector<std::string> lines =
+        Run(MakePlanetIngressLog(s, helio, In(2024), 3, 1, true));
+    EXPECT_EQ(lines[1], "System: Heliocentric");
+    for (std::size_t k = 3; k < lines.size(); ++k)
+        EXPECT_NE(lines[k].find(" > "), std::string::npos) << lines[k];
+    EXPECT_GT(lines.size(), 3u + 40); // four laps of the zodiac
+    // A period of 0 lists nothing.
+    EXPECT_EQ(Ingresses(5, 2024, 0).size(), 3u);
+}
+
+TEST_F(YearTablesTest, PlanetNamesAndFiles) {
+    s.EnglishMode = false;
+    EXPECT_EQ(IngressPlanetOf(s, "Меркурий"_cp), 3);
+    EXPECT_EQ(IngressPlanetOf(s, "  Плутон "_cp), 10);
+    EXPECT_EQ(IngressPlanetOf(s, "Mercury"), 0);
+    EXPECT_EQ(IngressPlanetOf(s, ""), 0);
+    EXPECT_TRUE(s.GlyphNames);
+    s.EnglishMode = true;
+    EXPECT_EQ(IngressPlanetOf(s, "Mercury"), 3);
+    EXPECT_EQ(IngressPlanetOf(s, "Vulcan"), 0);
+    EXPECT_EQ(IngressLogFileName(10, 2012, 13), "Wrk\\IngresPluto2012_13.txt");
+    EXPECT_EQ(MoonDayLogFileName(2024), "Wrk\\Moon2024.wrk");
+    EXPECT_EQ(SunTableFileName(33), "Wrk\\Sun0033.wrk");
+    EXPECT_EQ(ApsidesTableFileName(-44), "Wrk\\Map-0044.wrk");
+    EXPECT_EQ(MaxSpeedText(2), " 15°14'39\""_cp);
+    EXPECT_EQ(MaxSpeedText(3), "  2°12' 7\""_cp);
+    EXPECT_EQ(MaxSpeedText(11), "");
+    EXPECT_NEAR(MaxDailyMotion(10) / kDegToRad, 2 / 60.0 + 26 / 3600.0, 1e-12);
+}
+
+// Every table leaves the chart moment, the parallax switch and the naming switches as they
+// were, stretch by stretch.
+TEST_F(YearTablesTest, ChartStateAsItWas) {
+    s.ChartYear = 1990, s.ChartMonth = 6, s.ChartDay = 15, s.ChartHour = 21;
+    s.GlyphNames = true;
+    s.ShortNames = false;
+    gen.HorParallax = true;
+    CurrentChart parallax(s, opt, gen);
+    std::vector<std::unique_ptr<YearTable>> tables;
+    tables.push_back(MakeSunRiseSetTable(s, parallax, In(2024)));
+    tables.push_back(MakeMoonApsidesTable(s, parallax, In(2024)));
+    tables.push_back(MakePlanetIngressLog(s, parallax, In(2024), 4, 1, false));
+    tables.push_back(MakeMoonDayLog(s, parallax, In(2024), Annual(2024)));
+    for (auto& t : tables) {
+        int steps = 0;
+        while (!t->Done()) {
+            t->Step();
+            ++steps;
+            ASSERT_EQ(s.ChartYear, 1990);
+            ASSERT_EQ(s.ChartHour, 21);
+            ASSERT_EQ(s.ContextDepth, 0);
+            ASSERT_TRUE(parallax.HorParallax());
+            ASSERT_TRUE(s.GlyphNames);
+            ASSERT_FALSE(s.ShortNames);
+            ASSERT_EQ(t->Reached().size(), 10u) << t->Reached();
+        }
+        EXPECT_GT(steps, 3);
+    }
+}
+
+} // namespace
+} // namespace qor::forecast
