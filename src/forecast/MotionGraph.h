@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/AstroDat.h"
+#include "core/ChartEngine.h"
 #include "forecast/EphemerisFiles.h"
 #include "ui/Canvas.h"
 #include "ui/SymbolPainter.h"
@@ -16,6 +17,7 @@
 #include <QPoint>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,8 +70,8 @@ constexpr int kGlyphLabelGap = 11;
 
 // What the graph window chooses.
 struct MotionChoices {
-    int kind = 0;     // 0 transit (1 progression, 2 direction: not drawn here)
-    int period = 1;   // 0 one month, 1 one year
+    int kind = 0;     // 0 transit, 1 progression, 2 direction
+    int period = 1;   // 0 one month, 1 one year, 2 ten years, 3 thirty-six years
     int harmonic = 0; // item of HarmonicOf
     int year = 2000, month = 1;
     std::string work = std::string(16, '.');  // body i drawn unless character i is "*"
@@ -84,12 +86,51 @@ struct MotionResult {
     int rows = 0, yEnd = 0, samples = 0;
     std::array<std::vector<QPoint>, 16> points; // [i − 1]: body i
     std::vector<GlyphLabel> bottomLabels;
+    // A cache file that could not be opened: its kind and the year to build it for (the
+    // graph is drawn again once it is there).
+    bool missing = false;
+    EphemerisKind missingKind = EphemerisKind::Annual;
+    int requestYear = 0;
+    bool readError = false; // a file there but unreadable (reported by the loader)
+    // Progressions: the Julian day (UT) of each sample's chart.
+    std::vector<double> sampleJd;
 };
+
+// Opening a cache file: its records, or that it is missing or unreadable (the loader tells
+// the user of an unreadable file).
+enum class FileLoad { Loaded, Missing, Unreadable };
+using CenturyLoader = std::function<FileLoad(int century, std::vector<EphemerisRecord>&)>;
 
 // The transit graph of one month or one year from the year's annual records (1 January first);
 // natal longitudes for the marks. The title is message 60 (month) or 61 (year).
 MotionResult DrawTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::Font16State& font,
                               const MotionChoices& c, const std::vector<EphemerisRecord>& year,
                               const PointArray& natal, int screenHeight);
+
+// The transits of ten or thirty-six years from the century files, a sample a month (the 1st at
+// 0h UT): the century of the first year from its first month, then the next century from its
+// second year (its first is the year the two share). The title is message 62.
+MotionResult DrawDecadeTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::Font16State& font,
+                                    const MotionChoices& c, const CenturyLoader& load,
+                                    const PointArray& natal, int screenHeight);
+
+// Progressions (a day after the birth for a year of life) and directions (every body moved by a
+// degree of right ascension a year) of the current chart of `s`, whose time step and chart are
+// computed: its natal positions are the marks. Progressions compute a chart on `chart` (an
+// engine on `s`) for every sample. Years before the birth step back from it. The chart of `s`
+// is left exactly as it was, the second chart's arrays included. Titles: messages 58, 59, 63, 64.
+MotionResult DrawChartMotionGraph(AstroDat& s, ChartEngine& chart, ui::Canvas& canvas,
+                                  const ui::Font16State& font, const MotionChoices& c,
+                                  int screenHeight);
+
+// A body at right ascension ra and declination dec directed by arc (radians, added to the right
+// ascension), as ecliptic longitude in [0, 2π) with the obliquity given by its sine and cosine.
+double DirectedLongitude(double sinEps, double cosEps, double ra, double dec, double arc);
+
+// The progressed moment for 1 January of a year: the birth moved by a day for each year between
+// them (back for an earlier year), less the birth's distance from 1 January of its own year in
+// progressed hours (a year of life being 24 hours). Changes the chart moment of `s`; birthJd and
+// jan1Jd are the Julian days of the birth and of 1 January of its year at its time of day.
+void MoveToProgressedJanuary(AstroDat& s, int year, double birthJd, double jan1Jd);
 
 } // namespace qor::forecast
