@@ -59,20 +59,26 @@ void SeparationRow(double from, const double* to, int n, double* out) {
     for (; y < n; ++y) out[y] = Separation(from, to[y]);
 }
 
-// Whether each separation d2 is as near the angle as d or nearer, two at a time; the same as
-// |angle − d| >= |angle − d2| one by one.
+// A change of |angle − separation| over the step below this counts as none: pairs that move
+// together (the node axis, cusps of equal houses from a body) differ only by rounding there.
+constexpr double kKeptThere = 1e-12; // radians
+
+// Whether each separation d2 is as near the angle as d, nearer, or farther by less than
+// kKeptThere, two at a time; the same as |angle − d2| − |angle − d| < kKeptThere one by one.
 void CloserRow(const double* angle, const double* d, const double* d2, int n, uint8_t* out) {
     const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d kept = _mm_set1_pd(kKeptThere);
     int y = 0;
     for (; y + 2 <= n; y += 2) {
         const __m128d a = _mm_loadu_pd(angle + y);
         const __m128d now = _mm_and_pd(_mm_sub_pd(a, _mm_loadu_pd(d + y)), abs);
         const __m128d later = _mm_and_pd(_mm_sub_pd(a, _mm_loadu_pd(d2 + y)), abs);
-        const int bits = _mm_movemask_pd(_mm_cmpge_pd(now, later));
+        const int bits = _mm_movemask_pd(_mm_cmplt_pd(_mm_sub_pd(later, now), kept));
         out[y] = static_cast<uint8_t>(bits & 1);
         out[y + 1] = static_cast<uint8_t>(bits >> 1);
     }
-    for (; y < n; ++y) out[y] = std::fabs(angle[y] - d[y]) >= std::fabs(angle[y] - d2[y]);
+    for (; y < n; ++y)
+        out[y] = std::fabs(angle[y] - d2[y]) - std::fabs(angle[y] - d[y]) < kKeptThere;
 }
 
 // The class whose orb decides a pair's window: the wider-orbed of the two (c1 on a tie),
@@ -593,8 +599,8 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
     }
 
     // Each pair once in a single chart, every ordered pair in a double one. Applying when the
-    // step brings the separation nearer the aspect's angle (or keeps it there); computed for
-    // every pair and masked, so that no branch depends on the chart.
+    // step brings the separation nearer the aspect's angle (or keeps it there, within
+    // kKeptThere); computed for every pair and masked, so that no branch depends on the chart.
     const auto fill = [&](auto aspectAt, auto twoCharts) {
         constexpr bool kTwo = decltype(twoCharts)::value;
         for (int x = 0; x < count; ++x) {

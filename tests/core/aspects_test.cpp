@@ -377,6 +377,79 @@ TEST(AspectMatrixTest, DoubleChartMotion) {
     EXPECT_EQ(m.AspApplying[1][2], 0);
 }
 
+// x moved by a number of units in the last place (negative: down).
+double Nudged(double x, int ulps) {
+    for (; ulps > 0; --ulps) x = std::nextafter(x, HUGE_VAL);
+    for (; ulps < 0; ++ulps) x = std::nextafter(x, -HUGE_VAL);
+    return x;
+}
+
+// Points that move together keep their separation; rounding in their longitudes or speeds must
+// not decide the applying flag: such a pair keeps its aspect there, which counts as applying.
+TEST(AspectMatrixTest, PairsMovingTogetherApplyWhateverTheRounding) {
+    const auto t = TableOf(BuiltInAspectLines());
+    // The node axis: an exact opposition, both moving −0.05°/day, one of them off by a few
+    // units in the last place of its longitude or speed, either way.
+    const struct {
+        int lonUlps, speedUlps;
+    } noise[] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, -3}, {-2, 3}, {4, 4}, {-4, -4}};
+    for (const auto& n : noise) {
+        FixtureChart c;
+        c.lon[12] = Nudged(c.lon[12], n.lonUlps);
+        c.speed[12] = Nudged(c.speed[12], n.speedUlps);
+        AspectMatrix m;
+        CalcAspects(t, AspectOptions{}, c.Charts(), m);
+        EXPECT_EQ(m.AspMatrix[11][12], 14) << n.lonUlps << " " << n.speedUlps;
+        EXPECT_EQ(m.AspApplying[11][12], 1) << n.lonUlps << " " << n.speedUlps;
+        EXPECT_EQ(m.AspApplying[12][11], 1) << n.lonUlps << " " << n.speedUlps;
+    }
+    // Cusps of equal houses 30° apart, all at one speed, each longitude and speed with its own
+    // rounding: every aspect between them (the semisextile and the major ones) applies.
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> ulps(-3, 3);
+    AspectOptions opt;
+    opt.MinorCheck = true;
+    for (int round = 0; round < 50; ++round) {
+        FixtureChart c;
+        for (int p = 27; p <= 38; ++p) {
+            c.lon[p] = Nudged(c.lon[p], ulps(rng));
+            c.speed[p] = Nudged(c.speed[p], ulps(rng));
+        }
+        AspectMatrix m;
+        CalcAspects(t, opt, c.Charts(), m);
+        int aspects = 0;
+        for (int i = 27; i <= 38; ++i)
+            for (int j = 27; j <= 38; ++j) {
+                if (m.AspMatrix[i][j] == 0) continue;
+                ++aspects;
+                EXPECT_EQ(m.AspApplying[i][j], 1) << round << " " << i << " " << j;
+            }
+        EXPECT_EQ(aspects, 12 * 10) << round; // all but a cusp itself and its opposite
+    }
+}
+
+// A pair that truly moves is judged by its motion however slow: a separation that grows by
+// more than the rounding allowance (1e-12 rad) over the step separates, one that shrinks or
+// grows by less applies.
+TEST(AspectMatrixTest, SlowMotionAgainstTheRoundingAllowance) {
+    const auto t = TableOf(BuiltInAspectLines());
+    const struct {
+        double perStep; // change of the separation over the 1e-5 day step, radians
+        uint8_t applying;
+    } cases[] = {{1e-11, 0}, {2e-12, 0}, {-1e-11, 1}, {-1e-14, 1}, {0, 1}, {1e-13, 1}};
+    for (const auto& k : cases) {
+        FixtureChart c;
+        c.lon[1] = 1;
+        c.speed[1] = 0;
+        c.lon[4] = 1 + 1e-6; // Venus just past the Sun, moving on (or back)
+        c.speed[4] = k.perStep / 1e-5;
+        AspectMatrix m;
+        CalcAspects(t, AspectOptions{}, c.Charts(), m);
+        EXPECT_EQ(m.AspMatrix[1][4], 1) << k.perStep;
+        EXPECT_EQ(m.AspApplying[1][4], k.applying) << k.perStep;
+    }
+}
+
 // A point without a position (NaN or an infinity from a damaged computation) has no aspect
 // and leaves the others as they were; nothing is read outside the tables.
 TEST(AspectMatrixTest, PointsWithoutAPositionHaveNoAspect) {
@@ -455,7 +528,8 @@ namespace qor {
 namespace {
 
 // The matrix read off the rules one pair at a time: the points in force, which pairs are
-// tested, MatchAspect for each, and the applying flag from a small step along the speeds.
+// tested, MatchAspect for each, and the applying flag from a small step along the speeds
+// (nearer the aspect's angle, or farther by less than 1e-12 rad).
 // The separation is written out here as the plain rule (the angle between two longitudes).
 double PlainSeparation(double a, double b) {
     double d = std::fabs(b - a);
@@ -494,8 +568,9 @@ AspectMatrix PairByPair(const AspDefTable& t, const AspectOptions& opt, const As
             const double now = PlainSeparation(lon1[i], lon2[j]);
             const double later = PlainSeparation(lon1[i] + spd1[i] * (move1 ? 1e-5 : 0),
                                                  lon2[j] + spd2[j] * (move2 ? 1e-5 : 0));
+            // Nearer, or farther by less than rounding (a pair that moves together).
             const uint8_t applying =
-                (move1 || move2) && std::fabs(angle - now) >= std::fabs(angle - later);
+                (move1 || move2) && std::fabs(angle - later) - std::fabs(angle - now) < 1e-12;
             m.AspMatrix[i][j] = static_cast<uint8_t>(a);
             m.AspApplying[i][j] = applying;
             if (!dbl) {
