@@ -12,10 +12,13 @@
 #include "core/Stepping.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
+#include "core/VectorMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace qor {
 
@@ -47,6 +50,13 @@ Triple ToTriple(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
+// An angle of atan2 taken to [0, 2π), as ArcTan2Pos.
+double PositiveAngle(double r) {
+    if (r < 0) r += kTwoPi;
+    if (r >= kTwoPi) r = 0;
+    return r;
+}
+
 // The theory index of chart point n (0..26).
 int TheoryIndex(int n) {
     switch (n) {
@@ -65,15 +75,19 @@ int TheoryIndex(int n) {
     }
 }
 
-// Position and velocity (AU, AU per day) from a spherical place and its rates per century.
-void PosVelFromRates(const Spherical& p, const Spherical& rate, Triple& pos, Triple& vel) {
-    const double cl = std::cos(p.lon), sl = std::sin(p.lon);
-    const double cb = std::cos(p.lat), sb = std::sin(p.lat);
+// Position and velocity (AU, AU per day) from a spherical place, the sines and cosines of its
+// longitude and latitude, and its rates per century.
+void PosVelFromRates(const Spherical& p, const Spherical& rate, double sl, double cl, double sb,
+                     double cb, Triple& pos, Triple& vel) {
     constexpr double kScale = 1 / kDaysPerCentury;
     const double dl = rate.lon * kScale, db = rate.lat * kScale, dr = rate.r * kScale;
     pos = {p.r * cb * cl, p.r * cb * sl, p.r * sb};
     vel = {dr * cb * cl - p.r * sb * db * cl - p.r * cb * sl * dl,
            dr * cb * sl - p.r * sb * db * sl + p.r * cb * cl * dl, dr * sb + p.r * cb * db};
+}
+void PosVelFromRates(const Spherical& p, const Spherical& rate, Triple& pos, Triple& vel) {
+    PosVelFromRates(p, rate, std::sin(p.lon), std::cos(p.lon), std::sin(p.lat), std::cos(p.lat),
+                    pos, vel);
 }
 
 // The rate of the ecliptic longitude of a point at (x, y) moving with (vx, vy).
@@ -103,7 +117,9 @@ struct Calc {
     void SetHelio(int k, const Triple& pos, const Triple& vel, const Spherical* sph = nullptr) {
         s.HelioXYZ[k] = pos;
         s.HelioVel[k] = vel;
-        if (!placesOnly)
+        // A body worked on its vector takes its heliocentric angles in the common pass.
+        helioWaits[k] = !placesOnly && !sph && FromVector(k);
+        if (!placesOnly && !helioWaits[k])
             s.HelioSph[k] = sph ? ToTriple(*sph) : ToTriple(RectToSph(pos[0], pos[1], pos[2]));
         s.GeoXYZ[k] = Minus(pos, s.EarthXYZ);
         s.GeoSph[k] = {0, 0, Length(s.GeoXYZ[k])};
@@ -113,16 +129,64 @@ struct Calc {
     // The places alone feed the ephemeris files, written byte for byte: their series are summed
     // to the last bit.
     void SeriesBody(int k) {
-        Spherical rate;
-        const Spherical p = PlanetHelioRate(s.Planets, k, s.ChartT, rate,
-                                            placesOnly ? SeriesFit::Exact : SeriesFit::Chart);
-        Triple pos, vel;
-        PosVelFromRates(p, rate, pos, vel);
+        Spherical rate, p;
+        Triple pos{}, vel{}; // the Sun's (index 0) stay at the origin
+        if (prepared[k].ready) {
+            const SeriesPlace& q = prepared[k];
+            p = q.p;
+            pos = q.pos;
+            vel = q.vel;
+        } else if (k != 0) {
+            p = PlanetHelioRate(s.Planets, k, s.ChartT, rate,
+                                placesOnly ? SeriesFit::Exact : SeriesFit::Chart);
+            PosVelFromRates(p, rate, pos, vel);
+        }
         if (s.UseLightTime && k != 0) {
             Retard(pos, vel);
             SetHelio(k, pos, vel);
         } else {
             SetHelio(k, pos, vel, &p);
+        }
+    }
+
+    // The heliocentric places of the series bodies of the moment (theory indices 1..9, 3 the
+    // Earth only when asked), each with its position and velocity, worked out before the
+    // bodies so that their sines and cosines are taken side by side. Pluto's place is empty
+    // outside its table.
+    struct SeriesPlace {
+        bool ready = false;
+        std::optional<Spherical> place;
+        Spherical p, rate;
+        Triple pos, vel;
+    };
+    std::array<SeriesPlace, 10> prepared{};
+    void PrepareSeries(bool earth) {
+        std::array<int, 10> ks;
+        std::array<double, 20> angle, sn, cs;
+        int m = 0;
+        for (int k = 1; k <= 9; ++k) {
+            if (k == 3 && !earth) continue;
+            SeriesPlace& q = prepared[k];
+            if (k == 9) {
+                q.place = PlutoHelioRate(s.Planets, s.ChartT, q.rate);
+                q.ready = true;
+                if (!q.place) continue;
+                q.p = *q.place;
+            } else {
+                q.p = PlanetHelioRate(s.Planets, k, s.ChartT, q.rate,
+                                      k == 3 ? SeriesFit::Exact : SeriesFit::Chart);
+            }
+            ks[m++] = k;
+        }
+        for (int i = 0; i < m; ++i) {
+            angle[i] = prepared[ks[i]].p.lon;
+            angle[m + i] = prepared[ks[i]].p.lat;
+        }
+        SinCosN(angle.data(), sn.data(), cs.data(), 2 * m);
+        for (int i = 0; i < m; ++i) {
+            SeriesPlace& q = prepared[ks[i]];
+            PosVelFromRates(q.p, q.rate, sn[i], cs[i], sn[m + i], cs[m + i], q.pos, q.vel);
+            q.ready = true;
         }
     }
 
@@ -148,7 +212,8 @@ struct Calc {
     // the status line says why; false then.
     bool Pluto() {
         Spherical rate;
-        const std::optional<Spherical> place = PlutoHelioRate(s.Planets, s.ChartT, rate);
+        const std::optional<Spherical> place =
+            prepared[9].ready ? prepared[9].place : PlutoHelioRate(s.Planets, s.ChartT, rate);
         s.PlutoMissing = !place;
         if (!place) {
             s.PlanetLon[10] = s.PlanetLat[10] = s.PlanetSpeed[10] = 0;
@@ -159,7 +224,12 @@ struct Calc {
         const Spherical& p = *place;
         const double T = s.ChartT;
         Triple pos, vel;
-        PosVelFromRates(p, rate, pos, vel);
+        if (prepared[9].ready) {
+            pos = prepared[9].pos;
+            vel = prepared[9].vel;
+        } else {
+            PosVelFromRates(p, rate, pos, vel);
+        }
         const J2000ToDate toDate(T, s.EpsMean);
         pos = toDate(pos);
         vel = toDate(vel);
@@ -342,9 +412,9 @@ struct Calc {
         }
     }
 
-    // Equatorial place, parallax, ecliptic place of date and horizon of theory index k.
-    // The observer and the obliquity are those of the moment, their sines and cosines taken
-    // once for all bodies; so are the sine and cosine of δ for the ecliptic and the horizon.
+    // Equatorial place, parallax, ecliptic place of date and horizon of theory index k (the
+    // horizon mostly in the common pass). The observer and the obliquity are those of the
+    // moment, their sines and cosines taken once for all bodies.
     void Finish(int k) {
         const double lst = LocalSiderealRad(s);
         const SinCos& phi = geocLat.Of(s.GeocLat);
@@ -360,10 +430,19 @@ struct Calc {
         s.GeoSph[k][0] = e.lon;
         s.GeoSph[k][1] = e.lat;
         if (placesOnly) return;
+        if (HorizonWaits(k)) {
+            horizonWaits[nHorizon++] = k;
+            return;
+        }
         const HorPos h = EquToHorizonOf(phi.sin, phi.cos, lst, dec, sd, cd, s.BodyRA[k]);
         s.BodyAz[k] = h.az;
         s.BodyAlt[k] = h.alt;
     }
+
+    // The horizon of a point placed by angles waits for the common pass, but for the lunar
+    // points seen from the Earth's centre: the horizontal chart shows the azimuths of the two
+    // nodes, whose applying flag the last bits decide.
+    static bool HorizonWaits(int k) { return k < 11 || k > 14; }
 
     // The full chart's apparent place of theory index k, worked on its geocentric vector: turned
     // to the true equator of date, moved by the aberration (the Sun, the planets and the extra
@@ -387,6 +466,7 @@ struct Calc {
         const double y = (g[0] * sinPsi + g[1] * cosPsi) * inv, z = g[2] * inv;
         Vec3 u{x, y * s.CosEps - z * s.SinEps, y * s.SinEps + z * s.CosEps};
         if (s.UseLightTime && (k < 10 || k >= 15)) u = Aberrated(u);
+        double sinDec = u.z;
         const bool parallax =
             gen.HorParallax && (k < 11 || k > 14 || (k == 13 && gen.BlackMoonFocus));
         if (parallax && dist <= 30) {
@@ -398,19 +478,106 @@ struct Calc {
             const double r = dist * kEarthRadiiPerAU;
             const Vec3 p{r * u.x - o.x, r * u.y - o.y, r * u.z - o.z};
             const double d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-            s.BodyDec[k] = std::asin(p.z / NonZeroGuard(d));
+            sinDec = p.z / NonZeroGuard(d);
             const double invD = 1 / NonZeroGuard(d);
             u = {p.x * invD, p.y * invD, p.z * invD};
             dist = d / kEarthRadiiPerAU;
             s.GeoSph[k][2] = dist;
-        } else {
-            s.BodyDec[k] = std::asin(std::clamp(u.z, -1.0, 1.0));
         }
-        s.BodyRA[k] = ArcTan2Pos(u.y, u.x);
-        const double sb = u.z * s.CosEps - u.y * s.SinEps;
-        s.GeoSph[k][1] = std::atan(sb / std::sqrt(std::max(0.0, 1 - sb * sb)));
-        s.GeoSph[k][0] = ArcTan2Pos(u.z * s.SinEps + u.y * s.CosEps, u.x);
-        Horizon(k, u);
+        waiting[nWaiting++] = {k, u, sinDec};
+    }
+
+    // The bodies worked on their vectors whose angles wait for the common pass: the theory
+    // index, the unit vector of the true equator (after aberration and parallax) and the sine
+    // of the declination.
+    struct Waiting {
+        int k;
+        Vec3 u;
+        double sinDec;
+    };
+    std::array<Waiting, kBodyRecords> waiting{};
+    int nWaiting = 0;
+    std::array<bool, kBodyRecords> helioWaits{};
+    // The theory indices whose equatorial place is known and whose horizon waits.
+    std::array<int, kBodyRecords> horizonWaits{};
+    int nHorizon = 0;
+    // The records that wait: point and theory index, in the order the bodies came.
+    std::array<std::array<int, 2>, kBodyRecords> storeWaits{};
+    int nStores = 0;
+    // While the bodies of a chart are computed one after another, their angles wait (AllBodies).
+    bool batch = false;
+
+    // The angles of every waiting body in one pass per kind of inverse function: right
+    // ascension, ecliptic longitude, azimuth and heliocentric longitude by atan2; declination,
+    // ecliptic latitude, altitude and heliocentric latitude by asin; the horizon alone of the
+    // points whose equatorial place came by angles. Then the records, in the order the bodies
+    // came.
+    void Flush() {
+        const int m = nWaiting, h = nHorizon;
+        nWaiting = nHorizon = 0;
+        std::array<Vec3, kBodyRecords> uh;
+        if (h > 0) {
+            std::array<double, 2 * kBodyRecords> angle, sn, cs;
+            for (int j = 0; j < h; ++j) {
+                angle[j] = s.BodyRA[horizonWaits[j]];
+                angle[h + j] = s.BodyDec[horizonWaits[j]];
+            }
+            SinCosN(angle.data(), sn.data(), cs.data(), 2 * h);
+            for (int j = 0; j < h; ++j) uh[j] = {cs[h + j] * cs[j], cs[h + j] * sn[j], sn[h + j]};
+        }
+        const SinCos& phi = geocLat.Of(s.GeocLat);
+        const SinCos& theta = sidereal.Of(LocalSiderealRad(s));
+        constexpr int kKinds = 4;
+        std::array<double, kKinds * kBodyRecords + kBodyRecords> y, x, a, angle, arc;
+        std::array<double, kBodyRecords> helioR;
+        // The azimuth's atan2 and the altitude's asin arguments of a unit vector of the true
+        // equator: the hour angle's cosine and sine times cos δ are the vector turned by the
+        // sidereal time.
+        auto horizon = [&](const Vec3& u, int i) {
+            const double cdcH = theta.cos * u.x + theta.sin * u.y;
+            const double cdsH = theta.sin * u.x - theta.cos * u.y;
+            y[i] = cdsH;
+            x[i] = cdcH * phi.sin - u.z * phi.cos;
+            a[i] = std::clamp(phi.sin * u.z + phi.cos * cdcH, -1.0, 1.0);
+        };
+        for (int i = 0; i < m; ++i) {
+            const Vec3& u = waiting[i].u;
+            const int k = waiting[i].k;
+            y[i] = u.y;
+            x[i] = u.x;
+            y[m + i] = u.z * s.SinEps + u.y * s.CosEps;
+            x[m + i] = u.x;
+            horizon(u, 2 * m + i);
+            a[i] = std::clamp(waiting[i].sinDec, -1.0, 1.0);
+            a[m + i] = std::clamp(u.z * s.CosEps - u.y * s.SinEps, -1.0, 1.0);
+            const Triple& hp = s.HelioXYZ[k];
+            helioR[i] = Length(hp);
+            y[3 * m + i] = hp[1];
+            x[3 * m + i] = hp[0];
+            a[3 * m + i] = helioR[i] > 0 ? std::clamp(hp[2] / helioR[i], -1.0, 1.0) : 0.0;
+        }
+        for (int j = 0; j < h; ++j) horizon(uh[j], kKinds * m + j);
+        const int lanes = kKinds * m + h;
+        AtanTwoN(y.data(), x.data(), angle.data(), lanes);
+        ArcSinN(a.data(), arc.data(), lanes);
+        for (int i = 0; i < m; ++i) {
+            const int k = waiting[i].k;
+            s.BodyRA[k] = PositiveAngle(angle[i]);
+            s.GeoSph[k][0] = PositiveAngle(angle[m + i]);
+            s.BodyAz[k] = PositiveAngle(angle[2 * m + i]);
+            s.BodyDec[k] = arc[i];
+            s.GeoSph[k][1] = arc[m + i];
+            s.BodyAlt[k] = arc[2 * m + i];
+            if (helioWaits[k])
+                s.HelioSph[k] = {PositiveAngle(angle[3 * m + i]), arc[3 * m + i], helioR[i]};
+        }
+        for (int j = 0; j < h; ++j) {
+            s.BodyAz[horizonWaits[j]] = PositiveAngle(angle[kKinds * m + j]);
+            s.BodyAlt[horizonWaits[j]] = arc[kKinds * m + j];
+        }
+        const int n = nStores;
+        nStores = 0;
+        for (int i = 0; i < n; ++i) Store(storeWaits[i][0], storeWaits[i][1]);
     }
 
     // The annual aberration of a unit vector of the true equator, the same first-order shift
@@ -442,17 +609,6 @@ struct Calc {
             c = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30));
         }
     };
-
-    // Azimuth and altitude of theory index k from its unit vector of the true equator: the
-    // hour angle's cosine and sine times cos δ are the vector turned by the sidereal time.
-    void Horizon(int k, const Vec3& u) {
-        const SinCos& phi = geocLat.Of(s.GeocLat);
-        const SinCos& theta = sidereal.Of(LocalSiderealRad(s));
-        const double cdcH = theta.cos * u.x + theta.sin * u.y;
-        const double cdsH = theta.sin * u.x - theta.cos * u.y;
-        s.BodyAz[k] = ArcTan2Pos(cdsH, cdcH * phi.sin - u.z * phi.cos);
-        s.BodyAlt[k] = std::asin(std::clamp(phi.sin * u.z + phi.cos * cdcH, -1.0, 1.0));
-    }
 
     // The sine and cosine of an angle that stays the same for every body of the chart,
     // computed again only when the angle changes.
@@ -593,23 +749,33 @@ struct Calc {
                 s.BodyAz[12] = h.az;
                 s.BodyAlt[12] = h.alt;
             }
-            Store(11, 11);
-            Store(12, 12);
+            storeWaits[nStores++] = {11, 11};
+            storeWaits[nStores++] = {12, 12};
         } else {
-            Store(n, k);
+            storeWaits[nStores++] = {n, k};
         }
+        if (!batch) Flush();
     }
 
     // Points 1..14 + NExtra; the south node comes with the north node.
     void AllBodies() {
         const int last = LastBody(s);
+        batch = true;
         for (int i = 1; i <= last; ++i)
             if (i != 12) Body(i);
+        batch = false;
+        Flush();
     }
 
     void Earth() {
         CalcMeanElements(s, 0);
         s.EarthSeriesIndex = 3;
+        if (prepared[3].ready) {
+            s.EarthHelio = ToTriple(prepared[3].p);
+            s.EarthXYZ = prepared[3].pos;
+            s.EarthVel = prepared[3].vel;
+            return;
+        }
         Spherical rate;
         const Spherical e = PlanetHelioRate(s.Planets, 3, s.ChartT, rate);
         s.EarthHelio = ToTriple(e);
@@ -907,6 +1073,7 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
     s.ParsCount = std::clamp(s.ParsCount, 0, MaxActiveParts(s.NExtra));
     const int last = LastBody(s);
     Calc c{s, opt, gen};
+    if (n == 0) c.PrepareSeries(false);
     if (n != 2) c.Earth();
     if (n == 0) {
         c.SVP();
@@ -943,6 +1110,7 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
 void CalcChartBodies(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen) {
     s.NExtra = std::clamp(s.NExtra, 0, kMaxExtraBodies);
     Calc c{s, opt, gen};
+    c.PrepareSeries(false);
     c.Earth();
     c.AllBodies();
 }
@@ -978,10 +1146,13 @@ void CalcChartAltFrame(AstroDat& s, const ChartOptions& opt, const GeneralOption
     s.GeoSph[k] = {0, 0, 0};
     s.GeoXYZ[k] = {0, 0, 0};
     c.Store(ex, k);
+    c.batch = true;
     for (int i = 0; i <= LastBody(s); ++i) {
         if (i == 2 || (i >= 11 && i <= 14) || i == ex) continue;
         c.Body(i);
     }
+    c.batch = false;
+    c.Flush();
     c.SpeedsHousesParts();
 }
 

@@ -55,6 +55,17 @@ constexpr double kMoonMp[5] = {134.9634114, 477198.8676313, 0.008997, 1.0 / 6969
 constexpr double kMoonF[5] = {93.2720993, 483202.0175273, -0.0034029, -1.0 / 3526000,
                               1.0 / 863310000};
 
+#if defined(__GNUC__) && !defined(__clang__)
+// Rows of the nutation and of the lunar series eight at a time, with AVX-512: each row's sine
+// and cosine from the tabulated multiples of its arguments by the same products and sums as the
+// one-row loops, in the same order and without fused multiply-adds, so every share is the same
+// to the bit; a zero multiple takes sin 0 = 0 and cos 0 = 1, which leave a product as it is.
+// The shares are summed row by row afterwards, as the loops do.
+#define QOR_ROWS_WIDE
+typedef double RowLanes8 __attribute__((vector_size(64)));
+typedef int64_t RowIndex8 __attribute__((vector_size(64)));
+#endif
+
 } // namespace
 
 // IAU 1980 nutation, the rows of Meeus, Astronomical Algorithms, Table 22.A without the leading
@@ -212,6 +223,66 @@ NutationArgs NutationArguments(double T) {
             PolyDegToRad(kNutF, 3, T), PolyDegToRad(kNutD, 3, T)};
 }
 
+namespace {
+
+#if defined(QOR_ROWS_WIDE)
+constexpr int kNutRowGroups = 8; // 62 rows in 8 groups of 8, the last two lanes empty
+
+// A group of rows: per lane the multiples of M', M, F, D, Ω as indices 4 + m into a table of
+// sin and cos of −4..3 times the argument, and the coefficients of Δψ and Δε, the second
+// already times 0.1 (the rates are in 0.00001").
+struct NutRowLanes {
+    RowIndex8 index[5];
+    RowLanes8 psi, psiRate, eps, epsRate;
+};
+
+std::array<NutRowLanes, kNutRowGroups> NutRowGroups() {
+    std::array<NutRowLanes, kNutRowGroups> g{};
+    for (int i = 0; i < 8 * kNutRowGroups; ++i) {
+        NutRowLanes& l = g[static_cast<std::size_t>(i / 8)];
+        const int lane = i % 8;
+        const int32_t* r = i < 62 ? NutTerms[static_cast<std::size_t>(i)].data() : nullptr;
+        for (int a = 0; a < 5; ++a) l.index[a][lane] = 4 + (r ? r[a] : 0);
+        l.psi[lane] = r ? r[5] : 0;
+        l.psiRate[lane] = r ? r[6] * 0.1 : 0;
+        l.eps[lane] = r ? r[7] : 0;
+        l.epsRate[lane] = r ? r[8] * 0.1 : 0;
+    }
+    return g;
+}
+
+// Each row's shares of Δψ and Δε (0.0001"). S, C: sin and cos of multiples 1..4 of M', M, F,
+// D, Ω.
+__attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off"))) void
+NutRowSharesWide(const std::array<NutRowLanes, kNutRowGroups>& groups, const double (*S)[5],
+                 const double (*C)[5], double T, double* psiShare, double* epsShare) {
+    RowLanes8 sinOf[5], cosOf[5]; // entries 4 + m for m = −4..3
+    for (int a = 0; a < 5; ++a)
+        for (int j = 0; j < 8; ++j) {
+            const int m = j - 4, k = m < 0 ? -m : m;
+            sinOf[a][j] = m < 0 ? -S[a][k] : m == 0 ? 0.0 : S[a][k];
+            cosOf[a][j] = m == 0 ? 1.0 : C[a][k];
+        }
+    for (int g = 0; g < kNutRowGroups; ++g) {
+        const NutRowLanes& l = groups[static_cast<std::size_t>(g)];
+        RowLanes8 s = {}, c = {1, 1, 1, 1, 1, 1, 1, 1};
+        for (int a = 0; a < 5; ++a) {
+            const RowLanes8 sm = __builtin_shuffle(sinOf[a], l.index[a]);
+            const RowLanes8 cm = __builtin_shuffle(cosOf[a], l.index[a]);
+            const RowLanes8 ns = s * cm + c * sm;
+            c = c * cm - s * sm;
+            s = ns;
+        }
+        const RowLanes8 psiPart = (l.psi + l.psiRate * T) * s;
+        const RowLanes8 epsPart = (l.eps + l.epsRate * T) * c;
+        __builtin_memcpy(psiShare + 8 * g, &psiPart, sizeof psiPart);
+        __builtin_memcpy(epsShare + 8 * g, &epsPart, sizeof epsPart);
+    }
+}
+#endif
+
+} // namespace
+
 NutationAngles Nutation(double T) {
     const NutationArgs na = NutationArguments(T);
     const double omega = na.Omega;
@@ -221,6 +292,18 @@ NutationAngles Nutation(double T) {
 
     double psi = (-171996.0 - 174.2 * T) * std::sin(omega); // 0.0001"
     double eps = (92025.0 + 8.9 * T) * std::cos(omega);
+#if defined(QOR_ROWS_WIDE)
+    if (__builtin_cpu_supports("x86-64-v4")) {
+        static const auto groups = NutRowGroups();
+        double psiShare[8 * kNutRowGroups], epsShare[8 * kNutRowGroups];
+        NutRowSharesWide(groups, S, C, T, psiShare, epsShare);
+        for (int i = 0; i < 62; ++i) {
+            psi += psiShare[i];
+            eps += epsShare[i];
+        }
+        return {psi * 1e-4 * kArcsecToRad, eps * 1e-4 * kArcsecToRad};
+    }
+#endif
     for (const auto& row : NutTerms) {
         double s = 0, c = 1;
         for (int a = 0; a < 5; ++a) AddMultiple(s, c, row[a], S[a], C[a]);
@@ -304,22 +387,13 @@ MoonArgs MoonArguments(double T) {
 
 namespace {
 
-#if defined(__GNUC__) && !defined(__clang__)
-// The rows of the lunar series eight at a time, with AVX-512: each row's sine and cosine from
-// the tabulated multiples by the same products and sums as the one-row loop below, in the same
-// order and without fused multiply-adds, so every share is the same to the bit; a zero multiple
-// takes sin 0 = 0 and cos 0 = 1, which leave a product as it is. The shares are summed row by
-// row afterwards, as the loop does.
-#define QOR_MOON_ROWS_WIDE
-typedef double MoonLanes __attribute__((vector_size(64)));
-typedef int64_t MoonLanesI __attribute__((vector_size(64)));
-
-// A group of rows: per lane the multiples of D, M, M', F as indices 4 + m into a table of
+#if defined(QOR_ROWS_WIDE)
+// The rows of the lunar series eight at a time, as the nutation's above. A group of rows: per lane the multiples of D, M, M', F as indices 4 + m into a table of
 // sin and cos of −4..4 times the argument, the power of E as an index into {1, E, E²}, the
 // multiples themselves and the two coefficients.
 struct MoonRowLanes {
-    MoonLanesI index[4], power;
-    MoonLanes multiple[4], sinCoef, cosCoef;
+    RowIndex8 index[4], power;
+    RowLanes8 multiple[4], sinCoef, cosCoef;
 };
 constexpr int kMoonRowGroups = 8; // 60 rows in 8 groups of 8, the last four lanes empty
 
@@ -349,7 +423,7 @@ MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups, const 
                   const double (*C)[5], double E, double E2, double dE, const double* rateArg,
                   bool rates, double* sinShare, double* cosShare, double* dSinShare,
                   double* dCosShare) {
-    MoonLanes sinLo[4], sinHi[4], cosLo[4], cosHi[4]; // entries 4 + m for m = −4..4
+    RowLanes8 sinLo[4], sinHi[4], cosLo[4], cosHi[4]; // entries 4 + m for m = −4..4
     for (int k = 0; k < 4; ++k) {
         for (int j = 0; j < 8; ++j) {
             const int m = j - 4;
@@ -360,28 +434,28 @@ MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups, const 
             cosHi[k][j] = j == 0 ? C[k][4] : 1.0;
         }
     }
-    const MoonLanes powerF = {1.0, E, E2, 1, 1, 1, 1, 1};
-    const MoonLanes powerDF = {0.0, dE, 2 * E * dE, 0, 0, 0, 0, 0};
+    const RowLanes8 powerF = {1.0, E, E2, 1, 1, 1, 1, 1};
+    const RowLanes8 powerDF = {0.0, dE, 2 * E * dE, 0, 0, 0, 0, 0};
     for (int g = 0; g < kMoonRowGroups; ++g) {
         const MoonRowLanes& l = groups[static_cast<std::size_t>(g)];
-        MoonLanes s = {}, c = {1, 1, 1, 1, 1, 1, 1, 1};
+        RowLanes8 s = {}, c = {1, 1, 1, 1, 1, 1, 1, 1};
         for (int k = 0; k < 4; ++k) {
-            const MoonLanes sm = __builtin_shuffle(sinLo[k], sinHi[k], l.index[k]);
-            const MoonLanes cm = __builtin_shuffle(cosLo[k], cosHi[k], l.index[k]);
-            const MoonLanes ns = s * cm + c * sm;
+            const RowLanes8 sm = __builtin_shuffle(sinLo[k], sinHi[k], l.index[k]);
+            const RowLanes8 cm = __builtin_shuffle(cosLo[k], cosHi[k], l.index[k]);
+            const RowLanes8 ns = s * cm + c * sm;
             c = c * cm - s * sm;
             s = ns;
         }
-        const MoonLanes f = __builtin_shuffle(powerF, l.power);
-        const MoonLanes sinPart = l.sinCoef * f * s, cosPart = l.cosCoef * f * c;
+        const RowLanes8 f = __builtin_shuffle(powerF, l.power);
+        const RowLanes8 sinPart = l.sinCoef * f * s, cosPart = l.cosCoef * f * c;
         __builtin_memcpy(sinShare + 8 * g, &sinPart, sizeof sinPart);
         __builtin_memcpy(cosShare + 8 * g, &cosPart, sizeof cosPart);
         if (!rates) continue;
-        const MoonLanes df = __builtin_shuffle(powerDF, l.power);
-        const MoonLanes dArg = l.multiple[0] * rateArg[0] + l.multiple[1] * rateArg[1] +
+        const RowLanes8 df = __builtin_shuffle(powerDF, l.power);
+        const RowLanes8 dArg = l.multiple[0] * rateArg[0] + l.multiple[1] * rateArg[1] +
                                l.multiple[2] * rateArg[2] + l.multiple[3] * rateArg[3];
-        const MoonLanes dSin = l.sinCoef * (df * s + f * c * dArg);
-        const MoonLanes dCos = l.cosCoef * (df * c - f * s * dArg);
+        const RowLanes8 dSin = l.sinCoef * (df * s + f * c * dArg);
+        const RowLanes8 dCos = l.cosCoef * (df * c - f * s * dArg);
         __builtin_memcpy(dSinShare + 8 * g, &dSin, sizeof dSin);
         __builtin_memcpy(dCosShare + 8 * g, &dCos, sizeof dCos);
     }
@@ -408,7 +482,7 @@ MoonPos MoonSeries(double T, MoonPos* rate) {
 
     double sl = 0, sr = 0, sb = 0;    // 1e-6 degree, 1e-3 km, 1e-6 degree
     double dsl = 0, dsr = 0, dsb = 0; // their rates per century
-#if defined(QOR_MOON_ROWS_WIDE)
+#if defined(QOR_ROWS_WIDE)
     if (__builtin_cpu_supports("x86-64-v4")) {
         static const auto lrGroups = MoonRowGroups(MoonLRTerms);
         static const auto bGroups = MoonRowGroups(MoonBTerms);

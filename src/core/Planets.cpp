@@ -262,6 +262,10 @@ const IoResult& ReadOnce(AstroDat& s, const std::string& name, std::size_t maxBy
 // allowance itself, so its roundings must stay as they are. So does the whole series of the
 // Earth (`allFull`): the Sun's place anchors cusps that stay at exact separations from each
 // other, and whether such a pair applies is decided by the last bits of its places.
+bool KeepsEveryBit(int record) {
+    return record == 0 || record == 3; // the Earth
+}
+
 void ClassifyBlocks(PlanetBodyTerms& body, bool allFull) {
     constexpr double kShortBound = 1e-4, kSmallBound = 1e-7;
     std::size_t start = 0; // the series' first term
@@ -353,7 +357,7 @@ PlanetLoadResult LoadBody(AstroDat& s, int i, SeriesFiles& f) {
         }
     }
     if (!t.ok()) return Fail(s, body, damagedDat);
-    ClassifyBlocks(loaded, i == 0 || i == 3);
+    ClassifyBlocks(loaded, KeepsEveryBit(i));
     loaded.loaded = true;
     body = std::move(loaded);
     return {true, {}};
@@ -406,12 +410,31 @@ __attribute__((always_inline)) inline void SeriesBlocks(int count, const double*
     }
 }
 
+#if !defined(__clang__)
+// The lane sums of eight rows of eight lanes at once, each row's lanes added as
+// ((l0 + l1) + (l2 + l3)) + ((l4 + l5) + (l6 + l7)): the same additions as for one row alone,
+// so the same bits, in seven vector additions instead of 56 scalar ones.
+__attribute__((always_inline)) inline Lanes8 RowSumsOfEight(const Lanes8* r) {
+    const Lanes8i even = {0, 2, 4, 6, 8, 10, 12, 14}, odd = {1, 3, 5, 7, 9, 11, 13, 15};
+    const auto pairs = [&](Lanes8 a, Lanes8 b) {
+        return __builtin_shuffle(a, b, even) + __builtin_shuffle(a, b, odd);
+    };
+    const Lanes8 q0 = pairs(pairs(r[0], r[1]), pairs(r[2], r[3]));
+    const Lanes8 q1 = pairs(pairs(r[4], r[5]), pairs(r[6], r[7]));
+    return pairs(q0, q1);
+}
+#endif
+
 template <class V, class VI, bool turn>
 __attribute__((always_inline)) inline void
 SeriesKernelOf(const double* A, const double* AC, const double* B, const double* C,
                const uint16_t* blocks, const uint16_t* fullBlocks, const uint16_t* smallBlocks,
                bool exact, double tau, double* sums, double* rates) {
     constexpr int kWidth = sizeof(V) / sizeof(double), kParts = kLanes / kWidth;
+    // The lanes of each series' sums (rows 0..17) and rates (rows 18..35), added up at the end;
+    // rows 36..39 fill the last group of eight.
+    constexpr int kRows = 40;
+    alignas(64) double rows[kRows][kLanes];
     for (int k = 0; k < 18; ++k) {
         V v[kParts], d[kParts];
         for (int h = 0; h < kParts; ++h) v[h] = d[h] = Splat<V>(0);
@@ -419,11 +442,28 @@ SeriesKernelOf(const double* A, const double* AC, const double* B, const double*
         SeriesBlocks<V, VI, Fit::Full, turn>(full, A, AC, B, C, tau, v, d);
         SeriesBlocks<V, VI, Fit::Short, turn>(blocks[k] - full - small, A, AC, B, C, tau, v, d);
         SeriesBlocks<V, VI, Fit::Small, turn>(small, A, AC, B, C, tau, v, d);
-        double lv[kLanes], ld[kLanes];
-        std::memcpy(lv, v, sizeof lv);
-        std::memcpy(ld, d, sizeof ld);
-        sums[k] = ((lv[0] + lv[1]) + (lv[2] + lv[3])) + ((lv[4] + lv[5]) + (lv[6] + lv[7]));
-        rates[k] = ((ld[0] + ld[1]) + (ld[2] + ld[3])) + ((ld[4] + ld[5]) + (ld[6] + ld[7]));
+        std::memcpy(rows[k], v, sizeof rows[k]);
+        std::memcpy(rows[18 + k], d, sizeof rows[k]);
+    }
+#if !defined(__clang__)
+    if constexpr (kWidth == kLanes) {
+        std::memset(rows[36], 0, sizeof rows[0] * (kRows - 36));
+        alignas(64) double out[kRows];
+        for (int g = 0; g < kRows; g += 8) {
+            Lanes8 r[8];
+            std::memcpy(r, rows[g], sizeof r);
+            const Lanes8 total = RowSumsOfEight(r);
+            std::memcpy(out + g, &total, sizeof total);
+        }
+        std::memcpy(sums, out, sizeof(double) * 18);
+        std::memcpy(rates, out + 18, sizeof(double) * 18);
+        return;
+    }
+#endif
+    for (int k = 0; k < 36; ++k) {
+        const double* l = rows[k];
+        (k < 18 ? sums[k] : rates[k - 18]) =
+            ((l[0] + l[1]) + (l[2] + l[3])) + ((l[4] + l[5]) + (l[6] + l[7]));
     }
 }
 
@@ -506,13 +546,28 @@ void SeriesSums(const PlanetBodyTerms& b, SeriesFit fit, double tau, double out[
 }
 
 // The FK5 correction (Meeus 32.3) and, when asked, its effect on the rates (per century).
-void ToFK5(Spherical& p, double T, Spherical* rate) {
+// `close`: the sines and cosines from the series' own polynomials instead of the library, both
+// angles at once; they stay within an ulp of the library's, and as the correction is below
+// 1e-6 rad what that changes is far below a place's last bit.
+void ToFK5(Spherical& p, double T, Spherical* rate, bool close) {
     const double k0 = -0.09033 * kArcsecToRad, k1 = 0.03916 * kArcsecToRad;
     const double Lp = p.lon - (1.397 * T + 0.00031 * T * T) * kDegToRad;
-    const double cl = std::cos(Lp), sl = std::sin(Lp), tb = std::tan(p.lat);
+    double cl, sl, tb, cb = 1;
+    if (close) {
+        Lanes4 sv, cv;
+        SinCosLanes<Lanes4, Lanes4i>(Lanes4{Lp, p.lat, 0, 0}, sv, cv);
+        sl = sv[0];
+        cl = cv[0];
+        cb = cv[1];
+        tb = sv[1] / cb;
+    } else {
+        cl = std::cos(Lp);
+        sl = std::sin(Lp);
+        tb = std::tan(p.lat);
+        if (rate) cb = std::cos(p.lat);
+    }
     if (rate) {
         const double dLp = rate->lon - (1.397 + 0.00062 * T) * kDegToRad;
-        const double cb = std::cos(p.lat);
         const double dL = k1 * ((cl - sl) * dLp * tb + (cl + sl) * rate->lat / (cb * cb));
         const double dB = k1 * (-sl - cl) * dLp;
         rate->lon += dL;
@@ -539,7 +594,7 @@ Spherical VsopPosition(const PlanetSeries& series, int i, double T, Spherical* r
         rate->lat = d[1] / 10.0;
         rate->r = d[2] / 10.0;
     }
-    ToFK5(p, T, rate);
+    ToFK5(p, T, rate, fit == SeriesFit::Chart && !KeepsEveryBit(i));
     return p;
 }
 
@@ -645,6 +700,106 @@ constexpr double kPlutoJ0 = 34.35, kPlutoJ1 = 3034.9057;
 constexpr double kPlutoS0 = 50.08, kPlutoS1 = 1222.1138;
 constexpr double kPlutoP0 = 238.96, kPlutoP1 = 144.96;
 
+// The place and, when asked, the rates from the sums of the rows.
+Spherical PlutoFromSums(double T, const double* sum, const double* dsum, Spherical* rate) {
+    Spherical p;
+    p.lon = NormAngle((1e-6 * sum[0] + 238.956785 + 144.96 * T) * kDegToRad);
+    p.lat = (1e-6 * sum[1] - 3.908202) * kDegToRad;
+    p.r = 1e-7 * sum[2] + 40.7247248;
+    if (rate) {
+        rate->lon = (1e-6 * dsum[0] + 144.96) * kDegToRad;
+        rate->lat = 1e-6 * dsum[1] * kDegToRad;
+        rate->r = 1e-7 * dsum[2];
+    }
+    return p;
+}
+
+#if !defined(__clang__)
+// Pluto's rows eight at a time, with AVX-512: each row's sine and cosine from the tabulated
+// multiples of J, S and P by the same products and sums as the one-row loop below, in the same
+// order and without fused multiply-adds, so every share is the same to the bit (a zero multiple
+// takes sin 0 = 0 and cos 0 = 1, which leave the angle as it is). The shares are summed row by
+// row afterwards, as the loop does.
+constexpr int kPlutoRowGroups = 6; // 43 rows in 6 groups of 8, the last five lanes empty
+
+struct PlutoRowLanes {
+    // Per lane: the multiples of J, S, P as indices into the tables of their sines and
+    // cosines (J: 0..3, S: 1 + (−1..2), P: 6 + (−6..6)), the coefficients of the three
+    // coordinates and the rate of the row's angle.
+    Lanes8i j, s, p;
+    Lanes8 sinCoef[3], cosCoef[3], dAlpha;
+};
+
+std::array<PlutoRowLanes, kPlutoRowGroups> PlutoRowGroups() {
+    std::array<PlutoRowLanes, kPlutoRowGroups> g{};
+    for (int i = 0; i < 8 * kPlutoRowGroups; ++i) {
+        PlutoRowLanes& l = g[static_cast<std::size_t>(i / 8)];
+        const int lane = i % 8;
+        const bool row = i < 43;
+        const int32_t* m = PlutoArgs[row ? i : 0];
+        l.j[lane] = row ? static_cast<uint64_t>(m[0]) : 0;
+        l.s[lane] = static_cast<uint64_t>(row ? 1 + m[1] : 1);
+        l.p[lane] = static_cast<uint64_t>(row ? 6 + m[2] : 6);
+        for (int c = 0; c < 3; ++c) {
+            l.sinCoef[c][lane] = row ? PlutoCoefs[i][2 * c] : 0;
+            l.cosCoef[c][lane] = row ? PlutoCoefs[i][2 * c + 1] : 0;
+        }
+        l.dAlpha[lane] =
+            row ? (m[0] * kPlutoJ1 + m[1] * kPlutoS1 + m[2] * kPlutoP1) * kDegToRad : 0;
+    }
+    return g;
+}
+
+// Each row's shares of the three sums, share[c][row] = a·sin + b·cos, and of their rates.
+__attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off"))) void
+PlutoRowSharesWide(const std::array<PlutoRowLanes, kPlutoRowGroups>& groups, const double* SJ,
+                   const double* CJ, const double* SS, const double* CS, const double* SP,
+                   const double* CP, bool rates, double (*share)[8 * kPlutoRowGroups],
+                   double (*dShare)[8 * kPlutoRowGroups]) {
+    // sin and cos of −6..6 times P at 6 + m (and 13..15 unused), of −1..2 times S at 1 + m.
+    Lanes8 sinJ{}, cosJ{}, sinS{}, cosS{}, sinPLo, cosPLo, sinPHi{}, cosPHi{};
+    for (int m = 0; m <= 3; ++m) {
+        sinJ[m] = m == 0 ? 0.0 : SJ[m];
+        cosJ[m] = m == 0 ? 1.0 : CJ[m];
+    }
+    for (int m = -1; m <= 2; ++m) {
+        const int a = m < 0 ? -m : m;
+        sinS[1 + m] = m < 0 ? -SS[a] : m == 0 ? 0.0 : SS[a];
+        cosS[1 + m] = m == 0 ? 1.0 : CS[a];
+    }
+    for (int m = -6; m <= 6; ++m) {
+        const int a = m < 0 ? -m : m;
+        const double sm = m < 0 ? -SP[a] : m == 0 ? 0.0 : SP[a], cm = m == 0 ? 1.0 : CP[a];
+        if (6 + m < 8) {
+            sinPLo[6 + m] = sm;
+            cosPLo[6 + m] = cm;
+        } else {
+            sinPHi[6 + m - 8] = sm;
+            cosPHi[6 + m - 8] = cm;
+        }
+    }
+    for (int g = 0; g < kPlutoRowGroups; ++g) {
+        const PlutoRowLanes& l = groups[static_cast<std::size_t>(g)];
+        Lanes8 s = {}, c = {1, 1, 1, 1, 1, 1, 1, 1};
+        const auto fold = [&](Lanes8 sm, Lanes8 cm) {
+            const Lanes8 ns = s * cm + c * sm;
+            c = c * cm - s * sm;
+            s = ns;
+        };
+        fold(__builtin_shuffle(sinJ, l.j), __builtin_shuffle(cosJ, l.j));
+        fold(__builtin_shuffle(sinS, l.s), __builtin_shuffle(cosS, l.s));
+        fold(__builtin_shuffle(sinPLo, sinPHi, l.p), __builtin_shuffle(cosPLo, cosPHi, l.p));
+        for (int k = 0; k < 3; ++k) {
+            const Lanes8 part = l.sinCoef[k] * s + l.cosCoef[k] * c;
+            std::memcpy(share[k] + 8 * g, &part, sizeof part);
+            if (!rates) continue;
+            const Lanes8 dPart = (l.sinCoef[k] * c - l.cosCoef[k] * s) * l.dAlpha;
+            std::memcpy(dShare[k] + 8 * g, &dPart, sizeof dPart);
+        }
+    }
+}
+#endif
+
 Spherical PlutoSeries(double T, Spherical* rate) {
     const double J = (kPlutoJ0 + kPlutoJ1 * T) * kDegToRad;
     const double S = (kPlutoS0 + kPlutoS1 * T) * kDegToRad;
@@ -653,6 +808,20 @@ Spherical PlutoSeries(double T, Spherical* rate) {
     SinCosMultiples(3, SJ, CJ, J);
     SinCosMultiples(2, SS, CS, S);
     SinCosMultiples(6, SP, CP, P);
+    double sum[3] = {0, 0, 0}, dsum[3] = {0, 0, 0};
+#if !defined(__clang__)
+    if (__builtin_cpu_supports("x86-64-v4")) {
+        static const auto groups = PlutoRowGroups();
+        double share[3][8 * kPlutoRowGroups], dShare[3][8 * kPlutoRowGroups];
+        PlutoRowSharesWide(groups, SJ, CJ, SS, CS, SP, CP, rate != nullptr, share, dShare);
+        for (int row = 0; row < 43; ++row)
+            for (int c = 0; c < 3; ++c) sum[c] += share[c][row];
+        if (rate)
+            for (int row = 0; row < 43; ++row)
+                for (int c = 0; c < 3; ++c) dsum[c] += dShare[c][row];
+        return PlutoFromSums(T, sum, dsum, rate);
+    }
+#endif
     const auto fold = [](double& s, double& c, int m, const double* Sm, const double* Cm) {
         if (m == 0) return;
         const int k = m < 0 ? -m : m;
@@ -661,7 +830,6 @@ Spherical PlutoSeries(double T, Spherical* rate) {
         c = c * Cm[k] - s * sm;
         s = ns;
     };
-    double sum[3] = {0, 0, 0}, dsum[3] = {0, 0, 0};
     for (int row = 0; row < 43; ++row) {
         const int32_t* m = PlutoArgs[row];
         double sa = 0, ca = 1;
@@ -675,16 +843,7 @@ Spherical PlutoSeries(double T, Spherical* rate) {
             dsum[c] += (a * ca - b * sa) * dAlpha;
         }
     }
-    Spherical p;
-    p.lon = NormAngle((1e-6 * sum[0] + 238.956785 + 144.96 * T) * kDegToRad);
-    p.lat = (1e-6 * sum[1] - 3.908202) * kDegToRad;
-    p.r = 1e-7 * sum[2] + 40.7247248;
-    if (rate) {
-        rate->lon = (1e-6 * dsum[0] + 144.96) * kDegToRad;
-        rate->lat = 1e-6 * dsum[1] * kDegToRad;
-        rate->r = 1e-7 * dsum[2];
-    }
-    return p;
+    return PlutoFromSums(T, sum, dsum, rate);
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+// Sine and cosine, arc sine, arc tangent of arrays of doubles, several values at a time.
+// The chart computes the same function for many bodies or cusps at once; these routines take
+// such a batch in vector lanes (eight with AVX-512, four with AVX2 and FMA) and fall back to
+// the C library one value at a time where the processor has neither.
+//
+// Notes:
+// 1. Accuracy: within 4 units in the last place of the C library's result for every argument
+//    (the tests measure the largest difference over dense tables); sin and cos of any finite
+//    argument, reduced in full. Special values (signed zeros, infinities, NaN, |x| > 1 for
+//    asin) give what the C library gives.
+// 2. Results may differ from std::sin and friends in the last bits; code whose output must be
+//    bit-identical to a scalar path keeps using the C library.
+// 3. The arrays may be of any length n >= 0; the outputs may alias the inputs.
+#pragma once
+
+namespace qor {
+
+// The vector widths the routines can use; Best is the widest the processor supports.
+enum class VecLanes { Scalar, Four, Eight, Best };
+
+// Whether this processor (and this build) can run the given width.
+bool VecLanesAvailable(VecLanes lanes);
+
+// s[i] = sin(x[i]), c[i] = cos(x[i]); x in radians.
+void SinCosN(const double* x, double* s, double* c, int n, VecLanes lanes = VecLanes::Best);
+// out[i] = asin(x[i]), in [−π/2, π/2].
+void ArcSinN(const double* x, double* out, int n, VecLanes lanes = VecLanes::Best);
+// out[i] = atan(x[i]), in [−π/2, π/2].
+void ArcTanN(const double* x, double* out, int n, VecLanes lanes = VecLanes::Best);
+// out[i] = atan2(y[i], x[i]), in [−π, π].
+void AtanTwoN(const double* y, const double* x, double* out, int n,
+              VecLanes lanes = VecLanes::Best);
+
+} // namespace qor
