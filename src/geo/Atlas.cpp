@@ -212,6 +212,7 @@ void LoadAtlasNameTables(const AstroDat& s, Atlas& a) {
 }
 
 bool LoadAtlas(AstroDat& s, Atlas& a) {
+    // TakeLoadedAtlas follows what this sets.
     a.ready = false;
     a.files = AtlasFileNames(s.EnglishMode);
     LoadAtlasNameTables(s, a);
@@ -275,6 +276,19 @@ bool LoadAtlas(AstroDat& s, Atlas& a) {
     a.ready = true;
     ++a.generation;
     return true;
+}
+
+// Every member LoadAtlas sets on success.
+void TakeLoadedAtlas(Atlas& a, Atlas&& loaded) {
+    a.files = std::move(loaded.files);
+    a.regions = std::move(loaded.regions);
+    a.countries = std::move(loaded.countries);
+    a.list.clear();
+    a.coords = std::move(loaded.coords);
+    a.coordBytes = loaded.coordBytes;
+    a.zones = std::move(loaded.zones);
+    a.ready = true;
+    ++a.generation;
 }
 
 bool LoadAllCityNames(AstroDat& s, const Atlas& a, std::vector<CityNameRec>& names) {

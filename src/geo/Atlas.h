@@ -93,6 +93,9 @@ std::string CheckAtlasLinks(const AstroDat& s, const AtlasFileSet& files,
 // atlas not ready; a name table that does not read (missing, empty, no entry, larger than
 // kAtlasNameTableMaxBytes) is told once, at its first look-up.
 bool LoadAtlas(AstroDat& s, Atlas& a);
+// Takes into `a` what LoadAtlas read into `loaded` (a fresh atlas it loaded successfully): as
+// if LoadAtlas had read into `a`.
+void TakeLoadedAtlas(Atlas& a, Atlas&& loaded);
 // Reads the region and country tables alone (LoadAtlas does it first).
 void LoadAtlasNameTables(const AstroDat& s, Atlas& a);
 constexpr std::size_t kAtlasNameTableMaxBytes = 4 << 20;

@@ -6,6 +6,7 @@
 #include "core/Formats.h"
 #include "core/Parses.h"
 #include "core/Planets.h"
+#include "core/StartLoads.h"
 #include "core/Stepping.h"
 #include "core/SymbolFont.h"
 #include "core/Text.h"
@@ -356,6 +357,8 @@ void TForm1::RunStartSteps() {
     f.Ready = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (TForm* splash = Screen().CreateForm("Form2")) splash->show();
+    // The subsystems' file loads run meanwhile; their steps below take the results.
+    if (StartLoads* loads = p_.Find<StartLoads>()) loads->Start(LoadPlaceOf(s));
     Delay(s, 100);
 
     // Planet series, per-window settings, the off-screen bitmap.

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "core/Parses.h"
+#include "core/StartLoads.h"
 #include "shell/FontEd.h"
 #include "shell/MainForm.h"
 #include "shell/ScreenSaver.h"
@@ -61,6 +62,8 @@ Program::Program(const fs::path& programFolder)
 }
 
 Program::~Program() {
+    // A worker still loading writes into what the subsystems keep: it ends first.
+    if (StartLoads* loads = Find<StartLoads>()) loads->Wait();
     FormScreen& screen = Screen();
     // Every window of the run goes with it.
     while (!screen.Forms().empty()) delete screen.Forms().front();

@@ -27,9 +27,14 @@ namespace qor::shell {
 void Delay(AstroDat& s, int ms) {
     const auto start = std::chrono::steady_clock::now();
     const auto limit = std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() - start <= limit) {
+    for (auto elapsed = std::chrono::steady_clock::duration{}; elapsed <= limit;
+         elapsed = std::chrono::steady_clock::now() - start) {
         ReportOf(s).ProcessEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // A millisecond at a time, the last step only up to the end (a whole one would run over).
+        const auto left = limit - (std::chrono::steady_clock::now() - start);
+        std::this_thread::sleep_for(std::clamp<std::chrono::steady_clock::duration>(
+            left + std::chrono::microseconds(1), std::chrono::steady_clock::duration{},
+            std::chrono::milliseconds(1)));
     }
 }
 

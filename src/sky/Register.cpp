@@ -6,7 +6,9 @@
 #include "sky/CosmosTools.h"
 #include "sky/SkyData.h"
 #include "sky/SkyScreen.h"
+#include "sky/SkyStartLoads.h"
 #include "sky/StarConj.h"
+#include "sky/StarTable.h"
 #include "sky/StarWindows.h"
 #include "sky/StripScreen.h"
 #include "sky/UserBodiesWindow.h"
@@ -20,6 +22,17 @@ void Register(shell::Program& p) {
     shell::Services& svc = p.Svc;
     AstroDat& s = p.s;
     SkyData& sky = p.Own<SkyData>();
+    StartLoads& start = p.Own<StartLoads>();
+    SkyStartLoads& loads = p.Own<SkyStartLoads>();
+    start.Add([&loads](const LoadPlace& at) {
+        loads.stars.Run(at, [](AstroDat& s, StarsByName& read) {
+            if (!LoadYaleCatalogue(s, read.stars)) return false;
+            read.order = StarSortOrder(s, read.stars, 0);
+            return true;
+        });
+    });
+    start.Add([&loads](const LoadPlace& at) { loads.deep.Run(at, LoadDeepObj); });
+    start.Add([&loads](const LoadPlace& at) { loads.asteroids.Run(at, LoadAsteroidCatalogue); });
 
     svc.AddStartStep(StartStage::Bodies, "LoadPlanetsMdb", [&s, &sky] {
         if (LoadPlanetsMdb(s, sky.Cosmos) <= 0) throw StartError("planets.mdb cannot be read");
@@ -39,10 +52,24 @@ void Register(shell::Program& p) {
         sky.OrbitMemo = SaveCosmosSettings(sky.Cosmos);
         if (ui::TMemo* memo = orbitMemo()) memo->SetLines(sky.OrbitMemo);
     };
-    svc.AddStartStep(StartStage::Orbits, "LoadYaleCatalogue", [&s, &sky] {
+    svc.AddStartStep(StartStage::Orbits, "LoadYaleCatalogue", [&s, &sky, &start, &loads] {
+        // What the load reads: all but the time of the positions and the short-list flag
+        // (clear at the start, which the worker's load assumed).
+        if (std::optional<StarsByName> read = loads.stars.Take(start, s);
+            read && !sky.Stars.ShortStarCatalogue) {
+            read->stars.StarsCalcT = sky.Stars.StarsCalcT;
+            sky.Stars = std::move(read->stars);
+            loads.starsByName = std::move(read->order);
+            return;
+        }
         if (!LoadYaleCatalogue(s, sky.Stars)) throw StartError("yale.mdb cannot be read");
     });
-    svc.AddStartStep(StartStage::Orbits, "LoadDeepObj", [&s, &sky] { LoadDeepObj(s, sky.Deep); });
+    svc.AddStartStep(StartStage::Orbits, "LoadDeepObj", [&s, &sky, &start, &loads] {
+        if (std::optional<DeepCatalogue> read = loads.deep.Take(start, s))
+            sky.Deep = std::move(*read);
+        else
+            LoadDeepObj(s, sky.Deep);
+    });
     svc.AddStartStep(StartStage::Asteroids, "LoadChironTable", [&p, &s, &sky] {
         // The user-body list is kept in the main window's memo between runs.
         std::vector<std::string> lines;
@@ -52,8 +79,15 @@ void Register(shell::Program& p) {
         ApplyUserBodies(s, bodies);
         if (p.Form1) p.Form1->Memo->SetLines(lines);
     });
-    svc.AddStartStep(StartStage::Asteroids, "LoadAsteroidCatalogue",
-                     [&s, &sky] { LoadAsteroidCatalogue(s, sky.Asteroids); });
+    svc.AddStartStep(StartStage::Asteroids, "LoadAsteroidCatalogue", [&s, &sky, &start, &loads] {
+        // What the load reads: the records, not the computation's copy.
+        if (std::optional<AsteroidCatalogue> read = loads.asteroids.Take(start, s)) {
+            sky.Asteroids.AstCount = read->AstCount;
+            sky.Asteroids.AstCatalogue = std::move(read->AstCatalogue);
+        } else {
+            LoadAsteroidCatalogue(s, sky.Asteroids);
+        }
+    });
 
     svc.ComputeStarPositions = [&s, &sky] {
         ComputeStarPositions(s, sky.Stars, &sky.Deep);

@@ -241,7 +241,7 @@ bool StarLess(const AstroDat& s, const StarCatalogue& c, int column, int a, int 
     return StarKey(s, c, column, a) < StarKey(s, c, column, b);
 }
 
-std::vector<int> SortStarsAll(const AstroDat& s, StarCatalogue& c, int column) {
+std::vector<int> StarSortOrder(const AstroDat& s, const StarCatalogue& c, int column) {
     const int n = std::min<int>(c.StarCount, static_cast<int>(c.YaleStars.size()) - 1);
     std::vector<StarSortKey> keys(static_cast<std::size_t>(std::max(n, 0)) + 1);
     for (int i = 1; i <= n; ++i) keys[i] = StarKey(s, c, column, i);
@@ -250,7 +250,12 @@ std::vector<int> SortStarsAll(const AstroDat& s, StarCatalogue& c, int column) {
     if (n < 2) return order;
     std::stable_sort(order.begin() + 1, order.end(),
                      [&keys](int a, int b) { return keys[a] < keys[b]; });
-    ReorderStars(c, order);
+    return order;
+}
+
+std::vector<int> SortStarsAll(const AstroDat& s, StarCatalogue& c, int column) {
+    std::vector<int> order = StarSortOrder(s, c, column);
+    if (order.size() > 2) ReorderStars(c, order);
     return order;
 }
 

@@ -44,6 +44,8 @@ bool StarLess(const AstroDat& s, const StarCatalogue& c, int column, int a, int 
 // Sorts stars 1..StarCount by a column, stars of equal keys keeping their order, moving every
 // per-star table with its record. Returns the order applied: the new star k was star order[k].
 std::vector<int> SortStarsAll(const AstroDat& s, StarCatalogue& c, int column);
+// The order SortStarsAll applies, the stars left where they are.
+std::vector<int> StarSortOrder(const AstroDat& s, const StarCatalogue& c, int column);
 
 // The lines above the table in "wrk\Stars.txt" for the current data: the chart's date, time,
 // zone and place as the birth-data window shows them.

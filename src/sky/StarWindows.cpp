@@ -8,6 +8,7 @@
 #include "sky/DeepSky.h"
 #include "sky/SkyData.h"
 #include "sky/SkyScreen.h"
+#include "sky/SkyStartLoads.h"
 #include "sky/StarTable.h"
 #include "sky/StripScreen.h"
 
@@ -100,9 +101,13 @@ void RenumberHeldStars(SkyData& sky, const std::vector<uint16_t>& before) {
     }
 }
 
-void SortSkyStars(shell::Program& p, SkyData& sky) {
+void SortSkyStars(shell::Program& p, SkyData& sky, const std::vector<int>& byName) {
     const std::vector<uint16_t> before = StarBSList(sky.Stars);
-    SortStarsAll(p.s, sky.Stars, sky.StarSortColumn);
+    if (sky.StarSortColumn == 0 && sky.Stars.StarCount >= 2 &&
+        byName.size() == static_cast<std::size_t>(sky.Stars.StarCount) + 1)
+        ReorderStars(sky.Stars, byName);
+    else
+        SortStarsAll(p.s, sky.Stars, sky.StarSortColumn);
     RenumberHeldStars(sky, before);
 }
 
@@ -416,7 +421,14 @@ void RegisterStarWindows(shell::Program& p, SkyData& sky) {
         if (auto* w = dynamic_cast<TDeep*>(&f)) w->BringToChart();
     };
     p.Svc.AddStartStep(shell::StartStage::FirstChart, "SortStarsAll",
-                       [&p, &sky] { SortSkyStars(p, sky); });
+                       [&p, &sky] {
+                           // The order by name worked out as the catalogue was read at the
+                           // start-up, for the catalogue as read.
+                           std::vector<int> byName;
+                           if (SkyStartLoads* loads = p.Find<SkyStartLoads>())
+                               byName.swap(loads->starsByName);
+                           SortSkyStars(p, sky, byName);
+                       });
 }
 
 } // namespace qor

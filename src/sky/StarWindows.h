@@ -22,8 +22,10 @@ std::vector<uint16_t> StarBSList(const StarCatalogue& c);
 // `before` (a star no longer in the catalogue gives 0). The star windows and the cosmos view
 // hold their stars by BS number already.
 void RenumberHeldStars(SkyData& sky, const std::vector<uint16_t>& before);
-// Sorts the catalogue by the star table's sort column, the held indices following.
-void SortSkyStars(shell::Program& p, SkyData& sky);
+// Sorts the catalogue by the star table's sort column, the held indices following. `byName`,
+// when it holds an order for every star, is StarSortOrder by the name column for the
+// catalogue as it stands (worked out beforehand).
+void SortSkyStars(shell::Program& p, SkyData& sky, const std::vector<int>& byName = {});
 
 // One cell of a catalogue table: a header title split at "|" into two centred lines, or a
 // text cut to the column and drawn 3 pixels in.

@@ -9,6 +9,7 @@
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
 #include "sky/SkyData.h"
+#include "sky/StarTable.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 
@@ -16,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 namespace qor::shell {
 namespace {
@@ -371,6 +374,105 @@ TEST_F(StartupTest, StartStepsRunByStageInRegistrationOrder) {
                        "Orbits @Init orbites ...", "Orbits2 @Init orbites ...",
                        "Asteroids @Asteroids ...", "FirstChart @Calculation ..."}));
     EXPECT_GT(starsAtOrbits2, 9000);
+}
+
+// The atlas and the sky's catalogues are read on a worker while the splash pauses: what the
+// start-up holds is what each load reads on its own, taken at its step.
+TEST_F(StartupTest, TheCataloguesReadWhileTheSplashPausesAreThoseOfTheirLoads) {
+    Seed();
+    for (const bool english : {false, true}) {
+        program = std::make_unique<Program>(dir.path());
+        app::RegisterSubsystems(*program);
+        StarCatalogue starsAtOrbits; // before the first chart sorts them
+        program->Svc.AddStartStep(StartStage::Orbits, "stars", [this, &starsAtOrbits] {
+            starsAtOrbits = program->Find<SkyData>()->Stars;
+        });
+        EntryOptions o;
+        o.runLoop = false;
+        o.russianLocale = english ? 0 : 1;
+        ASSERT_EQ(ProgramEntry(*program, o), 0);
+        ASSERT_EQ(program->s.EnglishMode, english);
+
+        AstroDat own;
+        own.ProgramFolder = dir.path();
+        own.EnglishMode = english;
+        StarCatalogue stars;
+        DeepCatalogue deep;
+        AsteroidCatalogue asteroids;
+        Atlas atlas;
+        ASSERT_TRUE(LoadYaleCatalogue(own, stars));
+        ASSERT_TRUE(LoadDeepObj(own, deep));
+        ASSERT_TRUE(LoadAsteroidCatalogue(own, asteroids));
+        ASSERT_TRUE(LoadAtlas(own, atlas));
+
+        ASSERT_EQ(starsAtOrbits.StarCount, stars.StarCount) << english;
+        EXPECT_EQ(starsAtOrbits.StarNames, stars.StarNames);
+        EXPECT_EQ(starsAtOrbits.StarComments, stars.StarComments);
+        EXPECT_EQ(starsAtOrbits.StarRA2000, stars.StarRA2000);
+        EXPECT_EQ(starsAtOrbits.StarDec2000, stars.StarDec2000);
+        for (int i = 1; i <= stars.StarCount; ++i) {
+            const YaleRec &a = starsAtOrbits.YaleStars[i], &b = stars.YaleStars[i];
+            ASSERT_EQ(std::tie(a.HD, a.BS, a.NameOffset, a.Designation, a.PmRA, a.Mag),
+                      std::tie(b.HD, b.BS, b.NameOffset, b.Designation, b.PmRA, b.Mag))
+                << "star " << i;
+        }
+        const SkyData& sky = *program->Find<SkyData>();
+        // the first chart sorted them by name, as the star table sorts
+        SortStarsAll(own, stars, 0);
+        ASSERT_EQ(sky.Stars.StarCount, stars.StarCount);
+        for (int i = 1; i <= stars.StarCount; ++i)
+            ASSERT_EQ(sky.Stars.YaleStars[i].HD, stars.YaleStars[i].HD) << "sorted star " << i;
+        ASSERT_EQ(sky.Deep.DeepCount, deep.DeepCount);
+        for (int i = 1; i <= deep.DeepCount; ++i) {
+            const DeepRec &a = sky.Deep.DeepObjs[i], &b = deep.DeepObjs[i];
+            ASSERT_EQ(std::tie(a.NameRus, a.NameEng, a.RA2000, a.Dec2000, a.Mag, a.Comment),
+                      std::tie(b.NameRus, b.NameEng, b.RA2000, b.Dec2000, b.Mag, b.Comment))
+                << "object " << i;
+        }
+        ASSERT_EQ(sky.Asteroids.AstCount, asteroids.AstCount);
+        for (int i = 1; i <= asteroids.AstCount; ++i) {
+            const AstRec &a = sky.Asteroids.AstCatalogue[i], &b = asteroids.AstCatalogue[i];
+            ASSERT_EQ(std::tie(a.Name, a.M, a.Peri, a.Node, a.Incl, a.Ecc, a.Axis, a.Epoch, a.N),
+                      std::tie(b.Name, b.M, b.Peri, b.Node, b.Incl, b.Ecc, b.Axis, b.Epoch, b.N))
+                << "asteroid " << i;
+        }
+        const Atlas& held = *program->Find<Atlas>();
+        EXPECT_TRUE(held.ready);
+        EXPECT_EQ(held.generation, 1u);
+        EXPECT_EQ(held.files.coords, atlas.files.coords);
+        EXPECT_EQ(held.files.names, atlas.files.names);
+        EXPECT_EQ(held.coords, atlas.coords);
+        EXPECT_EQ(held.coordBytes, atlas.coordBytes);
+        EXPECT_EQ(held.zones, atlas.zones);
+        EXPECT_EQ(held.regions.lines, atlas.regions.lines);
+        EXPECT_EQ(held.countries.byCode, atlas.countries.byCode);
+        program.reset();
+    }
+}
+
+// A file with something to report is read again at its step: the message goes to the start
+// log there, as without the worker, and the catalogue still loads.
+TEST_F(StartupTest, AFaultOfACatalogueIsLoggedAtItsOwnStep) {
+    Seed();
+    std::string csv;
+    ASSERT_TRUE(ReadFileBytes(dir / "asteroid.csv", csv).ok());
+    ASSERT_TRUE(SaveFileAtomic(dir / "asteroid.csv", csv + "Nowhere,1,1,1,1,1,1,0.1,-2,59800\r\n").ok());
+    ASSERT_EQ(Start(), 0);
+    const auto log = Log();
+    const auto at = [&log](const std::function<bool(const std::string&)>& is) {
+        return std::find_if(log.begin(), log.end(), is) - log.begin();
+    };
+    const auto step = [&](const std::string& text) {
+        return at([&text](const std::string& l) { return l == text; });
+    };
+    const auto fault = at([](const std::string& l) {
+        return l.find("asteroid.csv") != std::string::npos &&
+               l.find(Cp("пропущено строк без орбиты")) != std::string::npos;
+    });
+    ASSERT_LT(fault, static_cast<long>(log.size()));
+    EXPECT_LT(step("Asteroids ..."), fault);
+    EXPECT_LT(fault, step("Set real time ..."));
+    EXPECT_GT(program->Find<SkyData>()->Asteroids.AstCount, 1000);
 }
 
 TEST_F(StartupTest, ClosingDuringTheStartUpStopsItAndSavesNothing) {

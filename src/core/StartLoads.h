@@ -1,0 +1,89 @@
+// The start-up's file loads that need no window: they run on one worker thread while the
+// splash window pauses, and the start step that needs a result waits for the worker and takes
+// it. A load that has anything to say (a damaged or missing file) keeps no result: its step
+// loads again on the main thread, where the message goes to the start log in its place.
+#pragma once
+
+#include "core/AstroDat.h"
+#include "core/UserReport.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace qor {
+
+// What a load away from the main thread reads of the program: its folder and its language.
+struct LoadPlace {
+    std::filesystem::path folder;
+    bool english = false;
+    bool operator==(const LoadPlace&) const = default;
+};
+
+LoadPlace LoadPlaceOf(const AstroDat& s);
+
+class StartLoads {
+public:
+    using Task = std::function<void(const LoadPlace&)>;
+
+    StartLoads() = default;
+    ~StartLoads() { Wait(); }
+    StartLoads(const StartLoads&) = delete;
+    StartLoads& operator=(const StartLoads&) = delete;
+
+    // Before Start: the tasks run in the order added.
+    void Add(Task task) { tasks_.push_back(std::move(task)); }
+    // Runs every task once on a worker thread; a task that throws ends alone. A second call
+    // waits for the first worker and starts nothing.
+    void Start(const LoadPlace& place);
+    // Until the worker has finished (at once when none runs).
+    void Wait();
+
+private:
+    std::vector<Task> tasks_;
+    std::thread worker_;
+    bool started_ = false;
+};
+
+// One load's result: made on the worker by Run, taken once on the main thread.
+template <class T> class Preloaded {
+public:
+    // load(s, t): reads into t through s (the place's folder and language); true when it
+    // loaded. The result is kept only when it loaded and reported nothing.
+    template <class Load> void Run(const LoadPlace& place, Load&& load) {
+        NotingReport report;
+        AstroDat s;
+        s.ProgramFolder = place.folder;
+        s.EnglishMode = place.english;
+        s.Report = &report;
+        T loaded{};
+        if (!load(s, loaded) || report.said) return;
+        value_ = std::move(loaded);
+        place_ = place;
+    }
+    // Waits for the worker; then the result when it was loaded for the state's folder and
+    // language, empty after the first call.
+    std::optional<T> Take(StartLoads& loads, const AstroDat& s) {
+        loads.Wait();
+        std::optional<T> v = std::exchange(value_, std::nullopt);
+        if (v && !(place_ == LoadPlaceOf(s))) v.reset();
+        return v;
+    }
+
+private:
+    // Notes that something was said; keeps nothing.
+    class NotingReport : public UserReport {
+    public:
+        void CaptionChanged(const std::string&) override { said = true; }
+        void ShowMessage(MsgKind, const std::string&) override { said = true; }
+        void PlaySound(const std::filesystem::path&) override { said = true; }
+        bool said = false;
+    };
+    std::optional<T> value_;
+    LoadPlace place_;
+};
+
+} // namespace qor
