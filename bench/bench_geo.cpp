@@ -110,7 +110,8 @@ namespace {
 // `acg` also the astro-carto-graphy lines of all ten planets with the major aspects and the
 // house curves. Each redraw shows the next of four moments a season apart. With
 // `firstOfView` each redraw is the first of its view (as after a zoom or a pan): the map keeps
-// no land picture from the one before.
+// no land picture from the one before. The first drawing of a view paints the land on several
+// threads, so these report the time on the clock (the CPU time counts the calling thread only).
 void RedrawGeoMap1920(benchmark::State& st, int zoomLevel, bool acg, bool firstOfView) {
     static int argc = 1;
     static char name[] = "qor_bench";
@@ -176,12 +177,12 @@ void RedrawGeoMap1920(benchmark::State& st, int zoomLevel, bool acg, bool firstO
 void BM_RedrawGeoMap1920(benchmark::State& st) {
     RedrawGeoMap1920(st, static_cast<int>(st.range(0)), false, false);
 }
-BENCHMARK(BM_RedrawGeoMap1920)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawGeoMap1920)->Arg(1)->Arg(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RedrawGeoMapAcg1920(benchmark::State& st) {
     RedrawGeoMap1920(st, 1, true, false);
 }
-BENCHMARK(BM_RedrawGeoMapAcg1920)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawGeoMapAcg1920)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RedrawGeoMapFirstOfView1920(benchmark::State& st) {
     RedrawGeoMap1920(st, static_cast<int>(st.range(0)), st.range(1) != 0, true);
@@ -190,6 +191,7 @@ BENCHMARK(BM_RedrawGeoMapFirstOfView1920)
     ->Args({1, 0})
     ->Args({3, 0})
     ->Args({1, 1})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,9 +9,13 @@
 
 #include <QPainterPath>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace qor {
 
@@ -107,55 +111,111 @@ std::vector<GeoLandPolygon> DecodeLandPolygons(AstroDat& s, CoastFiles& c) {
 
 namespace {
 
-// Filled land: every polygon near the view once, or twice where the view crosses the 180°
-// meridian, in one path filled even-odd (lakes stay open); the coasts are then drawn in grey,
-// not the closing edges along the meridian.
-void FillLand(const GeoMapState& st, QPainter& p) {
+// The filled land as pixel rings: every polygon near the view once, or twice where the view
+// crosses the 180° meridian; along a ring, points closer than 2 pixels to the last kept one
+// are dropped (not the last). The coast follows each ring except the edges along the 180°
+// meridian, which close the pieces of a ring cut there.
+struct LandRings {
+    struct Ring {
+        std::size_t first = 0, count = 0;
+        int minY = 0, maxY = 0;
+    };
+    std::vector<QPoint> points;
+    std::vector<uint8_t> coastTo; // per point: 1 the coast runs to it, 0 it moves there
+    std::vector<Ring> rings;
+};
+
+// RoundPixel for values within ±2^31: the fraction after truncation is exact.
+inline int RoundNear(double v) {
+    const int t = static_cast<int>(v);
+    const double f = v - t;
+    return t + (f >= 0.5) - (f <= -0.5);
+}
+
+LandRings ProjectLand(const GeoMapState& st) {
     const GeoMapView& v = st.view;
-    QPainterPath fill, coast;
-    fill.setFillRule(Qt::OddEvenFill);
+    LandRings out;
     const double w = v.mapWidth, h = v.mapHeight;
+    const double top = v.view.top, sx = v.scaleX, sy = v.scaleY;
+    const double left = v.leftMargin, upper = v.topMargin;
     for (const GeoLandPolygon& g : st.land) {
-        const double y0 = (double(g.maxY) - v.view.top) * v.scaleY + v.topMargin;
-        const double y1 = (double(g.minY) - v.view.top) * v.scaleY + v.topMargin;
+        const double y0 = (double(g.maxY) - top) * sy + upper;
+        const double y1 = (double(g.minY) - top) * sy + upper;
         if (y1 < -2 || y0 > h + 2) continue;
         for (int turn = -1; turn <= 1; ++turn) {
             const double shift = double(turn) * kGeoFullTurn - v.view.left;
-            const double x0 = (g.minX + shift) * v.scaleX + v.leftMargin;
-            const double x1 = (g.maxX + shift) * v.scaleX + v.leftMargin;
+            const double x0 = (g.minX + shift) * sx + left;
+            const double x1 = (g.maxX + shift) * sx + left;
             if (x1 < -2 || x0 > w + 2) continue;
-            int lastX = 0, lastY = 0;
-            bool first = true;
+            LandRings::Ring ring{out.points.size(), 0, 0, 0};
+            const CoastPoint* q = g.points.data();
             const std::size_t n = g.points.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                const CoastPoint& q = g.points[i];
-                const double px = Far((q.x + shift) * v.scaleX + v.leftMargin);
-                const double py = Far((double(q.y) - v.view.top) * v.scaleY + v.topMargin);
-                const int ix = RoundPixel(px), iy = RoundPixel(py);
-                if (first) {
-                    fill.moveTo(ix, iy);
-                    coast.moveTo(ix, iy);
-                    first = false;
-                } else if (std::abs(ix - lastX) >= 2 || std::abs(iy - lastY) >= 2 || i + 1 == n) {
-                    fill.lineTo(ix, iy);
-                    // The edges along the 180° meridian close the pieces of a ring cut there.
-                    const bool seam = std::abs(q.x) == kGeoHalfTurn &&
-                                      std::abs(g.points[i - 1].x) == kGeoHalfTurn;
-                    if (seam)
-                        coast.moveTo(ix, iy);
-                    else
-                        coast.lineTo(ix, iy);
-                } else {
-                    continue;
+            int lastX = RoundNear(Far((q[0].x + shift) * sx + left));
+            int lastY = RoundNear(Far((double(q[0].y) - top) * sy + upper));
+            out.points.emplace_back(lastX, lastY);
+            out.coastTo.push_back(0);
+            ring.minY = ring.maxY = lastY;
+            for (std::size_t i = 1; i < n; ++i) {
+                const int ix = RoundNear(Far((q[i].x + shift) * sx + left));
+                const int iy = RoundNear(Far((double(q[i].y) - top) * sy + upper));
+                if (std::abs(ix - lastX) < 2 && std::abs(iy - lastY) < 2) {
+                    // the ring's last point is kept, unless it adds nothing (the path would
+                    // drop it as well)
+                    if (i + 1 != n || (ix == lastX && iy == lastY)) continue;
                 }
+                const bool seam =
+                    std::abs(q[i].x) == kGeoHalfTurn && std::abs(q[i - 1].x) == kGeoHalfTurn;
+                out.points.emplace_back(ix, iy);
+                out.coastTo.push_back(seam ? 0 : 1);
+                ring.minY = std::min(ring.minY, iy);
+                ring.maxY = std::max(ring.maxY, iy);
                 lastX = ix;
                 lastY = iy;
             }
-            fill.closeSubpath();
+            ring.count = out.points.size() - ring.first;
+            out.rings.push_back(ring);
+        }
+    }
+    return out;
+}
+
+// Fills the rings that reach the rows [yFrom, yTo) (all of them when the range is open) in one
+// path even-odd (lakes stay open), then draws their coasts in grey.
+void FillLand(const LandRings& land, QPainter& p, uint32_t landColour, int yFrom, int yTo) {
+    QPainterPath fill, coast;
+    fill.setFillRule(Qt::OddEvenFill);
+    std::size_t count = 0;
+    auto reaches = [&](const LandRings::Ring& r) {
+        return r.maxY >= yFrom - 2 && r.minY <= yTo + 2;
+    };
+    for (const LandRings::Ring& r : land.rings)
+        if (reaches(r)) count += r.count + 1;
+    fill.reserve(static_cast<int>(count));
+    coast.reserve(static_cast<int>(count));
+    QPolygonF ring;
+    for (const LandRings::Ring& r : land.rings) {
+        if (!reaches(r)) continue;
+        // The ring's neighbouring points differ, so it goes in whole; the coast runs from
+        // seam to seam.
+        ring.resize(static_cast<qsizetype>(r.count));
+        for (std::size_t i = 0; i < r.count; ++i)
+            ring[static_cast<qsizetype>(i)] = land.points[r.first + i];
+        fill.addPolygon(ring);
+        fill.closeSubpath();
+        std::size_t from = 0;
+        for (std::size_t i = 1; i <= r.count; ++i) {
+            if (i < r.count && land.coastTo[r.first + i]) continue;
+            // points from..i-1 joined by the coast; point i (if any) is moved to
+            if (i - from >= 2)
+                coast.addPolygon(
+                    ring.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(i - from)));
+            else
+                coast.moveTo(ring[static_cast<qsizetype>(from)]);
+            from = i;
         }
     }
     p.setPen(Qt::NoPen);
-    p.setBrush(Q(st.colors.land));
+    p.setBrush(Q(landColour));
     p.drawPath(fill);
     p.setPen(QPen(Q(kGrey), 0));
     p.setBrush(Qt::NoBrush);
@@ -191,19 +251,57 @@ bool LandPictureFits(const GeoMapState& st, const ui::OffscreenBitmap& b, Canvas
     return PaintsPlainly(cv) && !st.landPicture.isNull() && st.landKey == key;
 }
 
-// Keeps the bitmap as the land picture (none when `keep` is false); the picture's memory is
-// reused while the bitmap's size stays, as fresh pages cost more than the copy.
-void KeepLandPicture(GeoMapState& st, const ui::OffscreenBitmap& b, bool keep) {
-    const QImage& img = b.image();
-    if (!keep) {
-        st.landPicture = QImage();
-        return;
-    }
+// The memory of the land picture for a copy of the bitmap's picture; kept while the bitmap
+// keeps its size, as fresh pages cost more than the copy.
+uchar* LandPictureBits(GeoMapState& st, const QImage& img) {
     if (st.landPicture.size() != img.size() || st.landPicture.format() != img.format() ||
         st.landPicture.bytesPerLine() != img.bytesPerLine())
         st.landPicture = QImage(img.size(), img.format());
-    std::memcpy(st.landPicture.bits(), img.constBits(),
-                static_cast<std::size_t>(img.sizeInBytes()));
+    return st.landPicture.bits();
+}
+
+// Paints the sea and the land of the view into the bitmap and keeps the picture. The rows are
+// split into bands painted side by side, each by a painter of its own over the bitmap's memory
+// clipped to its rows: a painter over the whole picture clips lines to the picture and sets
+// only the pixels inside its clip, so each band gets the pixels one painter over the whole
+// picture gives, and a band's path needs only the rings that reach its rows.
+void PaintLandInBands(GeoMapState& st, const ui::OffscreenBitmap& b, int bands) {
+    const LandRings land = ProjectLand(st);
+    const QImage& img = b.image();
+    uchar* const kept = LandPictureBits(st, img);
+    // The bitmap's painter is idle here; the band painters write its memory.
+    uchar* const bits = const_cast<uchar*>(img.constBits());
+    const int w = img.width(), h = img.height();
+    const qsizetype line = img.bytesPerLine();
+    const uint32_t ocean = st.colors.ocean, landColour = st.colors.land;
+    auto paint = [&](int k) {
+        const int y0 = h * k / bands, y1 = h * (k + 1) / bands;
+        if (y0 >= y1) return;
+        QImage view(bits, w, h, line, img.format());
+        {
+            QPainter p(&view);
+            const QRect rows(0, y0, w, y1 - y0);
+            p.setClipRect(rows);
+            p.fillRect(rows, Q(ocean));
+            FillLand(land, p, landColour, y0, y1);
+        }
+        std::memcpy(kept + y0 * line, bits + y0 * line, static_cast<std::size_t>((y1 - y0) * line));
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(bands - 1));
+    for (int k = 1; k < bands; ++k) workers.emplace_back(paint, k);
+    paint(0);
+    for (std::thread& t : workers) t.join();
+}
+
+// How many bands a first drawing of a view paints side by side: one per core the program may
+// run on (more threads than cores only wait for each other).
+int LandBands(const GeoMapState& st) {
+    if (st.landBands > 0) return st.landBands;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int n = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return std::clamp(n, 1, 8);
 }
 
 // Outlines: each chain of a visible 10° cell as a black line; a segment as wide as the map
@@ -436,7 +534,10 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
     // canvas left as clearing leaves it), else cleared and filled anew, and then kept.
     GeoMapState::LandKey landKey;
     const bool landKept = !o.contour && LandPictureFits(st, b, cv, landKey);
-    if (landKept) {
+    // A plain canvas gets the sea and land painted in bands, with one painter each.
+    const int bands = o.contour || landKept || !PaintsPlainly(cv) ? 1 : LandBands(st);
+    if (landKept || bands > 1) {
+        // the canvas left as clearing leaves it
         cv.SetBrushStyle(ui::BrushStyle::Solid);
         cv.SetBrushColor(st.colors.ocean);
     } else {
@@ -451,9 +552,17 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
     } else {
         if (landKept) {
             p.drawImage(0, 0, st.landPicture);
+        } else if (bands > 1) {
+            PaintLandInBands(st, b, bands);
+            st.landKey = landKey;
         } else {
-            FillLand(st, p);
-            KeepLandPicture(st, b, PaintsPlainly(cv));
+            FillLand(ProjectLand(st), p, st.colors.land, INT_MIN / 2, INT_MAX / 2);
+            const bool keep = PaintsPlainly(cv);
+            if (keep)
+                std::memcpy(LandPictureBits(st, b.image()), b.image().constBits(),
+                            static_cast<std::size_t>(b.image().sizeInBytes()));
+            else
+                st.landPicture = QImage();
             st.landKey = landKey;
         }
         if (o.grid) DrawGrid(st, o, cv);

@@ -121,6 +121,9 @@ struct GeoMapState {
     };
     LandKey landKey;
     QImage landPicture; // null: none kept
+    // The bands painted side by side when the land is painted anew: 0 one per core (up to 8),
+    // 1 the bitmap's own painter alone.
+    int landBands = 0;
     GeoMapState();
 };
 

@@ -137,6 +137,13 @@ protected:
         if (acg) sky.acg = AcgInputOf(chart.s, chart.gen.HorParallax);
         return sky;
     }
+    // A map with the coastlines read afresh, at the world view fitted to the bitmap.
+    void OpenMap(GeoMapState& m, const ui::OffscreenBitmap& b) {
+        OpenCoastFiles(chart.s, m.coast);
+        m.land = DecodeLandPolygons(chart.s, m.coast);
+        m.view.Init();
+        m.view.SetBitmap(b.Width(), b.Height());
+    }
     void Check(const std::string& name, const std::string& hash) { found[name] = hash; }
     void TearDown() override {
         std::map<std::string, std::string> stored;
@@ -307,12 +314,6 @@ TEST_F(RedrawHashes, WorldMapKeptLandFollowsEveryChange) {
     const GeoSky sky = MapSky(false);
     GeoMapOptions o;
     o.cityNames = true;
-    auto fresh = [&](GeoMapState& m, const ui::OffscreenBitmap& b) {
-        OpenCoastFiles(chart.s, m.coast);
-        m.land = DecodeLandPolygons(chart.s, m.coast);
-        m.view.Init();
-        m.view.SetBitmap(b.Width(), b.Height());
-    };
     using Change = std::function<void(GeoMapState&, ui::OffscreenBitmap&)>;
     const std::pair<const char*, Change> changes[] = {
         {"none", [](GeoMapState&, ui::OffscreenBitmap&) {}},
@@ -331,7 +332,7 @@ TEST_F(RedrawHashes, WorldMapKeptLandFollowsEveryChange) {
         ui::OffscreenBitmap b(font);
         b.Resize(1920, 1080 - 40 - 30);
         GeoMapState kept;
-        fresh(kept, b);
+        OpenMap(kept, b);
         DrawGeoMap(chart.s, kept, o, atlas, sky, b, font);
         change(kept, b);
         DrawGeoMap(chart.s, kept, o, atlas, sky, b, font);
@@ -339,10 +340,61 @@ TEST_F(RedrawHashes, WorldMapKeptLandFollowsEveryChange) {
         ui::OffscreenBitmap b2(font);
         b2.Resize(1920, 1080 - 40 - 30);
         GeoMapState anew;
-        fresh(anew, b2);
+        OpenMap(anew, b2);
         change(anew, b2);
         DrawGeoMap(chart.s, anew, o, atlas, sky, b2, font);
         EXPECT_TRUE(b.image() == b2.image()) << "after the change: " << name;
+    }
+}
+
+// A new view's sea and land are painted in bands side by side, each by its own painter: the
+// picture must equal that of the bitmap's one painter, for views whose lines and coasts cross
+// the bands' edges at every slope (the world, zoomed, panned over the 180° meridian, south) and
+// for band counts that do and do not divide the height.
+TEST_F(RedrawHashes, WorldMapBandsPaintAsOnePainter) {
+    Atlas atlas;
+    LoadAtlas(chart.s, atlas);
+    At(kFixed);
+    const GeoSky sky = MapSky(true);
+    GeoMapOptions o;
+    o.acg = o.acgAscDsc = o.acgMcIc = o.acgMajor = o.acgHouses = true;
+    o.planetMask = "||||||||||";
+    using Move = std::function<void(GeoMapView&, const ui::OffscreenBitmap&)>;
+    auto zoom = [](int times, int x100, int y100) {
+        return [=](GeoMapView& v, const ui::OffscreenBitmap& b) {
+            for (int i = 0; i < times; ++i)
+                v.ZoomAt(b.Width() * x100 / 100, b.Height() * y100 / 100, b.Height());
+        };
+    };
+    const std::pair<const char*, Move> views[] = {
+        {"world", [](GeoMapView&, const ui::OffscreenBitmap&) {}},
+        {"world panned east",
+         [](GeoMapView& v, const ui::OffscreenBitmap&) { v.Pan(GeoPanDirection::East, 1); }},
+        {"Europe", zoom(2, 53, 25)},
+        {"Pacific", zoom(1, 97, 60)},
+        {"south", zoom(2, 30, 85)},
+        {"coast close", zoom(4, 51, 28)},
+    };
+    for (const auto& [name, move] : views) {
+        for (const auto& [width, height] : {std::pair{1920, 1010}, std::pair{1037, 611}}) {
+            std::string reference;
+            for (const int bands : {1, 2, 7, 8}) {
+                ui::OffscreenBitmap b(font);
+                b.Resize(width, height);
+                GeoMapState map;
+                OpenMap(map, b);
+                move(map.view, b);
+                map.landBands = bands;
+                DrawGeoMap(chart.s, map, o, atlas, sky, b, font);
+                ASSERT_FALSE(map.landPicture.isNull());
+                const std::string hash = PictureHash(b.image()) + PictureHash(map.landPicture);
+                if (bands == 1)
+                    reference = hash;
+                else
+                    EXPECT_EQ(hash, reference)
+                        << name << ", " << width << " x " << height << ", " << bands << " bands";
+            }
+        }
     }
 }
 
