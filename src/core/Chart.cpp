@@ -450,12 +450,13 @@ struct Calc {
     // function each; the ecliptic and the horizon come from the same vector. It agrees with
     // ApparentPlace and Finish within the last bits (1e-12 rad) at a fraction of their sines
     // and cosines. The places alone keep those, as the ephemeris files hold their bits. So do
-    // the Sun and the Moon, whose places some house systems follow: cusps at one speed would
-    // otherwise apply or separate by their last bits; and the lunar points seen from the
-    // Earth's centre, whose latitude is zero by construction (the nodes, Selena) and shown with
-    // the sign the way by angles leaves it.
+    // the lunar points seen from the Earth's centre, whose latitude is zero by construction
+    // (the nodes, Selena) and shown with the sign the way by angles leaves it. The Sun and the
+    // Moon (theory indices 0 and 10) come by their vectors too: the cusps of the houses that
+    // follow them move at their speed, and CalcAspects keeps such a pair's aspect applying
+    // whatever their last bits do.
     bool FromVector(int k) const {
-        return !placesOnly && ((k >= 1 && k <= 9) || k >= 15 ||
+        return !placesOnly && ((k >= 0 && k <= 10) || k >= 15 ||
                                (k == 13 && gen.HorParallax && gen.BlackMoonFocus));
     }
     void FinishFromVector(int k) {

@@ -350,9 +350,9 @@ TEST_F(ChartTest, BodiesAloneAsInTheWholeChart) {
 }
 
 // The apparent places alone (the ephemeris files' computation) are the bodies' places under every
-// switch that moves a place: bit for bit for the Sun and the Moon, whose places the houses on
-// them follow, and within the last bits for the planets and extra bodies, whose full places are
-// taken from their vectors.
+// switch that moves a place, within the last bits: the chart takes the Sun, the Moon, the planets
+// and the extra bodies from their vectors (the houses that follow the Sun or the Moon move with
+// them, and CalcAspects keeps such pairs applying whatever their last bits do).
 TEST_F(ChartTest, PlacesAloneAreThePlacesOfTheBodies) {
     for (int k = 1; k <= 2; ++k)
         ASSERT_TRUE(ParseOrbitElementsLine(s, k, std::to_string(6 + 90 * k), "73", "80", "10.6",
@@ -390,19 +390,16 @@ TEST_F(ChartTest, PlacesAloneAreThePlacesOfTheBodies) {
         CalcChartPlaces(s, opt, gen);
         // The places alone sum the planets' series to the last bit and turn them angle by angle
         // (the ephemeris files are written from them); the chart lets the series' smallest terms
-        // round otherwise and turns the other bodies as vectors, within a rounding's worth. The
-        // Sun and the Moon take the same steps on both paths and keep their bits.
+        // round otherwise and turns the bodies as vectors, within a rounding's worth.
         for (int i = 1; i <= 14 + c.extra; ++i) {
-            const auto same = i <= 2 ? SameBits : SameAngle;
-            EXPECT_TRUE(same(s.PlanetLon[i], bodies.PlanetLon[i])) << "lon " << i;
-            EXPECT_TRUE(same(s.PlanetLat[i], bodies.PlanetLat[i])) << "lat " << i;
+            EXPECT_TRUE(SameAngle(s.PlanetLon[i], bodies.PlanetLon[i])) << "lon " << i;
+            EXPECT_TRUE(SameAngle(s.PlanetLat[i], bodies.PlanetLat[i])) << "lat " << i;
         }
         // By theory index: the Sun 0, Mercury 1, Venus 2, the Moon 10; 3 is the Earth.
         for (int k = 0; k <= 14 + c.extra; ++k) {
             if (k == 3 || (k == 9 && s.PlutoMissing)) continue;
-            const auto same = k == 0 || k == 10 ? SameBits : SameAngle;
-            EXPECT_TRUE(same(s.BodyRA[k], ra[k])) << "ra " << k;
-            EXPECT_TRUE(same(s.BodyDec[k], dec[k])) << "dec " << k;
+            EXPECT_TRUE(SameAngle(s.BodyRA[k], ra[k])) << "ra " << k;
+            EXPECT_TRUE(SameAngle(s.BodyDec[k], dec[k])) << "dec " << k;
         }
         for (int i = 15 + c.extra; i <= 38; ++i) EXPECT_EQ(s.PlanetLon[i], -1) << i;
         EXPECT_EQ(s.PlutoMissing, c.noPluto);
