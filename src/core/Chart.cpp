@@ -1059,7 +1059,13 @@ void SetHouses(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
         const double lon = (*cusps)[h];
         s.PlanetLon[26 + h] = lon;
         s.PlanetLonSaved[26 + h] = lon;
-        if (latitudes) s.PlanetLat[26 + h] = std::atan(-std::sin(lon) * s.SinEps / s.CosEps);
+    }
+    if (latitudes) {
+        // The ecliptic latitudes of the cusps as seen on the equator, twelve at a time.
+        std::array<double, 12> sn, cs, t;
+        SinCosN(&(*cusps)[1], sn.data(), cs.data(), 12);
+        for (int h = 0; h < 12; ++h) t[h] = -sn[h] * s.SinEps / s.CosEps;
+        ArcTanN(t.data(), &s.PlanetLat[27], 12);
     }
 }
 

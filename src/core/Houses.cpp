@@ -3,6 +3,7 @@
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
+#include "core/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,6 +213,85 @@ double PlacidusOf(const Frame& f, double fraction, bool aboveHorizon, double* of
     return LongitudeOfRA(ra, f);
 }
 
+// Whether the four Placidus cusps of the frame are found by Newton's method (outside the polar
+// circles), and so side by side in vector lanes by PlacidusInLanes.
+bool PlacidusNewton(const Frame& f) {
+    return std::fabs(f.sinEps / f.cosEps * f.tanPhi) < 0.999;
+}
+
+// The Placidus cusps 11, 12, 2, 3 (with the midheaven and the ascendant, cusps 10 and 1) of a
+// frame where PlacidusNewton holds: the same Newton steps as PlacidusOf, each cusp stopping at
+// its own step under 1e-8, the four taken side by side, their sines, cosines, arc sines and the
+// final arc tangents in vector lanes. Within the last bits of PlacidusOf's cusps.
+void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
+    constexpr int kN = 4;
+    static constexpr double kFraction[kN] = {1.0 / 3, 2.0 / 3, 2.0 / 3, 1.0 / 3};
+    static constexpr bool kAbove[kN] = {true, true, false, false};
+    const double k = f.sinEps / f.cosEps * f.tanPhi;
+    double base[kN], ra[kN], sa[kN], ca[kN], x[kN], arc[kN];
+    // The sine and cosine of each cusp's final right ascension.
+    double sinRa[kN], cosRa[kN];
+    bool done[kN] = {};
+    for (int i = 0; i < kN; ++i) {
+        base[i] = kAbove[i] ? f.ramc + kFraction[i] * kPi / 2 : f.ramc + kPi - kFraction[i] * kPi / 2;
+        ra[i] = p.known ? base[i] + p.offset[i] : base[i];
+    }
+    int left = kN;
+    for (int round = 0; round < 5000 && left > 0; ++round) {
+        SinCosN(ra, sa, ca, kN);
+        for (int i = 0; i < kN; ++i) x[i] = std::clamp(k * sa[i], -1.0, 1.0);
+        ArcSinN(x, arc, kN);
+        for (int i = 0; i < kN; ++i) {
+            if (done[i]) continue;
+            const double target = base[i] + kFraction[i] * arc[i];
+            const double step = (target - ra[i]) /
+                                (1 - kFraction[i] * k * ca[i] / std::sqrt(1 - x[i] * x[i]));
+            ra[i] += step;
+            // The sine and cosine of ra + step from those of ra: the step is below 1e-8 at the
+            // end, so its sine and cosine to second order are exact to the last bit.
+            const double cs = 1 - step * step / 2;
+            sinRa[i] = sa[i] * cs + ca[i] * step;
+            cosRa[i] = ca[i] * cs - sa[i] * step;
+            if (std::fabs(step) < 1e-8) {
+                done[i] = true;
+                --left;
+            }
+        }
+    }
+    if (left > 0) SinCosN(ra, sinRa, cosRa, kN); // steps left large: the sines afresh
+    for (int i = 0; i < kN; ++i) p.offset[i] = ra[i] - base[i];
+    p.known = true;
+    // The arc tangents: the four cusps (LongitudeOfRA), the midheaven and the ascendant.
+    double y[kN + 2], xx[kN + 2], angle[kN + 2];
+    for (int i = 0; i < kN; ++i) {
+        y[i] = sinRa[i];
+        xx[i] = cosRa[i] * f.cosEps;
+    }
+    y[kN] = f.sinRamc;
+    xx[kN] = f.cosRamc * f.cosEps;
+    y[kN + 1] = f.cosRamc;
+    xx[kN + 1] = -(f.sinRamc * f.cosEps + f.sinEps * f.tanPhi);
+    AtanTwoN(y, xx, angle, kN + 2);
+    auto positive = [](double r) { // as ArcTan2Pos
+        if (r < 0) r += kTwoPi;
+        if (r >= kTwoPi) r = 0;
+        return r;
+    };
+    const double mc = positive(angle[kN]), asc = NormAngle(positive(angle[kN + 1]));
+    c[10] = mc;
+    c[1] = asc;
+    c[11] = positive(angle[0]);
+    c[12] = positive(angle[1]);
+    c[2] = positive(angle[2]);
+    c[3] = positive(angle[3]);
+    c[4] = mc + kPi;
+    c[7] = asc + kPi;
+    c[5] = c[11] + kPi;
+    c[6] = c[12] + kPi;
+    c[8] = c[2] + kPi;
+    c[9] = c[3] + kPi;
+}
+
 } // namespace
 
 double MidheavenOf(const HouseFrame& f) {
@@ -230,8 +310,10 @@ std::optional<HouseCusps> ComputeHouseCusps(int system, const HouseFrame& frame,
                                             const SunArcs* arcs, PlacidusStart* start) {
     HouseCusps c{};
     const Frame f(frame);
-    const double mc = Midheaven(f);
-    const double asc = Ascendant(f);
+    // Placidus outside the polar circles takes the midheaven and the ascendant in its lanes.
+    const bool placidusLanes = system == kHousesPlacidus && PlacidusNewton(f);
+    const double mc = placidusLanes ? 0 : Midheaven(f);
+    const double asc = placidusLanes ? 0 : Ascendant(f);
     switch (system) {
     case kHousesPolichPage:
         PolichPage(c, f);
@@ -239,6 +321,10 @@ std::optional<HouseCusps> ComputeHouseCusps(int system, const HouseFrame& frame,
     case kHousesPlacidus: {
         PlacidusStart none;
         PlacidusStart& p = start ? *start : none;
+        if (placidusLanes) {
+            PlacidusInLanes(c, f, p);
+            break;
+        }
         c[10] = mc;
         c[1] = asc;
         c[11] = PlacidusOf(f, 1.0 / 3, true, &p.offset[0], p.known);
