@@ -6,7 +6,7 @@
 
 namespace qor {
 
-double NormAngle(double a) {
+double NormAngleReduced(double a) {
     double r = a - std::floor(a / kTwoPi) * kTwoPi;
     if (r < 0) r += kTwoPi;
     if (r >= kTwoPi) r = 0; // a tiny negative angle rounds to a full turn

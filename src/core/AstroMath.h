@@ -35,7 +35,13 @@ struct DateTimeRec {
 };
 
 // --- Angles and vectors -----------------------------------------------------------------------
-double NormAngle(double a);            // [0, 2π)
+double NormAngleReduced(double a);     // [0, 2π), NormAngle's reduction (any argument)
+// [0, 2π). An angle already inside the turn, clear of both ends, is itself (what the reduction
+// gives it, bit for bit); −0, ends and the rest go through the reduction.
+inline double NormAngle(double a) {
+    if (a > 0 && a < 6.28318) return a;
+    return NormAngleReduced(a);
+}
 double NormAngleSigned(double a);      // [−π, π)
 double NormAngle2(double x);           // [0, 2π), by truncation
 double NormAngleSigned2(double x);     // (−π, π], one correction only
