@@ -244,18 +244,26 @@ struct Calc {
     // of the date T (Lieske's angles, as PrecessRaDec): to the J2000 equator, about the pole by
     // ζ, θ and z, back to the mean ecliptic of date. Each angle's sine and cosine are taken once
     // for all the vectors turned.
+    // The four angles of the date take their sines and cosines side by side in vector lanes.
     struct J2000ToDate {
         struct Turn {
             double c, s;
-            explicit Turn(double angle) : c(std::cos(angle)), s(std::sin(angle)) {}
         };
         Turn toEquator, zeta, theta, z, toEcliptic;
-        J2000ToDate(double t, double epsMean)
-            : toEquator(EpsJ2000),
-              zeta(((2306.2181 + (0.30188 + 0.017998 * t) * t) * t) * kArcsecToRad),
-              theta(((2004.3109 - (0.42665 + 0.041833 * t) * t) * t) * kArcsecToRad),
-              z(((2306.2181 + (1.09468 + 0.018203 * t) * t) * t) * kArcsecToRad),
-              toEcliptic(-epsMean) {}
+        J2000ToDate(double t, double epsMean) {
+            static const Turn kToEquator{std::cos(EpsJ2000), std::sin(EpsJ2000)};
+            toEquator = kToEquator;
+            const double angle[4] = {
+                ((2306.2181 + (0.30188 + 0.017998 * t) * t) * t) * kArcsecToRad,
+                ((2004.3109 - (0.42665 + 0.041833 * t) * t) * t) * kArcsecToRad,
+                ((2306.2181 + (1.09468 + 0.018203 * t) * t) * t) * kArcsecToRad, -epsMean};
+            double sn[4], cs[4];
+            SinCosN(angle, sn, cs, 4);
+            zeta = {cs[0], sn[0]};
+            theta = {cs[1], sn[1]};
+            z = {cs[2], sn[2]};
+            toEcliptic = {cs[3], sn[3]};
+        }
         static Triple RotX(const Triple& a, const Turn& e) { // ecliptic to equatorial by e
             return {a[0], a[1] * e.c - a[2] * e.s, a[1] * e.s + a[2] * e.c};
         }
@@ -430,19 +438,11 @@ struct Calc {
         s.GeoSph[k][0] = e.lon;
         s.GeoSph[k][1] = e.lat;
         if (placesOnly) return;
-        if (HorizonWaits(k)) {
-            horizonWaits[nHorizon++] = k;
-            return;
-        }
-        const HorPos h = EquToHorizonOf(phi.sin, phi.cos, lst, dec, sd, cd, s.BodyRA[k]);
-        s.BodyAz[k] = h.az;
-        s.BodyAlt[k] = h.alt;
+        // The horizon waits for the common pass. The horizontal chart shows the azimuths of the
+        // two nodes, whose separation stays π but for the last bits: CalcAspects keeps such a
+        // pair applying.
+        horizonWaits[nHorizon++] = k;
     }
-
-    // The horizon of a point placed by angles waits for the common pass, but for the lunar
-    // points seen from the Earth's centre: the horizontal chart shows the azimuths of the two
-    // nodes, whose applying flag the last bits decide.
-    static bool HorizonWaits(int k) { return k < 11 || k > 14; }
 
     // The full chart's apparent place of theory index k, worked on its geocentric vector: turned
     // to the true equator of date, moved by the aberration (the Sun, the planets and the extra
@@ -743,13 +743,7 @@ struct Calc {
             s.GeoXYZ[12] = Minus({0, 0, 0}, s.GeoXYZ[11]);
             s.BodyRA[12] = NormAngle(s.BodyRA[11] + kPi);
             s.BodyDec[12] = -s.BodyDec[11];
-            if (!placesOnly) {
-                const SinCos& phi = geocLat.Of(s.GeocLat);
-                const HorPos h = EquToHorizon(phi.sin, phi.cos, LocalSiderealRad(s), s.BodyDec[12],
-                                              s.BodyRA[12]);
-                s.BodyAz[12] = h.az;
-                s.BodyAlt[12] = h.alt;
-            }
+            if (!placesOnly) horizonWaits[nHorizon++] = 12; // in the common pass, as the node's
             storeWaits[nStores++] = {11, 11};
             storeWaits[nStores++] = {12, 12};
         } else {
