@@ -114,7 +114,7 @@ int WindowBin(double d) {
 // The aspect of an orb class's piece that holds the separation d (kNone for none), looking
 // on from the first piece of d's bin; NaN stays in that piece and is masked by the caller.
 // A bin seldom holds more than one piece start: the first step is taken without a branch.
-int PieceAspect(const AspectWindows::OrbClass& w, int bin, double d) {
+template <class Pieces> int PieceAspect(const Pieces& w, int bin, double d) {
     int k = w.firstPiece[bin];
     k += d >= w.from[k + 1];
     while (d >= w.from[k + 1]) ++k;
@@ -149,25 +149,30 @@ bool WiderWindowHoldsNarrower(const AspDef& def) {
     return true;
 }
 
-// The pieces of one orb class for the aspects in force.
-void MakeClassPieces(const AspDefTable& table, const bool* on, int c,
-                     AspectWindows::OrbClass& w) {
+// The pieces of one orb class c for the aspects in force, or of c and c2 together (the ends of
+// both; a piece's aspect the first of the two classes' answers).
+template <class Pieces>
+void MakeClassPieces(const AspDefTable& table, const bool* on, int c, Pieces& w, int c2 = 0) {
     std::vector<double> from{0, kPi};
     for (int a = 1; a <= table.AspCount; ++a)
-        if (on[a]) AddWindowEnds(from, table.Asp[a], c);
+        if (on[a]) {
+            AddWindowEnds(from, table.Asp[a], c);
+            if (c2 != 0) AddWindowEnds(from, table.Asp[a], c2);
+        }
     std::sort(from.begin(), from.end());
     from.erase(std::unique(from.begin(), from.end()), from.end());
     const int pieces = static_cast<int>(from.size());
+    const auto first = [&](int cls, double d) {
+        for (int a = 1; a <= table.AspCount; ++a) {
+            const auto& lim = table.Asp[a].Limits[cls];
+            if (on[a] && InWindow(d, lim[0], lim[2])) return static_cast<uint8_t>(a);
+        }
+        return AspectWindows::kNone;
+    };
     for (int k = 0; k < pieces; ++k) {
         w.from[k] = from[k];
-        w.aspect[k] = AspectWindows::kNone;
-        for (int a = 1; a <= table.AspCount; ++a) {
-            const auto& lim = table.Asp[a].Limits[c];
-            if (on[a] && InWindow(from[k], lim[0], lim[2])) {
-                w.aspect[k] = static_cast<uint8_t>(a);
-                break;
-            }
-        }
+        w.aspect[k] = first(c, from[k]);
+        if (c2 != 0) w.aspect[k] = std::min(w.aspect[k], first(c2, from[k]));
     }
     w.from[pieces] = HUGE_VAL;
     // A bin starts at its piece of the lowest separation it holds, less a margin for the
@@ -197,8 +202,10 @@ void PrepareAspectWindows(AspDefTable& table) {
         table.Windows[mode].reset();
         if (!usable) continue;
         auto windows = std::make_shared<AspectWindows>();
-        for (int c = 1; c <= kPointClasses; ++c)
+        for (int c = 1; c <= kPointClasses; ++c) {
             MakeClassPieces(table, on, c, windows->classes[c]);
+            MakeClassPieces(table, on, c, windows->withLast[c], kPointClasses);
+        }
         table.Windows[mode] = std::move(windows);
     }
 }
@@ -641,8 +648,11 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
             table.Windows[(opt.MajorCheck ? 1 : 0) | (opt.MinorCheck ? 2 : 0)].get()) {
         fillFor([w](int c1, int c2, double d) {
             const int bin = WindowBin(d);
-            const int hit = std::min(PieceAspect(w->classes[c1], bin, d),
-                                     PieceAspect(w->classes[c2], bin, d));
+            // A pair with a point of the last class in one look, two classes of bodies in two.
+            const int hit = c2 == kPointClasses   ? PieceAspect(w->withLast[c1], bin, d)
+                            : c1 == kPointClasses ? PieceAspect(w->withLast[c2], bin, d)
+                                                  : std::min(PieceAspect(w->classes[c1], bin, d),
+                                                             PieceAspect(w->classes[c2], bin, d));
             // No aspect, or a point without a position (NaN).
             return hit * static_cast<int>((hit != AspectWindows::kNone) & (d == d));
         });

@@ -40,16 +40,22 @@ struct AspDef {
 // included. A pair of points takes the first aspect of the two classes' answers: the window
 // of the wider-orbed class holds the narrower one, which PrepareAspectWindows makes sure of
 // before it makes the tables.
+// The points of the last class (all but the Sun .. Pluto) are most of a chart: for each class
+// c a table of the pieces of c and that class together (their ends joined) answers a pair of c
+// and the last class in one look, the first aspect of the two.
 struct AspectWindows {
     static constexpr int kBins = 181;                     // whole degrees of separation
     static constexpr int kMaxPieces = 2 * kMaxAspects + 2; // every window's two ends, 0 and π
     static constexpr uint8_t kNone = 255;                  // no aspect in the piece
-    struct OrbClass {
-        std::array<double, kMaxPieces + 1> from{}; // piece starts, then +∞
-        std::array<uint8_t, kMaxPieces> aspect{};  // the piece's aspect, kNone for none
-        std::array<uint8_t, kBins> firstPiece{};   // the piece of each bin's lowest separation
+    template <int kPieces> struct Pieces {
+        std::array<double, kPieces + 1> from{}; // piece starts, then +∞
+        std::array<uint8_t, kPieces> aspect{};  // the piece's aspect, kNone for none
+        std::array<uint8_t, kBins> firstPiece{}; // the piece of each bin's lowest separation
     };
-    std::array<OrbClass, kPointClasses + 1> classes{}; // [1..11]
+    using OrbClass = Pieces<kMaxPieces>;
+    using ClassWithLast = Pieces<2 * kMaxPieces - 2>; // two classes' ends, 0 and π once
+    std::array<OrbClass, kPointClasses + 1> classes{};       // [1..11]
+    std::array<ClassWithLast, kPointClasses + 1> withLast{}; // [1..11]: c with class 11
 };
 
 struct AspDefTable {
