@@ -230,7 +230,7 @@ struct Calc {
         } else {
             PosVelFromRates(p, rate, pos, vel);
         }
-        const J2000ToDate toDate(T, s.EpsMean);
+        const J2000ToDate toDate(T, s.EpsMean, placesOnly);
         pos = toDate(pos);
         vel = toDate(vel);
         if (s.UseLightTime) Retard(pos, vel);
@@ -244,13 +244,14 @@ struct Calc {
     // of the date T (Lieske's angles, as PrecessRaDec): to the J2000 equator, about the pole by
     // ζ, θ and z, back to the mean ecliptic of date. Each angle's sine and cosine are taken once
     // for all the vectors turned.
-    // The four angles of the date take their sines and cosines side by side in vector lanes.
+    // The four angles of the date take their sines and cosines side by side in vector lanes in
+    // the chart; the places alone (`exact`) take them from the C library, to the last bit.
     struct J2000ToDate {
         struct Turn {
             double c, s;
         };
         Turn toEquator, zeta, theta, z, toEcliptic;
-        J2000ToDate(double t, double epsMean) {
+        J2000ToDate(double t, double epsMean, bool exact) {
             static const Turn kToEquator{std::cos(EpsJ2000), std::sin(EpsJ2000)};
             toEquator = kToEquator;
             const double angle[4] = {
@@ -258,7 +259,7 @@ struct Calc {
                 ((2004.3109 - (0.42665 + 0.041833 * t) * t) * t) * kArcsecToRad,
                 ((2306.2181 + (1.09468 + 0.018203 * t) * t) * t) * kArcsecToRad, -epsMean};
             double sn[4], cs[4];
-            SinCosN(angle, sn, cs, 4);
+            SinCosN(angle, sn, cs, 4, exact ? VecLanes::Scalar : VecLanes::Best);
             zeta = {cs[0], sn[0]};
             theta = {cs[1], sn[1]};
             z = {cs[2], sn[2]};
