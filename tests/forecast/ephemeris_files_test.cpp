@@ -221,8 +221,9 @@ TEST_F(EphemerisFilesTest, FixedOptionsWhateverTheChart) {
 }
 
 // Slots 15 and 16 hold extra bodies 1 and 2 when they are on, else 0. The file holds the places
-// alone; the chart takes the planets' and extra bodies' places from their vectors, which agree
-// with them within the last bits (1e-12 rad), and the rest bit for bit.
+// alone; the chart takes the Sun's, the Moon's, the planets' and the extra bodies' places from
+// their vectors, which agree with them within the last bits (1e-12 rad), and the lunar points
+// bit for bit.
 TEST_F(EphemerisFilesTest, ExtraBodySlots) {
     for (int k = 1; k <= 2; ++k)
         ASSERT_TRUE(ParseOrbitElementsLine(s, k, std::to_string(6 + 90 * k), "73", "80", "10.6",
@@ -239,11 +240,11 @@ TEST_F(EphemerisFilesTest, ExtraBodySlots) {
         const EphemerisRecord& day = r[AnnualRecordIndex(2024, 3, 10)];
         ASSERT_EQ(day.Day, 10);
         // The file sums the planets' series to the last bit and turns them angle by angle; the
-        // chart lets the series' smallest terms round otherwise and turns the bodies after the
-        // Moon as vectors: those within a rounding's worth, the Sun and the Moon as they are.
+        // chart lets the series' smallest terms round otherwise and turns the bodies as vectors:
+        // those within a rounding's worth, the lunar points as they are.
         for (int i = 1; i <= 16; ++i) {
             const double lon = i <= 14 + extra ? s.PlanetLon[i] : 0.0;
-            if ((i >= 3 && i <= 10) || i >= 15)
+            if (i <= 10 || i >= 15)
                 EXPECT_NEAR(std::remainder(day.Lon[i - 1] - lon, kTwoPi), 0, 1e-12)
                     << extra << " extra bodies, point " << i;
             else
