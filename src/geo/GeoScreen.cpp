@@ -1,5 +1,7 @@
 #include "geo/GeoScreen.h"
 
+#include "core/StartLoads.h"
+
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
@@ -65,10 +67,15 @@ void GeoScreen::LoadColors() {
     LoadGeoColors(p_, map_);
 }
 
-void GeoScreen::InitGeoMap() {
+void GeoScreen::InitGeoMap(std::optional<PreloadedCoast> read) {
     map_.namesOn = true;
     map_.view.Init();
-    if (OpenCoastFiles(p_.s, map_.coast)) map_.land = DecodeLandPolygons(p_.s, map_.coast);
+    if (read) {
+        map_.coast = std::move(read->coast);
+        map_.land = std::move(read->land);
+    } else if (OpenCoastFiles(p_.s, map_.coast)) {
+        map_.land = DecodeLandPolygons(p_.s, map_.coast);
+    }
     map_.landPicture = QImage(); // drawn from the coastlines read now
     // The map's menu gets the city size editor for the city under the mouse.
     if (TForm* main = p_.Form1; main && !main->FindComponent("N_CitySize")) {
@@ -305,6 +312,15 @@ bool GeoScreen::OpenCitySizeForHover() {
     return OpenCitySize(p_, atlas_, map_.mapCityIndex);
 }
 
+namespace {
+
+// The coastlines read on the start-up's worker while the splash pauses.
+struct CoastStartLoad {
+    Preloaded<PreloadedCoast> coast;
+};
+
+} // namespace
+
 void RegisterGeoScreen(shell::Program& p, Atlas& atlas) {
     GeoMapState& map = p.Own<GeoMapState>();
     GeoScreen& screen = p.Own<GeoScreen>(p, atlas, map);
@@ -312,7 +328,19 @@ void RegisterGeoScreen(shell::Program& p, Atlas& atlas) {
     p.FormClasses.Register("GeoSet", [&p, &map] { return new TGeoSet(p, map); });
 
     svc.AddStartStep(shell::StartStage::Map, "LoadGeoColors", [&screen] { screen.LoadColors(); });
-    svc.AddStartStep(shell::StartStage::Map, "InitGeoMap", [&screen] { screen.InitGeoMap(); });
+    // The coastlines are read on the start-up's worker while the splash pauses; a read that
+    // had anything to say is read again at the step, where it says it.
+    StartLoads& start = p.Own<StartLoads>();
+    auto& coast = p.Own<CoastStartLoad>();
+    start.Add([&coast](const LoadPlace& at) {
+        coast.coast.Run(at, [](AstroDat& s, PreloadedCoast& read) {
+            if (OpenCoastFiles(s, read.coast)) read.land = DecodeLandPolygons(s, read.coast);
+            return true;
+        });
+    });
+    svc.AddStartStep(shell::StartStage::Map, "InitGeoMap", [&p, &screen, &start, &coast] {
+        screen.InitGeoMap(coast.coast.Take(start, p.s));
+    });
 
     shell::ScreenHandler h;
     h.Draw = [&screen] { screen.RedrawGeoMap(); };

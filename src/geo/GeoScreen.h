@@ -12,7 +12,15 @@
 #include <QRect>
 #include <QWidget>
 
+#include <optional>
+
 namespace qor::geo {
+
+// The coastline files as read and their land polygons as decoded.
+struct PreloadedCoast {
+    CoastFiles coast;
+    std::vector<GeoLandPolygon> land;
+};
 
 class GeoScreen {
 public:
@@ -20,7 +28,9 @@ public:
 
     // Start-up: the colours, then the view and the coastlines.
     void LoadColors();
-    void InitGeoMap();
+    // The coastlines and their land: `read` when the start-up's worker read them (the files
+    // as they are now), else read here.
+    void InitGeoMap(std::optional<PreloadedCoast> read = std::nullopt);
     // The whole map into the off-screen bitmap (not before the start-up has finished).
     void RedrawGeoMap();
     // The map drawn and shown on the main window when it is the current screen.

@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QSessionManager>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <functional>
@@ -357,8 +358,23 @@ void TForm1::RunStartSteps() {
     f.Ready = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (TForm* splash = Screen().CreateForm("Form2")) splash->show();
-    // The subsystems' file loads run meanwhile; their steps below take the results.
-    if (StartLoads* loads = p_.Find<StartLoads>()) loads->Start(LoadPlaceOf(s));
+    // The subsystems' file loads run meanwhile; their steps below take the results. The
+    // worker also makes the blank off-screen page for the main window's present size (taken
+    // below when it is ready and still of that size).
+    struct BlankPage {
+        std::atomic<bool> ready{false};
+        QImage page;
+    };
+    const auto page = std::make_shared<BlankPage>();
+    const int pageWidth = std::max(PaintBox->width(), 16);
+    const int pageHeight = std::max(PaintBox->height(), 16);
+    if (StartLoads* loads = p_.Find<StartLoads>()) {
+        loads->Add([page, pageWidth, pageHeight](const LoadPlace&) {
+            page->page = OffscreenBitmap::BlankPage(pageWidth, pageHeight);
+            page->ready.store(true, std::memory_order_release);
+        });
+        loads->Start(LoadPlaceOf(s));
+    }
     Delay(s, 100);
 
     // Planet series, per-window settings, the off-screen bitmap.
@@ -369,7 +385,13 @@ void TForm1::RunStartSteps() {
     p_.StateFiles.LoadFormIni();
     f.AuPerParsec = 1.0 / std::sin(kArcsecToRad);
     p_.BufBitmap = std::make_unique<OffscreenBitmap>(p_.Font);
-    p_.BufBitmap->Resize(std::max(PaintBox->width(), 16), std::max(PaintBox->height(), 16));
+    {
+        const int w = std::max(PaintBox->width(), 16), h = std::max(PaintBox->height(), 16);
+        if (w == pageWidth && h == pageHeight && page->ready.load(std::memory_order_acquire))
+            p_.BufBitmap->Resize(w, h, std::move(page->page));
+        else
+            p_.BufBitmap->Resize(w, h);
+    }
     PlacePanButtons();
 
     // The long-lived windows, in this order.

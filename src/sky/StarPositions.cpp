@@ -4,6 +4,8 @@
 #include "sky/StarCatalogue.h"
 
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace qor {
 
@@ -62,15 +64,33 @@ void ComputeStarPositions(const AstroDat& s, StarCatalogue& c, DeepCatalogue* de
     c.StarDecDate.resize(n);
     c.StarLon.resize(n);
     c.StarLat.resize(n);
-    for (int i = 1; i <= c.StarCount; ++i) {
-        double ra = c.StarRA2000[i];
-        double dec = c.StarDec2000[i];
-        moment.PlaceOfDate(ra, dec, c.YaleStars[i].PmRA, c.YaleStars[i].PmDec);
-        c.StarRADate[i] = ra;
-        c.StarDecDate[i] = dec;
-        const EclPos e = EquToEclTrue(moment.sinTrueEps, moment.cosTrueEps, dec, ra);
-        c.StarLon[i] = e.lon;
-        c.StarLat[i] = e.lat;
+    // Each star's place depends on its own record only: a full catalogue is shared with a
+    // second thread (the upper part there, the lower one here), the same places either way.
+    const auto places = [&c, &moment](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            double ra = c.StarRA2000[i];
+            double dec = c.StarDec2000[i];
+            moment.PlaceOfDate(ra, dec, c.YaleStars[i].PmRA, c.YaleStars[i].PmDec);
+            c.StarRADate[i] = ra;
+            c.StarDecDate[i] = dec;
+            const EclPos e = EquToEclTrue(moment.sinTrueEps, moment.cosTrueEps, dec, ra);
+            c.StarLon[i] = e.lon;
+            c.StarLat[i] = e.lat;
+        }
+    };
+    constexpr int kSharedFrom = 2000; // below this a thread costs more than it saves
+    if (c.StarCount >= kSharedFrom && std::thread::hardware_concurrency() >= 2) {
+        const int half = c.StarCount / 2;
+        std::thread upper;
+        try {
+            upper = std::thread(places, half + 1, c.StarCount);
+        } catch (const std::system_error&) {
+            places(half + 1, c.StarCount); // no thread to be had: all here
+        }
+        places(1, half);
+        if (upper.joinable()) upper.join();
+    } else {
+        places(1, c.StarCount);
     }
     if (deep != nullptr) {
         for (int j = 1; j <= deep->DeepCount; ++j) {

@@ -79,11 +79,17 @@ std::vector<uint16_t> StarBSList(const StarCatalogue& c) {
 
 void RenumberHeldStars(SkyData& sky, const std::vector<uint16_t>& before) {
     const StarCatalogue& c = sky.Stars;
-    std::vector<int> indexOfBS(65536, 0);
-    for (int i = c.StarCount; i >= 1; --i)
-        if (i < static_cast<int>(c.YaleStars.size())) indexOfBS[c.YaleStars[i].BS] = i;
+    // The index by BS number is made when a held star asks for it (none are held at the
+    // start-up's sort).
+    std::vector<int> indexOfBS;
     auto now = [&](int old) {
-        return old >= 1 && old < static_cast<int>(before.size()) ? indexOfBS[before[old]] : 0;
+        if (!(old >= 1 && old < static_cast<int>(before.size()))) return 0;
+        if (indexOfBS.empty()) {
+            indexOfBS.assign(65536, 0);
+            for (int i = c.StarCount; i >= 1; --i)
+                if (i < static_cast<int>(c.YaleStars.size())) indexOfBS[c.YaleStars[i].BS] = i;
+        }
+        return indexOfBS[before[old]];
     };
     auto table = [&](ScreenStarTable& t) {
         for (int k = 0; k < t.Count && k < static_cast<int>(t.StarIndex.size()); ++k)
@@ -420,15 +426,13 @@ void RegisterStarWindows(shell::Program& p, SkyData& sky) {
     p.Svc.RefreshWindow["Deep"] = [](TForm& f) {
         if (auto* w = dynamic_cast<TDeep*>(&f)) w->BringToChart();
     };
-    p.Svc.AddStartStep(shell::StartStage::FirstChart, "SortStarsAll",
-                       [&p, &sky] {
-                           // The order by name worked out as the catalogue was read at the
-                           // start-up, for the catalogue as read.
-                           std::vector<int> byName;
-                           if (SkyStartLoads* loads = p.Find<SkyStartLoads>())
-                               byName.swap(loads->starsByName);
-                           SortSkyStars(p, sky, byName);
-                       });
+    p.Svc.AddStartStep(shell::StartStage::FirstChart, "SortStarsAll", [&p, &sky] {
+        // The order by name worked out as the catalogue was read at the
+        // start-up, for the catalogue as read.
+        std::vector<int> byName;
+        if (SkyStartLoads* loads = p.Find<SkyStartLoads>()) byName.swap(loads->starsByName);
+        SortSkyStars(p, sky, byName);
+    });
 }
 
 } // namespace qor

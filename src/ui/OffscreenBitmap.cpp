@@ -15,13 +15,27 @@ OffscreenBitmap::OffscreenBitmap(const Font16State& font) : font_(font) {
     Resize(1, 1);
 }
 
-void OffscreenBitmap::Resize(int width, int height) {
-    canvas_.reset();
-    image_ = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+QImage OffscreenBitmap::BlankPage(int width, int height) {
+    QImage page(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     // 96 dots per inch, as the screen's font sizes assume.
-    image_.setDotsPerMeterX(3780);
-    image_.setDotsPerMeterY(3780);
-    image_.fill(Qt::white);
+    page.setDotsPerMeterX(3780);
+    page.setDotsPerMeterY(3780);
+    page.fill(Qt::white);
+    return page;
+}
+
+void OffscreenBitmap::Resize(int width, int height) {
+    Resize(width, height, QImage());
+}
+
+void OffscreenBitmap::Resize(int width, int height, QImage page) {
+    canvas_.reset();
+    // A page made elsewhere is taken only as the blank page this size would get here.
+    const bool blank = !page.isNull() &&
+                       page.size() == QSize(std::max(1, width), std::max(1, height)) &&
+                       page.format() == QImage::Format_RGB32 && page.dotsPerMeterX() == 3780 &&
+                       page.dotsPerMeterY() == 3780;
+    image_ = blank ? std::move(page) : BlankPage(width, height);
     canvas_ = std::make_unique<Canvas>(image_);
 }
 
@@ -150,8 +164,8 @@ void DrawDegreeLabel(const AstroDat& s, OffscreenBitmap& b, bool withSeconds, in
     };
     if (withSeconds) {
         const ZodiacParts p = SplitZodiacSeconds(arcsec);
-        const std::string tail = std::string(1, kDegreeSign) + IntToStrW(p.min, 2) + "'" +
-                                 IntToStrW(p.sec, 2) + "\"";
+        const std::string tail =
+            std::string(1, kDegreeSign) + IntToStrW(p.min, 2) + "'" + IntToStrW(p.sec, 2) + "\"";
         const int end = rightAligned(IntToStrW(p.deg, 2) + tail,
                                      "00" + std::string(1, kDegreeSign) + "00'00\"");
         DrawFont16TextBuf(b, end + 2, y, SignName(s, p.sign + 1), colour);

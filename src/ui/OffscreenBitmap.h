@@ -27,6 +27,11 @@ public:
     explicit OffscreenBitmap(const Font16State& font);
     // A new picture of the given size (the old one is dropped), white, with a fresh canvas.
     void Resize(int width, int height);
+    // The same, taking `page` when it is BlankPage(width, height) as made elsewhere (on the
+    // start-up's worker); any other page is dropped and the picture made here.
+    void Resize(int width, int height, QImage page);
+    // The picture Resize makes: RGB32 of the size (at least 1 x 1), 96 dots per inch, white.
+    static QImage BlankPage(int width, int height);
     Canvas& canvas() { return *canvas_; }
     const QImage& image() const { return image_; }
     const Font16State& font() const { return font_; }

@@ -2,10 +2,12 @@
 // in an empty program folder, the ordered start-up in a complete one, the state files written
 // at close and read at the next start, a failed step, and the session's save request.
 #include "app/Subsystems.h"
-#include "geo/Atlas.h"
 #include "core/ChartRecords.h"
 #include "core/ProgramFolder.h"
 #include "core/Text.h"
+#include "geo/Atlas.h"
+#include "geo/Coast.h"
+#include "geo/GeoMap.h"
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
 #include "sky/SkyData.h"
@@ -76,9 +78,7 @@ protected:
         o.russianLocale = 1;
         return ProgramEntry(*program, o);
     }
-    void Stop() {
-        program.reset();
-    }
+    void Stop() { program.reset(); }
     std::vector<std::string> Log() const {
         std::vector<std::string> lines;
         ReadTextLines(dir / "qorstart.log", lines);
@@ -367,12 +367,12 @@ TEST_F(StartupTest, StartStepsRunByStageInRegistrationOrder) {
     o.runLoop = false;
     o.russianLocale = 1;
     ASSERT_EQ(ProgramEntry(*program, o), 0);
-    EXPECT_EQ(ran, (std::vector<std::string>{
-                       "Captions @Loading Forms ...", "Fonts @Loading Forms ...",
-                       "Views @Aspect data ...", "Map @Init GeoMap ...",
-                       "Atlas @Cities database ...", "Bodies @Planet database ...",
-                       "Orbits @Init orbites ...", "Orbits2 @Init orbites ...",
-                       "Asteroids @Asteroids ...", "FirstChart @Calculation ..."}));
+    EXPECT_EQ(
+        ran, (std::vector<std::string>{"Captions @Loading Forms ...", "Fonts @Loading Forms ...",
+                                       "Views @Aspect data ...", "Map @Init GeoMap ...",
+                                       "Atlas @Cities database ...", "Bodies @Planet database ...",
+                                       "Orbits @Init orbites ...", "Orbits2 @Init orbites ...",
+                                       "Asteroids @Asteroids ...", "FirstChart @Calculation ..."}));
     EXPECT_GT(starsAtOrbits2, 9000);
 }
 
@@ -446,6 +446,33 @@ TEST_F(StartupTest, TheCataloguesReadWhileTheSplashPausesAreThoseOfTheirLoads) {
         EXPECT_EQ(held.zones, atlas.zones);
         EXPECT_EQ(held.regions.lines, atlas.regions.lines);
         EXPECT_EQ(held.countries.byCode, atlas.countries.byCode);
+        // the coastlines as read and their land as decoded at the map's step
+        CoastFiles coast;
+        ASSERT_TRUE(OpenCoastFiles(own, coast));
+        const std::vector<GeoLandPolygon> land = DecodeLandPolygons(own, coast);
+        const GeoMapState& map = *program->Find<GeoMapState>();
+        ASSERT_TRUE(map.coast.open);
+        EXPECT_EQ(map.coast.deltas, coast.deltas);
+        ASSERT_EQ(map.coast.index.size(), coast.index.size());
+        for (std::size_t i = 0; i < coast.index.size(); ++i) {
+            const CoastPtrRec &a = map.coast.index[i], &b = coast.index[i];
+            ASSERT_EQ(std::tie(a.end, a.x0, a.y0, a.flags, a.next),
+                      std::tie(b.end, b.x0, b.y0, b.flags, b.next))
+                << "chain " << i + 1;
+        }
+        ASSERT_GT(land.size(), 100u);
+        ASSERT_EQ(map.land.size(), land.size());
+        for (std::size_t i = 0; i < land.size(); ++i) {
+            const GeoLandPolygon &a = map.land[i], &b = land[i];
+            ASSERT_EQ(std::tie(a.minX, a.maxX, a.minY, a.maxY),
+                      std::tie(b.minX, b.maxX, b.minY, b.maxY))
+                << "polygon " << i;
+            ASSERT_EQ(a.points.size(), b.points.size()) << "polygon " << i;
+            for (std::size_t k = 0; k < b.points.size(); ++k)
+                ASSERT_EQ(std::tie(a.points[k].x, a.points[k].y),
+                          std::tie(b.points[k].x, b.points[k].y))
+                    << "polygon " << i << " point " << k;
+        }
         program.reset();
     }
 }
@@ -456,7 +483,8 @@ TEST_F(StartupTest, AFaultOfACatalogueIsLoggedAtItsOwnStep) {
     Seed();
     std::string csv;
     ASSERT_TRUE(ReadFileBytes(dir / "asteroid.csv", csv).ok());
-    ASSERT_TRUE(SaveFileAtomic(dir / "asteroid.csv", csv + "Nowhere,1,1,1,1,1,1,0.1,-2,59800\r\n").ok());
+    ASSERT_TRUE(
+        SaveFileAtomic(dir / "asteroid.csv", csv + "Nowhere,1,1,1,1,1,1,0.1,-2,59800\r\n").ok());
     ASSERT_EQ(Start(), 0);
     const auto log = Log();
     const auto at = [&log](const std::function<bool(const std::string&)>& is) {
@@ -473,6 +501,30 @@ TEST_F(StartupTest, AFaultOfACatalogueIsLoggedAtItsOwnStep) {
     EXPECT_LT(step("Asteroids ..."), fault);
     EXPECT_LT(fault, step("Set real time ..."));
     EXPECT_GT(program->Find<SkyData>()->Asteroids.AstCount, 1000);
+}
+
+// A damaged coastline index is read again at the map's step: its message goes to the start log
+// there, and the map has no coastline, as without the worker.
+TEST_F(StartupTest, ADamagedCoastlineIsLoggedAtTheMapsStep) {
+    Seed();
+    std::string ptr;
+    ASSERT_TRUE(ReadFileBytes(dir / "coast.ptr", ptr).ok());
+    ASSERT_TRUE(SaveFileAtomic(dir / "coast.ptr", ptr + "x").ok());
+    ASSERT_EQ(Start(), 0);
+    const auto log = Log();
+    const auto at = [&log](const std::function<bool(const std::string&)>& is) {
+        return std::find_if(log.begin(), log.end(), is) - log.begin();
+    };
+    const auto fault = at([](const std::string& l) {
+        return l.find("coast.ptr") != std::string::npos &&
+               l.find(Cp("Файл повреждён")) != std::string::npos;
+    });
+    ASSERT_LT(fault, static_cast<long>(log.size()));
+    EXPECT_LT(at([](const std::string& l) { return l == "Init GeoMap ..."; }), fault);
+    EXPECT_LT(fault, at([](const std::string& l) { return l == "Cities database ..."; }));
+    const GeoMapState& map = *program->Find<GeoMapState>();
+    EXPECT_FALSE(map.coast.open);
+    EXPECT_TRUE(map.land.empty());
 }
 
 TEST_F(StartupTest, ClosingDuringTheStartUpStopsItAndSavesNothing) {

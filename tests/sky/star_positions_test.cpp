@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -115,6 +116,33 @@ TEST(StarPositions, RepeatedComputationsDoNotDrift) {
     ComputeStarPositions(t.s, c, &d);
     for (int i = 1; i <= c.StarCount; ++i) ASSERT_DOUBLE_EQ(c.StarRADate[i], ra1[i]);
     EXPECT_DOUBLE_EQ(d.DeepObjs[31].RA, m31);
+}
+
+// A full catalogue is computed in two parts on two threads: every star's place is, bit for
+// bit, the place of that star computed alone (a catalogue of one, on this thread).
+TEST(StarPositions, TheSharedComputationGivesEachStarItsOwnPlace) {
+    SkyState t;
+    StarCatalogue c;
+    ASSERT_TRUE(LoadYaleCatalogue(t.s, c));
+    ASSERT_GT(c.StarCount, 2000); // enough to be shared
+    for (const double jde : {2462088.69, 2415020.0}) {
+        t.s.UseLightTime = jde > 2451545.0; // with and without the aberration
+        SetTimeBlock(t.s, jde);
+        ComputeStarPositions(t.s, c, nullptr);
+        for (int i = 1; i <= c.StarCount; ++i) {
+            StarCatalogue one;
+            one.StarCount = 1;
+            one.YaleStars = {YaleRec{}, c.YaleStars[i]};
+            one.StarRA2000 = {0, c.StarRA2000[i]};
+            one.StarDec2000 = {0, c.StarDec2000[i]};
+            ComputeStarPositions(t.s, one, nullptr);
+            ASSERT_EQ(std::memcmp(&c.StarRADate[i], &one.StarRADate[1], sizeof(double)), 0) << i;
+            ASSERT_EQ(std::memcmp(&c.StarDecDate[i], &one.StarDecDate[1], sizeof(double)), 0) << i;
+            ASSERT_EQ(std::memcmp(&c.StarLon[i], &one.StarLon[1], sizeof(double)), 0) << i;
+            ASSERT_EQ(std::memcmp(&c.StarLat[i], &one.StarLat[1], sizeof(double)), 0) << i;
+        }
+        EXPECT_EQ(c.StarsCalcT, t.s.ChartT);
+    }
 }
 
 // Deep-sky objects: M31 at J2000.0 itself moves only by nutation and aberration (under 40").

@@ -393,5 +393,46 @@ TEST(SystemFontTexts, SymbolTextDrawsAGreekLetterFirstThenTheName) {
     EXPECT_GE(LeftInk(greek), 10);
 }
 
+// A blank page made elsewhere (the start-up's worker) is taken only when it is the page
+// Resize would make: the picture is the same either way, and a page of another size or kind
+// is not taken.
+TEST(OffscreenBitmap, ResizeTakesOnlyTheBlankPageOfItsSize) {
+    const Font16State font = ShippedFont();
+    OffscreenBitmap own(font), given(font);
+    own.Resize(300, 200);
+    QImage page = OffscreenBitmap::BlankPage(300, 200);
+    const uchar* bits = page.constBits();
+    given.Resize(300, 200, std::move(page));
+    EXPECT_EQ(given.image().constBits(), bits); // taken, not copied
+    EXPECT_EQ(given.image(), own.image());
+    EXPECT_EQ(given.image().format(), own.image().format());
+    EXPECT_EQ(given.image().dotsPerMeterX(), own.image().dotsPerMeterX());
+    EXPECT_EQ(given.image().dotsPerMeterY(), own.image().dotsPerMeterY());
+    given.canvas().SetPenColor(kRed);
+    BufLine(given, 0, 0, 50, 50); // a canvas on the page taken
+    EXPECT_NE(given.image(), own.image());
+
+    // another size, another format, another resolution: made here
+    for (QImage other :
+         {OffscreenBitmap::BlankPage(301, 200),
+          OffscreenBitmap::BlankPage(300, 200).convertToFormat(QImage::Format_ARGB32),
+          [] {
+              QImage q = OffscreenBitmap::BlankPage(300, 200);
+              q.setDotsPerMeterX(2835);
+              return q;
+          }(),
+          QImage()}) {
+        other.fill(Qt::black);
+        OffscreenBitmap b(font);
+        b.Resize(300, 200, other);
+        EXPECT_EQ(b.image(), own.image());
+        EXPECT_EQ(b.image().dotsPerMeterX(), 3780);
+    }
+    // at least 1 x 1, as Resize makes it
+    OffscreenBitmap tiny(font);
+    tiny.Resize(0, -3, OffscreenBitmap::BlankPage(0, -3));
+    EXPECT_EQ(tiny.image().size(), QSize(1, 1));
+}
+
 } // namespace
 } // namespace qor::ui
