@@ -11,6 +11,10 @@
 
 #include <sched.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -132,6 +136,44 @@ inline int RoundNear(double v) {
     return t + (f >= 0.5) - (f <= -0.5);
 }
 
+struct PixelXY {
+    int x, y;
+};
+
+// The pixels of points: x = RoundNear(Far((x + addX) * mulX + plusX)), y likewise, the very
+// operations in the same order in both forms.
+void ProjectPoints(const CoastPoint* q, std::size_t n, double addX, double mulX, double plusX,
+                   double addY, double mulY, double plusY, PixelXY* out, bool lanes) {
+    static_assert(sizeof(CoastPoint) == 8 && sizeof(PixelXY) == 8);
+#if defined(__SSE2__)
+    if (!lanes) {
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = {RoundNear(Far((double(q[i].x) + addX) * mulX + plusX)),
+                      RoundNear(Far((double(q[i].y) + addY) * mulY + plusY))};
+        return;
+    }
+    const __m128d add = _mm_set_pd(addY, addX), mul = _mm_set_pd(mulY, mulX),
+                  plus = _mm_set_pd(plusY, plusX);
+    const __m128d lo = _mm_set1_pd(-kFarPixel), hi = _mm_set1_pd(kFarPixel);
+    const __m128d half = _mm_set1_pd(0.5), minusHalf = _mm_set1_pd(-0.5), one = _mm_set1_pd(1.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const __m128i xy = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&q[i]));
+        __m128d v = _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(xy), add), mul), plus);
+        v = _mm_min_pd(_mm_max_pd(v, lo), hi);
+        const __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
+        const __m128d f = _mm_sub_pd(v, t);
+        const __m128d r = _mm_sub_pd(_mm_add_pd(t, _mm_and_pd(_mm_cmpge_pd(f, half), one)),
+                                     _mm_and_pd(_mm_cmple_pd(f, minusHalf), one));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[i]), _mm_cvttpd_epi32(r));
+    }
+#else
+    (void)lanes;
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = {RoundNear(Far((double(q[i].x) + addX) * mulX + plusX)),
+                  RoundNear(Far((double(q[i].y) + addY) * mulY + plusY))};
+#endif
+}
+
 LandRings ProjectLand(const GeoMapState& st) {
     const GeoMapView& v = st.view;
     LandRings out;
@@ -150,14 +192,21 @@ LandRings ProjectLand(const GeoMapState& st) {
             LandRings::Ring ring{out.points.size(), 0, 0, 0};
             const CoastPoint* q = g.points.data();
             const std::size_t n = g.points.size();
-            int lastX = RoundNear(Far((q[0].x + shift) * sx + left));
-            int lastY = RoundNear(Far((double(q[0].y) - top) * sy + upper));
+            // The points' pixels a block at a time (two coordinates at once where the machine
+            // has the lanes), each block walked while it is at hand.
+            constexpr std::size_t kBlock = 512;
+            PixelXY pixels[kBlock];
+            ProjectPoints(q, std::min(n, kBlock), shift, sx, left, -top, sy, upper, pixels,
+                          st.directPaths);
+            int lastX = pixels[0].x, lastY = pixels[0].y;
             out.points.emplace_back(lastX, lastY);
             out.coastTo.push_back(0);
             ring.minY = ring.maxY = lastY;
             for (std::size_t i = 1; i < n; ++i) {
-                const int ix = RoundNear(Far((q[i].x + shift) * sx + left));
-                const int iy = RoundNear(Far((double(q[i].y) - top) * sy + upper));
+                if (i % kBlock == 0)
+                    ProjectPoints(q + i, std::min(n - i, kBlock), shift, sx, left, -top, sy, upper,
+                                  pixels, st.directPaths);
+                const int ix = pixels[i % kBlock].x, iy = pixels[i % kBlock].y;
                 if (std::abs(ix - lastX) < 2 && std::abs(iy - lastY) < 2) {
                     // the ring's last point is kept, unless it adds nothing (the path would
                     // drop it as well)
@@ -591,7 +640,7 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
             in.glyph[static_cast<std::size_t>(i)] = sky.glyph[static_cast<std::size_t>(i)];
         const Colour line = o.contour ? kBlack : st.colors.acg;
         const Colour label = o.contour ? kBlack : st.colors.label;
-        st.acgLabels = DrawAcgLines(ComputeAcgLines(in), v, line, label, cv, font);
+        st.acgLabels = DrawAcgLines(ComputeAcgLines(in), v, line, label, cv, font, st.directPaths);
     }
     if (v.level < 5 && st.acgLines) st.acgLines(b);
 
