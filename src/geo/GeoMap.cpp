@@ -11,8 +11,8 @@
 
 #include <sched.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
@@ -140,38 +140,59 @@ struct PixelXY {
     int x, y;
 };
 
-// The pixels of points: x = RoundNear(Far((x + addX) * mulX + plusX)), y likewise, the very
-// operations in the same order in both forms.
+#if defined(__x86_64__)
+// ProjectPoints two points (four coordinates) at a time in AVX2 lanes, the same operations.
+__attribute__((target("avx2"))) void ProjectPointsWide(const CoastPoint* q, std::size_t n,
+                                                       double addX, double mulX, double plusX,
+                                                       double addY, double mulY, double plusY,
+                                                       PixelXY* out) {
+    const __m256d add = _mm256_set_pd(addY, addX, addY, addX),
+                  mul = _mm256_set_pd(mulY, mulX, mulY, mulX),
+                  plus = _mm256_set_pd(plusY, plusX, plusY, plusX);
+    const __m256d lo = _mm256_set1_pd(-kFarPixel), hi = _mm256_set1_pd(kFarPixel);
+    const __m256d half = _mm256_set1_pd(0.5), minusHalf = _mm256_set1_pd(-0.5),
+                  one = _mm256_set1_pd(1.0);
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128i xy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&q[i]));
+        __m256d v =
+            _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(xy), add), mul), plus);
+        v = _mm256_min_pd(_mm256_max_pd(v, lo), hi);
+        const __m256d t = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
+        const __m256d f = _mm256_sub_pd(v, t);
+        const __m256d r =
+            _mm256_sub_pd(_mm256_add_pd(t, _mm256_and_pd(_mm256_cmp_pd(f, half, _CMP_GE_OQ), one)),
+                          _mm256_and_pd(_mm256_cmp_pd(f, minusHalf, _CMP_LE_OQ), one));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[i]), _mm256_cvttpd_epi32(r));
+    }
+    for (; i < n; ++i)
+        out[i] = {RoundNear(Far((double(q[i].x) + addX) * mulX + plusX)),
+                  RoundNear(Far((double(q[i].y) + addY) * mulY + plusY))};
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// The pixels of points: x = RoundNear(Far((x + addX) * mulX + plusX)), y likewise; in AVX2
+// lanes where the machine has them and `lanes` allows (the very operations in the same order),
+// else one coordinate at a time.
 void ProjectPoints(const CoastPoint* q, std::size_t n, double addX, double mulX, double plusX,
                    double addY, double mulY, double plusY, PixelXY* out, bool lanes) {
     static_assert(sizeof(CoastPoint) == 8 && sizeof(PixelXY) == 8);
-#if defined(__SSE2__)
-    if (!lanes) {
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = {RoundNear(Far((double(q[i].x) + addX) * mulX + plusX)),
-                      RoundNear(Far((double(q[i].y) + addY) * mulY + plusY))};
+#if defined(__x86_64__)
+    if (lanes && HasAvx2()) {
+        ProjectPointsWide(q, n, addX, mulX, plusX, addY, mulY, plusY, out);
         return;
-    }
-    const __m128d add = _mm_set_pd(addY, addX), mul = _mm_set_pd(mulY, mulX),
-                  plus = _mm_set_pd(plusY, plusX);
-    const __m128d lo = _mm_set1_pd(-kFarPixel), hi = _mm_set1_pd(kFarPixel);
-    const __m128d half = _mm_set1_pd(0.5), minusHalf = _mm_set1_pd(-0.5), one = _mm_set1_pd(1.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const __m128i xy = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&q[i]));
-        __m128d v = _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(xy), add), mul), plus);
-        v = _mm_min_pd(_mm_max_pd(v, lo), hi);
-        const __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
-        const __m128d f = _mm_sub_pd(v, t);
-        const __m128d r = _mm_sub_pd(_mm_add_pd(t, _mm_and_pd(_mm_cmpge_pd(f, half), one)),
-                                     _mm_and_pd(_mm_cmple_pd(f, minusHalf), one));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[i]), _mm_cvttpd_epi32(r));
     }
 #else
     (void)lanes;
+#endif
     for (std::size_t i = 0; i < n; ++i)
         out[i] = {RoundNear(Far((double(q[i].x) + addX) * mulX + plusX)),
                   RoundNear(Far((double(q[i].y) + addY) * mulY + plusY))};
-#endif
 }
 
 LandRings ProjectLand(const GeoMapState& st) {
@@ -192,8 +213,8 @@ LandRings ProjectLand(const GeoMapState& st) {
             LandRings::Ring ring{out.points.size(), 0, 0, 0};
             const CoastPoint* q = g.points.data();
             const std::size_t n = g.points.size();
-            // The points' pixels a block at a time (two coordinates at once where the machine
-            // has the lanes), each block walked while it is at hand.
+            // The points' pixels a block at a time (two points at once where the machine has
+            // the lanes), each block walked while it is at hand.
             constexpr std::size_t kBlock = 512;
             PixelXY pixels[kBlock];
             ProjectPoints(q, std::min(n, kBlock), shift, sx, left, -top, sy, upper, pixels,

@@ -398,9 +398,9 @@ TEST_F(RedrawHashes, WorldMapBandsPaintAsOnePainter) {
     }
 }
 
-// The quicker ways to a view's first picture (the land's points projected two coordinates at a
-// time, the lines' meridians filled as columns) must give the very pixels of the plain ways
-// (each coordinate on its own, every meridian stroked by the painter), for views with the
+// The quicker ways to a view's first picture (the land's points projected two at a time in
+// AVX2 lanes, the lines' meridians filled as columns) must give the very pixels of the plain
+// ways (each coordinate on its own, every meridian stroked by the painter), for views with the
 // lines across every part of the picture, meridians at its edges, and sizes odd and even, with
 // the land in bands and by one painter.
 TEST_F(RedrawHashes, WorldMapDirectPathsPaintAsPlainOnes) {
