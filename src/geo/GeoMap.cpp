@@ -613,6 +613,23 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
     } else {
         ui::ClearBuffer(b, o.contour ? kWhite : st.colors.ocean);
     }
+    // The astro-carto-graphy lines depend on the sky alone: while the bands are painted they
+    // are worked out on a thread of their own, on a core a band may leave idle.
+    const bool acg = v.level < 5 && o.acg;
+    AcgInput in;
+    AcgLines acgLines;
+    std::jthread acgWorker;
+    if (acg) {
+        in = sky.acg;
+        in.planetMask = o.planetMask;
+        in.ascDsc = o.acgAscDsc;
+        in.mcIc = o.acgMcIc;
+        in.majorAspects = o.acgMajor;
+        in.houses = o.acgHouses;
+        for (int i = 1; i <= 10; ++i)
+            in.glyph[static_cast<std::size_t>(i)] = sky.glyph[static_cast<std::size_t>(i)];
+        if (bands > 1) acgWorker = std::jthread([&] { acgLines = ComputeAcgLines(in); });
+    }
     QPainter& p = cv.Painter();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -650,18 +667,14 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
         cv.Ellipse(x - 4, y - 4, x + 4, y + 4);
     }
     st.acgLabels.clear();
-    if (v.level < 5 && o.acg) {
-        AcgInput in = sky.acg;
-        in.planetMask = o.planetMask;
-        in.ascDsc = o.acgAscDsc;
-        in.mcIc = o.acgMcIc;
-        in.majorAspects = o.acgMajor;
-        in.houses = o.acgHouses;
-        for (int i = 1; i <= 10; ++i)
-            in.glyph[static_cast<std::size_t>(i)] = sky.glyph[static_cast<std::size_t>(i)];
+    if (acg) {
+        if (acgWorker.joinable())
+            acgWorker.join();
+        else
+            acgLines = ComputeAcgLines(in);
         const Colour line = o.contour ? kBlack : st.colors.acg;
         const Colour label = o.contour ? kBlack : st.colors.label;
-        st.acgLabels = DrawAcgLines(ComputeAcgLines(in), v, line, label, cv, font, st.directPaths);
+        st.acgLabels = DrawAcgLines(acgLines, v, line, label, cv, font, st.directPaths);
     }
     if (v.level < 5 && st.acgLines) st.acgLines(b);
 
