@@ -3,6 +3,7 @@
 #include "core/AstroDat.h"
 #include "core/AstroMath.h"
 
+#include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
@@ -217,8 +218,9 @@ namespace {
 class AcgPainter {
 public:
     AcgPainter(const GeoMapView& v, ui::Colour line, ui::Colour label, ui::Canvas& cv,
-               ui::Font16State& font)
-        : v_(v), line_(line), label_(label), cv_(cv), font_(font) {}
+               ui::Font16State& font, bool directFills)
+        : v_(v), line_(line), label_(label), cv_(cv), font_(font),
+          directFills_(directFills && FillsAsStroked(cv)) {}
 
     // The curve as polylines, one per run between jumps across the map's seam.
     void Curve(const AcgCurve& c) {
@@ -247,7 +249,15 @@ public:
     void Meridian(const AcgMeridian& m) {
         const int x = Pixel(m.longitude, 0).x();
         cv_.SetPenColor(line_);
-        cv_.Painter().drawLine(x, v_.topMargin, x, v_.mapHeight - 1);
+        const int top = v_.topMargin, bottom = v_.mapHeight - 1;
+        QPainter& p = cv_.Painter();
+        if (directFills_ && bottom > top) {
+            // What the stroker sets for this line: the column from its upper end to the pixel
+            // above its lower end (a flat cap leaves the last pixel), clipped to the picture.
+            p.fillRect(QRect(x, top, 1, bottom - top), p.pen().color());
+        } else {
+            p.drawLine(x, top, x, bottom);
+        }
         const int lx = spacing.SpaceX(spacing.meridianX, x);
         const int h = v_.mapHeight;
         Glyphs(lx - 2, h - 44, m.label, true);
@@ -347,19 +357,34 @@ private:
         font_.Font16BackMode = mode;
     }
 
+    // Whether a filled rectangle in the pen's colour sets the very pixels the pen's lines set:
+    // a solid opaque pen of one pixel, aliased, painted over as it is (no clip, no transform,
+    // full opacity).
+    static bool FillsAsStroked(ui::Canvas& cv) {
+        const QPainter& p = cv.Painter();
+        const QPen& pen = p.pen();
+        return cv.GetPenMode() == ui::PenMode::Copy && pen.style() == Qt::SolidLine &&
+               pen.widthF() <= 1.0 && pen.brush().style() == Qt::SolidPattern &&
+               pen.color().alpha() == 255 && !p.testRenderHint(QPainter::Antialiasing) &&
+               p.compositionMode() == QPainter::CompositionMode_SourceOver && !p.hasClipping() &&
+               p.opacity() == 1.0 && p.worldTransform().type() == QTransform::TxNone;
+    }
+
     const GeoMapView& v_;
     ui::Colour line_, label_;
     ui::Canvas& cv_;
     ui::Font16State& font_;
+    bool directFills_;
 };
 
 } // namespace
 
 std::vector<AcgLabelSpot> DrawAcgLines(const AcgLines& lines, const GeoMapView& v,
                                        ui::Colour lineColour, ui::Colour labelColour,
-                                       ui::Canvas& cv, ui::Font16State& font) {
-    AcgPainter p(v, lineColour, labelColour, cv, font);
+                                       ui::Canvas& cv, ui::Font16State& font, bool directFills) {
     cv.SetPenWidth(1);
+    cv.SetPenColor(lineColour);
+    AcgPainter p(v, lineColour, labelColour, cv, font, directFills);
     for (const AcgCurve& c : lines.curves)
         if (c.planet != 0) p.Curve(c);
     for (const AcgMeridian& m : lines.meridians) p.Meridian(m);

@@ -71,10 +71,12 @@ struct AcgLabelSpot {
 
 // Draws the lines on the map's canvas: lines in `lineColour`, labels in `labelColour`, a jump
 // of 300 pixels or more between neighbouring points only moves the pen. The label places are
-// spaced through 80 slots emptied at every drawing.
+// spaced through 80 slots emptied at every drawing. With `directFills` a meridian is filled as
+// the column of pixels its line sets (when the canvas paints plainly), else stroked as a line.
 std::vector<AcgLabelSpot> DrawAcgLines(const AcgLines& lines, const GeoMapView& v,
                                        ui::Colour lineColour, ui::Colour labelColour,
-                                       ui::Canvas& cv, ui::Font16State& font);
+                                       ui::Canvas& cv, ui::Font16State& font,
+                                       bool directFills = true);
 
 // The 80-slot spacing of label places: an x kept 10 pixels from recorded ones (up to three
 // moves), a point moved 10 pixels towards the middle off a recorded one with the same x

@@ -11,6 +11,10 @@
 
 #include <sched.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -132,6 +136,65 @@ inline int RoundNear(double v) {
     return t + (f >= 0.5) - (f <= -0.5);
 }
 
+struct PixelXY {
+    int x, y;
+};
+
+#if defined(__x86_64__)
+// ProjectPoints two points (four coordinates) at a time in AVX2 lanes, the same operations.
+__attribute__((target("avx2"))) void ProjectPointsWide(const CoastPoint* q, std::size_t n,
+                                                       double addX, double mulX, double plusX,
+                                                       double addY, double mulY, double plusY,
+                                                       PixelXY* out) {
+    const __m256d add = _mm256_set_pd(addY, addX, addY, addX),
+                  mul = _mm256_set_pd(mulY, mulX, mulY, mulX),
+                  plus = _mm256_set_pd(plusY, plusX, plusY, plusX);
+    const __m256d lo = _mm256_set1_pd(-kFarPixel), hi = _mm256_set1_pd(kFarPixel);
+    const __m256d half = _mm256_set1_pd(0.5), minusHalf = _mm256_set1_pd(-0.5),
+                  one = _mm256_set1_pd(1.0);
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128i xy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&q[i]));
+        __m256d v =
+            _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(xy), add), mul), plus);
+        v = _mm256_min_pd(_mm256_max_pd(v, lo), hi);
+        const __m256d t = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
+        const __m256d f = _mm256_sub_pd(v, t);
+        const __m256d r =
+            _mm256_sub_pd(_mm256_add_pd(t, _mm256_and_pd(_mm256_cmp_pd(f, half, _CMP_GE_OQ), one)),
+                          _mm256_and_pd(_mm256_cmp_pd(f, minusHalf, _CMP_LE_OQ), one));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[i]), _mm256_cvttpd_epi32(r));
+    }
+    for (; i < n; ++i)
+        out[i] = {RoundNear(Far((double(q[i].x) + addX) * mulX + plusX)),
+                  RoundNear(Far((double(q[i].y) + addY) * mulY + plusY))};
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// The pixels of points: x = RoundNear(Far((x + addX) * mulX + plusX)), y likewise; in AVX2
+// lanes where the machine has them and `lanes` allows (the very operations in the same order),
+// else one coordinate at a time.
+void ProjectPoints(const CoastPoint* q, std::size_t n, double addX, double mulX, double plusX,
+                   double addY, double mulY, double plusY, PixelXY* out, bool lanes) {
+    static_assert(sizeof(CoastPoint) == 8 && sizeof(PixelXY) == 8);
+#if defined(__x86_64__)
+    if (lanes && HasAvx2()) {
+        ProjectPointsWide(q, n, addX, mulX, plusX, addY, mulY, plusY, out);
+        return;
+    }
+#else
+    (void)lanes;
+#endif
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = {RoundNear(Far((double(q[i].x) + addX) * mulX + plusX)),
+                  RoundNear(Far((double(q[i].y) + addY) * mulY + plusY))};
+}
+
 LandRings ProjectLand(const GeoMapState& st) {
     const GeoMapView& v = st.view;
     LandRings out;
@@ -150,14 +213,21 @@ LandRings ProjectLand(const GeoMapState& st) {
             LandRings::Ring ring{out.points.size(), 0, 0, 0};
             const CoastPoint* q = g.points.data();
             const std::size_t n = g.points.size();
-            int lastX = RoundNear(Far((q[0].x + shift) * sx + left));
-            int lastY = RoundNear(Far((double(q[0].y) - top) * sy + upper));
+            // The points' pixels a block at a time (two points at once where the machine has
+            // the lanes), each block walked while it is at hand.
+            constexpr std::size_t kBlock = 512;
+            PixelXY pixels[kBlock];
+            ProjectPoints(q, std::min(n, kBlock), shift, sx, left, -top, sy, upper, pixels,
+                          st.directPaths);
+            int lastX = pixels[0].x, lastY = pixels[0].y;
             out.points.emplace_back(lastX, lastY);
             out.coastTo.push_back(0);
             ring.minY = ring.maxY = lastY;
             for (std::size_t i = 1; i < n; ++i) {
-                const int ix = RoundNear(Far((q[i].x + shift) * sx + left));
-                const int iy = RoundNear(Far((double(q[i].y) - top) * sy + upper));
+                if (i % kBlock == 0)
+                    ProjectPoints(q + i, std::min(n - i, kBlock), shift, sx, left, -top, sy, upper,
+                                  pixels, st.directPaths);
+                const int ix = pixels[i % kBlock].x, iy = pixels[i % kBlock].y;
                 if (std::abs(ix - lastX) < 2 && std::abs(iy - lastY) < 2) {
                     // the ring's last point is kept, unless it adds nothing (the path would
                     // drop it as well)
@@ -543,6 +613,23 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
     } else {
         ui::ClearBuffer(b, o.contour ? kWhite : st.colors.ocean);
     }
+    // The astro-carto-graphy lines depend on the sky alone: while the bands are painted they
+    // are worked out on a thread of their own, on a core a band may leave idle.
+    const bool acg = v.level < 5 && o.acg;
+    AcgInput in;
+    AcgLines acgLines;
+    std::jthread acgWorker;
+    if (acg) {
+        in = sky.acg;
+        in.planetMask = o.planetMask;
+        in.ascDsc = o.acgAscDsc;
+        in.mcIc = o.acgMcIc;
+        in.majorAspects = o.acgMajor;
+        in.houses = o.acgHouses;
+        for (int i = 1; i <= 10; ++i)
+            in.glyph[static_cast<std::size_t>(i)] = sky.glyph[static_cast<std::size_t>(i)];
+        if (bands > 1) acgWorker = std::jthread([&] { acgLines = ComputeAcgLines(in); });
+    }
     QPainter& p = cv.Painter();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -580,18 +667,14 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
         cv.Ellipse(x - 4, y - 4, x + 4, y + 4);
     }
     st.acgLabels.clear();
-    if (v.level < 5 && o.acg) {
-        AcgInput in = sky.acg;
-        in.planetMask = o.planetMask;
-        in.ascDsc = o.acgAscDsc;
-        in.mcIc = o.acgMcIc;
-        in.majorAspects = o.acgMajor;
-        in.houses = o.acgHouses;
-        for (int i = 1; i <= 10; ++i)
-            in.glyph[static_cast<std::size_t>(i)] = sky.glyph[static_cast<std::size_t>(i)];
+    if (acg) {
+        if (acgWorker.joinable())
+            acgWorker.join();
+        else
+            acgLines = ComputeAcgLines(in);
         const Colour line = o.contour ? kBlack : st.colors.acg;
         const Colour label = o.contour ? kBlack : st.colors.label;
-        st.acgLabels = DrawAcgLines(ComputeAcgLines(in), v, line, label, cv, font);
+        st.acgLabels = DrawAcgLines(acgLines, v, line, label, cv, font, st.directPaths);
     }
     if (v.level < 5 && st.acgLines) st.acgLines(b);
 

@@ -124,6 +124,10 @@ struct GeoMapState {
     // The bands painted side by side when the land is painted anew: 0 one per core (up to 8),
     // 1 the bitmap's own painter alone.
     int landBands = 0;
+    // The quicker ways to the same pixels: the land's points projected two at a time in AVX2
+    // lanes (on machines that have them), the lines' meridians filled as columns. Off: the
+    // plain ways, which the tests hold them against.
+    bool directPaths = true;
     GeoMapState();
 };
 

@@ -348,18 +348,23 @@ void Canvas::LineTo(int x, int y) {
     painter_.setPen(kept);
 }
 
+bool Canvas::WritesPixelsStraight() const {
+    if (!image_ || penMode_ != PenMode::Copy) return false;
+    const QImage::Format f = image_->format();
+    return (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+            f == QImage::Format_ARGB32_Premultiplied) &&
+           painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           !painter_.hasClipping() && painter_.opacity() == 1.0 &&
+           painter_.worldTransform().type() == QTransform::TxNone &&
+           image_->devicePixelRatio() == 1.0;
+}
+
 void Canvas::SetPixel(int x, int y, Colour c) {
     if (image_ && penMode_ == PenMode::Copy) {
         if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return;
         // An opaque pixel painted plainly is the colour itself: written straight into the
         // picture, as the painter's one-pixel fill would leave it (the glyph texts set many).
-        const QImage::Format f = image_->format();
-        if ((f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
-             f == QImage::Format_ARGB32_Premultiplied) &&
-            painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
-            !painter_.hasClipping() && painter_.opacity() == 1.0 &&
-            painter_.worldTransform().type() == QTransform::TxNone &&
-            image_->devicePixelRatio() == 1.0) {
+        if (WritesPixelsStraight()) {
             reinterpret_cast<QRgb*>(image_->scanLine(y))[x] =
                 qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
             return;
@@ -368,6 +373,12 @@ void Canvas::SetPixel(int x, int y, Colour c) {
         return;
     }
     painter_.fillRect(x, y, 1, 1, ToQColor(c));
+}
+
+QRgb* Canvas::PlainPixels(qsizetype& pixelsPerLine) {
+    if (!WritesPixelsStraight()) return nullptr;
+    pixelsPerLine = image_->bytesPerLine() / 4;
+    return reinterpret_cast<QRgb*>(image_->bits());
 }
 
 void Canvas::SetPixels(const QPolygon& points, Colour c) {

@@ -116,6 +116,10 @@ public:
     void LineTo(int x, int y);
 
     void SetPixel(int x, int y, Colour c);
+    // The picture's first row when SetPixel writes its pixels straight into it (an opaque
+    // pixel painted plainly on a 32-bit image), with the row length in pixels; null when
+    // SetPixel goes through the painter.
+    QRgb* PlainPixels(qsizetype& pixelsPerLine);
     // Many pixels of one colour at once (dotted lines), as SetPixel would set each.
     void SetPixels(const QPolygon& points, Colour c);
     // The pixel's colour; black outside the device or when the device is not an image.
@@ -164,6 +168,7 @@ private:
     int Advance(const QString& text) const;
 
     QPaintDevice& device_;
+    bool WritesPixelsStraight() const;
     QImage* image_ = nullptr;
     bool paper_ = false; // a printer or a PDF file: lines as lines, not pixel by pixel
     QPainter painter_;

@@ -398,5 +398,61 @@ TEST_F(RedrawHashes, WorldMapBandsPaintAsOnePainter) {
     }
 }
 
+// The quicker ways to a view's first picture (the land's points projected two at a time in
+// AVX2 lanes, the lines' meridians filled as columns) must give the very pixels of the plain
+// ways (each coordinate on its own, every meridian stroked by the painter), for views with the
+// lines across every part of the picture, meridians at its edges, and sizes odd and even, with
+// the land in bands and by one painter.
+TEST_F(RedrawHashes, WorldMapDirectPathsPaintAsPlainOnes) {
+    Atlas atlas;
+    LoadAtlas(chart.s, atlas);
+    At(kFixed);
+    const GeoSky sky = MapSky(true);
+    GeoMapOptions o;
+    o.cityNames = true;
+    o.acg = o.acgAscDsc = o.acgMcIc = o.acgMajor = o.acgHouses = true;
+    o.planetMask = "||||||||||";
+    using Move = std::function<void(GeoMapView&, const ui::OffscreenBitmap&)>;
+    auto zoom = [](int times, int x100, int y100) {
+        return [=](GeoMapView& v, const ui::OffscreenBitmap& b) {
+            for (int i = 0; i < times; ++i)
+                v.ZoomAt(b.Width() * x100 / 100, b.Height() * y100 / 100, b.Height());
+        };
+    };
+    const std::pair<const char*, Move> views[] = {
+        {"world", [](GeoMapView&, const ui::OffscreenBitmap&) {}},
+        {"world panned east",
+         [](GeoMapView& v, const ui::OffscreenBitmap&) { v.Pan(GeoPanDirection::East, 1); }},
+        {"world panned west twice",
+         [](GeoMapView& v, const ui::OffscreenBitmap&) { v.Pan(GeoPanDirection::West, 2); }},
+        {"Europe", zoom(2, 53, 25)},
+        {"Pacific", zoom(1, 97, 60)},
+        {"south", zoom(2, 30, 85)},
+        {"coast close", zoom(4, 51, 28)},
+    };
+    const std::pair<int, int> sizes[] = {{1920, 1010}, {1037, 611}, {640, 97}, {333, 2}};
+    for (const auto& [name, move] : views) {
+        for (const auto& [width, height] : sizes) {
+            for (const int bands : {1, 3}) {
+                std::string hashes[2];
+                for (const bool direct : {false, true}) {
+                    ui::OffscreenBitmap b(font);
+                    b.Resize(width, height);
+                    GeoMapState map;
+                    OpenMap(map, b);
+                    move(map.view, b);
+                    map.landBands = bands;
+                    map.directPaths = direct;
+                    DrawGeoMap(chart.s, map, o, atlas, sky, b, font);
+                    ASSERT_FALSE(map.landPicture.isNull());
+                    hashes[direct] = PictureHash(b.image()) + PictureHash(map.landPicture);
+                }
+                EXPECT_EQ(hashes[1], hashes[0])
+                    << name << ", " << width << " x " << height << ", " << bands << " bands";
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace qor

@@ -287,5 +287,39 @@ TEST(AcgLines, DrawnLinesPassThroughTheirPointsAtTheWorldViewAndLevelThree) {
     }
 }
 
+// A meridian filled as a column sets the very pixels the painter's line sets (on this Qt the
+// line covers from its upper end to the pixel above its lower end), at the world view and
+// zoomed, on pictures odd and even, tall and one or two rows high.
+TEST(AcgLines, MeridiansFilledAsTheirLinesAreStroked) {
+    test::QtApp();
+    const AstroDat s = ChartAt(kMoments[0], false);
+    AcgInput in = AcgInputOf(s, false);
+    in.planetMask = "||||||||||";
+    in.mcIc = in.majorAspects = true;
+    const AcgLines lines = ComputeAcgLines(in);
+    ASSERT_GE(lines.meridians.size(), 40u);
+    for (const auto& [w, h] : {std::pair{1920, 1010}, std::pair{1037, 611}, std::pair{301, 47},
+                               std::pair{64, 2}, std::pair{50, 1}}) {
+        for (int level : {1, 2, 3}) {
+            GeoMapView v;
+            v.Init();
+            v.SetBitmap(w, h);
+            for (int k = 1; k < level; ++k) v.ZoomAt(w * 53 / 100, h / 4, h);
+            QImage pictures[2];
+            for (const bool direct : {false, true}) {
+                QImage img(w, h, QImage::Format_RGB32);
+                img.fill(Qt::white);
+                ui::Font16State font;
+                {
+                    ui::Canvas cv(img);
+                    DrawAcgLines(lines, v, 0x0000FF, 0x000000, cv, font, direct);
+                }
+                pictures[direct] = img;
+            }
+            EXPECT_TRUE(pictures[0] == pictures[1]) << w << " x " << h << ", level " << level;
+        }
+    }
+}
+
 } // namespace
 } // namespace qor

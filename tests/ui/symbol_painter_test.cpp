@@ -434,5 +434,39 @@ TEST(OffscreenBitmap, ResizeTakesOnlyTheBlankPageOfItsSize) {
     EXPECT_EQ(tiny.image().size(), QSize(1, 1));
 }
 
+// On a plain canvas the glyphs are written straight into the picture: the very pixels the
+// painter's one-pixel fills give (a clip over the whole picture sends every pixel through the
+// painter), in every background mode, doubled or not, and cut at the picture's edges, on
+// pictures with and without alpha.
+TEST(SymbolPainter, GlyphsWrittenStraightAsThePainterFillsThem) {
+    Font16State font = ShippedFont();
+    const std::string text = "\x01\x0E ABC\xC8\x7F\x10";
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const bool twice : {false, true}) {
+            for (const uint8_t mode : {0, 1, 2}) {
+                font.Font16Double = twice;
+                font.Font16BackMode = mode;
+                font.Font16BackColor = kGreen;
+                QImage pictures[2];
+                for (const bool clipped : {false, true}) {
+                    QImage img(97, 41, format);
+                    img.fill(Qt::white);
+                    {
+                        Canvas canvas(img);
+                        if (clipped) canvas.Painter().setClipRect(0, 0, 97, 41);
+                        for (const auto& [x, y] : {std::pair{2, 3}, std::pair{-7, -5},
+                                                   std::pair{60, 30}, std::pair{90, -12}})
+                            DrawFont16Text(font, x, y, text, kRed, canvas);
+                    }
+                    pictures[clipped] = img;
+                }
+                EXPECT_TRUE(pictures[0] == pictures[1])
+                    << format << " " << twice << " " << int(mode);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace qor::ui
