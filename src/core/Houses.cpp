@@ -57,6 +57,16 @@ void SetOpposites(HouseCusps& c) {
     for (int h = 1; h <= 6; ++h) c[h + 6] = c[h] + kPi;
 }
 
+// Cusps 4..9 opposite 10, 11, 12, 1, 2, 3.
+void OppositeCusps(HouseCusps& c) {
+    c[4] = c[10] + kPi;
+    c[7] = c[1] + kPi;
+    c[5] = c[11] + kPi;
+    c[6] = c[12] + kPi;
+    c[8] = c[2] + kPi;
+    c[9] = c[3] + kPi;
+}
+
 // Cusps 11, 12, 2, 3 by trisection of the ecliptic quadrants between MC and Asc.
 void TrisectQuadrants(HouseCusps& c, double mc, double asc) {
     c[10] = mc;
@@ -67,12 +77,7 @@ void TrisectQuadrants(HouseCusps& c, double mc, double asc) {
     const double q2 = NormAngle(mc + kPi - asc) / 3;
     c[2] = asc + q2;
     c[3] = asc + 2 * q2;
-    c[4] = mc + kPi;
-    c[7] = asc + kPi;
-    c[5] = c[11] + kPi;
-    c[6] = c[12] + kPi;
-    c[8] = c[2] + kPi;
-    c[9] = c[3] + kPi;
+    OppositeCusps(c);
 }
 
 // Twelve cusps 30° apart, cusp `first` at `start`.
@@ -105,12 +110,7 @@ void Koch(HouseCusps& c, const Frame& f, double mc, double asc) {
     c[12] = CuspAngle(f.ramc - semiArc / 3, f);
     c[2] = CuspAngle(f.ramc + semiArc / 3, f);
     c[3] = CuspAngle(f.ramc + 2 * semiArc / 3, f);
-    c[4] = mc + kPi;
-    c[7] = asc + kPi;
-    c[5] = c[11] + kPi;
-    c[6] = c[12] + kPi;
-    c[8] = c[2] + kPi;
-    c[9] = c[3] + kPi;
+    OppositeCusps(c);
 }
 
 // Alcabitius: the right-ascension arc between the meridian and the ascendant in thirds.
@@ -125,12 +125,7 @@ void Alcabitius(HouseCusps& c, const HouseFrame& f, double mc, double asc) {
     c[12] = LongitudeOfRA(m + 2 * d, f);
     c[2] = LongitudeOfRA(a + d2, f);
     c[3] = LongitudeOfRA(a + 2 * d2, f);
-    c[4] = mc + kPi;
-    c[7] = asc + kPi;
-    c[5] = c[11] + kPi;
-    c[6] = c[12] + kPi;
-    c[8] = c[2] + kPi;
-    c[9] = c[3] + kPi;
+    OppositeCusps(c);
 }
 
 // Regiomontanus: great circles through the north and south points of the horizon that divide
@@ -284,12 +279,7 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     c[12] = positive(angle[1]);
     c[2] = positive(angle[2]);
     c[3] = positive(angle[3]);
-    c[4] = mc + kPi;
-    c[7] = asc + kPi;
-    c[5] = c[11] + kPi;
-    c[6] = c[12] + kPi;
-    c[8] = c[2] + kPi;
-    c[9] = c[3] + kPi;
+    OppositeCusps(c);
 }
 
 } // namespace
@@ -332,12 +322,7 @@ std::optional<HouseCusps> ComputeHouseCusps(int system, const HouseFrame& frame,
         c[2] = PlacidusOf(f, 2.0 / 3, false, &p.offset[2], p.known);
         c[3] = PlacidusOf(f, 1.0 / 3, false, &p.offset[3], p.known);
         p.known = true;
-        c[4] = mc + kPi;
-        c[7] = asc + kPi;
-        c[5] = c[11] + kPi;
-        c[6] = c[12] + kPi;
-        c[8] = c[2] + kPi;
-        c[9] = c[3] + kPi;
+        OppositeCusps(c);
         break;
     }
     case kHousesKoch:

@@ -139,53 +139,19 @@ void DrawGlyphs(const Font16State& font, int x, int y, int cell, std::string_vie
     }
 }
 
-void DrawFont16Text(const Font16State& font, int x, int y, std::string_view text, Colour colour,
-                    Canvas& canvas) {
-    if (text.empty()) return;
-    // Where SetPixel would write each pixel straight into the picture, the glyphs are written
-    // so here, without asking the painter again for every pixel.
-    qsizetype stride = 0;
-    if (QRgb* const bits = canvas.PlainPixels(stride)) {
-        const int w = canvas.Width(), h = canvas.Height();
-        auto set = [&](int px, int py, Colour c) {
-            if (px >= 0 && py >= 0 && px < w && py < h)
-                bits[py * stride + px] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-        };
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const int code = static_cast<unsigned char>(text[i]);
-            const int gx = x + static_cast<int>(i) * kFont16Advance;
-            for (int r = 1; r <= kFont16Rows; ++r) {
-                const uint16_t word = GlyphRow(font.Glyphs, code, r);
-                if (word == 0 && font.Font16BackMode == 0) continue;
-                for (int c = 1; c <= 16; ++c) {
-                    Colour paint;
-                    if (word & (0x8000u >> (c - 1))) {
-                        paint = colour;
-                    } else if (font.Font16BackMode == 2 ||
-                               (font.Font16BackMode == 1 && InInnerSquare(r, c))) {
-                        paint = font.Font16BackColor;
-                    } else {
-                        continue;
-                    }
-                    if (font.Font16Double) {
-                        const int px = gx + 2 * c - 9, py = y + 2 * r - 9;
-                        set(px, py, paint);
-                        set(px + 1, py, paint);
-                        set(px, py + 1, paint);
-                        set(px + 1, py + 1, paint);
-                    } else {
-                        set(gx + c - 1, y + r - 1, paint);
-                    }
-                }
-            }
-        }
-        return;
-    }
+namespace {
+
+// Calls set(x, y, colour) for every pixel the glyphs of `text` paint at (x, y): ink in the
+// colour, the background as the font's back mode asks, each pixel doubled when the font is.
+template <class Set>
+void EachGlyphPixel(const Font16State& font, int x, int y, std::string_view text, Colour colour,
+                    Set&& set) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int code = static_cast<unsigned char>(text[i]);
         const int gx = x + static_cast<int>(i) * kFont16Advance;
         for (int r = 1; r <= kFont16Rows; ++r) {
             const uint16_t word = GlyphRow(font.Glyphs, code, r);
+            if (word == 0 && font.Font16BackMode == 0) continue;
             for (int c = 1; c <= 16; ++c) {
                 Colour paint;
                 if (word & (0x8000u >> (c - 1))) {
@@ -198,16 +164,36 @@ void DrawFont16Text(const Font16State& font, int x, int y, std::string_view text
                 }
                 if (font.Font16Double) {
                     const int px = gx + 2 * c - 9, py = y + 2 * r - 9;
-                    canvas.SetPixel(px, py, paint);
-                    canvas.SetPixel(px + 1, py, paint);
-                    canvas.SetPixel(px, py + 1, paint);
-                    canvas.SetPixel(px + 1, py + 1, paint);
+                    set(px, py, paint);
+                    set(px + 1, py, paint);
+                    set(px, py + 1, paint);
+                    set(px + 1, py + 1, paint);
                 } else {
-                    canvas.SetPixel(gx + c - 1, y + r - 1, paint);
+                    set(gx + c - 1, y + r - 1, paint);
                 }
             }
         }
     }
+}
+
+} // namespace
+
+void DrawFont16Text(const Font16State& font, int x, int y, std::string_view text, Colour colour,
+                    Canvas& canvas) {
+    if (text.empty()) return;
+    // Where SetPixel would write each pixel straight into the picture, the glyphs are written
+    // so here, without asking the painter again for every pixel.
+    qsizetype stride = 0;
+    if (QRgb* const bits = canvas.PlainPixels(stride)) {
+        const int w = canvas.Width(), h = canvas.Height();
+        EachGlyphPixel(font, x, y, text, colour, [&](int px, int py, Colour c) {
+            if (px >= 0 && py >= 0 && px < w && py < h)
+                bits[py * stride + px] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        });
+        return;
+    }
+    EachGlyphPixel(font, x, y, text, colour,
+                   [&canvas](int px, int py, Colour c) { canvas.SetPixel(px, py, c); });
 }
 
 void TextOutCourier(const Font16State& font, int x, int y, std::string_view text, Colour colour,
