@@ -41,10 +41,7 @@ double ReduceAngle(double a) {
 }
 
 double ArcTan2Pos(double y, double x) {
-    double r = std::atan2(y, x);
-    if (r < 0) r += kTwoPi;
-    if (r >= kTwoPi) r = 0;
-    return r;
+    return ArcTanTurn(std::atan2(y, x));
 }
 
 Vec3 SphToRect(double lon, double lat, double r) {

@@ -47,6 +47,12 @@ double NormAngle2(double x);           // [0, 2π), by truncation
 double NormAngleSigned2(double x);     // (−π, π], one correction only
 double ReduceAngle(double a);          // (−π, π], by the remainder of a turn
 double ArcTan2Pos(double y, double x); // atan2 in [0, 2π)
+// An angle of atan2 taken to [0, 2π), as ArcTan2Pos takes it.
+inline double ArcTanTurn(double r) {
+    if (r < 0) r += kTwoPi;
+    if (r >= kTwoPi) r = 0;
+    return r;
+}
 
 struct Vec3 {
     double x = 0, y = 0, z = 0;

@@ -50,13 +50,6 @@ Triple ToTriple(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
-// An angle of atan2 taken to [0, 2π), as ArcTan2Pos.
-double PositiveAngle(double r) {
-    if (r < 0) r += kTwoPi;
-    if (r >= kTwoPi) r = 0;
-    return r;
-}
-
 // The theory index of chart point n (0..26).
 int TheoryIndex(int n) {
     switch (n) {
@@ -564,17 +557,17 @@ struct Calc {
         ArcSinN(a.data(), arc.data(), lanes);
         for (int i = 0; i < m; ++i) {
             const int k = waiting[i].k;
-            s.BodyRA[k] = PositiveAngle(angle[i]);
-            s.GeoSph[k][0] = PositiveAngle(angle[m + i]);
-            s.BodyAz[k] = PositiveAngle(angle[2 * m + i]);
+            s.BodyRA[k] = ArcTanTurn(angle[i]);
+            s.GeoSph[k][0] = ArcTanTurn(angle[m + i]);
+            s.BodyAz[k] = ArcTanTurn(angle[2 * m + i]);
             s.BodyDec[k] = arc[i];
             s.GeoSph[k][1] = arc[m + i];
             s.BodyAlt[k] = arc[2 * m + i];
             if (helioWaits[k])
-                s.HelioSph[k] = {PositiveAngle(angle[3 * m + i]), arc[3 * m + i], helioR[i]};
+                s.HelioSph[k] = {ArcTanTurn(angle[3 * m + i]), arc[3 * m + i], helioR[i]};
         }
         for (int j = 0; j < h; ++j) {
-            s.BodyAz[horizonWaits[j]] = PositiveAngle(angle[kKinds * m + j]);
+            s.BodyAz[horizonWaits[j]] = ArcTanTurn(angle[kKinds * m + j]);
             s.BodyAlt[horizonWaits[j]] = arc[kKinds * m + j];
         }
         const int n = nStores;

@@ -267,18 +267,13 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     y[kN + 1] = f.cosRamc;
     xx[kN + 1] = -(f.sinRamc * f.cosEps + f.sinEps * f.tanPhi);
     AtanTwoN(y, xx, angle, kN + 2);
-    auto positive = [](double r) { // as ArcTan2Pos
-        if (r < 0) r += kTwoPi;
-        if (r >= kTwoPi) r = 0;
-        return r;
-    };
-    const double mc = positive(angle[kN]), asc = NormAngle(positive(angle[kN + 1]));
+    const double mc = ArcTanTurn(angle[kN]), asc = NormAngle(ArcTanTurn(angle[kN + 1]));
     c[10] = mc;
     c[1] = asc;
-    c[11] = positive(angle[0]);
-    c[12] = positive(angle[1]);
-    c[2] = positive(angle[2]);
-    c[3] = positive(angle[3]);
+    c[11] = ArcTanTurn(angle[0]);
+    c[12] = ArcTanTurn(angle[1]);
+    c[2] = ArcTanTurn(angle[2]);
+    c[3] = ArcTanTurn(angle[3]);
     OppositeCusps(c);
 }
 

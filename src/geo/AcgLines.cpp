@@ -363,11 +363,9 @@ private:
     static bool FillsAsStroked(ui::Canvas& cv) {
         const QPainter& p = cv.Painter();
         const QPen& pen = p.pen();
-        return cv.GetPenMode() == ui::PenMode::Copy && pen.style() == Qt::SolidLine &&
-               pen.widthF() <= 1.0 && pen.brush().style() == Qt::SolidPattern &&
-               pen.color().alpha() == 255 && !p.testRenderHint(QPainter::Antialiasing) &&
-               p.compositionMode() == QPainter::CompositionMode_SourceOver && !p.hasClipping() &&
-               p.opacity() == 1.0 && p.worldTransform().type() == QTransform::TxNone;
+        return cv.PaintsPlainly() && pen.style() == Qt::SolidLine && pen.widthF() <= 1.0 &&
+               pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
+               !p.testRenderHint(QPainter::Antialiasing);
     }
 
     const GeoMapView& v_;

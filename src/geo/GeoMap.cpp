@@ -292,14 +292,6 @@ void FillLand(const LandRings& land, QPainter& p, uint32_t landColour, int yFrom
     p.drawPath(coast);
 }
 
-// The canvas paints colours as they are: copy mode, no clip, no transform, full opacity.
-bool PaintsPlainly(Canvas& cv) {
-    const QPainter& p = cv.Painter();
-    return cv.GetPenMode() == ui::PenMode::Copy &&
-           p.compositionMode() == QPainter::CompositionMode_SourceOver && !p.hasClipping() &&
-           p.opacity() == 1.0 && p.worldTransform().type() == QTransform::TxNone;
-}
-
 // Whether the sea and land picture kept from the last drawing is what filling would give now:
 // drawn from the same view, bitmap, colours and coastlines, and the painter paints plainly.
 bool LandPictureFits(const GeoMapState& st, const ui::OffscreenBitmap& b, Canvas& cv,
@@ -318,7 +310,7 @@ bool LandPictureFits(const GeoMapState& st, const ui::OffscreenBitmap& b, Canvas
            .land = st.colors.land,
            .polygons = st.land.data(),
            .polygonCount = st.land.size()};
-    return PaintsPlainly(cv) && !st.landPicture.isNull() && st.landKey == key;
+    return cv.PaintsPlainly() && !st.landPicture.isNull() && st.landKey == key;
 }
 
 // The memory of the land picture for a copy of the bitmap's picture; kept while the bitmap
@@ -605,7 +597,7 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
     GeoMapState::LandKey landKey;
     const bool landKept = !o.contour && LandPictureFits(st, b, cv, landKey);
     // A plain canvas gets the sea and land painted in bands, with one painter each.
-    const int bands = o.contour || landKept || !PaintsPlainly(cv) ? 1 : LandBands(st);
+    const int bands = o.contour || landKept || !cv.PaintsPlainly() ? 1 : LandBands(st);
     if (landKept || bands > 1) {
         // the canvas left as clearing leaves it
         cv.SetBrushStyle(ui::BrushStyle::Solid);
@@ -644,7 +636,7 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
             st.landKey = landKey;
         } else {
             FillLand(ProjectLand(st), p, st.colors.land, INT_MIN / 2, INT_MAX / 2);
-            const bool keep = PaintsPlainly(cv);
+            const bool keep = cv.PaintsPlainly();
             if (keep)
                 std::memcpy(LandPictureBits(st, b.image()), b.image().constBits(),
                             static_cast<std::size_t>(b.image().sizeInBytes()));

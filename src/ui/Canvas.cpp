@@ -348,15 +348,19 @@ void Canvas::LineTo(int x, int y) {
     painter_.setPen(kept);
 }
 
+bool Canvas::PaintsPlainly() const {
+    return penMode_ == PenMode::Copy &&
+           painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           !painter_.hasClipping() && painter_.opacity() == 1.0 &&
+           painter_.worldTransform().type() == QTransform::TxNone;
+}
+
 bool Canvas::WritesPixelsStraight() const {
-    if (!image_ || penMode_ != PenMode::Copy) return false;
+    if (!image_) return false;
     const QImage::Format f = image_->format();
     return (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
             f == QImage::Format_ARGB32_Premultiplied) &&
-           painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           !painter_.hasClipping() && painter_.opacity() == 1.0 &&
-           painter_.worldTransform().type() == QTransform::TxNone &&
-           image_->devicePixelRatio() == 1.0;
+           image_->devicePixelRatio() == 1.0 && PaintsPlainly();
 }
 
 void Canvas::SetPixel(int x, int y, Colour c) {

@@ -115,6 +115,9 @@ public:
     // becomes the pen position.
     void LineTo(int x, int y);
 
+    // Whether the painter paints what it is given as it is: copy mode, source over, no clip,
+    // full opacity, no transform.
+    bool PaintsPlainly() const;
     void SetPixel(int x, int y, Colour c);
     // The picture's first row when SetPixel writes its pixels straight into it (an opaque
     // pixel painted plainly on a 32-bit image), with the row length in pixels; null when
