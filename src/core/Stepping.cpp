@@ -13,6 +13,13 @@ namespace {
 void IncYear1(AstroDat& s);
 void DecYear1(AstroDat& s);
 
+// A step that lands on a day the 1582 reform dropped goes on to the next day the calendar has,
+// or, a day step backwards, back to the last day before the gap: the steppers reach only dates
+// the date fields accept.
+void LeaveReformGap(AstroDat& s, bool backwards = false) {
+    if (InReformGap(s.ChartYear, s.ChartMonth, s.ChartDay)) s.ChartDay = backwards ? 4 : 15;
+}
+
 // After a year step: the calendar of the new year, and a 29 February that no longer exists
 // becomes 1 March.
 void YearBookkeeping(AstroDat& s) {
@@ -21,6 +28,7 @@ void YearBookkeeping(AstroDat& s) {
         s.ChartDay = 1;
         ++s.ChartMonth;
     }
+    LeaveReformGap(s);
 }
 
 void IncYear1(AstroDat& s) {
@@ -43,6 +51,7 @@ void MonthDayRule(AstroDat& s) {
             IncYear1(s);
         }
     }
+    LeaveReformGap(s);
 }
 
 void IncMonth1(AstroDat& s) {
@@ -77,6 +86,7 @@ void IncDay1(AstroDat& s) {
             UpdateCalendarForYear(s);
         }
     }
+    LeaveReformGap(s);
 }
 
 void DecDay1(AstroDat& s) {
@@ -90,6 +100,7 @@ void DecDay1(AstroDat& s) {
         }
         s.ChartDay = s.MonthDays[s.ChartMonth];
     }
+    LeaveReformGap(s, true);
 }
 
 void IncHour1(AstroDat& s) {

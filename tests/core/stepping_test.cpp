@@ -2,6 +2,7 @@
 #include "core/Stepping.h"
 
 #include <gtest/gtest.h>
+#include <libnova/julian_day.h>
 
 namespace qor {
 namespace {
@@ -55,6 +56,18 @@ TEST(Stepping, CarriesOfEveryStepper) {
         {"zero steps", IncDay, 0, {2023, 3, 1, 8, 0, 0}, {2023, 3, 1, 8, 0, 0}},
         {"negative steps", DecDay, -5, {2023, 3, 1, 8, 0, 0}, {2023, 3, 1, 8, 0, 0}},
         {"IncYear into Gregorian", IncYear, 1, {1581, 12, 1, 0, 0, 0}, {1582, 12, 1, 0, 0, 0}},
+        // The ten days 5..14 October 1582 do not exist: a step that would land on one goes
+        // on to the day after the gap (a day step back: to the day before it).
+        {"IncDay over the reform", IncDay, 1, {1582, 10, 4, 9, 0, 0}, {1582, 10, 15, 9, 0, 0}},
+        {"DecDay over the reform", DecDay, 1, {1582, 10, 15, 9, 0, 0}, {1582, 10, 4, 9, 0, 0}},
+        {"IncHour over the reform", IncHour, 1, {1582, 10, 4, 23, 5, 0}, {1582, 10, 15, 0, 5, 0}},
+        {"DecSecond over the reform", DecSecond, 1, {1582, 10, 15, 0, 0, 0},
+         {1582, 10, 4, 23, 59, 59}},
+        {"IncMonth into the gap", IncMonth, 1, {1582, 9, 7, 0, 0, 0}, {1582, 10, 15, 0, 0, 0}},
+        {"DecMonth into the gap", DecMonth, 1, {1582, 11, 10, 0, 0, 0}, {1582, 10, 15, 0, 0, 0}},
+        {"IncYear into the gap", IncYear, 1, {1581, 10, 10, 0, 0, 0}, {1582, 10, 15, 0, 0, 0}},
+        {"DecYear into the gap", DecYear, 1, {1583, 10, 5, 0, 0, 0}, {1582, 10, 15, 0, 0, 0}},
+        {"IncMonth beside the gap", IncMonth, 1, {1582, 9, 4, 0, 0, 0}, {1582, 10, 4, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         AstroDat s;
@@ -110,6 +123,27 @@ TEST(Stepping, DayStepsFollowTheJulianDay) {
         IncDay(s, 37);
         const DateTimeRec c = CalendarFromJD(jd0 + 37.0 * i);
         ASSERT_EQ(Get(s), (Moment{c.Year, c.Month, static_cast<int>(c.Day), 0, 0, 0})) << i;
+    }
+}
+
+// Across the calendar reform, day by day either way: every date the steppers reach is one the
+// date fields accept, and each step is one Julian day, by libnova's Julian-day-to-date
+// conversion (Julian calendar before JD 2299161, Gregorian after).
+TEST(Stepping, DayStepsAcrossTheReformAgreeWithLibnova) {
+    for (const bool forward : {true, false}) {
+        AstroDat s;
+        Set(s, forward ? Moment{1582, 9, 1, 12, 0, 0} : Moment{1582, 11, 30, 12, 0, 0});
+        const double jd0 = forward ? 2299127.0 : 2299207.0; // noon of the start date
+        ln_date start{};
+        ln_get_date(jd0, &start);
+        ASSERT_EQ(Get(s), (Moment{start.years, start.months, start.days, 12, 0, 0}));
+        for (int i = 1; i <= 90; ++i) {
+            forward ? IncDay(s, 1) : DecDay(s, 1);
+            ln_date d{};
+            ln_get_date(jd0 + (forward ? i : -i), &d);
+            ASSERT_EQ(Get(s), (Moment{d.years, d.months, d.days, 12, 0, 0})) << forward << " " << i;
+            ASSERT_TRUE(CalendarDateValid(s.ChartYear, s.ChartMonth, s.ChartDay)) << Get(s);
+        }
     }
 }
 
