@@ -464,7 +464,8 @@ private:
             // sunrise has the night after its own sunset, unless the day before has it. Whole
             // minutes, as the columns show them.
             const long long dusk = rise >= 0 ? NextWithinDay(events, rise, false) : set;
-            line += rise >= 0 && dusk >= 0 ? HourLength(dusk / 60 - rise / 60) : std::string(6, ' ');
+            line +=
+                rise >= 0 && dusk >= 0 ? HourLength(dusk / 60 - rise / 60) : std::string(6, ' ');
             if (dusk >= 0 && dusk != lastDusk && day < days_) {
                 const long long dawn = NextWithinDay(events, dusk, true);
                 if (dawn >= 0) line += HourLength(dawn / 60 - dusk / 60);

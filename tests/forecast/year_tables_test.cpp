@@ -106,9 +106,9 @@ std::vector<SweEvent> SweRisesAndSets(int body, double jdFrom, double jdTo, doub
         for (double t = jdFrom; t < jdTo;) {
             double at = 0;
             char err[256] = {};
-            const int r = swe_rise_trans_true_hor(t, body == 1 ? SE_SUN : SE_MOON, nullptr,
-                                                  SEFLG_MOSEPH, kind, geopos, 0, 0, -50.0 / 60,
-                                                  &at, err);
+            const int r =
+                swe_rise_trans_true_hor(t, body == 1 ? SE_SUN : SE_MOON, nullptr, SEFLG_MOSEPH,
+                                        kind, geopos, 0, 0, -50.0 / 60, &at, err);
             if (r == -2) { // neither rise nor set within the day: look a day on
                 t += 1;
                 continue;
@@ -119,7 +119,8 @@ std::vector<SweEvent> SweRisesAndSets(int body, double jdFrom, double jdTo, doub
             t = at + 0.001;
         }
     }
-    std::sort(out.begin(), out.end(), [](const SweEvent& a, const SweEvent& b) { return a.jd < b.jd; });
+    std::sort(out.begin(), out.end(),
+              [](const SweEvent& a, const SweEvent& b) { return a.jd < b.jd; });
     return out;
 }
 
@@ -259,8 +260,7 @@ TEST_F(YearTablesTest, SunHoursNearThePolarDayAgainstLibswe) {
     Place(lat, lon, zone);
     const std::vector<std::string> lines = SunTable(2024);
     ASSERT_EQ(lines.size(), 4u + 366);
-    const std::vector<SweEvent> ref =
-        SweRisesAndSets(1, kJd2024 + 180, kJd2024 + 245, lat, lon);
+    const std::vector<SweEvent> ref = SweRisesAndSets(1, kJd2024 + 180, kJd2024 + 245, lat, lon);
     auto minuteOf = [&](double jd) { // local minutes from 0h of 1 January 2024
         return static_cast<long long>(std::floor((jd + zone / 1440.0 - kJd2024) * 1440 + 1e-7));
     };
@@ -290,7 +290,9 @@ TEST_F(YearTablesTest, SunHoursNearThePolarDayAgainstLibswe) {
         }
         if (!rise) continue; // the polar day still lasts
         EXPECT_NEAR(MinutesOf(line, 9, 5), MinuteOfDay(rise->jd, zone), 2) << line;
-        if (set) EXPECT_NEAR(MinutesOf(line, 15, 6), MinuteOfDay(set->jd, zone), 2) << line;
+        if (set) {
+            EXPECT_NEAR(MinutesOf(line, 15, 6), MinuteOfDay(set->jd, zone), 2) << line;
+        }
         const SweEvent* dusk = next(rise->jd, false);
         ASSERT_NE(dusk, nullptr) << line;
         EXPECT_NEAR(number(line, 21), (minuteOf(dusk->jd) - minuteOf(rise->jd)) / 12.0, 0.25)
