@@ -8,9 +8,9 @@
 #include "shell/CommLink.h"
 #include "shell/MainForm.h"
 #include "core/Formats.h"
+#include "core/Stepping.h"
 #include "core/Text.h"
 
-#include <QDateTime>
 
 namespace qor::chart {
 
@@ -74,7 +74,7 @@ void RegisterChartWindows(shell::Program& p) {
         TDataForm* d = DataFormOf();
         if (!d) return;
         if (Trim(d->dTEdit->Text()).empty())
-            d->dTEdit->SetText(MomentZoneText(QDateTime::currentDateTime().offsetFromUtc() / 60));
+            d->dTEdit->SetText(MomentZoneText(ComputerZoneMinutes(UtcSecondsNow())));
         if (Trim(d->LatEdit->Text()).empty()) d->LatEdit->SetText(FormatLatitude(p.s.ChartLat));
         if (Trim(d->LongEdit->Text()).empty()) d->LongEdit->SetText(FormatLongitude(p.s.ChartLong));
         d->DataFormToMoment();

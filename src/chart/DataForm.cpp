@@ -415,12 +415,12 @@ void TDataForm::RealBtnClick() {
     const OwnPlace place{p_.Text("QorLoc", "astdT"), p_.Text("QorLoc", "astLat"),
                          p_.Text("QorLoc", "astLong"), p_.Text("QorLoc", "astCity"),
                          p_.Text("QorLoc", "astCountry")};
-    const RealTimeFields f = SetRealTime(LocalMomentNow(), place);
+    const RealTimeFields f = SetRealTime(place, UtcSecondsNow());
     NameEdit->SetText(f.NameEdit);
     DateEdit->SetText(f.DateEdit);
     EraCheckBox->SetChecked(f.EraCheckBox);
     TimeEdit->SetText(f.TimeEdit);
-    if (!f.dTEdit.empty()) dTEdit->SetText(f.dTEdit);
+    dTEdit->SetText(f.dTEdit);
     if (!f.LatEdit.empty()) LatEdit->SetText(f.LatEdit);
     if (!f.LongEdit.empty()) LongEdit->SetText(f.LongEdit);
     CityEdit->SetText(f.CityEdit);

@@ -90,9 +90,13 @@ int DaysInMonth(int year, int month) {
     return IsLeapYearIn(IsGregorianDate(year, month, 1), year) ? 29 : 28;
 }
 
+bool InReformGap(int year, int month, int day) {
+    return year == 1582 && month == 10 && day > 4 && day < 15;
+}
+
 bool CalendarDateValid(int year, int month, int day) {
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
-    return !(year == 1582 && month == 10 && day > 4 && day < 15);
+    return !InReformGap(year, month, day);
 }
 
 double JulianDayOf(const DateTimeRec& rec, bool* gregorian) {

@@ -81,6 +81,8 @@ inline double JDFromCenturies(double t) {
 bool IsGregorianDate(int year, int month, double day);
 // The days of a month in the calendar of its own dates (February 1582 is Julian).
 int DaysInMonth(int year, int month);
+// One of the ten days 5..14 October 1582 that the calendar reform dropped.
+bool InReformGap(int year, int month, int day);
 // A day the calendar of its date has: month 1..12, day 1..DaysInMonth, not 5..14 October 1582.
 bool CalendarDateValid(int year, int month, int day);
 // The Julian day of 0h of rec's date (the day's fraction counts; hours and minutes do not).

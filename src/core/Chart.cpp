@@ -836,10 +836,16 @@ double PlanetEquatorInclination(int exterrBody) {
     }
 }
 
+// The epoch of the elements counted from 1900, Julian day.
+constexpr double kEpoch1900 = 2415020.5;
+
 void CalcMeanElements(AstroDat& s, int n) {
     if (n < 0 || n > 10) return;
+    // The elements of the Earth (and so the Sun), Mercury, Venus and Mars are Newcomb's, whose
+    // constants hold at 1900: their T counts from there; the others' from J2000.
+    const bool from1900 = n <= 1 || (n >= 3 && n <= 5);
     const double T0 = s.ChartT;
-    const double T = (n >= 3 && n <= 5) ? (JDFromCenturies(T0) - 2415020.5) / kDaysPerCentury : T0;
+    const double T = from1900 ? (JDFromCenturies(T0) - kEpoch1900) / kDaysPerCentury : T0;
     auto sec = [&](double c0, double c1, double c2 = 0, double c3 = 0) {
         return (c0 + T * (c1 + T * (c2 + T * c3))) * kArcsecToRad;
     };
@@ -850,7 +856,8 @@ void CalcMeanElements(AstroDat& s, int n) {
     case 1:
         e = poly(0.01675104, -4.18e-5, -1.26e-7);
         a = 1.00000023;
-        peri = kPi + sec(1012395, 6190.046, 1.666, 0.012);
+        // The Sun's perigee lies opposite the Earth's perihelion.
+        peri = (n == 0 ? kPi : 0) + sec(1012395, 6190.046, 1.666, 0.012);
         break;
     case 2:
         i = 0.08988445647770797;

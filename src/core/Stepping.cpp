@@ -1,10 +1,13 @@
 #include "core/Stepping.h"
 
 #include "core/AstroMath.h"
+#include "core/ChartMoment.h"
 #include "core/Formats.h"
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
+#include <tuple>
 
 namespace qor {
 
@@ -12,6 +15,13 @@ namespace {
 
 void IncYear1(AstroDat& s);
 void DecYear1(AstroDat& s);
+
+// A step that lands on a day the 1582 reform dropped goes on to the next day the calendar has,
+// or, a day step backwards, back to the last day before the gap: the steppers reach only dates
+// the date fields accept.
+void LeaveReformGap(AstroDat& s, bool backwards = false) {
+    if (InReformGap(s.ChartYear, s.ChartMonth, s.ChartDay)) s.ChartDay = backwards ? 4 : 15;
+}
 
 // After a year step: the calendar of the new year, and a 29 February that no longer exists
 // becomes 1 March.
@@ -21,6 +31,7 @@ void YearBookkeeping(AstroDat& s) {
         s.ChartDay = 1;
         ++s.ChartMonth;
     }
+    LeaveReformGap(s);
 }
 
 void IncYear1(AstroDat& s) {
@@ -43,6 +54,7 @@ void MonthDayRule(AstroDat& s) {
             IncYear1(s);
         }
     }
+    LeaveReformGap(s);
 }
 
 void IncMonth1(AstroDat& s) {
@@ -77,6 +89,7 @@ void IncDay1(AstroDat& s) {
             UpdateCalendarForYear(s);
         }
     }
+    LeaveReformGap(s);
 }
 
 void DecDay1(AstroDat& s) {
@@ -90,6 +103,7 @@ void DecDay1(AstroDat& s) {
         }
         s.ChartDay = s.MonthDays[s.ChartMonth];
     }
+    LeaveReformGap(s, true);
 }
 
 void IncHour1(AstroDat& s) {
@@ -208,20 +222,67 @@ void DecSecond(AstroDat& s, int n) {
     Repeat(s, n, DecSecond1);
 }
 
-LocalMoment LocalMomentNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+long long UtcSecondsNow() {
+    return static_cast<long long>(std::time(nullptr));
 }
 
-RealTimeFields SetRealTime(const LocalMoment& now, const OwnPlace& place) {
+int ComputerZoneMinutes(long long utcSeconds) {
+    const std::time_t t = static_cast<std::time_t>(utcSeconds);
+    std::tm tm{};
+    tzset(); // localtime_r alone keeps the zone it read first
+    if (!localtime_r(&t, &tm)) return 0;
+    return static_cast<int>(tm.tm_gmtoff / 60);
+}
+
+LocalMoment LocalMomentAt(long long utcSeconds, int zoneMinutes) {
+    const long long local = utcSeconds + zoneMinutes * 60LL;
+    long long days = local / 86400, rest = local % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    // Civil date of a day count from 1970-01-01 (H. Hinnant, "chrono-Compatible Low-Level Date
+    // Algorithms", civil_from_days).
+    const long long z = days + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return {year,
+            month,
+            day,
+            static_cast<int>(rest / 3600),
+            static_cast<int>(rest % 3600 / 60),
+            static_cast<int>(rest % 60)};
+}
+
+std::pair<std::string, std::string> LocalMomentTexts(const LocalMoment& m) {
+    return {IntToStrZ(m.day, 2) + "." + IntToStrZ(m.month, 2) + "." + IntToStrZ(m.year, 4),
+            IntToStrZ(m.hour, 2) + ":" + IntToStrZ(m.minute, 2) + ":" + IntToStrZ(m.second, 2)};
+}
+
+PresentMoment PresentMomentIn(const std::string& ownZone, long long utcSeconds) {
+    PresentMoment p;
+    if (const std::optional<int> own = ParseMomentZone(ownZone)) {
+        p.zoneMinutes = *own;
+        p.zoneText = ownZone;
+    } else {
+        p.zoneMinutes = ComputerZoneMinutes(utcSeconds);
+        p.zoneText = MomentZoneText(p.zoneMinutes);
+    }
+    p.local = LocalMomentAt(utcSeconds, p.zoneMinutes);
+    return p;
+}
+
+RealTimeFields SetRealTime(const OwnPlace& place, long long utcSeconds) {
+    const PresentMoment now = PresentMomentIn(place.zone, utcSeconds);
     RealTimeFields f;
-    f.DateEdit =
-        IntToStrZ(now.day, 2) + "." + IntToStrZ(now.month, 2) + "." + IntToStrZ(now.year, 4);
-    f.TimeEdit =
-        IntToStrZ(now.hour, 2) + ":" + IntToStrZ(now.minute, 2) + ":" + IntToStrZ(now.second, 2);
-    f.dTEdit = place.zone;
+    std::tie(f.DateEdit, f.TimeEdit) = LocalMomentTexts(now.local);
+    f.dTEdit = now.zoneText;
     f.LatEdit = place.lat;
     f.LongEdit = place.lon;
     f.CityEdit = place.city;

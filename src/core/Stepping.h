@@ -5,6 +5,7 @@
 #include "core/AstroDat.h"
 
 #include <string>
+#include <utility>
 
 namespace qor {
 
@@ -28,11 +29,30 @@ void StepSeconds(AstroDat& s, long long seconds);
 // Sets GregorianCal and February's length for the chart's year, month and day.
 void UpdateCalendarForYear(AstroDat& s);
 
-// The computer's local moment, as the birth-data window takes it.
+// A civil date and time.
 struct LocalMoment {
     int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
-LocalMoment LocalMomentNow();
+
+// The computer's clock: seconds since 1970-01-01 0h UTC.
+long long UtcSecondsNow();
+// The computer's own offset from UTC at that moment, minutes east, daylight saving included
+// (the TZ setting and the system's zone rules, read afresh at each call).
+int ComputerZoneMinutes(long long utcSeconds);
+// The civil date and time `zoneMinutes` east of UTC at that moment (Gregorian calendar).
+LocalMoment LocalMomentAt(long long utcSeconds, int zoneMinutes);
+// "dd.mm.yyyy" and "hh:nn:ss" of a moment, as the birth-data window's fields take them.
+std::pair<std::string, std::string> LocalMomentTexts(const LocalMoment& m);
+
+// "Now", wherever the program takes it: the one instant of the computer's UTC clock, told in
+// the own place's zone ("+03:00"), or in the computer's own zone when the own place names
+// none that parses.
+struct PresentMoment {
+    LocalMoment local;
+    int zoneMinutes = 0;
+    std::string zoneText; // the own place's text as it stands, else the computer's zone
+};
+PresentMoment PresentMomentIn(const std::string& ownZone, long long utcSeconds);
 
 // The user's own place, texts as the own-place window keeps them.
 struct OwnPlace {
@@ -48,7 +68,7 @@ struct RealTimeFields {
     std::string dTEdit, LatEdit, LongEdit, CityEdit, CountryEdit;
     int SexGroup = 2;
 };
-RealTimeFields SetRealTime(const LocalMoment& now, const OwnPlace& place);
+RealTimeFields SetRealTime(const OwnPlace& place, long long utcSeconds);
 
 // The universal time and date of the chart ("21:40:00", "04.03.2024"; a tens digit 0 of the
 // hour as a blank, years below 1 as "0044B"), kept in UTTimeText and UTDateText.

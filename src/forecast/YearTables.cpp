@@ -256,6 +256,15 @@ DayEvents EventsByDay(const std::vector<HorizonEvent>& events, int days) {
     return d;
 }
 
+// The first rise (or set) after a moment, when it comes within a day; -1 otherwise. The
+// events are in the order of time.
+long long NextWithinDay(const std::vector<HorizonEvent>& events, long long after, bool rise) {
+    const auto e = std::find_if(events.begin(), events.end(), [&](const HorizonEvent& h) {
+        return h.rise == rise && h.sec > after;
+    });
+    return e != events.end() && e->sec - after < kDay ? e->sec : -1;
+}
+
 // "Mo  1/01 ": weekday, day, month of a day index.
 std::string DayPrefix(const AstroDat& s, const TableClock& clock, int day) {
     const long long sec = day * kDay;
@@ -434,6 +443,8 @@ private:
                  "Sunrises and sunsets of " + year),
             PlaceLine(in_), ZoneLine(s_, in_),
             Lang(s_, "    Дата  Восх. Заход  Дчас  Нчас"_cp, "    Date  Rise  Set    Dhour Nhour")};
+        const std::vector<HorizonEvent>& events = scan_.Events();
+        long long lastDusk = -1;
         for (int day = 1; day <= days_; ++day) {
             const long long rise = ev.rise[day], set = ev.set[day];
             std::string line = DayPrefix(s_, clock_, day);
@@ -447,11 +458,19 @@ private:
             }
             line += rise >= 0 ? ClockText(rise, 2) : std::string(5, ' ');
             line += set >= 0 ? " " + ClockText(set, 3) : std::string(7, ' ');
-            const long long r = rise / 60, st = set / 60;
-            line += rise >= 0 && set > rise ? HourLength(st - r) : std::string(6, ' ');
-            // The night that follows: to the next day's sunrise.
-            const long long nextRise = day < days_ ? ev.rise[day + 1] : -1;
-            if (set >= 0 && nextRise > set) line += HourLength(nextRise / 60 - st);
+            // The hours go by the Sun, not by the calendar: the daylight that begins at this
+            // day's sunrise ends at the next sunset, which near the polar day comes after
+            // midnight; the night runs from that sunset to the next sunrise. A day without a
+            // sunrise has the night after its own sunset, unless the day before has it. Whole
+            // minutes, as the columns show them.
+            const long long dusk = rise >= 0 ? NextWithinDay(events, rise, false) : set;
+            line +=
+                rise >= 0 && dusk >= 0 ? HourLength(dusk / 60 - rise / 60) : std::string(6, ' ');
+            if (dusk >= 0 && dusk != lastDusk && day < days_) {
+                const long long dawn = NextWithinDay(events, dusk, true);
+                if (dawn >= 0) line += HourLength(dawn / 60 - dusk / 60);
+                lastDusk = dusk;
+            }
             lines_.push_back(TrimRight(line));
         }
     }

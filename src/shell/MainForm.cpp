@@ -594,7 +594,7 @@ void TForm1::SetRealTimeAtStart() {
     const OwnPlace place{p_.Text("QorLoc", "astdT"), p_.Text("QorLoc", "astLat"),
                          p_.Text("QorLoc", "astLong"), p_.Text("QorLoc", "astCity"),
                          p_.Text("QorLoc", "astCountry")};
-    const RealTimeFields fields = SetRealTime(LocalMomentNow(), place);
+    const RealTimeFields fields = SetRealTime(place, UtcSecondsNow());
     if (TForm* data = Screen().FindForm("DataForm")) {
         const std::pair<const char*, const std::string*> edits[] = {
             {"NameEdit", &fields.NameEdit}, {"DateEdit", &fields.DateEdit},
@@ -619,7 +619,7 @@ void TForm1::SetRealTimeAtStart() {
         s.ChartSecond = tm->Second;
     }
     const std::optional<int> zone = ParseMomentZone(fields.dTEdit);
-    s.ChartZone = zone ? *zone : QDateTime::currentDateTime().offsetFromUtc() / 60;
+    s.ChartZone = zone ? *zone : ComputerZoneMinutes(UtcSecondsNow());
     if (const auto lat = ParseLatitude(fields.LatEdit)) s.ChartLat = *lat;
     if (const auto lon = ParseLongitude(fields.LongEdit)) s.ChartLong = *lon;
 }

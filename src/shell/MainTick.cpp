@@ -9,14 +9,13 @@
 #include "core/ChartMoment.h"
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
+#include "core/Stepping.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QTimeZone>
 
 #include <chrono>
 #include <cmath>
@@ -38,8 +37,7 @@ double TForm1::PrecessionArcsec() const {
 }
 
 std::pair<std::string, std::string> TForm1::RealTimeTexts(long long utcSeconds, int zoneMinutes) {
-    const QDateTime t = QDateTime::fromSecsSinceEpoch(utcSeconds + zoneMinutes * 60LL, Qt::UTC);
-    return {t.toString("dd.MM.yyyy").toStdString(), t.toString("hh:mm:ss").toStdString()};
+    return LocalMomentTexts(LocalMomentAt(utcSeconds, zoneMinutes));
 }
 
 namespace {
@@ -172,7 +170,7 @@ void TForm1::RealTimerTimer() {
     AdvanceRunningMark();
 
     // The computer's moment, in the zone of the chart it sets.
-    const long long now = QDateTime::currentSecsSinceEpoch();
+    const long long now = UtcSecondsNow();
     const bool doubleChart = p_.Checked("DataForm", "TwoButton");
     TForm* data = Screen().FindForm("DataForm");
     auto setEdits = [data](const std::string& date, const std::string& time) {

@@ -3,6 +3,7 @@
 // at close and read at the next start, a failed step, and the session's save request.
 #include "app/Subsystems.h"
 #include "core/ChartRecords.h"
+#include "core/Kepler.h"
 #include "core/ProgramFolder.h"
 #include "core/Text.h"
 #include "geo/Atlas.h"
@@ -12,6 +13,7 @@
 #include "shell/Tech.h"
 #include "sky/SkyData.h"
 #include "sky/StarTable.h"
+#include "support/ComputerZone.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 
@@ -140,6 +142,57 @@ TEST_F(StartupTest, OneMissingFileIsNamedAlone) {
     EXPECT_EQ(Start(), 1);
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_NE(dialogs.asked[0].text.find("\r\nbor6.qor, \r\n"), std::string::npos);
+}
+
+// "Now" is one instant: the computer's UTC clock told in the own place's zone (Moscow's +03:00
+// until the user sets another), whatever zone the computer keeps. The first chart, the
+// background chart, the start record the day summary reads, the asteroid window's time label
+// and the birth-data window's Now button all hold it.
+TEST_F(StartupTest, EveryNowIsTheOwnPlacesWhateverTheComputersZone) {
+    Seed();
+    auto utcOf = [](const ChartContext& c) {
+        const QDateTime local(QDate(c.ChartYear, c.ChartMonth, c.ChartDay),
+                              QTime(c.ChartHour, c.ChartMinute, c.ChartSecond), Qt::UTC);
+        return local.toSecsSinceEpoch() - c.ChartZone * 60LL;
+    };
+    auto utcOfRecord = [&](const DatRec& r) {
+        AstroDat unpacked;
+        EXPECT_TRUE(UnpackDatRecToChart(unpacked, r)) << r[kRecDate] << " " << r[kRecTime];
+        EXPECT_EQ(unpacked.ChartZone, 180) << r[kRecZone];
+        return utcOf(unpacked);
+    };
+    for (const char* tz : {"UTC0", "<-05>5", "<+0930>-9:30"}) {
+        test::ComputerZoneAs computer(tz);
+        const long long before = QDateTime::currentSecsSinceEpoch();
+        ASSERT_EQ(Start(), 0) << tz;
+        const long long after = QDateTime::currentSecsSinceEpoch();
+        const AstroDat& s = program->s;
+        EXPECT_EQ(s.ChartZone, 180) << tz;
+        for (const long long utc : {utcOf(s), utcOfRecord(s.DatRec1), utcOfRecord(s.DatRec2),
+                                    utcOfRecord(s.DatRecStart)}) {
+            EXPECT_GE(utc, before) << tz;
+            EXPECT_LE(utc, after) << tz;
+        }
+        EXPECT_EQ(s.AsteroidTimeText, AsteroidTimeText(s)) << tz;
+        EXPECT_NE(s.AsteroidTimeText.find("+03:00"), std::string::npos) << s.AsteroidTimeText;
+
+        TForm* data = Screen().FindForm("DataForm");
+        ASSERT_NE(data, nullptr);
+        data->Find<TEdit>("TimeEdit")->SetText("00:00:00");
+        data->Find<TEdit>("dTEdit")->SetText("+10:00");
+        const long long pressed = QDateTime::currentSecsSinceEpoch();
+        data->Find<TButton>("RealBtn")->Click();
+        DatRec fields;
+        fields[kRecDate] = program->Text("DataForm", "DateEdit");
+        fields[kRecTime] = program->Text("DataForm", "TimeEdit");
+        fields[kRecZone] = program->Text("DataForm", "dTEdit");
+        fields[kRecLat] = program->Text("DataForm", "LatEdit");
+        fields[kRecLong] = program->Text("DataForm", "LongEdit");
+        EXPECT_EQ(fields[kRecZone], "+03:00") << tz;
+        const long long now = utcOfRecord(fields);
+        EXPECT_GE(now, pressed) << tz;
+        EXPECT_LE(now, QDateTime::currentSecsSinceEpoch()) << tz;
+    }
 }
 
 TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRuns) {

@@ -186,6 +186,14 @@ TEST(AstroTableTexts, DiameterTextsCarryASixtiethSecondIntoTheMinute) {
     }
 }
 
+// The Earth's perihelion column in 1879, where it read 99°08' for about 100°52': libswe's
+// mean perihelion of the Earth on 1 January 1879 (swe_nod_aps, mean apsides) is 100.879°.
+// Within 0.02°, the spread between the two sets of secular terms.
+TEST_F(AstroTableTest, PerihelionOfTheEarthIn1879) {
+    ChartAt(2407715.5, 55.75, 37.62);
+    EXPECT_NEAR(SignedDegrees(Decimal(17, 0) - 100.879), 0, 0.02);
+}
+
 // The greatest speeds: the fixed texts, in degrees in the decimal form, and the speed as a
 // share of them; blank beyond Pluto.
 TEST_F(AstroTableTest, GreatestSpeedsAndTheShareOfThem) {

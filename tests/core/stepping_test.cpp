@@ -1,7 +1,10 @@
 #include "core/AstroMath.h"
 #include "core/Stepping.h"
 
+#include "support/ComputerZone.h"
+
 #include <gtest/gtest.h>
+#include <libnova/julian_day.h>
 
 namespace qor {
 namespace {
@@ -55,6 +58,17 @@ TEST(Stepping, CarriesOfEveryStepper) {
         {"zero steps", IncDay, 0, {2023, 3, 1, 8, 0, 0}, {2023, 3, 1, 8, 0, 0}},
         {"negative steps", DecDay, -5, {2023, 3, 1, 8, 0, 0}, {2023, 3, 1, 8, 0, 0}},
         {"IncYear into Gregorian", IncYear, 1, {1581, 12, 1, 0, 0, 0}, {1582, 12, 1, 0, 0, 0}},
+        // The ten days 5..14 October 1582 do not exist: a step that would land on one goes
+        // on to the day after the gap (a day step back: to the day before it).
+        {"IncDay over the reform", IncDay, 1, {1582, 10, 4, 9, 0, 0}, {1582, 10, 15, 9, 0, 0}},
+        {"DecDay over the reform", DecDay, 1, {1582, 10, 15, 9, 0, 0}, {1582, 10, 4, 9, 0, 0}},
+        {"IncHour over the reform", IncHour, 1, {1582, 10, 4, 23, 5, 0}, {1582, 10, 15, 0, 5, 0}},
+        {"DecSecond over it", DecSecond, 1, {1582, 10, 15, 0, 0, 0}, {1582, 10, 4, 23, 59, 59}},
+        {"IncMonth into the gap", IncMonth, 1, {1582, 9, 7, 0, 0, 0}, {1582, 10, 15, 0, 0, 0}},
+        {"DecMonth into the gap", DecMonth, 1, {1582, 11, 10, 0, 0, 0}, {1582, 10, 15, 0, 0, 0}},
+        {"IncYear into the gap", IncYear, 1, {1581, 10, 10, 0, 0, 0}, {1582, 10, 15, 0, 0, 0}},
+        {"DecYear into the gap", DecYear, 1, {1583, 10, 5, 0, 0, 0}, {1582, 10, 15, 0, 0, 0}},
+        {"IncMonth beside the gap", IncMonth, 1, {1582, 9, 4, 0, 0, 0}, {1582, 10, 4, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         AstroDat s;
@@ -113,6 +127,27 @@ TEST(Stepping, DayStepsFollowTheJulianDay) {
     }
 }
 
+// Across the calendar reform, day by day either way: every date the steppers reach is one the
+// date fields accept, and each step is one Julian day, by libnova's Julian-day-to-date
+// conversion (Julian calendar before JD 2299161, Gregorian after).
+TEST(Stepping, DayStepsAcrossTheReformAgreeWithLibnova) {
+    for (const bool forward : {true, false}) {
+        AstroDat s;
+        Set(s, forward ? Moment{1582, 9, 1, 12, 0, 0} : Moment{1582, 11, 30, 12, 0, 0});
+        const double jd0 = forward ? 2299127.0 : 2299207.0; // noon of the start date
+        ln_date start{};
+        ln_get_date(jd0, &start);
+        ASSERT_EQ(Get(s), (Moment{start.years, start.months, start.days, 12, 0, 0}));
+        for (int i = 1; i <= 90; ++i) {
+            forward ? IncDay(s, 1) : DecDay(s, 1);
+            ln_date d{};
+            ln_get_date(jd0 + (forward ? i : -i), &d);
+            ASSERT_EQ(Get(s), (Moment{d.years, d.months, d.days, 12, 0, 0})) << forward << " " << i;
+            ASSERT_TRUE(CalendarDateValid(s.ChartYear, s.ChartMonth, s.ChartDay)) << Get(s);
+        }
+    }
+}
+
 TEST(UTLabels, ZoneShiftsTheDay) {
     struct Case {
         Moment local;
@@ -135,15 +170,61 @@ TEST(UTLabels, ZoneShiftsTheDay) {
     }
 }
 
-TEST(RealTime, FieldsOfTheBirthDataWindow) {
-    const RealTimeFields f =
-        SetRealTime({2026, 12, 10, 7, 5, 3}, {"+03:00", "55N", "37E", "Moscow", "Russia"});
-    EXPECT_EQ(f.DateEdit, "10.12.2026");
-    EXPECT_EQ(f.TimeEdit, "07:05:03");
-    EXPECT_FALSE(f.EraCheckBox);
-    EXPECT_EQ(f.NameEdit, "");
-    EXPECT_EQ(f.SexGroup, 2);
-    EXPECT_EQ(f.CityEdit, "Moscow");
+// Civil date and time of an instant in a zone; the instants' UTC from Python's datetime.
+TEST(RealTime, LocalMomentOfAnInstant) {
+    struct Case {
+        long long utc;
+        int zone;
+        Moment local;
+    } cases[] = {
+        {1797063180, 180, {2026, 12, 12, 11, 13, 0}}, // 2026-12-12 08:13:00 UTC
+        {1797063180, -600, {2026, 12, 11, 22, 13, 0}},
+        {1719801000, -240, {2024, 6, 30, 22, 30, 0}}, // 2024-07-01 02:30:00 UTC
+        {951858000, 345, {2000, 3, 1, 2, 45, 0}},     // 2000-02-29 21:00:00 UTC
+        {-1, 0, {1969, 12, 31, 23, 59, 59}},
+    };
+    for (const Case& c : cases) {
+        const LocalMoment m = LocalMomentAt(c.utc, c.zone);
+        EXPECT_EQ((Moment{m.year, m.month, m.day, m.hour, m.minute, m.second}), c.local)
+            << c.utc << " " << c.zone;
+    }
+}
+
+// "Now" is one instant: with an own place its zone tells it whatever the computer's zone is;
+// without one (or with a zone that does not parse) the computer's zone, daylight saving
+// included, tells it and fills the zone field.
+TEST(RealTime, PresentMomentWhateverTheComputersZone) {
+    const long long summer = 1719801000; // 2024-07-01 02:30:00 UTC
+    const struct {
+        const char* tz;
+        int zone;
+        const char* date;
+        const char* time;
+        const char* zoneText;
+    } computers[] = {
+        {"UTC0", 0, "01.07.2024", "02:30:00", "+00:00"},
+        {"<-05>5", -300, "30.06.2024", "21:30:00", "-05:00"},
+        {"<+0545>-5:45", 345, "01.07.2024", "08:15:00", "+05:45"},
+        {"EST5EDT,M3.2.0,M11.1.0", -240, "30.06.2024", "22:30:00", "-04:00"},
+    };
+    for (const auto& c : computers) {
+        test::ComputerZoneAs computer(c.tz);
+        EXPECT_EQ(ComputerZoneMinutes(summer), c.zone) << c.tz;
+        RealTimeFields f = SetRealTime({"+03:00", "55N", "37E", "Moscow", "Russia"}, summer);
+        EXPECT_EQ(f.DateEdit, "01.07.2024") << c.tz;
+        EXPECT_EQ(f.TimeEdit, "05:30:00") << c.tz;
+        EXPECT_EQ(f.dTEdit, "+03:00") << c.tz;
+        EXPECT_EQ(f.CityEdit, "Moscow");
+        EXPECT_EQ(f.NameEdit, "");
+        EXPECT_FALSE(f.EraCheckBox);
+        EXPECT_EQ(f.SexGroup, 2);
+        for (const char* own : {"", "+3"}) {
+            f = SetRealTime({own, "", "", "", ""}, summer);
+            EXPECT_EQ(f.DateEdit, c.date) << c.tz << " own \"" << own << "\"";
+            EXPECT_EQ(f.TimeEdit, c.time) << c.tz << " own \"" << own << "\"";
+            EXPECT_EQ(f.dTEdit, c.zoneText) << c.tz << " own \"" << own << "\"";
+        }
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,41 @@ int MinuteOfDay(double jd, double zoneMinutes = 0) {
 }
 int DayOf2024(double jd, double zoneMinutes = 0) {
     return static_cast<int>(std::floor(jd + zoneMinutes / 1440 - kJd2024)) + 1;
+}
+
+// libswe's rises and sets of the Sun (1) or the Moon (2) between two universal-time Julian
+// days, in the order of time: the centre at -50' without refraction (the altitude the tables
+// use), topocentric, from libswe's own analytical ephemeris.
+struct SweEvent {
+    double jd = 0;
+    bool rise = false;
+};
+std::vector<SweEvent> SweRisesAndSets(int body, double jdFrom, double jdTo, double latDeg,
+                                      double lonDeg) {
+    double geopos[3] = {lonDeg, latDeg, 0};
+    std::vector<SweEvent> out;
+    for (const bool rise : {true, false}) {
+        const int kind =
+            (rise ? SE_CALC_RISE : SE_CALC_SET) | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION;
+        for (double t = jdFrom; t < jdTo;) {
+            double at = 0;
+            char err[256] = {};
+            const int r =
+                swe_rise_trans_true_hor(t, body == 1 ? SE_SUN : SE_MOON, nullptr, SEFLG_MOSEPH,
+                                        kind, geopos, 0, 0, -50.0 / 60, &at, err);
+            if (r == -2) { // neither rise nor set within the day: look a day on
+                t += 1;
+                continue;
+            }
+            EXPECT_EQ(r, 0) << err;
+            if (r != 0 || at >= jdTo) break;
+            out.push_back({at, rise});
+            t = at + 0.001;
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const SweEvent& a, const SweEvent& b) { return a.jd < b.jd; });
+    return out;
 }
 
 class YearTablesTest : public ::testing::Test {
@@ -209,6 +245,114 @@ TEST_F(YearTablesTest, PolarDaysAndNights) {
         EXPECT_EQ(lines[3 + 173].substr(9), c.summer) << c.lat; // 21 June
         EXPECT_GE(MinutesOf(lines[3 + 80], 9, 5), 0) << c.lat;  // 20 March has its sunrise
         EXPECT_GE(MinutesOf(lines[3 + 80], 15, 6), 0) << c.lat;
+    }
+}
+
+// Murmansk (69°N) in July 2024, where the polar day has just ended: against libswe's sunrises
+// and sunsets, each day's rise and set within two minutes, the day hour from its sunrise to
+// the sunset that follows (after midnight here) and the night hour from that sunset to the
+// next sunrise within a quarter of a minute. On 23 July the night runs 0:09-1:40 of the 24th:
+// its twelfth is about 7.6 minutes, not the 126 minutes to the 24th's sunrise from the 23rd's
+// own sunset just after midnight.
+TEST_F(YearTablesTest, SunHoursNearThePolarDayAgainstLibswe) {
+    const double lat = 68.97, lon = 33.08;
+    const int zone = 180;
+    Place(lat, lon, zone);
+    const std::vector<std::string> lines = SunTable(2024);
+    ASSERT_EQ(lines.size(), 4u + 366);
+    const std::vector<SweEvent> ref = SweRisesAndSets(1, kJd2024 + 180, kJd2024 + 245, lat, lon);
+    auto minuteOf = [&](double jd) { // local minutes from 0h of 1 January 2024
+        return static_cast<long long>(std::floor((jd + zone / 1440.0 - kJd2024) * 1440 + 1e-7));
+    };
+    auto next = [&](double after, bool rise) -> const SweEvent* {
+        for (const SweEvent& e : ref)
+            if (e.rise == rise && e.jd > after) return e.jd - after < 1 ? &e : nullptr;
+        return nullptr;
+    };
+    auto number = [](const std::string& line, std::size_t at) { // -1: no number there
+        std::string text = line.size() < at + 6 ? "" : line.substr(at, 6);
+        std::replace(text.begin(), text.end(), ',', '.');
+        try {
+            return std::stod(text);
+        } catch (...) {
+            return -1.0;
+        }
+    };
+    int days = 0, nights = 0;
+    for (int day = 190; day <= 240; ++day) { // 8 July .. 27 August
+        const std::string& line = lines[3 + day];
+        const SweEvent* rise = nullptr;
+        const SweEvent* set = nullptr;
+        for (const SweEvent& e : ref) {
+            if (DayOf2024(e.jd, zone) != day) continue;
+            const SweEvent*& first = e.rise ? rise : set;
+            if (!first) first = &e;
+        }
+        if (!rise) continue; // the polar day still lasts
+        EXPECT_NEAR(MinutesOf(line, 9, 5), MinuteOfDay(rise->jd, zone), 2) << line;
+        if (set) {
+            EXPECT_NEAR(MinutesOf(line, 15, 6), MinuteOfDay(set->jd, zone), 2) << line;
+        }
+        const SweEvent* dusk = next(rise->jd, false);
+        ASSERT_NE(dusk, nullptr) << line;
+        EXPECT_NEAR(number(line, 21), (minuteOf(dusk->jd) - minuteOf(rise->jd)) / 12.0, 0.25)
+            << line;
+        ++days;
+        if (const SweEvent* dawn = next(dusk->jd, true)) {
+            EXPECT_NEAR(number(line, 27), (minuteOf(dawn->jd) - minuteOf(dusk->jd)) / 12.0, 0.25)
+                << line;
+            ++nights;
+        }
+    }
+    EXPECT_GT(days, 30);
+    EXPECT_GT(nights, 30);
+    const std::string& jul23 = lines[3 + 205];
+    ASSERT_EQ(jul23.substr(0, 9), "Tu 23/07 ") << jul23;
+    EXPECT_NEAR(number(jul23, 27), 7.6, 0.3) << jul23;
+}
+
+// Murmansk in 2024 and 2025, where the Moon stays up or down for days: each day's moonrise
+// and moonset against libswe's, within three minutes; a day on which libswe has none lists
+// none.
+TEST_F(YearTablesTest, MoonRisesAndSetsAtMurmanskAgainstLibswe) {
+    const double lat = 68.97, lon = 33.08;
+    const int zone = 180;
+    Place(lat, lon, zone);
+    for (const int year : {2024, 2025}) {
+        const std::vector<std::string> lines = MoonLog(year);
+        const int days = static_cast<int>(lines.size()) - 4;
+        ASSERT_EQ(days, year == 2024 ? 366 : 365);
+        const double jd0 = year == 2024 ? kJd2024 : kJd2024 + 366; // 0h UT of 1 January
+        const std::vector<SweEvent> ref = SweRisesAndSets(2, jd0 - 1, jd0 + days + 1, lat, lon);
+        auto dayOf = [&](double jd) {
+            return static_cast<int>(std::floor(jd + zone / 1440.0 - jd0)) + 1;
+        };
+        int compared = 0, without = 0, worst = 0;
+        for (int day = 1; day <= days; ++day) {
+            const std::string& line = lines[3 + day];
+            for (const bool rise : {true, false}) {
+                const SweEvent* first = nullptr;
+                for (const SweEvent& e : ref)
+                    if (e.rise == rise && dayOf(e.jd) == day) {
+                        first = &e;
+                        break;
+                    }
+                const int ours = rise ? MinutesOf(line, 9, 5) : MinutesOf(line, 15, 5);
+                if (!first) {
+                    EXPECT_EQ(ours, -1) << (rise ? "rise " : "set ") << line;
+                    ++without;
+                    continue;
+                }
+                const int theirs = MinuteOfDay(first->jd, zone);
+                EXPECT_NEAR(ours, theirs, 3) << (rise ? "rise " : "set ") << line;
+                worst = std::max(worst, std::abs(ours - theirs));
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 350) << year;
+        EXPECT_GT(without, 300) << year;
+        std::printf("moon at 69N in %d: %d times, %d without, worst %d min\n", year, compared,
+                    without, worst);
     }
 }
 
