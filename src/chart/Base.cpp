@@ -49,7 +49,8 @@ std::vector<std::string> TBase::DefaultPages(bool english) {
     return pages;
 }
 
-TBase::TBase(shell::Program& p) : TForm("Base"), p_(p) {
+TBase::TBase(shell::Program& p)
+    : TForm("Base"), RecordClipboard(p.Own<BaseRecordClipboard>().Entries), p_(p) {
     SetCaption("Базы данных"_cp);
     SetToolWindow(true);
     SetHelpTopic("data_bases.html");
@@ -207,17 +208,22 @@ void TBase::LoadBasePage() {
     ShowRows();
     if (readOnly_) {
         const std::string file = PageFileName(PageName);
+        // A refused page name says why; a file that did not read, the system's reason.
+        const std::string why = load.io.error == EINVAL && !load.io.message.empty()
+                                    ? load.io.message
+                                    : std::string(std::strerror(load.io.error));
         TellUser(p_, MsgKind::Warning,
                  Lang(p_.s,
-                      "Страница \""_cp + PageName + "\" не прочитана ("_cp + file + ": " +
-                          std::strerror(load.io.error) +
+                      "Страница \""_cp + PageName + "\" не прочитана ("_cp + file + ": " + why +
                           "). Она открыта только для чтения: изменения не сохраняются, пока "
                           "страница не прочитается."_cp,
-                      "The page \"" + PageName + "\" could not be read (" + file + ": " +
-                          std::strerror(load.io.error) +
+                      "The page \"" + PageName + "\" could not be read (" + file + ": " + why +
                           "). It is open read-only: no change is saved until the page reads."),
                  false);
     }
+    if (load.problems.Any())
+        TellUser(p_, MsgKind::Warning,
+                 PageLineProblemText(p_.s, PageFileName(PageName), load.problems), false);
     QuickViewUpdate();
     CurRow = std::clamp(CurRow, 1, static_cast<int>(rows_.size()));
     StringGrid->SetRow(CurRow);
@@ -362,7 +368,28 @@ void TBase::FormShow() {
     shown_ = true;
     const QFontInfo fi(StringGrid->font());
     StringGrid->SetDefaultRowHeight(fi.pixelSize() + 6);
-    const PageStateFields st = ParsePageState(Edit->Text(), TabControl->TabCount());
+    PageStateFields st = ParsePageState(Edit->Text(), TabControl->TabCount());
+    // The page list came from the window-state files: a name the page rule refuses (one that
+    // would lead out of the base's folder, say) never names a file; its remembered row goes
+    // with it.
+    const PagesFromFile checked = CheckPagesFromFile(p_.s, TabControl->Tabs());
+    if (!checked.problem.empty()) {
+        std::vector<std::string> rows;
+        int tab = 0;
+        for (std::size_t k = 0; k < checked.kept.size(); ++k) {
+            if (static_cast<int>(checked.kept[k]) == st.Tab) tab = static_cast<int>(k);
+            rows.push_back(st.Rows[checked.kept[k]]);
+        }
+        std::vector<std::string> pages = checked.pages;
+        if (pages.empty()) {
+            pages = DefaultPages(p_.s.EnglishMode);
+            rows.assign(pages.size(), "1");
+        }
+        TabControl->SetTabs(pages);
+        st.Tab = tab;
+        st.Rows = std::move(rows);
+        TellUser(p_, MsgKind::Warning, checked.problem, false);
+    }
     PageRows = st.Rows;
     TabControl->SetTabIndex(st.Tab);
     shownTab_ = st.Tab;
@@ -576,12 +603,14 @@ void TBase::ImportClick() {
 bool TBase::ImportFile(const fs::path& path) {
     if (!MayChange()) return false;
     const BasePageLoad load = ReadBaseFile(path);
+    std::string name;
+    if (!Utf8ToCp1251(path.filename().string(), name)) name = "?";
     if (load.state == PageRead::Unreadable) {
-        std::string name;
-        if (!Utf8ToCp1251(path.filename().string(), name)) name = "?";
         IOCheck(p_.s, load.io, name);
         return false;
     }
+    if (load.problems.Any())
+        TellUser(p_, MsgKind::Warning, PageLineProblemText(p_.s, name, load.problems), false);
     ImportRecordRows(rows_, load.rows);
     ShowRows();
     return SaveBasePage();
@@ -648,8 +677,14 @@ bool TBase::EndCellEdit() {
         CurCol >= kBaseCols || !MayChange())
         return true;
     // ";" separates the fields of the page file and of the copied rows.
-    rows_[static_cast<std::size_t>(CurRow - 1)][static_cast<std::size_t>(CurCol)] =
-        WithoutSemicolons(text);
+    BaseRow& row = rows_[static_cast<std::size_t>(CurRow - 1)];
+    std::string& cell = row[static_cast<std::size_t>(CurCol)];
+    const std::string value = WithoutSemicolons(text);
+    if (value != cell) {
+        cell = value;
+        // The user has changed the record: its fields are the record from now on.
+        row.AsRead.clear();
+    }
     StringGrid->Invalidate();
     SaveBasePage();
     return true;

@@ -16,6 +16,13 @@ namespace qor::chart {
 
 class TDataForm;
 
+// The chart base's copied rows (RowToClipboardEntry): kept by the program for its whole run,
+// so that rows copied from one page can be pasted after the window was closed and opened
+// again.
+struct BaseRecordClipboard {
+    std::vector<std::string> Entries;
+};
+
 class TBase : public ui::TForm {
 public:
     explicit TBase(shell::Program& p);
@@ -32,7 +39,7 @@ public:
     std::string PageName;
     int CurCol = 1, CurRow = 1;
     std::vector<std::string> PageRows;        // remembered row per page, in tab order
-    std::vector<std::string> RecordClipboard; // copied rows (RowToClipboardEntry)
+    std::vector<std::string>& RecordClipboard; // the program's BaseRecordClipboard
     bool EditMovePending = false;
     int EditLastKey = 0;
     int EditLastCaretX = -1;

@@ -3,6 +3,7 @@
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
+#include "core/PageNames.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
@@ -65,6 +66,7 @@ std::string WithoutSemicolons(std::string_view text) {
 }
 
 std::string RowToRecordLine(const BaseRow& row) {
+    if (!row.AsRead.empty()) return row.AsRead;
     std::string line;
     for (int c = 1; c <= 9; ++c) {
         line += WithoutSemicolons(row[c]);
@@ -79,14 +81,91 @@ bool IsEmptyRow(const BaseRow& row) {
     return true;
 }
 
-std::vector<BaseRow> LinesToRows(const std::vector<std::string>& lines) {
+namespace {
+
+// A line that holds letters beyond ASCII and reads whole as UTF-8 text of letters code page
+// 1251 has: a page written in UTF-8 (Russian text in code page 1251 almost never reads so).
+bool LooksLikeUtf8(const std::string& line) {
+    const bool beyondAscii = std::any_of(line.begin(), line.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+    });
+    std::string converted;
+    return beyondAscii && Utf8ToCp1251(line, converted);
+}
+
+} // namespace
+
+bool RecordLineWhole(std::string_view line) {
+    const auto fields = std::count(line.begin(), line.end(), ';');
+    if (fields >= 9) return true;
+    const std::size_t firstEnd = line.find(';');
+    return fields == 8 && line.substr(0, firstEnd).find('|') != std::string_view::npos;
+}
+
+std::string PageLineProblemText(const AstroDat& s, const std::string& fileName,
+                                const PageLineProblems& problems) {
+    std::string text;
+    if (!problems.Cut.empty()) {
+        // The first few line numbers say enough.
+        constexpr std::size_t kNamed = 5;
+        std::string numbers;
+        for (std::size_t i = 0; i < problems.Cut.size() && i < kNamed; ++i)
+            numbers += (i ? ", " : "") + std::to_string(problems.Cut[i]);
+        if (problems.Cut.size() > kNamed)
+            numbers += Lang(s, Cp(" и ещё "), " and ") +
+                       std::to_string(problems.Cut.size() - kNamed) +
+                       Lang(s, Cp(""), " more");
+        const bool one = problems.Cut.size() == 1;
+        text += fileName +
+                Lang(s,
+                     Cp(one ? ": строка " : ": строки ") + numbers +
+                         Cp(one ? " прочитана не целиком: в записи меньше полей, чем должно быть "
+                                  "(файл обрезан?). Запись показана так, как прочитана, и "
+                                  "сохраняется в файле как была, пока вы её не измените."
+                                : " прочитаны не целиком: в записях меньше полей, чем должно "
+                                  "быть (файл обрезан?). Записи показаны так, как прочитаны, и "
+                                  "сохраняются в файле как были, пока вы их не измените."),
+                     std::string(one ? ": line " : ": lines ") + numbers +
+                         (one ? " could not be read whole: the record has fewer fields than it "
+                                "should (was the file cut short?). It is shown as read and kept in "
+                                "the file as it stands until you change it."
+                              : " could not be read whole: the records have fewer fields than "
+                                "they should (was the file cut short?). They are shown as read "
+                                "and kept in the file as they stand until you change them."));
+    }
+    if (problems.Utf8 != 0) {
+        if (!text.empty()) text += "\n";
+        text += fileName +
+                Lang(s,
+                     Cp(": строка ") + std::to_string(problems.Utf8) +
+                         Cp(" похожа на текст в UTF-8, а страницы базы пишутся в кодировке 1251: "
+                            "русские буквы будут показаны искажёнными. Байты файла остаются как "
+                            "есть; перекодируйте файл в 1251, чтобы буквы читались."),
+                     ": line " + std::to_string(problems.Utf8) +
+                         " looks like UTF-8 text, but base pages are written in code page 1251: "
+                         "its letters show garbled. The file's bytes are kept as they are; "
+                         "convert the file to code page 1251 to read them.");
+    }
+    return text;
+}
+
+std::vector<BaseRow> LinesToRows(const std::vector<std::string>& lines,
+                                 PageLineProblems* problems) {
     std::size_t n = lines.size();
     // The closing empty line is no record; a last line that holds a record (a file written
     // elsewhere) is one.
     if (n > 0 && Trim(lines[n - 1]).empty()) --n;
     std::vector<BaseRow> rows;
     rows.reserve(std::max<std::size_t>(n, 1));
-    for (std::size_t i = 0; i < n; ++i) rows.push_back(BaseLineToRow(lines[i]));
+    for (std::size_t i = 0; i < n; ++i) {
+        rows.push_back(BaseLineToRow(lines[i]));
+        // A blank line is an empty row, not a record cut short.
+        if (!RecordLineWhole(lines[i]) && !Trim(lines[i]).empty()) {
+            rows.back().AsRead = lines[i];
+            if (problems) problems->Cut.push_back(i + 1);
+        }
+        if (problems && problems->Utf8 == 0 && LooksLikeUtf8(lines[i])) problems->Utf8 = i + 1;
+    }
     if (rows.empty()) rows.emplace_back();
     return rows;
 }
@@ -119,17 +198,35 @@ BasePageLoad ReadBaseFile(const fs::path& path) {
         load.state = PageRead::Unreadable;
         return load;
     }
-    load.rows = LinesToRows(SplitTextLines(bytes));
+    load.rows = LinesToRows(SplitTextLines(bytes), &load.problems);
     load.state = PageRead::Read;
     return load;
 }
 
+namespace {
+
+// A page whose name the page rule refuses has no file (it might lead out of the folder).
+IoResult RefusedPageName(const AstroDat& s, const std::string& page) {
+    if (const auto why = PageNameProblem(s, page)) return IoResult::Fail(EINVAL, *why);
+    return IoResult::Ok();
+}
+
+} // namespace
+
 BasePageLoad ReadBasePage(const AstroDat& s, const std::string& page) {
+    if (IoResult refused = RefusedPageName(s, page); !refused.ok()) {
+        BasePageLoad load;
+        load.rows.emplace_back();
+        load.state = PageRead::Unreadable;
+        load.io = std::move(refused);
+        return load;
+    }
     return ReadBaseFile(s.DataPath(PageFileName(page)));
 }
 
 IoResult WriteBasePage(const AstroDat& s, const std::string& page,
                        const std::vector<BaseRow>& rows) {
+    if (IoResult refused = RefusedPageName(s, page); !refused.ok()) return refused;
     const fs::path path = s.DataPath(PageFileName(page));
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);

@@ -22,7 +22,12 @@ namespace qor::chart {
 
 // One row of the grid: cell 0 the mark ("|" marks the row for the composite chart), cells
 // 1..9 the fields.
-using BaseRow = std::array<std::string, 10>;
+struct BaseRow : std::array<std::string, 10> {
+    // The file's line of a record that could not be read whole (too few fields, a file cut
+    // short): the page writes it back as it stands, so that no guess at the missing fields is
+    // saved as the user's data. Whatever changes the row's fields drops it.
+    std::string AsRead;
+};
 constexpr int kBaseCols = 10;
 
 // Bigger page files are not read (a page of 32,000 charts is about 4 MB).
@@ -35,16 +40,34 @@ std::string PageFileName(const std::string& page);
 
 // Fields 1..9 of a record line into cells 1..9 (the mark cell stays empty).
 BaseRow BaseLineToRow(std::string_view line);
-// The line of a row: each of cells 1..9 with every ";" deleted, followed by "; ".
+// The line of a row: each of cells 1..9 with every ";" deleted, followed by "; "; a record
+// that could not be read whole, its line as read.
 std::string RowToRecordLine(const BaseRow& row);
 // A row is empty when all nine fields are blank (a name alone is a record).
 bool IsEmptyRow(const BaseRow& row);
 // The text with every ";" deleted.
 std::string WithoutSemicolons(std::string_view text);
 
+// True when a record line holds all its fields: nine, or eight when the name field carries
+// the comment after a "|".
+bool RecordLineWhole(std::string_view line);
+
+// The lines of a page file that did not read as they should (numbers from 1): records that
+// could not be read whole, and the first line that seems to be UTF-8 text (0: none).
+struct PageLineProblems {
+    std::vector<std::size_t> Cut;
+    std::size_t Utf8 = 0;
+    bool Any() const { return !Cut.empty() || Utf8 != 0; }
+};
+// What to tell the user about them, naming the file; empty when there is nothing.
+std::string PageLineProblemText(const AstroDat& s, const std::string& fileName,
+                                const PageLineProblems& problems);
+
 // The records of a page file's lines: every line is a record but a blank last line (the
-// closing empty line the writer adds); a file of no record gives one empty row.
-std::vector<BaseRow> LinesToRows(const std::vector<std::string>& lines);
+// closing empty line the writer adds); a file of no record gives one empty row. A record that
+// could not be read whole keeps its line (BaseRow::AsRead) and is counted in `problems`.
+std::vector<BaseRow> LinesToRows(const std::vector<std::string>& lines,
+                                 PageLineProblems* problems = nullptr);
 // The file's bytes: each row's record line and CR LF, then the closing CR LF.
 std::string PageFileBytes(const std::vector<BaseRow>& rows);
 
@@ -58,6 +81,7 @@ struct BasePageLoad {
     std::vector<BaseRow> rows; // never empty
     PageRead state = PageRead::Missing;
     IoResult io; // why it could not be read
+    PageLineProblems problems; // lines of a file read that did not read as they should
 };
 // Reads page `page` of the program folder; tells the user nothing.
 BasePageLoad ReadBasePage(const AstroDat& s, const std::string& page);

@@ -58,6 +58,12 @@ IoResult CloseAfterReading(std::FILE* f, const fs::path& path) {
     return IoResult::Ok();
 }
 
+// The refusal of an empty path: what ResolvePath gives for a name that leads out of the
+// program folder.
+IoResult OutsideProgramFolder() {
+    return IoResult::Fail(EPERM, "a name that leads out of the program folder");
+}
+
 IoResult WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -76,11 +82,16 @@ IoResult WriteAll(int fd, std::string_view bytes) {
 fs::path ResolvePath(const fs::path& base, std::string_view programName) {
     fs::path cur = base;
     bool existing = true;
+    int depth = 0; // parts below `base`
     for (const std::string& part : NameParts(programName)) {
         if (part == "..") {
+            // A name that climbs out of the folder names nothing of the program's.
+            if (depth == 0) return {};
             cur = cur.parent_path();
+            --depth;
             continue;
         }
+        ++depth;
         fs::path next;
         if (existing && FindEntryNoCase(cur, part, next)) {
             cur = next;
@@ -99,6 +110,7 @@ bool ProgramFileExists(const fs::path& base, std::string_view programName) {
 
 IoResult ReadFileBytes(const fs::path& path, std::string& bytes, std::size_t maxBytes) {
     bytes.clear();
+    if (path.empty()) return OutsideProgramFolder();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return IoResult::Fail(errno, "open " + path.string());
     const auto tooLarge = [&](unsigned long long size) {
@@ -125,6 +137,7 @@ IoResult ReadFileBytes(const fs::path& path, std::string& bytes, std::size_t max
 
 IoResult ReadFileHead(const fs::path& path, std::size_t count, std::string& bytes) {
     bytes.clear();
+    if (path.empty()) return OutsideProgramFolder();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return IoResult::Fail(errno, "open " + path.string());
     char buf[4096];
@@ -136,6 +149,8 @@ IoResult ReadFileHead(const fs::path& path, std::size_t count, std::string& byte
 }
 
 IoResult SaveFileAtomic(const fs::path& path, std::string_view bytes) {
+    // No name is no file: the temporary file would land in the process's current folder.
+    if (path.empty()) return OutsideProgramFolder();
     // The target's permission bits pass to the new file; a target without any write bit is
     // one the user protected (the rename would replace it even so).
     struct stat old {};

@@ -31,7 +31,9 @@ struct IoResult {
 
 // Turns a program name ("Wrk\Tab2024.wrk", code page 1251) into a path under `base`:
 // "\" and "/" separate folders, and each part is matched against what exists without regard
-// to case. Parts that do not exist yet keep the spelling given (in UTF-8 on disk).
+// to case. Parts that do not exist yet keep the spelling given (in UTF-8 on disk). A name
+// whose ".." parts lead out of `base` is refused: the path is empty, and the readers and
+// SaveFileAtomic below refuse an empty path (EPERM).
 fs::path ResolvePath(const fs::path& base, std::string_view programName);
 
 // True when the program name resolves to an existing regular file.

@@ -34,6 +34,23 @@ std::optional<std::string> PageNameProblem(const AstroDat& s, std::string_view n
     return std::nullopt;
 }
 
+PagesFromFile CheckPagesFromFile(const AstroDat& s, const std::vector<std::string>& names) {
+    PagesFromFile out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (const auto why = PageNameProblem(s, names[i], out.pages)) {
+            if (!out.problem.empty()) out.problem += "\n";
+            out.problem += Lang(s, Cp("Страница \""), "The page \"") + names[i] +
+                           Lang(s, Cp("\" из сохранённого состояния окна пропущена: "),
+                                "\" of the saved window state was left out: ") +
+                           *why;
+            continue;
+        }
+        out.pages.push_back(names[i]);
+        out.kept.push_back(i);
+    }
+    return out;
+}
+
 bool RenamePage(AstroDat& s, std::vector<std::string>& pages, std::size_t index,
                 const std::string& newName, const PageFileOf& fileOf) {
     if (index >= pages.size()) return false;

@@ -20,6 +20,16 @@ namespace qor {
 std::optional<std::string> PageNameProblem(const AstroDat& s, std::string_view name,
                                            const std::vector<std::string>& others = {});
 
+// A page list read back from a file (the window state): the names the rule above accepts, each
+// beside the ones kept before it, in their order. `kept` gives the index in `names` of each
+// name kept; `problem` names each one left out and why (empty when none was).
+struct PagesFromFile {
+    std::vector<std::string> pages;
+    std::vector<std::size_t> kept;
+    std::string problem;
+};
+PagesFromFile CheckPagesFromFile(const AstroDat& s, const std::vector<std::string>& names);
+
 // The program name of a page's file ("Aspects\<page>.asp").
 using PageFileOf = std::function<std::string(const std::string& page)>;
 

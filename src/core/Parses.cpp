@@ -114,11 +114,15 @@ std::string ParsPageFile(const AstroDat& s, std::string_view pageName) {
 
 IoResult ReadParsPage(const AstroDat& s, std::string_view pageName,
                       std::vector<std::string>& lines) {
+    lines.clear();
+    // A page whose name the page rule refuses has no file (it might lead out of the folder).
+    if (const auto why = PageNameProblem(s, pageName)) return IoResult::Fail(EINVAL, *why);
     return ReadTextLines(s.DataPath(ParsPageFile(s, pageName)), lines);
 }
 
 IoResult WriteParsPage(const AstroDat& s, std::string_view pageName,
                        const std::vector<std::string>& lines) {
+    if (const auto why = PageNameProblem(s, pageName)) return IoResult::Fail(EINVAL, *why);
     const fs::path path = s.DataPath(ParsPageFile(s, pageName));
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);

@@ -224,12 +224,23 @@ bool TInterp::ReadText(const fs::path& file) {
     return true;
 }
 
+fs::path TInterp::FilePath() const {
+    // A path a file dialog chose stands as it is; a program name goes through the resolver.
+    const fs::path chosen(FileName);
+    return chosen.is_absolute() ? chosen : p_.s.DataPath(FileName);
+}
+
 void TInterp::SaveFileClick() {
     if (FileName == "noname") {
         SaveFileAsClick();
         return;
     }
-    if (SaveRtf(FileName)) Memo->SetModified(false);
+    const fs::path file = FilePath();
+    if (file.empty()) {
+        SaveFileAsClick();
+        return;
+    }
+    if (SaveRtf(file)) Memo->SetModified(false);
 }
 
 void TInterp::SaveFileAsClick() {

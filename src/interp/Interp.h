@@ -64,8 +64,10 @@ public:
     ui::TMenuItem* N18;    // planetary hours
     ui::TMenuItem* Nsetup;
 
-    // The text's file ("noname" for a text without one).
+    // The text's file ("noname" for a text without one): a program name ("Wrk\Pars.txt") or a
+    // path chosen in a file dialog. FilePath() is where it is on disk.
     std::string FileName = "noname";
+    fs::path FilePath() const;
     int IntPointCount = 16;
 
     // The report frame of this window (its work file, its bases, its busy state).

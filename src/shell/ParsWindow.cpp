@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QHeaderView>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace qor::shell {
 
@@ -196,6 +198,18 @@ void TPars::RestoreActive() {
 void TPars::FormShow() {
     const double points = font().pointSizeF() > 0 ? font().pointSizeF() : 8.0;
     DrawGrid->SetDefaultRowHeight(static_cast<int>(std::lround(points * logicalDpiY() / 72.0)) + 3);
+    // A page list from the window-state files: a name the page rule refuses (one that would
+    // lead out of the pages' folder, say) never names a file.
+    const PagesFromFile checked = CheckPagesFromFile(s_, PageNames());
+    if (!checked.problem.empty()) {
+        const std::string shown = ParsPage;
+        TabControl->SetTabs(checked.pages.empty() ? ParsDefaultPages() : checked.pages);
+        const std::vector<std::string> pages = PageNames();
+        const auto at = std::find(pages.begin(), pages.end(), shown);
+        if (at == pages.end()) ParsPage.clear();
+        TabControl->SetTabIndex(at == pages.end() ? 0 : static_cast<int>(at - pages.begin()));
+        Screen().Dlg().Message(MsgKind::Warning, checked.problem, MsgButtons::Ok);
+    }
     if (ParsPage.empty()) {
         const std::vector<std::string> pages = PageNames();
         if (!pages.empty()) {
@@ -448,7 +462,16 @@ void TPars::NParstxtClick() {
     const fs::path path = s_.DataPath(kExportFile);
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    if (IOCheck(s_, WriteTextFileAtomic(path, out), kExportFile)) return;
+    if (const IoResult r = WriteTextFileAtomic(path, out); !r.ok()) {
+        // A warning, so that a command of the link that asked for it is answered "Error;...".
+        const std::string why = r.readOnly ? Lang(s_, "файл только для чтения"_cp, "the file is read-only")
+                                           : std::string(std::strerror(r.error));
+        ReportOf(s_).ShowMessage(MsgKind::Warning,
+                                 Lang(s_, "Арабские части не выгружены: "_cp,
+                                      "The Arabic parts were not exported: ") +
+                                     kExportFile + ": " + why);
+        return;
+    }
     SetStatus(s_, GetMsgText(s_, 57, kExportFile));
     if (hooks_.InterpShowFile) hooks_.InterpShowFile(kExportFile);
 }

@@ -22,6 +22,8 @@ namespace {
 const char* const kVersion = "5.12";
 const char* const kFullVersion = "5.12.0.12";
 
+} // namespace
+
 QImage LoadPicture(const AstroDat& s, const std::string& programName) {
     // The title pictures are bitmaps under another extension: the format comes from the bytes.
     const fs::path path = s.DataPath(programName);
@@ -30,8 +32,6 @@ QImage LoadPicture(const AstroDat& s, const std::string& programName) {
     r.setDecideFormatFromContent(true);
     return r.read().convertToFormat(QImage::Format_RGB32);
 }
-
-} // namespace
 
 void MergePaint(QImage& dest, const QImage& src, int x, int y) {
     const QImage s = src.convertToFormat(QImage::Format_RGB32);

@@ -21,6 +21,11 @@
 
 namespace qor::shell {
 
+// A picture of the program folder whose format is told by its bytes (the title pictures are
+// bitmaps under another extension, "JPG\Moon\Moon.bmp"), as RGB32; a null image when the file
+// is missing or does not decode.
+QImage LoadPicture(const AstroDat& s, const std::string& programName);
+
 // The raster operation "merge paint": each destination pixel becomes the inverted source
 // ORed with the destination, channel by channel, for the source placed at (x, y).
 void MergePaint(QImage& dest, const QImage& src, int x, int y);

@@ -7,6 +7,7 @@
 #include "core/Strings.h"
 
 #include <cmath>
+#include <optional>
 
 namespace qor::ui {
 
@@ -32,8 +33,13 @@ void AddValue(std::vector<std::string>& lines, const std::string& formName,
     if (value.empty()) lines.push_back(kBlockEnd);
 }
 
-int RoundHalfEven(double v) {
-    return static_cast<int>(std::nearbyint(v));
+// A saved pixel count scaled to this screen, to the nearest (ties to even); nothing when it
+// leaves int's range (a damaged or hostile file), so that the place or size is kept as it is.
+// The range is checked before the conversion, which would be undefined.
+std::optional<int> ScaledPixels(int saved, double ratio) {
+    const double v = std::nearbyint(saved * ratio);
+    if (!std::isfinite(v) || v < -2147483648.0 || v > 2147483647.0) return std::nullopt;
+    return static_cast<int>(v);
 }
 
 } // namespace
@@ -203,18 +209,19 @@ TMemo* WindowStateFiles::ApplyComponentState(TForm& form, const std::string& com
         const int n4 = StrToIntDef0(NextField(rest, ';'));
         const int sw = screen_.Width(), sh = screen_.Height();
         int left = form.Left(), top = form.Top(), width = form.Width(), height = form.Height();
-        const int l = RoundHalfEven(n1 * WidthRatio), t = RoundHalfEven(n2 * HeightRatio);
-        if (l > -5 && l < sw - 100) left = l;
-        if (t > -5 && t < sh - 100) top = t;
+        const auto l = ScaledPixels(n1, WidthRatio), t = ScaledPixels(n2, HeightRatio);
+        if (l && *l > -5 && *l < sw - 100) left = *l;
+        if (t && *t > -5 && *t < sh - 100) top = *t;
         if (form.Border() == BorderStyle::Sizeable || form.Border() == BorderStyle::None) {
-            const int w = RoundHalfEven(n3 * WidthRatio), h = RoundHalfEven(n4 * HeightRatio);
-            if (w > 100 && w < sw + 100) width = w;
-            if (h > 100 && h < sh + 100) height = h;
+            const auto w = ScaledPixels(n3, WidthRatio), h = ScaledPixels(n4, HeightRatio);
+            if (w && *w > 100 && *w < sw + 100) width = *w;
+            if (h && *h > 100 && *h < sh + 100) height = *h;
         }
         // The main window comes back where it was left; it is centred only when the saved
         // place would put part of it off the screen (saved on a larger screen, say).
+        const bool placed = l && t && *l == left && *t == top;
         if (form.Name() == "Form1" &&
-            !(l >= 0 && t >= 0 && l + width <= sw && t + height <= sh && l == left && t == top)) {
+            !(placed && left >= 0 && top >= 0 && left + width <= sw && top + height <= sh)) {
             left = (sw - width) / 2;
             top = (sh - height) / 2;
         }

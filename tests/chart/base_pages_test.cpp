@@ -67,6 +67,102 @@ TEST(BasePages, ALastLineThatIsARecordIsKept) {
     EXPECT_EQ(LinesToRows(SplitTextLines(bare)).size(), 2u);
 }
 
+// A page whose last record was cut short (the file ends in the middle of the zone): the record
+// is shown as read, its line is named, and the page is written back with that line as it
+// stands, never with empty fields made up for what is missing.
+TEST(BasePages, ARecordCutShortIsNamedAndWrittenBackAsItStands) {
+    const std::string file = Bytes(kFixtures / "cut_last_record.qbs");
+    const BasePageLoad load = ReadBaseFile(kFixtures / "cut_last_record.qbs");
+    ASSERT_EQ(load.state, PageRead::Read);
+    ASSERT_EQ(load.rows.size(), 2u);
+    EXPECT_EQ(load.rows[1][1], Cp("Обрезанный"));
+    EXPECT_EQ(load.rows[1][4], "+04:0");
+    EXPECT_EQ(load.rows[1][5], "");
+    EXPECT_EQ(load.problems.Cut, std::vector<std::size_t>{2});
+    EXPECT_EQ(load.problems.Utf8, 0u);
+    EXPECT_TRUE(load.rows[0].AsRead.empty());
+    // The cut line comes back byte for byte, ended like every other line.
+    EXPECT_EQ(PageFileBytes(load.rows), file + "\r\n\r\n");
+    // Read again, the record is still named as cut: nothing made it look whole.
+    PageLineProblems again;
+    LinesToRows(SplitTextLines(PageFileBytes(load.rows)), &again);
+    EXPECT_EQ(again.Cut, std::vector<std::size_t>{2});
+    // A new value in the row (the window's replace or cell edit) makes it a record of fields.
+    BaseRow changed = load.rows[1];
+    changed[4] = "+04:00";
+    changed.AsRead.clear();
+    EXPECT_EQ(RowToRecordLine(changed), Cp("Обрезанный; 05.06.1970; 08:15:00; +04:00; ; ; ; ; ; "));
+    // The operations on rows carry the line with its record.
+    std::vector<BaseRow> rows = load.rows;
+    MoveRecordRow(rows, 1, 0);
+    EXPECT_FALSE(rows[0].AsRead.empty());
+    SortRecordRows(rows, 1);
+    EXPECT_EQ(rows[1][1], Cp("Первый"));
+    EXPECT_FALSE(rows[0].AsRead.empty());
+
+    AstroDat s;
+    s.EnglishMode = true;
+    EXPECT_EQ(PageLineProblemText(s, "DBase\\Cut.qbs", load.problems),
+              "DBase\\Cut.qbs: line 2 could not be read whole: the record has fewer fields than "
+              "it should (was the file cut short?). It is shown as read and kept in the file as "
+              "it stands until you change it.");
+    s.EnglishMode = false;
+    EXPECT_EQ(PageLineProblemText(s, "DBase\\Cut.qbs", load.problems).rfind(
+                  Cp("DBase\\Cut.qbs: строка 2 прочитана не целиком"), 0),
+              0u);
+}
+
+TEST(BasePages, WhichLinesReadWhole) {
+    const struct {
+        const char* line;
+        bool whole;
+    } cases[] = {
+        {"A; 01.01.2000; 12:00:00; +03:00; City; 1N; 2E; M; note; ", true},
+        {"A; 01.01.2000; 12:00:00; +03:00; City; 1N; 2E; M; note", false}, // cut in the comment
+        {"A|note; 01.01.2000; 12:00:00; +03:00; City; 1N; 2E; M; ", true}, // comment in the name
+        {"A|note; 01.01.2000; 12:00:00; +03:00; City; 1N; 2E; M", false},
+        {"A; 01.01.2000; 12:00:00; +03:00; City; 1N; 2E; M|x; ", false}, // a bar elsewhere
+        {"; ; ; ; ; ; ; ; ; ", true},
+        {"A; 01.01.2000; 12:00:00; +04:0", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RecordLineWhole(c.line), c.whole) << c.line;
+    // A blank line in a page is an empty row, not a record cut short; eleven cut lines are
+    // named by their first five.
+    std::vector<std::string> lines = {"", "A; B"};
+    for (int i = 0; i < 10; ++i) lines.push_back("X;");
+    lines.push_back("");
+    PageLineProblems problems;
+    const auto rows = LinesToRows(lines, &problems);
+    EXPECT_EQ(rows.size(), 12u);
+    EXPECT_TRUE(rows[0].AsRead.empty());
+    EXPECT_EQ(problems.Cut.size(), 11u);
+    AstroDat s;
+    s.EnglishMode = true;
+    EXPECT_EQ(PageLineProblemText(s, "P.qbs", problems).rfind("P.qbs: lines 2, 3, 4, 5, 6 and 6 more "
+                                                             "could not be read whole",
+                                                             0),
+              0u);
+}
+
+// UTF-8 text in a page shows garbled: the line is named with a hint, and the bytes are kept.
+TEST(BasePages, UTF8TextInAPageIsNamedAndKept) {
+    const std::string file = Bytes(kFixtures / "utf8_text.qbs");
+    const BasePageLoad load = ReadBaseFile(kFixtures / "utf8_text.qbs");
+    ASSERT_EQ(load.rows.size(), 1u);
+    EXPECT_TRUE(load.problems.Cut.empty());
+    EXPECT_EQ(load.problems.Utf8, 1u);
+    EXPECT_EQ(PageFileBytes(load.rows), file);
+    AstroDat s;
+    s.EnglishMode = true;
+    EXPECT_NE(PageLineProblemText(s, "DBase\\U.qbs", load.problems)
+                  .find("DBase\\U.qbs: line 1 looks like UTF-8 text"),
+              std::string::npos);
+    // The program's own pages (code page 1251 with Russian names) are no such text.
+    for (const char* f : {"system.qbs", "name_comment.qbs", "no_closing_line.qbs"})
+        EXPECT_FALSE(ReadBaseFile(kFixtures / f).problems.Any()) << f;
+}
+
 TEST(BasePages, RecordLinesOfCells) {
     struct Case {
         BaseRow row;

@@ -300,6 +300,92 @@ TEST_F(BaseWindowTest, APageThatCannotBeReadStaysByteIdentical) {
     EXPECT_EQ(PageBytes(Cp("События")), "Kept; ; ; ; ; ; ; ; ; \r\n\r\n");
 }
 
+// A page whose last record was cut short: the window names the file and the line, shows the
+// record as read, and no save writes made-up fields for it; once the user changes the record,
+// its fields are the record.
+TEST_F(BaseWindowTest, ARecordCutShortIsNamedAndNeverSavedAsAGuess) {
+    const std::string cut = test::TempDir::Read(kFixtures / "cut_last_record.qbs");
+    PutPage(clients, cut);
+    dialogs.asked.clear();
+    Open();
+    EXPECT_EQ(Names(), (std::vector<std::string>{Cp("Первый"), Cp("Обрезанный")}));
+    EXPECT_FALSE(Base()->ReadOnly());
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text.rfind(PageFileName(clients) + Cp(": строка 2 прочитана не целиком"), 0),
+              0u)
+        << Cp1251ToUtf8(dialogs.asked[0].text);
+    Fill("New", "01.01.2000", "12:00:00");
+    Run("Base,AddRecord");
+    EXPECT_EQ(PageBytes(clients), RowToRecordLine(Base()->Rows()[0]) + "\r\n" + cut + "\r\n\r\n");
+    // The user mends the zone in the cell editor: the record is written with its fields.
+    Base()->CurRow = 3;
+    Base()->CurCol = 4;
+    Run("Base,NEdit");
+    ASSERT_TRUE(Base()->CellEditing());
+    Base()->Edit->SetText("+04:00");
+    ASSERT_TRUE(Base()->EndCellEdit());
+    const std::string mended = Cp("Обрезанный; 05.06.1970; 08:15:00; +04:00; ; ; ; ; ; \r\n\r\n");
+    const std::string bytes = PageBytes(clients);
+    EXPECT_EQ(bytes.substr(bytes.size() - mended.size()), mended);
+    // read again, the page is whole and says nothing
+    dialogs.asked.clear();
+    Run("Base,TabControl", "1");
+    Run("Base,TabControl", "0");
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// The copied rows live as long as the program: pasted after the window was closed and opened.
+TEST_F(BaseWindowTest, CopiedRowsOutliveTheWindow) {
+    PutPage(clients, "A; ; ; ; ; ; ; ; ; \r\nB; ; ; ; ; ; ; ; ; \r\n\r\n");
+    Open();
+    Run("Base,StringGrid", "Row 2");
+    Run("Base,N7");
+    Run("Base,", "Close");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Base(), nullptr);
+    Open("1;1;1;");
+    ASSERT_EQ(Base()->PageName, Cp("События"));
+    Base()->PopupMenuPopup();
+    EXPECT_TRUE(Base()->N8->isEnabled());
+    Run("Base,N8");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(PageBytes(Cp("События")), "B; ; ; ; ; ; ; ; ; \r\n\r\n");
+}
+
+// Page names read back from the window-state files pass the page rule before a file is named
+// by them: the refused ones are left out with their remembered rows (and said), the others
+// keep theirs, and the page routines refuse such a name whoever passes it.
+TEST_F(BaseWindowTest, PageNamesFromTheStateThatLeaveTheFolderAreLeftOut) {
+    PutPage(Cp("События"), "A; ; ; ; ; ; ; ; ; \r\nB; ; ; ; ; ; ; ; ; \r\n\r\n");
+    auto* b = new TBase(*p);
+    p->StateFiles.ApplyComponentState(
+        *b, "TabControl", "..\\..\\..\\outside-page;" + clients + ";Bad/Name;" + Cp("События") + ";");
+    b->Edit->SetText("3;5;1;1;2;");
+    dialogs.asked.clear();
+    b->show();
+    EXPECT_EQ(b->TabControl->Tabs(), (std::vector<std::string>{clients, Cp("События")}));
+    EXPECT_EQ(b->PageRows, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(b->PageName, Cp("События"));
+    EXPECT_EQ(b->StringGrid->Row(), 2);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_NE(dialogs.asked[0].text.find("outside-page"), std::string::npos);
+    EXPECT_NE(dialogs.asked[0].text.find("Bad/Name"), std::string::npos);
+
+    const std::string outside = "..\\..\\..\\outside-page";
+    EXPECT_EQ(ReadBasePage(p->s, outside).state, PageRead::Unreadable);
+    EXPECT_EQ(WriteBasePage(p->s, outside, {BaseRow{}}).error, EINVAL);
+    for (fs::path up = dir.path(); up != up.parent_path(); up = up.parent_path())
+        EXPECT_FALSE(fs::exists(up.parent_path() / "outside-page.qbs.tmp")) << up;
+
+    // a state of no acceptable page gives the default pages
+    delete b;
+    b = new TBase(*p);
+    p->StateFiles.ApplyComponentState(*b, "TabControl", "..;a/b;x|y;");
+    b->show();
+    EXPECT_EQ(b->TabControl->Tabs(), TBase::DefaultPages(false));
+    EXPECT_EQ(b->PageName, clients);
+}
+
 TEST_F(BaseWindowTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     PutPage(clients, "Old; ; ; ; ; ; ; ; ; \r\n\r\n");
     // the temporary file beside the page cannot be made (even by root): a folder is in its way

@@ -26,6 +26,31 @@ TEST(ResolvePath, MatchesEachPartWithoutRegardToCase) {
     EXPECT_FALSE(ProgramFileExists(d.path(), "Wrk"));
 }
 
+// A name whose ".." parts lead out of the program folder names nothing: the path is empty
+// and neither a reader nor a save touches anything outside (nor in the current folder).
+TEST(ResolvePath, RefusesNamesThatLeaveTheFolder) {
+    namespace fs = std::filesystem;
+    TempDir d;
+    d.Write("a/b/DBase/Mine.qbs", "kept");
+    const fs::path home = d / "a/b";
+    EXPECT_EQ(ResolvePath(home, "DBase\\..\\DBase\\mine.QBS"), home / "DBase/Mine.qbs");
+    EXPECT_EQ(ResolvePath(home, "Wrk\\..\\x.txt"), home / "x.txt");
+    for (const char* name : {"..\\x.txt", "DBase\\..\\..\\x.txt", "..\\..\\..\\outside-page.qbs",
+                             "DBase/../../b/DBase/Mine.qbs", "./../x", "Wrk\\New\\..\\..\\..\\x"}) {
+        EXPECT_TRUE(ResolvePath(home, name).empty()) << name;
+        EXPECT_FALSE(ProgramFileExists(home, name)) << name;
+        const IoResult saved = SaveFileAtomic(ResolvePath(home, name), "written?");
+        EXPECT_EQ(saved.error, EPERM) << name;
+        std::string bytes;
+        EXPECT_EQ(ReadFileBytes(ResolvePath(home, name), bytes).error, EPERM) << name;
+        EXPECT_EQ(ReadFileHead(ResolvePath(home, name), 4, bytes).error, EPERM) << name;
+    }
+    EXPECT_FALSE(fs::exists(".tmp"));
+    EXPECT_FALSE(fs::exists(d / "a/x.txt.tmp"));
+    EXPECT_FALSE(fs::exists(d / "outside-page.qbs.tmp"));
+    EXPECT_EQ(TempDir::Read(home / "DBase/Mine.qbs"), "kept");
+}
+
 TEST(AtomicSave, ReplacesWholeOrLeavesTheOldFile) {
     TempDir d;
     const auto target = d.Write("settings.ini", "old contents");

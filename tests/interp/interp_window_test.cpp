@@ -267,6 +267,12 @@ TEST_F(TextWindowTest, ExportedTableWithoutWrapThenAReportWithIt) {
     EXPECT_EQ(interp->Memo->document()->firstBlock().blockFormat().leftMargin(), 0);
     EXPECT_EQ(interp->Memo->document()->firstBlock().blockFormat().textIndent(), 0);
     EXPECT_EQ(interp->Caption(), Cp("Текст - Wrk\\Pars.txt"));
+    // Saving the table writes the program's Wrk\Pars.txt, never a file of that literal name in
+    // the process's current folder.
+    Cmd("Interp,SaveFile", "");
+    EXPECT_EQ(TempDir::Read(dir / "Wrk/Pars.txt").rfind("{\\rtf1", 0), 0u);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "Wrk\\Pars.txt"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "Wrk/Pars.txt"));
     Cmd("Interp,Nnatal", "");
     EXPECT_TRUE(interp->Memo->WordWrap());
     EXPECT_EQ(interp->Memo->document()->firstBlock().blockFormat().leftMargin(), 50);

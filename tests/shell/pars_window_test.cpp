@@ -11,12 +11,14 @@
 #include "support/TempDir.h"
 #include "ui/EnglishTexts.h"
 #include "ui/UICommands.h"
+#include "ui/WindowState.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace qor::shell {
@@ -133,6 +135,52 @@ TEST_F(ParsWindowTest, EditSaveReloadExport) {
     EXPECT_NE(out.find(Cp("10° 0' 0\"Lib; Lot of test; Sun+180\r\n")), std::string::npos) << out;
     EXPECT_EQ(s.StatusText, "Saved to Wrk\\Pars.txt");
     EXPECT_EQ(shown, "Wrk\\Pars.txt");
+}
+
+// A full disk (the temporary file is /dev/full): the export says so as a warning naming the
+// file, and the old export stays as it was.
+TEST_F(ParsWindowTest, ExportOnAFullDiskSaysSoAndKeepsTheOldFile) {
+    dir.Write("Wrk/Pars.txt", "old export\r\n");
+    fs::create_symlink("/dev/full", dir.path() / "Wrk" / "Pars.txt.tmp");
+    s.StatusText.clear();
+    cmd.RunUICommand("Pars,NParstxt", "");
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0].kind, MsgKind::Warning);
+    EXPECT_EQ(report.messages[0].text, "The Arabic parts were not exported: Wrk\\Pars.txt: " +
+                                           std::string(std::strerror(ENOSPC)));
+    EXPECT_EQ(test::TempDir::Read(dir.path() / "Wrk" / "Pars.txt"), "old export\r\n");
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(s.StatusText.empty());
+}
+
+// Page names read back from the window-state files pass the page rule before any file is
+// named by them: "..\..\..\outside-page" is left out (and said), the other pages stay, and
+// nothing is read or written outside the program folder.
+TEST_F(ParsWindowTest, PageNamesFromTheStateThatLeaveTheFolderAreLeftOut) {
+    const fs::path home = dir.path() / "a" / "b";
+    fs::create_directories(home);
+    fs::rename(dir.path() / "Parses", home / "Parses");
+    for (const char* f : {"rtext.txt", "etext.txt"}) fs::rename(dir.path() / f, home / f);
+    s.ProgramFolder = home;
+    delete w;
+    w = new TPars(s, hooks);
+    WindowStateFiles files(s);
+    dialogs.asked.clear();
+    files.ApplyComponentState(*w, "TabControl", "..\\..\\..\\outside-page;Parses;Firnel;");
+    w->show();
+    EXPECT_EQ(w->TabControl->Tabs(), (std::vector<std::string>{"Parses", "Firnel"}));
+    EXPECT_EQ(w->ParsPage, "Parses");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].kind, MsgKind::Warning);
+    EXPECT_NE(dialogs.asked[0].text.find("outside-page"), std::string::npos);
+
+    // The page routines refuse such a name whoever passes it.
+    std::vector<std::string> lines;
+    EXPECT_EQ(ReadParsPage(s, "..\\..\\..\\outside-page", lines).error, EINVAL);
+    EXPECT_EQ(WriteParsPage(s, "..\\..\\..\\outside-page", {"x"}).error, EINVAL);
+    for (const char* outside : {"outside-page.prs", "outside-page.prs.tmp", "outside-page-e.prs"})
+        EXPECT_FALSE(fs::exists(dir.path() / outside)) << outside;
+    EXPECT_FALSE(fs::exists(dir.path() / "a" / "outside-page.prs.tmp"));
 }
 
 TEST_F(ParsWindowTest, BadFormulaShowsMessage52AndChangesNothingElse) {

@@ -198,6 +198,27 @@ TEST_F(WindowStateTest, TheMainWindowComesBackWhereItWasLeft) {
     }
 }
 
+// A place or size that leaves int's range once scaled to this screen (a damaged file: the
+// screen saved as 1 by 1 pixel, the places near the end of int) is not applied: the window
+// keeps its place and size, the main window is centred. Converting such a number unchecked
+// is undefined (the sanitizer build's float-cast-overflow check stops there).
+TEST_F(WindowStateTest, PlacesThatLeaveTheIntRangeWhenScaledAreNotApplied) {
+    Screen().SetSize(1600, 1000);
+    StateWindow plain("HugeForm");
+    StateWindow main("Form1");
+    main.form->SetBounds(10, 20, 804, 548);
+    for (const char* values : {"2147483647;-2147483648;2147483647;2147483647;",
+                               "-3300000;2000000;-1;0;", "2147483;-2147483;2147483;214748;"}) {
+        plain.form->SetBounds(50, 40, 500, 400);
+        dir.Write("main.ini", std::string("ScreenSize,1,1\r\nHugeForm,Size,") + values +
+                                  "\r\nForm1,Size," + values + "\r\n");
+        WindowStateFiles files(s);
+        ASSERT_TRUE(files.LoadMainIni());
+        EXPECT_EQ(plain.form->geometry(), QRect(50, 40, 500, 400)) << values;
+        EXPECT_EQ(main.form->geometry(), QRect(398, 226, 804, 548)) << values;
+    }
+}
+
 TEST_F(WindowStateTest, ComponentValuesOutsideTheirRangeAreNotApplied) {
     StateWindow w;
     WindowStateFiles files(s);

@@ -1,5 +1,5 @@
 // The atlas import: Wrk\Atlas.txt made into the atlas files and loaded.
-#include "FuzzTarget.h"
+#include "AtlasSeeds.h"
 
 #include "geo/Atlas.h"
 #include "geo/AtlasText.h"
@@ -17,18 +17,9 @@ void Run(std::string_view bytes) {
 }
 
 std::vector<std::string> Seeds() {
-    AstroDat s;
-    s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
-    const AtlasFileSet files = AtlasFileNames(false);
-    const auto coords = DecodeCityCoords(SourceFile("data/" + files.coords));
-    const auto names = DecodeCityNames(SourceFile("data/" + files.names));
-    const auto zones = Lines(SourceFile("data/" + files.zones));
-    const auto lines = AtlasTextLines(s, coords, names, zones);
-    if (!lines) return {};
-    std::string few, one;
-    for (std::size_t i = 0; i < lines->size() && i < 200; ++i) few += (*lines)[i * 97 % lines->size()] + "\r\n";
-    one = lines->front() + "\r\n";
-    return {few, one};
+    const std::vector<std::string> lines = ShippedAtlasTextLines();
+    if (lines.empty()) return {};
+    return {AtlasTextSample(lines, 200, 97), lines.front() + "\r\n"};
 }
 
 } // namespace
