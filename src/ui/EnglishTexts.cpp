@@ -1,10 +1,12 @@
 #include "ui/EnglishTexts.h"
 
+#include "core/DamagedFiles.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -42,9 +44,18 @@ bool EnglishTexts::Lines(const std::vector<std::string>*& lines) {
     if (!read_) {
         read_ = true;
         const IoResult r = ReadTextLines(s_.DataPath(kFileName), lines_);
-        ok_ = r.ok();
+        // A file without the main window's texts (empty, cut short, another file) is as
+        // damaged as one that cannot be read.
+        const bool whole = std::any_of(lines_.begin(), lines_.end(), [](const std::string& l) {
+            return !l.empty() && IsFormLine(l) && CutField(l, ';', 0) == "Form1";
+        });
+        ok_ = r.ok() && whole;
         // reported here, once: later windows quietly keep their texts
-        IOCheck(s_, r, kFileName);
+        if (!ok_)
+            ReportDamagedFile(s_, kFileName,
+                              r.ok() ? "the file holds no texts of the main window"
+                                     : ReadProblemText(s_, r),
+                              "The windows keep their Russian texts");
     }
     lines = &lines_;
     return ok_;

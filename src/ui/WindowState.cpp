@@ -2,10 +2,14 @@
 
 #include "ui/EnglishTexts.h"
 
+#include "core/DamagedFiles.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ProgramFolder.h"
 #include "core/Strings.h"
+#include "core/Text.h"
 
+#include <cerrno>
 #include <cmath>
 
 namespace qor::ui {
@@ -34,6 +38,33 @@ void AddValue(std::vector<std::string>& lines, const std::string& formName,
 
 int RoundHalfEven(double v) {
     return static_cast<int>(std::nearbyint(v));
+}
+
+// Reads a state file whole. One that is there but cannot be read (too large, a folder in its
+// place, no permission) is told once and kept beside as "<name>.damaged", so that the windows
+// start from their defaults and the end of the run writes a new one without losing the old.
+// False when there are no lines to apply.
+bool ReadStateFile(AstroDat& s, const std::string& name, std::vector<std::string>& lines) {
+    const auto path = s.DataPath(name);
+    const IoResult r = ReadTextLines(path, lines);
+    if (r.ok()) return true;
+    lines.clear();
+    if (r.error == ENOENT) return false;
+    std::filesystem::path keptAs;
+    const IoResult kept = KeepAsDamaged(path, &keptAs);
+    const std::string aside = keptAs.filename().string();
+    ReportDamagedFile(
+        s, name, ReadProblemText(s, r),
+        kept.ok() ? Lang(s,
+                         Cp("Окна открываются с установками по умолчанию; файл сохранён рядом "
+                            "под именем ") +
+                             aside,
+                         "The windows open with their default settings; the file is kept "
+                         "beside as " +
+                             aside)
+                  : Lang(s, Cp("Окна открываются с установками по умолчанию"),
+                         "The windows open with their default settings"));
+    return false;
 }
 
 } // namespace
@@ -238,7 +269,7 @@ void WindowStateFiles::ApplyEntry(TForm& form, const StateEntry& e) {
 
 bool WindowStateFiles::LoadMainIni() {
     std::vector<std::string> lines;
-    if (!ReadTextLines(s_.DataPath(MainIniName()), lines).ok()) return false;
+    if (!ReadStateFile(s_, MainIniName(), lines)) return false;
     for (const auto& e : ParseStateLines(lines)) {
         if (e.form == "ScreenSize") {
             // a screen of no size says nothing about this one: no scaling then
@@ -285,11 +316,7 @@ bool WindowStateFiles::WriteDefaultCopies() {
 }
 
 void WindowStateFiles::LoadFormIni() {
-    FormIniList.clear();
-    const auto path = s_.DataPath(FormIniName());
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec))
-        IOCheck(s_, ReadTextLines(path, FormIniList), FormIniName());
+    ReadStateFile(s_, FormIniName(), FormIniList);
 }
 
 bool WindowStateFiles::SaveFormIni() {
