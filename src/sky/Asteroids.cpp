@@ -149,6 +149,12 @@ bool LoadAsteroidCatalogue(AstroDat& s, AsteroidCatalogue& c) {
                             ", the first is line " + l);
     }
     if (beyond > 0) ReportRecordsBeyondLimit(s, fileName, beyond, kMaxAsteroids);
+    // A catalogue with no line after its header (empty, cut to nothing) is damaged as well.
+    if (c.AstCount == 0 && refused == 0)
+        ReportDamagedFile(
+            s, fileName,
+            Lang(s, "в каталоге нет ни одного астероида"_cp, "the catalogue holds no asteroid"),
+            Lang(s, "Астероиды не показываются"_cp, "No asteroids are shown"));
     return c.AstCount > 0;
 }
 

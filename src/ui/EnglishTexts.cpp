@@ -6,7 +6,6 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -44,17 +43,20 @@ bool EnglishTexts::Lines(const std::vector<std::string>*& lines) {
     if (!read_) {
         read_ = true;
         const IoResult r = ReadTextLines(s_.DataPath(kFileName), lines_);
-        // A file without the main window's texts (empty, cut short, another file) is as
+        // A file without a single window text (empty, cut to nothing, another file) is as
         // damaged as one that cannot be read.
-        const bool whole = std::any_of(lines_.begin(), lines_.end(), [](const std::string& l) {
-            return !l.empty() && IsFormLine(l) && CutField(l, ';', 0) == "Form1";
-        });
+        bool whole = false;
+        for (const std::string& l : lines_) {
+            if (Trim(l).empty()) continue;
+            std::string name, text;
+            SplitEntry(l, name, text);
+            whole = whole || (!Trim(name).empty() && !text.empty());
+        }
         ok_ = r.ok() && whole;
         // reported here, once: later windows quietly keep their texts
         if (!ok_)
             ReportDamagedFile(s_, kFileName,
-                              r.ok() ? "the file holds no texts of the main window"
-                                     : ReadProblemText(s_, r),
+                              r.ok() ? "the file holds no window texts" : ReadProblemText(s_, r),
                               "The windows keep their Russian texts");
     }
     lines = &lines_;

@@ -41,30 +41,47 @@ int RoundHalfEven(double v) {
 }
 
 // Reads a state file whole. One that is there but cannot be read (too large, a folder in its
-// place, no permission) is told once and kept beside as "<name>.damaged", so that the windows
+// place, no permission) or that is no state file (`main` set: the main file always opens with
+// its "ScreenSize" line) is told once and kept beside as "<name>.damaged", so that the windows
 // start from their defaults and the end of the run writes a new one without losing the old.
-// False when there are no lines to apply.
-bool ReadStateFile(AstroDat& s, const std::string& name, std::vector<std::string>& lines) {
+// One cut short (the program ends every line it writes) is told, and its whole lines are
+// applied. False when there are no lines to apply.
+bool ReadStateFile(AstroDat& s, const std::string& name, bool main,
+                   std::vector<std::string>& lines) {
     const auto path = s.DataPath(name);
-    const IoResult r = ReadTextLines(path, lines);
-    if (r.ok()) return true;
-    lines.clear();
+    std::string bytes;
+    const IoResult r = ReadFileBytes(path, bytes);
+    lines = SplitTextLines(bytes);
     if (r.error == ENOENT) return false;
-    std::filesystem::path keptAs;
-    const IoResult kept = KeepAsDamaged(path, &keptAs);
-    const std::string aside = keptAs.filename().string();
-    ReportDamagedFile(
-        s, name, ReadProblemText(s, r),
-        kept.ok() ? Lang(s,
-                         Cp("Окна открываются с установками по умолчанию; файл сохранён рядом "
-                            "под именем ") +
-                             aside,
-                         "The windows open with their default settings; the file is kept "
-                         "beside as " +
-                             aside)
-                  : Lang(s, Cp("Окна открываются с установками по умолчанию"),
-                         "The windows open with their default settings"));
-    return false;
+    const bool state =
+        r.ok() && (!main || (!lines.empty() && lines[0].rfind("ScreenSize,", 0) == 0));
+    if (!state) {
+        lines.clear();
+        std::filesystem::path keptAs;
+        const IoResult kept = KeepAsDamaged(path, &keptAs);
+        const std::string aside = keptAs.filename().string();
+        ReportDamagedFile(
+            s, name,
+            r.ok() ? Lang(s, Cp("в файле нет состояния окон"), "the file holds no window state")
+                   : ReadProblemText(s, r),
+            kept.ok() ? Lang(s,
+                             Cp("Окна открываются с установками по умолчанию; файл сохранён "
+                                "рядом под именем ") +
+                                 aside,
+                             "The windows open with their default settings; the file is kept "
+                             "beside as " +
+                                 aside)
+                      : Lang(s, Cp("Окна открываются с установками по умолчанию"),
+                             "The windows open with their default settings"));
+        return false;
+    }
+    if (!bytes.empty() && bytes.back() != '\n') {
+        lines.pop_back();
+        ReportDamagedFile(s, name, Lang(s, Cp("файл обрезан"), "the file is cut short"),
+                          Lang(s, Cp("Его последняя строка пропущена, остальное применено"),
+                               "Its last line is left out and the rest applied"));
+    }
+    return true;
 }
 
 } // namespace
@@ -269,7 +286,7 @@ void WindowStateFiles::ApplyEntry(TForm& form, const StateEntry& e) {
 
 bool WindowStateFiles::LoadMainIni() {
     std::vector<std::string> lines;
-    if (!ReadStateFile(s_, MainIniName(), lines)) return false;
+    if (!ReadStateFile(s_, MainIniName(), true, lines)) return false;
     for (const auto& e : ParseStateLines(lines)) {
         if (e.form == "ScreenSize") {
             // a screen of no size says nothing about this one: no scaling then
@@ -316,7 +333,7 @@ bool WindowStateFiles::WriteDefaultCopies() {
 }
 
 void WindowStateFiles::LoadFormIni() {
-    ReadStateFile(s_, FormIniName(), FormIniList);
+    ReadStateFile(s_, FormIniName(), false, FormIniList);
 }
 
 bool WindowStateFiles::SaveFormIni() {

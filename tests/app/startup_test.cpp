@@ -666,6 +666,7 @@ TEST_F(StartupTest, ADataFileThatCannotBeReadWholeIsNamedAndTheStartGoesOn) {
         {"codreg.ctm", folder, true, "Its names are shown as \"unknown\""},
         {"Aspects/Натал.asp", empty, false, "действуют аспекты, показанные до него"},
         {"asteroid.csv", sparse, true, "No asteroids are shown"},
+        {"asteroid.csv", empty, false, "Астероиды не показываются"},
         {"geoz.atl", sparse, true, "too large"},
     };
     for (const Case& c : cases) {
@@ -735,6 +736,41 @@ TEST_F(StartupTest, AStateFileThatCannotBeReadWholeIsKeptBesideAndNamed) {
     EXPECT_TRUE(fs::is_directory(dir / "main.ini.damaged"));
     program->Form1->Close();
     EXPECT_TRUE(fs::is_regular_file(dir / "main.ini"));
+    Stop();
+
+    // Cut short (every line the program writes ends): the whole lines are applied, the cut
+    // one is left out and said; empty or without its first line it holds no state at all.
+    std::string whole = test::TempDir::Read(dir / "main.ini");
+    ASSERT_EQ(whole.rfind("ScreenSize,", 0), 0u);
+    const std::string prefer = Cp("Form1,Prefer,SNOY\r\n");
+    std::ofstream(dir / "main.ini", std::ios::binary | std::ios::trunc)
+        << whole << prefer << "Form1,Prefer,WNO";
+    dialogs.asked.clear();
+    ASSERT_EQ(Start({"/r"}), 0);
+    EXPECT_EQ(program->Flags.ScreenMode, 'S');
+    const auto cut = dialogs.Messages();
+    EXPECT_NE(std::find(cut.begin(), cut.end(),
+                        "main.ini: " + Cp("файл обрезан. Его последняя строка пропущена, "
+                                          "остальное применено")),
+              cut.end());
+    EXPECT_FALSE(fs::exists(dir / "main.ini.damaged2"));
+    program->Form1->Close();
+    Stop();
+    for (const std::string& bytes : {std::string(), std::string("Form1,Prefer,SNOY\r\n")}) {
+        std::ofstream(dir / "main-e.ini", std::ios::binary | std::ios::trunc) << bytes;
+        dialogs.asked.clear();
+        ASSERT_EQ(Start({"/e"}), 0);
+        const auto none = dialogs.Messages();
+        EXPECT_NE(std::find(none.begin(), none.end(),
+                            "main-e.ini: the file holds no window state. The windows open with "
+                            "their default settings; the file is kept beside as "
+                            "main-e.ini.damaged"),
+                  none.end());
+        EXPECT_EQ(test::TempDir::Read(dir / "main-e.ini.damaged"), bytes);
+        program->Form1->Close();
+        Stop();
+        fs::remove(dir / "main-e.ini.damaged");
+    }
 }
 
 TEST_F(StartupTest, EnglishStartTakesTheEnglishStateFile) {
