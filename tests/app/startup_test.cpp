@@ -598,6 +598,16 @@ TEST_F(StartupTest, TheSessionsQuestionSavesWithoutTearingDown) {
     EXPECT_TRUE(program->Flags.Ready);
     EXPECT_FALSE(program->Flags.ClosingAll);
     EXPECT_FALSE(program->Form1->SavedAndClosed);
+
+    // The session may allow no questions: a save that fails is not asked about meanwhile, and
+    // the program asks again as before once the save is done.
+    fs::create_directory(dir / "Form.ini.tmp");
+    fs::create_directory(dir / "Form.ini.tmp" / "x");
+    dialogs.asked.clear();
+    program->Form1->SaveState();
+    EXPECT_TRUE(dialogs.asked.empty());
+    Screen().Dlg().Message(MsgKind::Information, "after", MsgButtons::Ok);
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"after"});
 }
 
 // A log-out, a shutdown or a `kill` sends SIGTERM: the program saves and closes as the user's
