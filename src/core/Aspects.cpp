@@ -423,6 +423,14 @@ bool LoadAspectPage(AstroDat& s, const std::string& pageName, AspDefTable& table
             ReadAspectTable(table, lines);
             return false;
         }
+        // A page keeps at least one aspect: an empty file is one cut short or overwritten.
+        if (std::all_of(read.begin(), read.end(),
+                        [](const std::string& l) { return Trim(l).empty(); }))
+            return refuse(name + Lang(s,
+                                      Cp(": в файле нет ни одного аспекта; действуют аспекты, "
+                                         "показанные до него"),
+                                      ": the file holds no aspect; the aspects shown before it "
+                                      "stay in force"));
         if (const AspectPageCheck c = CheckAspectPage(read); c.layout == AspectLayout::Unreadable)
             return refuse(name + Lang(s, Cp(", строка "), ", line ") + std::to_string(c.badLine) +
                           Lang(s, Cp(": не строка страницы аспектов; файл не прочитан"),

@@ -243,6 +243,20 @@ std::string BuiltInMsgText(const AstroDat& s, int n, const std::string& argument
     } else if (n == 2) {
         text = Lang(s, Cp("Отсутствуют следующие файлы: "), "There are no following files: ") +
                "\r\n%\r\n" + Lang(s, Cp("Запуск QOR невозможен"), "Impossible to run QOR");
+    } else if (n == 3) {
+        text = Lang(s,
+                    Cp("Эти файлы программы не читаются целиком:\r\n%\r\nБез них QOR не "
+                       "запускается. Вернуть на место копии, поставленные с QOR? Каждый "
+                       "повреждённый файл останется рядом, с добавкой «.damaged» к имени."),
+                    "These program files cannot be read whole:\r\n%\r\nQOR cannot start "
+                    "without them. Put back the copies that came with QOR? Each damaged file "
+                    "stays beside its copy, with \".damaged\" added to its name.");
+    } else if (n == 4) {
+        text = Lang(s, Cp("Копии файлов из поставки QOR возвращены на место. Запустите QOR снова."),
+                    "The copies that came with QOR are back in place. Start QOR again.");
+    } else if (n == 5) {
+        text = Lang(s, Cp("Не удалось вернуть на место копии этих файлов:\r\n%"),
+                    "The copies of these files could not be put back:\r\n%");
     }
     return FillMsgText(text, argument);
 }

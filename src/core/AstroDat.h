@@ -186,7 +186,7 @@ private:
 // through IOCheck; a number the file lacks gives the empty text and is reported once.
 std::string GetMsgText(AstroDat& s, int n, const std::string& argument = {});
 
-// The texts that must work without the message files (1: damaged files, 2: missing files).
+// The texts that must work without the message files (1, 3-5: damaged files, 2: missing).
 std::string BuiltInMsgText(const AstroDat& s, int n, const std::string& argument = {});
 
 // Applies the "%" and "_" rules of the message texts.

@@ -109,6 +109,11 @@ bool ProgramFileExists(const fs::path& base, std::string_view programName) {
 }
 
 IoResult ReadFileBytes(const fs::path& path, std::string& bytes, std::size_t maxBytes) {
+    // Far above any real data, state or text file the program reads without a bound of its
+    // own (the largest shipped is about 1 MB); a damaged or planted file of gigabytes costs
+    // neither the time nor the memory to read it.
+    constexpr std::size_t kDefaultMaxBytes = std::size_t{16} << 20;
+    if (maxBytes == static_cast<std::size_t>(-1)) maxBytes = kDefaultMaxBytes;
     bytes.clear();
     if (path.empty()) return OutsideProgramFolder();
     std::FILE* f = std::fopen(path.c_str(), "rb");

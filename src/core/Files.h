@@ -39,8 +39,8 @@ fs::path ResolvePath(const fs::path& base, std::string_view programName);
 // True when the program name resolves to an existing regular file.
 bool ProgramFileExists(const fs::path& base, std::string_view programName);
 
-// Reads a whole file. A file larger than `maxBytes` is not read at all (error EFBIG): its size
-// is checked before anything is read.
+// Reads a whole file. A file larger than `maxBytes` (by default 16 MB) is not read at all
+// (error EFBIG): its size is checked before anything is read.
 IoResult ReadFileBytes(const fs::path& path, std::string& bytes,
                        std::size_t maxBytes = static_cast<std::size_t>(-1));
 

@@ -1,5 +1,7 @@
 #include "core/ProgramFolder.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 namespace qor {
@@ -58,6 +60,43 @@ IoResult SeedProgramFolder(const fs::path& shipped, const fs::path& home, int* c
     }
     if (copied) *copied = count;
     if (ec) return IoResult::Fail(ec.value(), "read folder " + shipped.string());
+    return IoResult::Ok();
+}
+
+IoResult KeepAsDamaged(const fs::path& path, fs::path* keptAs) {
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path aside =
+            path.string() + ".damaged" + (n == 1 ? std::string() : std::to_string(n));
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        if (::rename(path.c_str(), aside.c_str()) != 0)
+            return IoResult::Fail(errno, "rename " + path.string() + " to " + aside.string());
+        if (keptAs) *keptAs = aside;
+        return IoResult::Ok();
+    }
+    return IoResult::Fail(EEXIST, "no free name beside " + path.string());
+}
+
+IoResult PutBackShippedCopy(const fs::path& shipped, const fs::path& home, std::string_view name,
+                            fs::path* keptAs) {
+    if (keptAs) keptAs->clear();
+    std::error_code ec;
+    const fs::path from = ResolvePath(shipped, name);
+    if (shipped.empty() || !fs::is_regular_file(from, ec))
+        return IoResult::Fail(ENOENT, "no shipped copy of " + std::string(name));
+    std::string bytes;
+    if (IoResult r = ReadFileBytes(from, bytes); !r.ok()) return r;
+    const fs::path to = ResolvePath(home, name);
+    fs::path aside;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        if (IoResult r = KeepAsDamaged(to, &aside); !r.ok()) return r;
+    }
+    if (IoResult r = SaveFileAtomic(to, bytes); !r.ok()) {
+        // the damaged file goes back where it was: nothing changed
+        if (!aside.empty()) ::rename(aside.c_str(), to.c_str());
+        return r;
+    }
+    if (keptAs) *keptAs = aside;
     return IoResult::Ok();
 }
 

@@ -22,4 +22,16 @@ fs::path ShippedDataDir(const fs::path& exeDir);
 // files the user already has are never overwritten. `copied` counts the files copied.
 IoResult SeedProgramFolder(const fs::path& shipped, const fs::path& home, int* copied = nullptr);
 
+// Moves a file that could not be read whole out of the way, keeping it beside under its name
+// with ".damaged" added (".damaged2", ".damaged3" ... when that is taken), so that a new file
+// may take its place and nothing of the old one is lost. `keptAs` gets the new path.
+IoResult KeepAsDamaged(const fs::path& path, fs::path* keptAs = nullptr);
+
+// Puts the shipped copy of the program file `name` ("bor6.qor", "Img\\P5.img") back into
+// `home`; the file there now is kept beside it (KeepAsDamaged), `keptAs` its new path (empty
+// when there was none). Fails with ENOENT when no file of that name is shipped; on any failure
+// the file in `home` stays where it was.
+IoResult PutBackShippedCopy(const fs::path& shipped, const fs::path& home, std::string_view name,
+                            fs::path* keptAs = nullptr);
+
 } // namespace qor

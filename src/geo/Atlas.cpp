@@ -1,5 +1,6 @@
 #include "geo/Atlas.h"
 
+#include "core/DamagedFiles.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
@@ -49,21 +50,25 @@ AtlasNameTable LoadNameTable(const AstroDat& s, const std::string& file, std::si
     return t;
 }
 
+// Why a table of names does not read, told once per run (at the start, or at the first
+// look-up when the start did not load it): the file, why, and that its names show "unknown".
+void TellNameTable(AstroDat& s, const AtlasNameTable& t) {
+    using State = AtlasNameTable::State;
+    if (!s.Messages.reportedMissing.insert({t.file, -1}).second) return;
+    const std::string why =
+        t.state == State::IoError ? ReadProblemText(s, IoResult::Fail(t.error, t.file))
+        : t.state == State::TooLarge ? Lang(s, "файл слишком велик для таблицы названий"_cp,
+                                            "the file is too large for a table of names")
+                                     : Lang(s, "в таблице названий нет ни одной записи"_cp,
+                                            "the table of names holds no entry");
+    ReportDamagedFile(s, t.file, why,
+                      Lang(s, "Названия из неё показываются как «неизвестно»"_cp,
+                           "Its names are shown as \"unknown\""));
+}
+
 // The text of a look-up in a table that does not read: told once per run, "unknown" always.
 std::string UnknownName(AstroDat& s, const AtlasNameTable& t) {
-    using State = AtlasNameTable::State;
-    if (s.Messages.reportedMissing.insert({t.file, -1}).second) {
-        if (t.state == State::IoError)
-            IOCheck(s, t.error, t.file);
-        else if (t.state == State::TooLarge)
-            ReportOf(s).ShowMessage(MsgKind::Error,
-                                    t.file + Lang(s, ": файл слишком велик для таблицы названий"_cp,
-                                                  ": the file is too large for a table of names"));
-        else
-            ReportOf(s).ShowMessage(MsgKind::Error,
-                                    t.file + Lang(s, ": в таблице названий нет ни одной записи"_cp,
-                                                  ": the table of names holds no entry"));
-    }
+    TellNameTable(s, t);
     return Lang(s, "неизвестно"_cp, "unknown");
 }
 
@@ -216,6 +221,12 @@ bool LoadAtlas(AstroDat& s, Atlas& a) {
     a.ready = false;
     a.files = AtlasFileNames(s.EnglishMode);
     LoadAtlasNameTables(s, a);
+    // A table that is there but does not read is told at the start (one that is not there is
+    // a file this language does without, or one the check of the required files named).
+    for (const AtlasNameTable* t : {&a.regions, &a.countries})
+        if (t->state != AtlasNameTable::State::Reads &&
+            !(t->state == AtlasNameTable::State::IoError && t->error == ENOENT))
+            TellNameTable(s, *t);
     a.list.clear();
     a.coords.clear();
     a.coordBytes = 0;

@@ -1,5 +1,6 @@
 #include "geo/Coast.h"
 
+#include "core/DamagedFiles.h"
 #include "core/Text.h"
 
 #include <algorithm>
@@ -57,17 +58,21 @@ std::string EncodeCoastIndex(const std::vector<CoastPtrRec>& index) {
 bool OpenCoastFiles(AstroDat& s, CoastFiles& c) {
     c = CoastFiles{};
     std::string ptr, dat;
+    const auto damaged = [&s](const std::string& file, const std::string& why) {
+        ReportDamagedFile(s, file, why,
+                          Lang(s, "Карта рисуется без береговых линий"_cp,
+                               "The map is drawn without coastlines"));
+        return false;
+    };
+    const std::string notWhole = Lang(s, "файл повреждён: записи не целые"_cp,
+                                      "the file is damaged: its records are not whole");
     // The links are 16-bit: more chains than they can name is a damaged index (not read at
     // all).
     constexpr std::size_t kMaxChains = 65535;
     const IoResult readPtr = ReadFileBytes(s.DataPath(kCoastPtrFile), ptr, kMaxChains * kCoastPtrSize);
-    if (readPtr.error != EFBIG && IOCheck(s, readPtr, kCoastPtrFile)) return false;
-    if (readPtr.error == EFBIG || ptr.size() % kCoastPtrSize != 0) {
-        ReportOf(s).ShowMessage(MsgKind::Error,
-                                Lang(s, "Файл повреждён: "_cp, "The file is damaged: ") +
-                                    kCoastPtrFile);
-        return false;
-    }
+    if (!readPtr.ok()) return damaged(kCoastPtrFile, ReadProblemText(s, readPtr));
+    if (ptr.size() % kCoastPtrSize != 0) return damaged(kCoastPtrFile, notWhole);
+    if (ptr.empty()) return damaged(kCoastPtrFile, Lang(s, "файл пуст"_cp, "the file is empty"));
     std::vector<CoastPtrRec> index = DecodeCoastIndex(ptr);
     // No chain reads past the furthest end the index gives, nor past its chains at their
     // longest: points beyond are a damaged file (not read at all).
@@ -76,13 +81,21 @@ bool OpenCoastFiles(AstroDat& s, CoastFiles& c) {
     const auto bound = static_cast<std::size_t>(
         std::min<int64_t>(furthest, int64_t(index.size()) * kCoastMaxChainBytes));
     const IoResult readDat = ReadFileBytes(s.DataPath(kCoastDatFile), dat, bound);
-    if (readDat.error != EFBIG && IOCheck(s, readDat, kCoastDatFile)) return false;
-    if (readDat.error == EFBIG) {
-        ReportOf(s).ShowMessage(MsgKind::Error,
-                                Lang(s, "Файл повреждён: "_cp, "The file is damaged: ") +
-                                    kCoastDatFile);
-        return false;
-    }
+    if (readDat.error == EFBIG)
+        return damaged(kCoastDatFile, Lang(s, "файл длиннее, чем говорит его индекс coast.ptr"_cp,
+                                           "the file is longer than its index coast.ptr says"));
+    if (!readDat.ok()) return damaged(kCoastDatFile, ReadProblemText(s, readDat));
+    // A file cut short keeps the chains it holds whole; those past its end are left out.
+    if (static_cast<int64_t>(dat.size()) < furthest)
+        ReportDamagedFile(s, kCoastDatFile,
+                          Lang(s, "файл короче, чем говорит его индекс coast.ptr"_cp,
+                               "the file is shorter than its index coast.ptr says") +
+                              " (" + std::to_string(dat.size()) + " / " + std::to_string(furthest) +
+                              ")",
+                          dat.empty() ? Lang(s, "Карта рисуется без береговых линий"_cp,
+                                             "The map is drawn without coastlines")
+                                      : Lang(s, "Береговые линии за его концом не рисуются"_cp,
+                                             "The coastlines past its end are not drawn"));
     c.index = std::move(index);
     c.deltas = std::move(dat);
     c.open = true;

@@ -12,11 +12,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace qor::shell {
@@ -80,15 +79,6 @@ bool AppendBytes(const fs::path& file, const std::string& bytes) {
         done += static_cast<std::size_t>(n);
     }
     return ::close(fd) == 0 && done == bytes.size();
-}
-
-// The bytes of a file from `from` on; nothing when it cannot be read.
-std::optional<std::string> ReadFrom(const fs::path& file, std::size_t from) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(static_cast<std::streamoff>(from));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes;
 }
 
 // Why the link's folder or command file may not be used, in the state's language; empty when
@@ -300,19 +290,49 @@ bool CommLink::Busy() const {
     return running_ > 0 && ModalWindowName().empty();
 }
 
-std::size_t CommLink::QueueLines(const std::string& bytes, std::size_t from, bool all) {
-    std::size_t at = from;
-    for (;;) {
-        const std::size_t end = bytes.find('\n', at);
-        if (end == std::string::npos) break;
-        queue_.push_back(bytes.substr(at, end - at));
-        at = end + 1;
+std::optional<std::size_t> CommLink::QueueFileLines(const fs::path& file, std::size_t from,
+                                                    bool all) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return std::nullopt;
+    if (from > 0 && std::fseek(f, static_cast<long>(from), SEEK_SET) != 0) {
+        std::fclose(f);
+        return std::nullopt;
     }
-    if (all && at < bytes.size()) {
-        queue_.push_back(bytes.substr(at));
-        at = bytes.size();
+    std::string line;
+    std::size_t length = 0; // of the line so far, also when it is not kept
+    std::size_t done = from, at = from;
+    const auto queue = [&] {
+        // A refused line waits in the queue as a NUL and its length: no command starts so.
+        queue_.push_back(length > kLinkLineMaxBytes ? std::string(1, '\0') + std::to_string(length)
+                                                    : std::move(line));
+        line.clear();
+        length = 0;
+    };
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        for (std::size_t i = 0; i < n;) {
+            const char* end = static_cast<const char*>(std::memchr(buf + i, '\n', n - i));
+            const std::size_t piece = (end ? end - buf : n) - i;
+            if (length + piece <= kLinkLineMaxBytes)
+                line.append(buf + i, piece);
+            else
+                std::string().swap(line);
+            length += piece;
+            at += piece;
+            i += piece;
+            if (!end) break;
+            ++i, ++at;
+            queue();
+            done = at;
+        }
     }
-    return at;
+    std::fclose(f);
+    if (all && length > 0) {
+        queue();
+        done = at;
+    }
+    return done;
 }
 
 void CommLink::PollMsgReceive() {
@@ -323,17 +343,15 @@ void CommLink::PollMsgReceive() {
     // What was written into the file taken last time (by a peer that had it open), to its
     // end; then that file goes.
     if (takenRead_) {
-        if (const auto bytes = ReadFrom(taken, *takenRead_)) QueueLines(*bytes, 0, true);
+        QueueFileLines(taken, *takenRead_, true);
         takenRead_.reset();
         fs::remove(taken, ec);
     }
     if (fs::exists(file, ec)) {
         fs::rename(file, taken, ec);
         if (!ec) { // else the peer holds it: next tick
-            if (const auto bytes = ReadFrom(taken, 0))
-                takenRead_ = QueueLines(*bytes, 0, false);
-            else
-                fs::remove(taken, ec);
+            takenRead_ = QueueFileLines(taken, 0, false);
+            if (!takenRead_) fs::remove(taken, ec);
         }
     }
     RunQueue();
@@ -343,6 +361,12 @@ void CommLink::RunQueue() {
     while (!queue_.empty() && !Busy()) {
         std::string line = std::move(queue_.front());
         queue_.pop_front();
+        if (!line.empty() && line[0] == '\0') {
+            MsgWriteLine(MsgFile::Send, "Error;a command line of " + line.substr(1) +
+                                            " bytes is longer than the " +
+                                            std::to_string(kLinkLineMaxBytes) + " a line may have");
+            continue;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ExecMsgCommand(line);
     }

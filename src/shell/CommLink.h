@@ -41,6 +41,10 @@ namespace qor::shell {
 
 enum class MsgFile { Send = 0, Receive = 1 };
 
+// The longest command line the link takes (a memo's text set whole is the longest real one,
+// a few kilobytes); a longer one is refused without being held in memory.
+constexpr std::size_t kLinkLineMaxBytes = std::size_t{1} << 20;
+
 // A chart's data for "SetData": nine fields from `fields` at `first` (name with "|" as line
 // breaks, sex letter, date, time, zone, latitude, longitude, city, country) over `rec`;
 // the comment stays. False, with the problem, when a field is not valid.
@@ -106,9 +110,11 @@ private:
     // A refusal of the running command (one "Error;" line when the command ends).
     void Error(const std::string& text) { errors_.push_back(text); }
     void RunCommand(const std::string& line);
-    // Queues the lines of `bytes` from `from` on: complete lines only unless `all`; the offset
-    // after the last line queued.
-    std::size_t QueueLines(const std::string& bytes, std::size_t from, bool all);
+    // Queues the lines of `file` from byte `from` on, read piece by piece: complete lines only
+    // unless `all`. A line longer than kLinkLineMaxBytes is not kept: a stand-in answers its
+    // refusal in its turn. The offset after the last line queued; nothing when the file
+    // cannot be read.
+    std::optional<std::size_t> QueueFileLines(const fs::path& file, std::size_t from, bool all);
     void RunQueue();
     bool Busy() const;
     bool DeliverAnswers(const std::string& bytes);

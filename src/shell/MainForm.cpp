@@ -3,17 +3,21 @@
 #include "core/AstroMath.h"
 #include "core/ChartMoment.h"
 #include "core/ChartRecords.h"
+#include "core/DamagedFiles.h"
 #include "core/Formats.h"
 #include "core/Parses.h"
 #include "core/Planets.h"
+#include "core/ProgramFolder.h"
 #include "core/StartLoads.h"
 #include "core/Stepping.h"
 #include "core/SymbolFont.h"
 #include "core/Text.h"
 #include "shell/CommLink.h"
 #include "shell/ScreenSaver.h"
+#include "shell/SessionEnd.h"
 #include "shell/ShellWindows.h"
 #include "shell/Sound.h"
+#include "shell/StartFailure.h"
 #include "shell/Tech.h"
 #include "ui/GlyphFonts.h"
 
@@ -30,6 +34,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
 
@@ -39,6 +44,15 @@ using namespace ui;
 
 namespace {
 constexpr uint32_t kDefaultOceanColor = 0x804000; // the map's sea until the map says otherwise
+
+// The planet series files a failed load names in its message; both when it names neither.
+std::vector<std::string> SeriesFilesNamed(const std::string& message) {
+    std::vector<std::string> named;
+    for (const char* file : {"PLANETS.NDX", "PLANETS.DAT"})
+        if (message.find(file) != std::string::npos) named.push_back(file);
+    if (named.empty()) named = {"PLANETS.NDX", "PLANETS.DAT"};
+    return named;
+}
 } // namespace
 
 bool ChooseEnglishMode(const std::vector<std::string>& args, bool russianLocale) {
@@ -295,6 +309,40 @@ TForm* TForm1::CreateStartForm(const std::string& name) {
     return f;
 }
 
+namespace {
+
+// The program never overwrites a file the user's folder has, so installing again mends no
+// damaged one: the start names them and offers to put the shipped copies back, each damaged
+// file kept beside its copy.
+void OfferShippedCopies(Program& p, TForm1& form1, const std::vector<std::string>& files) {
+    AstroDat& s = p.s;
+    std::string list;
+    for (const std::string& f : files) list += (list.empty() ? "" : "\r\n") + f;
+    if (Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 3, list), MsgButtons::YesNo) !=
+        MsgResult::Yes)
+        return;
+    const fs::path shipped =
+        ShippedDataDir(fs::path(QCoreApplication::applicationDirPath().toStdString()));
+    std::string failed;
+    for (const std::string& f : files) {
+        fs::path keptAs;
+        const IoResult r = PutBackShippedCopy(shipped, s.ProgramFolder, f, &keptAs);
+        if (r.ok())
+            form1.AppendStartLog(
+                {"Put back " + f +
+                 (keptAs.empty() ? std::string()
+                                 : ", the damaged file kept as " + keptAs.filename().string())});
+        else
+            failed += (failed.empty() ? "" : "\r\n") + f + " (" + ReadProblemText(s, r) + ")";
+    }
+    if (failed.empty())
+        Screen().Dlg().Message(MsgKind::Information, BuiltInMsgText(s, 4), MsgButtons::Ok);
+    else
+        Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 5, failed), MsgButtons::Ok);
+}
+
+} // namespace
+
 // --- The ordered start-up ----------------------------------------------------------------
 
 void TForm1::FormShow() {
@@ -335,7 +383,11 @@ void TForm1::FormShow() {
         WriteStartLog(std::string("Start failed: ") + e.what());
         if (TForm* splash = Screen().FindForm("Form2")) splash->hide();
         endStart();
-        Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 1), MsgButtons::Ok);
+        const auto* damaged = dynamic_cast<const DamagedFilesError*>(&e);
+        if (damaged && !damaged->files.empty())
+            OfferShippedCopies(p_, *this, damaged->files);
+        else
+            Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 1), MsgButtons::Ok);
     }
 }
 
@@ -380,7 +432,7 @@ void TForm1::RunStartSteps() {
     // Planet series, per-window settings, the off-screen bitmap.
     StartStep("Loading ...");
     if (const PlanetLoadResult r = LoadPlanetSeries(s); !r.ok)
-        throw StartError("planet series: " + r.message);
+        throw DamagedFilesError("planet series: " + r.message, SeriesFilesNamed(r.message));
     ApplyPendingRestore(s, p_.StateFiles);
     p_.StateFiles.LoadFormIni();
     f.AuPerParsec = 1.0 / std::sin(kArcsecToRad);
@@ -414,7 +466,7 @@ void TForm1::RunStartSteps() {
 
     // The empty screen's tile; the chart starts at 1 January 2000.
     if (!p_.BackTile.load(QString::fromStdString(s.DataPath("bor6.qor").string()), "BMP"))
-        throw StartError("bor6.qor cannot be read");
+        throw DamagedFilesError("bor6.qor cannot be read", {"bor6.qor"});
     s.ChartDay = 1;
     s.ChartMonth = 1;
     s.ChartYear = 2000;
@@ -423,7 +475,8 @@ void TForm1::RunStartSteps() {
 
     // The symbol font and the glyph font files.
     StartStep("Loading Fonts ...");
-    if (!LoadSymbolFont(s, p_.Font.Glyphs)) throw StartError("font16.fnt cannot be read");
+    if (!LoadSymbolFont(s, p_.Font.Glyphs))
+        throw DamagedFilesError("font16.fnt cannot be read", {"font16.fnt"});
     WriteStartLog("Loading WinstarTT result = " +
                   std::to_string(RegisterFontFile(s.DataPath("wstartt.ttf"))));
     WriteStartLog("Loading Winstar result = " +
@@ -695,10 +748,25 @@ void TForm1::SaveAndCloseAll() {
     if (p_.ScreenSaver) p_.ScreenSaver->Release();
 }
 
+namespace {
+// While the session ends nothing may wait for a person: every modal window is refused (a
+// message box takes its cautious answer) and what it would have said goes to the error output.
+bool RefuseUnattended(const std::string& what, const std::string& text) {
+    std::fprintf(stderr, "QOR: %s: %s\n", what.c_str(), Cp1251ToUtf8(text).c_str());
+    return false;
+}
+} // namespace
+
 // The session asks whether it may end: save now, but leave the program as it is, since the
 // user may still cancel the log-out. The transient options are saved off and then restored.
+// Nothing asks a person meanwhile: the session may allow no questions.
 void TForm1::SaveState() {
     if (!Started || SavedAndClosed) return;
+    struct Unattended {
+        decltype(Screen().ModalGate) gate = Screen().ModalGate;
+        Unattended() { Screen().ModalGate = RefuseUnattended; }
+        ~Unattended() { Screen().ModalGate = std::move(gate); }
+    } unattended;
     ShellFlags& f = p_.Flags;
     struct Kept {
         std::string form, box;
@@ -725,6 +793,23 @@ void TForm1::SaveState() {
     f.Ready = ready;
 }
 
+namespace {
+// The session ends from outside (SIGTERM, SIGHUP): the program closes as a close of the
+// main window does, and from now on nothing waits for a person.
+void EndSession(TForm1& form1) {
+    Screen().ModalGate = RefuseUnattended;
+    // A box or dialog up now would hold the close: each goes as its Esc key would send it.
+    std::string name = ModalWindowName();
+    for (int i = 0; i < 16 && CloseModalWindow(name); ++i) {
+        const std::string next = ModalWindowName();
+        if (next == name) break;
+        name = next;
+    }
+    form1.Close();
+    QCoreApplication::quit();
+}
+} // namespace
+
 // --- Entry ---------------------------------------------------------------------------------
 
 int ProgramEntry(Program& p, const EntryOptions& o) {
@@ -740,6 +825,11 @@ int ProgramEntry(Program& p, const EntryOptions& o) {
                      [form1](QSessionManager&) { form1->SaveState(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, form1,
                      [form1] { form1->SaveAndCloseAll(); });
+    // A log-out, a shutdown or a `kill` ends the program as a close does (the signals keep
+    // that meaning while the program lives).
+    p.Own<TermSignals>([&p] {
+        if (p.Form1) EndSession(*p.Form1);
+    });
 
     form1->show();
     if (form1->StartFailed) return form1->LogFailed ? 1 : 2;

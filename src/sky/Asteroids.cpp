@@ -1,6 +1,7 @@
 #include "sky/Asteroids.h"
 
 #include "core/AstroMath.h"
+#include "core/DamagedFiles.h"
 #include "core/Formats.h"
 #include "core/Kepler.h"
 #include "core/Strings.h"
@@ -102,7 +103,11 @@ bool LoadAsteroidCatalogue(AstroDat& s, AsteroidCatalogue& c) {
     c.AstCount = 0;
     c.AstCatalogue.assign(1, {});
     std::vector<std::string> lines;
-    if (IOCheck(s, ReadTextLines(s.DataPath(fileName), lines), fileName)) return false;
+    if (const IoResult r = ReadTextLines(s.DataPath(fileName), lines); !r.ok()) {
+        ReportDamagedFile(s, fileName, ReadProblemText(s, r),
+                          Lang(s, "Астероиды не показываются"_cp, "No asteroids are shown"));
+        return false;
+    }
     long long refused = 0, beyond = 0;
     int firstRefusedLine = 0;
     for (std::size_t li = 1; li < lines.size(); ++li) {
@@ -144,6 +149,12 @@ bool LoadAsteroidCatalogue(AstroDat& s, AsteroidCatalogue& c) {
                             ", the first is line " + l);
     }
     if (beyond > 0) ReportRecordsBeyondLimit(s, fileName, beyond, kMaxAsteroids);
+    // A catalogue with no line after its header (empty, cut to nothing) is damaged as well.
+    if (c.AstCount == 0 && refused == 0)
+        ReportDamagedFile(
+            s, fileName,
+            Lang(s, "в каталоге нет ни одного астероида"_cp, "the catalogue holds no asteroid"),
+            Lang(s, "Астероиды не показываются"_cp, "No asteroids are shown"));
     return c.AstCount > 0;
 }
 

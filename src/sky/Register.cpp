@@ -1,6 +1,7 @@
 #include "sky/Register.h"
 
 #include "shell/MainForm.h"
+#include "shell/StartFailure.h"
 #include "sky/AsteridWindow.h"
 #include "sky/CosmosScreen.h"
 #include "sky/CosmosTools.h"
@@ -15,7 +16,7 @@
 
 namespace qor::sky {
 
-using shell::StartError;
+using shell::DamagedFilesError;
 using shell::StartStage;
 
 void Register(shell::Program& p) {
@@ -35,7 +36,8 @@ void Register(shell::Program& p) {
     start.Add([&loads](const LoadPlace& at) { loads.asteroids.Run(at, LoadAsteroidCatalogue); });
 
     svc.AddStartStep(StartStage::Bodies, "LoadPlanetsMdb", [&s, &sky] {
-        if (LoadPlanetsMdb(s, sky.Cosmos) <= 0) throw StartError("planets.mdb cannot be read");
+        if (LoadPlanetsMdb(s, sky.Cosmos) <= 0)
+            throw DamagedFilesError("planets.mdb cannot be read", {"planets.mdb"});
     });
     // The cosmos view states live in the memo "OrbitMemo" of the window "mStar" (saved with
     // the window state) once that window has it; until then in the sky data.
@@ -62,7 +64,8 @@ void Register(shell::Program& p) {
             loads.starsByName = std::move(read->order);
             return;
         }
-        if (!LoadYaleCatalogue(s, sky.Stars)) throw StartError("yale.mdb cannot be read");
+        if (!LoadYaleCatalogue(s, sky.Stars))
+            throw DamagedFilesError("yale.mdb cannot be read", {"yale.mdb"});
     });
     svc.AddStartStep(StartStage::Orbits, "LoadDeepObj", [&s, &sky, &start, &loads] {
         if (std::optional<DeepCatalogue> read = loads.deep.Take(start, s))

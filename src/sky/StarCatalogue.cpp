@@ -153,6 +153,12 @@ bool ReadStarText(AstroDat& s, const std::string& fileName, std::string& out) {
     if (r.error == EFBIG)
         ReportDataFault(s, fileName, "файл слишком велик; названия не прочитаны",
                         "the file is too large; the names were not read");
+    else if (!r.ok())
+        ReportDataFault(s, fileName, "файл не читается; звёзды показываются без его названий",
+                        "the file cannot be read; the stars are shown without its names");
+    else if (out.empty())
+        ReportDataFault(s, fileName, "файл пуст; звёзды показываются без его названий",
+                        "the file is empty; the stars are shown without its names");
     if (!r.ok()) {
         out.clear();
         return false;

@@ -1,5 +1,6 @@
 #include "ui/EnglishTexts.h"
 
+#include "core/DamagedFiles.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
@@ -42,9 +43,21 @@ bool EnglishTexts::Lines(const std::vector<std::string>*& lines) {
     if (!read_) {
         read_ = true;
         const IoResult r = ReadTextLines(s_.DataPath(kFileName), lines_);
-        ok_ = r.ok();
+        // A file without a single window text (empty, cut to nothing, another file) is as
+        // damaged as one that cannot be read.
+        bool whole = false;
+        for (const std::string& l : lines_) {
+            if (Trim(l).empty()) continue;
+            std::string name, text;
+            SplitEntry(l, name, text);
+            whole = whole || (!Trim(name).empty() && !text.empty());
+        }
+        ok_ = r.ok() && whole;
         // reported here, once: later windows quietly keep their texts
-        IOCheck(s_, r, kFileName);
+        if (!ok_)
+            ReportDamagedFile(s_, kFileName,
+                              r.ok() ? "the file holds no window texts" : ReadProblemText(s_, r),
+                              "The windows keep their Russian texts");
     }
     lines = &lines_;
     return ok_;

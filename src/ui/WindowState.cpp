@@ -2,10 +2,14 @@
 
 #include "ui/EnglishTexts.h"
 
+#include "core/DamagedFiles.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ProgramFolder.h"
 #include "core/Strings.h"
+#include "core/Text.h"
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -40,6 +44,50 @@ std::optional<int> ScaledPixels(int saved, double ratio) {
     const double v = std::nearbyint(saved * ratio);
     if (!std::isfinite(v) || v < -2147483648.0 || v > 2147483647.0) return std::nullopt;
     return static_cast<int>(v);
+}
+
+// Reads a state file whole. One that is there but cannot be read (too large, a folder in its
+// place, no permission) or that is no state file (`main` set: the main file always opens with
+// its "ScreenSize" line) is told once and kept beside as "<name>.damaged", so that the windows
+// start from their defaults and the end of the run writes a new one without losing the old.
+// One cut short (the program ends every line it writes) is told, and its whole lines are
+// applied. False when there are no lines to apply.
+bool ReadStateFile(AstroDat& s, const std::string& name, bool main,
+                   std::vector<std::string>& lines) {
+    const auto path = s.DataPath(name);
+    std::string bytes;
+    const IoResult r = ReadFileBytes(path, bytes);
+    lines = SplitTextLines(bytes);
+    if (r.error == ENOENT) return false;
+    const bool state =
+        r.ok() && (!main || (!lines.empty() && lines[0].rfind("ScreenSize,", 0) == 0));
+    if (!state) {
+        lines.clear();
+        std::filesystem::path keptAs;
+        const IoResult kept = KeepAsDamaged(path, &keptAs);
+        const std::string aside = keptAs.filename().string();
+        ReportDamagedFile(
+            s, name,
+            r.ok() ? Lang(s, Cp("в файле нет состояния окон"), "the file holds no window state")
+                   : ReadProblemText(s, r),
+            kept.ok() ? Lang(s,
+                             Cp("Окна открываются с установками по умолчанию; файл сохранён "
+                                "рядом под именем ") +
+                                 aside,
+                             "The windows open with their default settings; the file is kept "
+                             "beside as " +
+                                 aside)
+                      : Lang(s, Cp("Окна открываются с установками по умолчанию"),
+                             "The windows open with their default settings"));
+        return false;
+    }
+    if (!bytes.empty() && bytes.back() != '\n') {
+        lines.pop_back();
+        ReportDamagedFile(s, name, Lang(s, Cp("файл обрезан"), "the file is cut short"),
+                          Lang(s, Cp("Его последняя строка пропущена, остальное применено"),
+                               "Its last line is left out and the rest applied"));
+    }
+    return true;
 }
 
 } // namespace
@@ -245,7 +293,7 @@ void WindowStateFiles::ApplyEntry(TForm& form, const StateEntry& e) {
 
 bool WindowStateFiles::LoadMainIni() {
     std::vector<std::string> lines;
-    if (!ReadTextLines(s_.DataPath(MainIniName()), lines).ok()) return false;
+    if (!ReadStateFile(s_, MainIniName(), true, lines)) return false;
     for (const auto& e : ParseStateLines(lines)) {
         if (e.form == "ScreenSize") {
             // a screen of no size says nothing about this one: no scaling then
@@ -292,11 +340,7 @@ bool WindowStateFiles::WriteDefaultCopies() {
 }
 
 void WindowStateFiles::LoadFormIni() {
-    FormIniList.clear();
-    const auto path = s_.DataPath(FormIniName());
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec))
-        IOCheck(s_, ReadTextLines(path, FormIniList), FormIniName());
+    ReadStateFile(s_, FormIniName(), false, FormIniList);
 }
 
 bool WindowStateFiles::SaveFormIni() {

@@ -11,6 +11,7 @@ renaming it before reading, so no answer the program appends meanwhile is lost.
 import math
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -238,6 +239,24 @@ def main():
                   "restart %d: the first command after \"QOR start OK\" is answered" % run)
             peer.stop()
             check(peer.proc.returncode == 0, "restart %d: closed with status 0" % run)
+
+        # A log-out, a shutdown or a `kill` sends SIGTERM: the settings are saved as a close
+        # saves them (the screen chosen is the next start's), and the program ends at once.
+        peer = Peer(exe, home=home)
+        peer.send("Message;Form1,Ncosmos;Click", "GetFrom;Form1,Prefer")
+        peer.answers(1)
+        peer.proc.send_signal(signal.SIGTERM)
+        try:
+            peer.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end on SIGTERM")
+        finally:
+            peer.log.close()
+        check(peer.proc.returncode == 0, "SIGTERM: ended with status 0")
+        with open(os.path.join(home, "main.ini"), "rb") as f:
+            prefer = [l for l in f.read().split(b"\r\n") if l.startswith(b"Form1,Prefer,")]
+        check(len(prefer) == 1 and prefer[0][13:14] == b"S",
+              "SIGTERM: the cosmos screen is saved for the next start: %r" % prefer)
     finally:
         peer.cleanup()
 

@@ -155,6 +155,28 @@ TEST_F(CommandLinkTest, LinesAppendedWhileAFileRunsAreNotLostAndAnswersStay) {
     EXPECT_EQ(Lines(dir / "msg" / "send.tmp").size(), 2u);
 }
 
+// A command line longer than a line may be (100 MB once cost 430 MB) is refused in its turn
+// without being held; the lines around it run. The bound's edge: a line of exactly the bound
+// is taken, one byte more is not, also as the file's last line without its end.
+TEST_F(CommandLinkTest, AnOverlongCommandLineIsRefusedInItsTurnUnheld) {
+    const std::string atBound = "Comment;" + std::string(kLinkLineMaxBytes - 8, 'x');
+    ASSERT_EQ(atBound.size(), kLinkLineMaxBytes);
+    const std::string over = "Message;Form1,SkyEdit;" + std::string(kLinkLineMaxBytes, 'y');
+    Append(Receive(), "Message;Form1,SkyEdit;one\r\nGetFrom;Form1,SkyEdit\r\n" + over + "\r\n" +
+                          atBound + "\nGetFrom;Form1,SkyEdit\r\n" + over);
+    Link().PollMsgReceive();
+    Link().PollMsgReceive(); // the last line, without its end, once the file is left alone
+    const std::string refusal = "Error;a command line of " + std::to_string(over.size() + 1) +
+                                " bytes is longer than the " + std::to_string(kLinkLineMaxBytes) +
+                                " a line may have";
+    const std::string lastRefusal = "Error;a command line of " + std::to_string(over.size()) +
+                                    " bytes is longer than the " +
+                                    std::to_string(kLinkLineMaxBytes) + " a line may have";
+    EXPECT_EQ(Lines(dir / "msg" / "send.tmp"),
+              (std::vector<std::string>{"one", refusal, "one", lastRefusal}));
+    EXPECT_EQ(form1->SkyEdit->Text(), "one");
+}
+
 TEST_F(CommandLinkTest, AnUnwritableAnswerFileIsReportedNotRetriedForEver) {
     fs::remove(dir / "msg" / "send.tmp");
     fs::create_directory(dir / "msg" / "send.tmp"); // no file can be appended there

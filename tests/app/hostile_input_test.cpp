@@ -88,10 +88,12 @@ TEST_F(HostileInputTest, TheLogIsCompleteBeforeAnyDialog) {
     const double big = 1.5e308;
     std::memcpy(&dat[14400], &big, 8);
     ASSERT_TRUE(SaveFileAtomic(home / "PLANETS.DAT", dat).ok());
+    dialogs.messageAnswers = {MsgResult::Ok, MsgResult::No};
     EXPECT_EQ(Start(), 2);
     const std::string damage = "The planetary terms file is damaged: PLANETS.DAT, term 600";
     ASSERT_EQ(dialogs.Messages().size(), 2u);
     EXPECT_EQ(dialogs.Messages()[0], damage);
+    EXPECT_EQ(dialogs.Messages()[1], BuiltInMsgText(program->s, 3, "PLANETS.DAT"));
     const std::vector<std::string>& log = dialogs.logAtMessage.front();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "Error: " + damage);

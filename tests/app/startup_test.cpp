@@ -17,12 +17,15 @@
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <tuple>
 
@@ -370,16 +373,21 @@ TEST_F(StartupTest, AFailedStepIsToldLoggedAndEndsWithAFailureStatus) {
     }();
     ASSERT_FALSE(savedState.empty());
 
-    // a damaged symbol font: the file is there but cannot be read
+    // a damaged symbol font: the file is there but cannot be read; the start names it and
+    // offers the shipped copy, which this time is declined: nothing changes
     std::string font;
     ASSERT_TRUE(ReadFileBytes(dir / "font16.fnt", font).ok());
-    ASSERT_TRUE(SaveFileAtomic(dir / "font16.fnt", font.substr(0, 100)).ok());
+    const std::string damaged = font.substr(0, 100);
+    ASSERT_TRUE(SaveFileAtomic(dir / "font16.fnt", damaged).ok());
     dialogs.asked.clear();
+    dialogs.messageAnswers = {MsgResult::No, MsgResult::No, MsgResult::No};
     EXPECT_EQ(Start(), 2);
     EXPECT_FALSE(program->Form1->Started);
     EXPECT_FALSE(program->Tech->MainClock->Enabled());
     ASSERT_FALSE(dialogs.Messages().empty());
-    EXPECT_EQ(dialogs.Messages().back(), BuiltInMsgText(program->s, 1));
+    EXPECT_EQ(dialogs.Messages().back(), BuiltInMsgText(program->s, 3, "font16.fnt"));
+    EXPECT_EQ(test::TempDir::Read(dir / "font16.fnt"), damaged);
+    EXPECT_FALSE(fs::exists(dir / "font16.fnt.damaged"));
     const auto log = Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().substr(0, 13), "Start failed:");
@@ -390,6 +398,32 @@ TEST_F(StartupTest, AFailedStepIsToldLoggedAndEndsWithAFailureStatus) {
     std::string after;
     ReadFileBytes(dir / "main.ini", after);
     EXPECT_EQ(after, savedState);
+
+    // Taken, the offer puts the shipped copy back and keeps the damaged file beside it; the
+    // next start runs.
+    dialogs.asked.clear();
+    dialogs.messageAnswers.clear();
+    EXPECT_EQ(Start(), 2);
+    ASSERT_GE(dialogs.Messages().size(), 2u);
+    EXPECT_EQ(dialogs.Messages().back(), BuiltInMsgText(program->s, 4));
+    EXPECT_EQ(test::TempDir::Read(dir / "font16.fnt"), font);
+    EXPECT_EQ(test::TempDir::Read(dir / "font16.fnt.damaged"), damaged);
+    EXPECT_EQ(Log().back(), "Put back font16.fnt, the damaged file kept as font16.fnt.damaged");
+    EXPECT_EQ(Start(), 0);
+    program->Form1->Close();
+}
+
+// The damaged file is named in both languages, with what the program does about it.
+TEST(DamagedFilesText, NamesTheFilesAndOffersTheShippedCopies) {
+    AstroDat s;
+    for (const bool english : {true, false}) {
+        s.EnglishMode = english;
+        const std::string text = BuiltInMsgText(s, 3, "bor6.qor\r\nyale.mdb");
+        EXPECT_NE(text.find("\r\nbor6.qor\r\nyale.mdb\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(".damaged"), std::string::npos);
+        EXPECT_EQ(text.find('%'), std::string::npos);
+        for (int n : {3, 4, 5}) EXPECT_NE(BuiltInMsgText(s, n), BuiltInMsgText(s, 1));
+    }
 }
 
 // The subsystems' start-up steps run stage by stage at their places in the start-up, in the
@@ -570,7 +604,7 @@ TEST_F(StartupTest, ADamagedCoastlineIsLoggedAtTheMapsStep) {
     };
     const auto fault = at([](const std::string& l) {
         return l.find("coast.ptr") != std::string::npos &&
-               l.find(Cp("Файл повреждён")) != std::string::npos;
+               l.find(Cp("файл повреждён")) != std::string::npos;
     });
     ASSERT_LT(fault, static_cast<long>(log.size()));
     EXPECT_LT(at([](const std::string& l) { return l == "Init GeoMap ..."; }), fault);
@@ -617,6 +651,189 @@ TEST_F(StartupTest, TheSessionsQuestionSavesWithoutTearingDown) {
     EXPECT_TRUE(program->Flags.Ready);
     EXPECT_FALSE(program->Flags.ClosingAll);
     EXPECT_FALSE(program->Form1->SavedAndClosed);
+
+    // The session may allow no questions: a save that fails is not asked about meanwhile, and
+    // the program asks again as before once the save is done.
+    fs::create_directory(dir / "Form.ini.tmp");
+    fs::create_directory(dir / "Form.ini.tmp" / "x");
+    dialogs.asked.clear();
+    program->Form1->SaveState();
+    EXPECT_TRUE(dialogs.asked.empty());
+    Screen().Dlg().Message(MsgKind::Information, "after", MsgButtons::Ok);
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"after"});
+}
+
+// A log-out, a shutdown or a `kill` sends SIGTERM: the program saves and closes as the user's
+// close does, and nothing waits for a person meanwhile, even a save that fails.
+TEST_F(StartupTest, ATermSignalClosesAsACloseDoesAndAsksNothing) {
+    Seed();
+    ASSERT_EQ(Start({"/e"}), 0);
+    program->Form1->SwitchScreen('S');
+    // the per-window file cannot be written (a folder in its place): said, not asked
+    fs::create_directory(dir / "Form-e.ini");
+    dialogs.asked.clear();
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    for (int i = 0; i < 100 && !program->Form1->SavedAndClosed; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(program->Form1->SavedAndClosed);
+    EXPECT_FALSE(program->Form1->isVisible());
+    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked.front().text;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(dir / "main-e.ini", lines).ok());
+    const auto prefer = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("Form1,Prefer,", 0) == 0;
+    });
+    ASSERT_NE(prefer, lines.end());
+    EXPECT_EQ(prefer->substr(13, 1), "S"); // the cosmos screen is the next start's
+    // with the program gone the signal has its default meaning again: a second program of
+    // this process takes it anew
+    Stop();
+    fs::remove(dir / "Form-e.ini");
+    ASSERT_EQ(Start({"/e"}), 0);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    for (int i = 0; i < 100 && !program->Form1->SavedAndClosed; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(program->Form1->SavedAndClosed);
+}
+
+// A data file that is there but cannot be read whole (empty, cut short, a folder in its
+// place, far too large) is named once in a message at the start, which says what the program
+// does without it; the program goes on.
+TEST_F(StartupTest, ADataFileThatCannotBeReadWholeIsNamedAndTheStartGoesOn) {
+    Seed();
+    const auto sparse = [](const fs::path& f) {
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << 'x';
+        fs::resize_file(f, (std::uintmax_t{3} << 29)); // 1.5 GB that take no room
+    };
+    const auto empty = [](const fs::path& f) { std::ofstream(f, std::ios::trunc).close(); };
+    const auto folder = [](const fs::path& f) {
+        fs::remove(f);
+        fs::create_directory(f);
+    };
+    const auto half = [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); };
+    struct Case {
+        const char* file;
+        std::function<void(const fs::path&)> damage;
+        bool english;
+        const char* said; // what the message says the program does without it
+    };
+    const std::vector<Case> cases = {
+        {"coast.dat", empty, true, "The map is drawn without coastlines"},
+        {"coast.dat", half, true, "The coastlines past its end are not drawn"},
+        {"coast.ptr", empty, true, "The map is drawn without coastlines"},
+        {"coast.ptr", half, false, "Карта рисуется без береговых линий"},
+        {"English.txt", empty, true, "The windows keep their Russian texts"},
+        {"English.txt", sparse, true, "The windows keep their Russian texts"},
+        {"Country.atl", empty, true, "Its names are shown as \"unknown\""},
+        {"Country.atl", empty, false, "Названия из неё показываются как «неизвестно»"},
+        {"codreg.ctm", folder, true, "Its names are shown as \"unknown\""},
+        {"Aspects/Натал.asp", empty, false, "действуют аспекты, показанные до него"},
+        {"asteroid.csv", sparse, true, "No asteroids are shown"},
+        {"asteroid.csv", empty, false, "Астероиды не показываются"},
+        {"geoz.atl", sparse, true, "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.english ? " /e" : " /r"));
+        const fs::path file = dir / c.file;
+        const std::string kept = test::TempDir::Read(file);
+        c.damage(file);
+        dialogs.asked.clear();
+        ASSERT_EQ(Start({c.english ? "/e" : "/r"}), 0);
+        const std::string name = file.filename().string();
+        const auto messages = dialogs.Messages();
+        const auto named =
+            std::count_if(messages.begin(), messages.end(), [&](const std::string& m) {
+                return m.find(Cp(name)) != std::string::npos;
+            });
+        EXPECT_EQ(named, 1);
+        const auto told = std::find_if(messages.begin(), messages.end(), [&](const std::string& m) {
+            return m.find(Cp(c.said)) != std::string::npos;
+        });
+        EXPECT_NE(told, messages.end());
+        program->Form1->Close();
+        Stop();
+        fs::remove_all(file);
+        std::ofstream(file, std::ios::binary) << kept;
+    }
+}
+
+// A window-state file that cannot be read whole (a planted 1.5 GB one, a folder) is refused by
+// its size before anything is read, named in a message, and kept beside as it is while the run
+// starts from the default layout; the end of the run writes a new one.
+TEST_F(StartupTest, AStateFileThatCannotBeReadWholeIsKeptBesideAndNamed) {
+    Seed();
+    ASSERT_EQ(Start({"/e"}), 0);
+    program->Form1->Close();
+    Stop();
+    for (const char* name : {"main-e.ini", "Form-e.ini"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = dir / name;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "ScreenSize,1,1\r\n";
+        fs::resize_file(file, std::uintmax_t{3} << 29);
+        dialogs.asked.clear();
+        ASSERT_EQ(Start({"/e"}), 0);
+        const auto messages = dialogs.Messages();
+        const auto told = std::find_if(messages.begin(), messages.end(), [&](const std::string& m) {
+            return m.rfind(std::string(name) + ": the file is too large. ", 0) == 0 &&
+                   m.find(std::string(name) + ".damaged") != std::string::npos;
+        });
+        EXPECT_NE(told, messages.end());
+        EXPECT_EQ(fs::file_size(dir / (std::string(name) + ".damaged")), std::uintmax_t{3} << 29);
+        program->Form1->Close();
+        Stop();
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_LT(fs::file_size(file), std::uintmax_t{1} << 20);
+        fs::remove(dir / (std::string(name) + ".damaged"));
+    }
+    // Russian: a folder where the state file should be
+    fs::create_directory(dir / "main.ini");
+    dialogs.asked.clear();
+    ASSERT_EQ(Start({"/r"}), 0);
+    const auto messages = dialogs.Messages();
+    EXPECT_NE(std::find_if(messages.begin(), messages.end(),
+                           [](const std::string& m) {
+                               return m.rfind("main.ini: " + Cp("на его месте папка"), 0) == 0 &&
+                                      m.find("main.ini.damaged") != std::string::npos;
+                           }),
+              messages.end());
+    EXPECT_TRUE(fs::is_directory(dir / "main.ini.damaged"));
+    program->Form1->Close();
+    EXPECT_TRUE(fs::is_regular_file(dir / "main.ini"));
+    Stop();
+
+    // Cut short (every line the program writes ends): the whole lines are applied, the cut
+    // one is left out and said; empty or without its first line it holds no state at all.
+    std::string whole = test::TempDir::Read(dir / "main.ini");
+    ASSERT_EQ(whole.rfind("ScreenSize,", 0), 0u);
+    const std::string prefer = Cp("Form1,Prefer,SNOY\r\n");
+    std::ofstream(dir / "main.ini", std::ios::binary | std::ios::trunc)
+        << whole << prefer << "Form1,Prefer,WNO";
+    dialogs.asked.clear();
+    ASSERT_EQ(Start({"/r"}), 0);
+    EXPECT_EQ(program->Flags.ScreenMode, 'S');
+    const auto cut = dialogs.Messages();
+    EXPECT_NE(std::find(cut.begin(), cut.end(),
+                        "main.ini: " + Cp("файл обрезан. Его последняя строка пропущена, "
+                                          "остальное применено")),
+              cut.end());
+    EXPECT_FALSE(fs::exists(dir / "main.ini.damaged2"));
+    program->Form1->Close();
+    Stop();
+    for (const std::string& bytes : {std::string(), std::string("Form1,Prefer,SNOY\r\n")}) {
+        std::ofstream(dir / "main-e.ini", std::ios::binary | std::ios::trunc) << bytes;
+        dialogs.asked.clear();
+        ASSERT_EQ(Start({"/e"}), 0);
+        const auto none = dialogs.Messages();
+        EXPECT_NE(std::find(none.begin(), none.end(),
+                            "main-e.ini: the file holds no window state. The windows open with "
+                            "their default settings; the file is kept beside as "
+                            "main-e.ini.damaged"),
+                  none.end());
+        EXPECT_EQ(test::TempDir::Read(dir / "main-e.ini.damaged"), bytes);
+        program->Form1->Close();
+        Stop();
+        fs::remove(dir / "main-e.ini.damaged");
+    }
 }
 
 TEST_F(StartupTest, EnglishStartTakesTheEnglishStateFile) {

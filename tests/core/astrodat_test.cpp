@@ -129,7 +129,7 @@ TEST(BuiltInTexts, WorkWithoutFiles) {
     s.EnglishMode = true;
     EXPECT_NE(BuiltInMsgText(s, 2, "b").find("Impossible to run QOR"), std::string::npos);
     EXPECT_FALSE(BuiltInMsgText(s, 1).empty());
-    EXPECT_EQ(BuiltInMsgText(s, 3), "");
+    EXPECT_EQ(BuiltInMsgText(s, 6), "");
 }
 
 TEST(StatusAndSound, CaptionIOCheckAndWav) {

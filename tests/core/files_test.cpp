@@ -122,6 +122,15 @@ TEST(ReadWholeFile, BoundBySize) {
     std::vector<std::string> lines{"x"};
     EXPECT_EQ(ReadTextLines(big, lines, 8192).error, EFBIG);
     EXPECT_TRUE(lines.empty());
+    // Without a bound of the reader's own, no file over 16 MB is read (a planted or damaged
+    // file of gigabytes costs neither time nor memory); one of that size still is.
+    EXPECT_EQ(ReadFileBytes(big, bytes).error, EFBIG);
+    EXPECT_EQ(ReadTextLines(big, lines).error, EFBIG);
+    std::filesystem::resize_file(big, 16u << 20);
+    EXPECT_TRUE(ReadFileBytes(big, bytes).ok());
+    EXPECT_EQ(bytes.size(), 16u << 20);
+    std::filesystem::resize_file(big, (16u << 20) + 1);
+    EXPECT_EQ(ReadFileBytes(big, bytes).error, EFBIG);
 }
 
 // A header is read from a file of any size: the bytes asked for, all of a shorter file.
@@ -224,6 +233,53 @@ TEST(ProgramFolder, SeedingNeverOverwritesTheUsersFiles) {
     // A new, nested home is created.
     ASSERT_TRUE(SeedProgramFolder(dataDir, home / "a/b", &copied).ok());
     EXPECT_EQ(copied, 2);
+}
+
+// A damaged file in the user's folder is kept beside under a free ".damaged" name while the
+// shipped copy takes its place; nothing is lost and nothing else changes.
+TEST(ProgramFolder, PutsTheShippedCopyBackAndKeepsTheDamagedOne) {
+    TempDir shipped, home;
+    shipped.Write("PLANETS.DAT", "shipped terms");
+    shipped.Write("Img/P5.img", "shipped surface");
+    home.Write("planets.dat", "cut");
+    home.Write("planets.dat.damaged", "an earlier damaged copy");
+    home.Write("img/p5.img", "");
+    struct Case {
+        const char* name;   // as the program names it
+        const char* onDisk; // the user's file, in its own spelling
+        const char* keptAs; // where the damaged one goes
+        const char* kept;   // its bytes there
+        const char* shippedBytes;
+    };
+    const Case cases[] = {
+        {"planets.dat", "planets.dat", "planets.dat.damaged2", "cut", "shipped terms"},
+        {"img\\p5.img", "img/p5.img", "img/p5.img.damaged", "", "shipped surface"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path keptAs;
+        ASSERT_TRUE(PutBackShippedCopy(shipped.path(), home.path(), c.name, &keptAs).ok());
+        EXPECT_EQ(keptAs, home / c.keptAs);
+        EXPECT_EQ(TempDir::Read(home / c.keptAs), c.kept);
+        EXPECT_EQ(TempDir::Read(home / c.onDisk), c.shippedBytes);
+    }
+    EXPECT_EQ(TempDir::Read(home / "planets.dat.damaged"), "an earlier damaged copy");
+    // A folder in a file's place goes aside whole; a file that is not there is simply put.
+    std::filesystem::create_directories(home / "bor6.qor");
+    shipped.Write("bor6.qor", "tile");
+    fs::path keptAs;
+    ASSERT_TRUE(PutBackShippedCopy(shipped.path(), home.path(), "bor6.qor", &keptAs).ok());
+    EXPECT_TRUE(std::filesystem::is_directory(home / "bor6.qor.damaged"));
+    EXPECT_EQ(TempDir::Read(home / "bor6.qor"), "tile");
+    shipped.Write("chiron.dat", "table");
+    ASSERT_TRUE(PutBackShippedCopy(shipped.path(), home.path(), "chiron.dat", &keptAs).ok());
+    EXPECT_TRUE(keptAs.empty());
+    EXPECT_EQ(TempDir::Read(home / "chiron.dat"), "table");
+    // Nothing shipped of that name: refused, the user's file stays where it was.
+    home.Write("mine.txt", "user's own");
+    EXPECT_EQ(PutBackShippedCopy(shipped.path(), home.path(), "mine.txt").error, ENOENT);
+    EXPECT_EQ(TempDir::Read(home / "mine.txt"), "user's own");
+    EXPECT_FALSE(std::filesystem::exists(home / "mine.txt.damaged"));
 }
 
 } // namespace

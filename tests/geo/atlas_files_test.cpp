@@ -372,9 +372,10 @@ TEST_F(SmallAtlas, MissingFilesAreReported) {
     EXPECT_EQ(report.messages.size(), 1u);
 }
 
-// Region and country tables that do not read: each is told once and every look-up in it
-// says "unknown", never a blank name; the tables are read once, when the atlas loads, and a
-// file far too large for a table is refused by its size.
+// Region and country tables that do not read: each is told once, when the atlas loads (at the
+// start), with what the program does without it, and every look-up in it says "unknown",
+// never a blank name; the tables are read once, and a file far too large for a table is
+// refused by its size.
 TEST_F(SmallAtlas, NameTablesThatDoNotReadSayUnknown) {
     struct Case {
         const char* what;
@@ -396,7 +397,7 @@ TEST_F(SmallAtlas, NameTablesThatDoNotReadSayUnknown) {
         dir.Write("Country.atl", c.country);
         report.messages.clear();
         ASSERT_TRUE(LoadAtlas(s, a)) << c.what;
-        EXPECT_TRUE(report.messages.empty()) << c.what; // told at the first look-up
+        ASSERT_EQ(report.messages.size(), 2u) << c.what;
         FilterAtlas(s, a);
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(AtlasCellText(s, a, 1, 0), "Alpha, unknown") << c.what; // R001
@@ -404,10 +405,13 @@ TEST_F(SmallAtlas, NameTablesThatDoNotReadSayUnknown) {
             EXPECT_EQ(CountryCodeOfName(s, a, "Atlantis"), "") << c.what;
         }
         ASSERT_EQ(report.messages.size(), 2u) << c.what;
-        EXPECT_EQ(report.messages[0].text.rfind("Country.atl: ", 0), 0u) << c.what;
-        EXPECT_EQ(report.messages[1].text.rfind("codreg.ctm: ", 0), 0u) << c.what;
-        EXPECT_NE(report.messages[1].text.find(c.told), std::string::npos)
-            << report.messages[1].text;
+        EXPECT_EQ(report.messages[0].text.rfind("codreg.ctm: ", 0), 0u) << c.what;
+        EXPECT_EQ(report.messages[1].text.rfind("Country.atl: ", 0), 0u) << c.what;
+        EXPECT_NE(report.messages[0].text.find(c.told), std::string::npos)
+            << report.messages[0].text;
+        for (const auto& m : report.messages)
+            EXPECT_NE(m.text.find("Its names are shown as \"unknown\""), std::string::npos)
+                << m.text;
         s.Messages.reportedMissing.clear();
     }
     // Sound tables are read once: removing them after loading changes no look-up.

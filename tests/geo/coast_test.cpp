@@ -425,12 +425,17 @@ TEST_F(CoastFixture, ChainEndPastTheDeltaFileIsAnError) {
     EXPECT_EQ(s.StatusText, "Chain 2 error");
 }
 
-TEST_F(CoastFixture, EmptyIndexGivesNoLandAndNoMessage) {
-    Write({}, {});
+// An empty index (a file cut to nothing) is damaged: named, with what the map does without it.
+TEST_F(CoastFixture, AnEmptyIndexIsToldAndGivesNoLand) {
+    s.EnglishMode = true;
+    dir.Write("coast.ptr", "");
+    dir.Write("coast.dat", std::string(6, '\x01'));
+    EXPECT_FALSE(OpenCoastFiles(s, c));
     EXPECT_EQ(c.ChainCount(), 0);
     EXPECT_TRUE(CollectCoastPolygons(s, c).polygons.empty());
-    EXPECT_TRUE(report.messages.empty());
-    EXPECT_TRUE(s.StatusText.empty());
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0].text,
+              "coast.ptr: the file is empty. The map is drawn without coastlines");
 }
 
 // The points file is bounded by the index: no larger than the furthest end a chain gives, nor
@@ -469,7 +474,10 @@ TEST(CoastOpen, PointsBeyondWhatTheIndexAllowsAreRefused) {
         EXPECT_EQ(files.open, c.opened) << what;
         if (c.opened) continue;
         ASSERT_EQ(report.messages.size(), 1u) << what;
-        EXPECT_EQ(report.messages[0].text, "The file is damaged: coast.dat") << what;
+        EXPECT_EQ(report.messages[0].text,
+                  "coast.dat: the file is longer than its index coast.ptr says. The map is drawn "
+                  "without coastlines")
+            << what;
     }
 }
 

@@ -101,6 +101,27 @@ TEST(Asteroids, MissingCatalogueIsReported) {
     EXPECT_TRUE(t.Said("asteroid.csv"));
 }
 
+// A catalogue cut to its header or to nothing is told once, with what the program does
+// without it, in both languages.
+TEST(Asteroids, AnEmptyCatalogueIsToldOnce) {
+    for (const char* text : {"", "Name,H,G,M,Peri,Node,Incl,e,a,Epoch\r\n"}) {
+        for (const bool english : {true, false}) {
+            TempDir dir;
+            dir.Write("asteroid.csv", text);
+            SkyState t(dir.path());
+            t.s.EnglishMode = english;
+            AsteroidCatalogue c;
+            EXPECT_FALSE(LoadAsteroidCatalogue(t.s, c));
+            ASSERT_EQ(t.report.messages.size(), 1u);
+            EXPECT_EQ(t.report.messages[0].text,
+                      english ? "asteroid.csv: the catalogue holds no asteroid. No asteroids are "
+                                "shown"
+                              : Cp("asteroid.csv: в каталоге нет ни одного астероида. Астероиды не "
+                                   "показываются"));
+        }
+    }
+}
+
 TEST(Asteroids, FieldAccessOnBothLineForms) {
     std::vector<std::string> lines = {"a;b;c;", "a;b;c", "only"};
     EXPECT_EQ(GetAstField(lines, 1, 1), "b");

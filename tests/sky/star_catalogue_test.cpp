@@ -154,8 +154,13 @@ TEST(StarCatalogue, MoreThan9110RecordsAreCutAndReported) {
     StarCatalogue c;
     ASSERT_TRUE(LoadYaleCatalogue(t.s, c));
     EXPECT_EQ(c.StarCount, kMaxStars);
-    EXPECT_EQ(t.report.messages.size(), 2u); // the broken tail and the two extra records
-    EXPECT_TRUE(t.Said("yale.mdb"));
+    // the broken tail and the two extra records (the empty and the missing names file are
+    // told apart)
+    EXPECT_EQ(
+        std::count_if(t.report.messages.begin(), t.report.messages.end(),
+                      [](const auto& m) { return m.text.find("yale.mdb") != std::string::npos; }),
+        2);
+    EXPECT_TRUE(t.Said("yale.nme"));
 }
 
 TEST(StarCatalogue, ShortCatalogueKeepsNamedStarsAndTablesTogether) {

@@ -15,7 +15,10 @@ void Run(std::string_view bytes) {
     ui::WindowStateFiles& files = p.StateFiles;
     PutProgramFile(p, files.MainIniName(), bytes);
     files.LoadMainIni();
-    ReadTextLines(p.s.DataPath(files.MainIniName()), files.FormIniList);
+    // A file that holds no window state is kept beside: each input starts from a clean folder.
+    std::error_code ec;
+    fs::remove_all(p.s.DataPath(files.MainIniName() + ".damaged"), ec);
+    files.FormIniList = SplitTextLines(bytes);
     for (ui::TForm* f : std::vector<ui::TForm*>(ui::Screen().Forms())) files.ApplyFormSettings(*f);
     files.FormIniList.clear();
     SettleProgram(p);
