@@ -81,7 +81,7 @@ KartInputs GatherKartInputs(shell::Program& p) {
     if (const SkyData* sky = p.Find<SkyData>()) {
         // The table names the bright object nearest each point: the places must be those of
         // the chart's moment (fifty years move them by 0.7 degrees).
-        if (in.Options.StarsCheck && shell::StarsBehindChart(p)) p.Svc.ComputeStarPositions();
+        if (in.Options.StarsCheck) shell::StarsToChartMoment(p);
         sv.Stars = &sky->Stars;
         sv.Deep = &sky->Deep;
     }

@@ -6,6 +6,7 @@
 #include "core/DegreeTexts.h"
 #include "core/PointNames.h"
 #include "core/Text.h"
+#include "shell/StarsAtChart.h"
 #include "shell/Tech.h"
 #include "sky/DeepSky.h"
 #include "sky/SkyData.h"
@@ -123,6 +124,7 @@ void ShowDegreeWindow(shell::Program& p, double dx, double dy) {
             return PointName(p.s, i, p.Flags.HelioMode, p.Svc.BodyTableName);
         };
         if (const SkyData* sky = p.Find<SkyData>()) {
+            shell::StarsToChartMoment(p); // the chart's degree holds the chart's stars
             src.Stars = &sky->Stars;
             src.Deep = &sky->Deep;
             src.DeepText = [&p, sky](int n) { return DeepObjText(p.s, sky->Deep, n, 0); };

@@ -69,28 +69,13 @@ bool ReportChart::Shown(int point) const {
     return i >= shown.size() || shown[i] == '|';
 }
 
-std::array<int, 41> TextKeys(AstroDat& s, const std::function<std::string(int point)>& extraName) {
+std::array<int, 41> TextKeys(const AstroDat& s) {
     std::array<int, 41> keys{};
     for (int p = 1; p <= 14; ++p) keys[static_cast<std::size_t>(p)] = p;
     for (int p = 27; p <= 38; ++p) keys[static_cast<std::size_t>(p)] = p;
-    // The names bodies 15 and 16 have in either language.
-    std::string names[2][2];
-    {
-        NamesAs words(s, false, false);
-        const bool english = s.EnglishMode;
-        for (int lang = 0; lang < 2; ++lang) {
-            s.EnglishMode = lang == 1;
-            for (int k = 0; k < 2; ++k) names[k][lang] = UpperCaseCp(Trim(BodyName(s, 15 + k)));
-        }
-        s.EnglishMode = english;
-    }
-    const int lastExtra = std::min(26, 14 + s.NExtra);
-    for (int p = 15; p <= lastExtra && extraName; ++p) {
-        const std::string name = UpperCaseCp(Trim(extraName(p)));
-        if (name.empty()) continue;
-        for (int k = 0; k < 2; ++k)
-            if (name == names[k][0] || name == names[k][1]) keys[static_cast<std::size_t>(p)] = 15 + k;
-    }
+    // Bodies 15 and 16 are the first two user rows, which are always loaded and loaded first:
+    // extra bodies 1 and 2, whatever they are called in the language of the moment.
+    for (int k = 1; k <= std::min(2, s.NExtra); ++k) keys[static_cast<std::size_t>(14 + k)] = 14 + k;
     return keys;
 }
 

@@ -10,8 +10,9 @@
 // together, its aspects, its stars and deep-sky objects, its degree), then the house's ruler.
 //
 // Bases are keyed by text keys: bodies 1..14 (the Sun .. the White Moon), 15 Proserpine and
-// 16 Chiron, the cusps 27..38. An extra body gets the texts of key 15 or 16 only when it is
-// that body by name; an Arabic part gets no body's texts.
+// 16 Chiron, the cusps 27..38. Points 15 and 16 get the texts of keys 15 and 16 while they are
+// the first two extra bodies (the user list's fixed first rows); an Arabic part gets no body's
+// texts.
 #pragma once
 
 #include "core/Aspects.h"
@@ -50,10 +51,9 @@ struct ReportChart {
     bool Shown(int point) const;
 };
 
-// The text key of each chart point of the state: bodies 1..14 and cusps 27..38 themselves;
-// an extra body (15..14+NExtra) 15 or 16 when its name (`extraName`) is that of body 15 or
-// 16 in either language, else 0; everything else 0.
-std::array<int, 41> TextKeys(AstroDat& s, const std::function<std::string(int point)>& extraName);
+// The text key of each chart point of the state, by number alone: bodies 1..14, cusps 27..38
+// and the first two extra bodies (points 15 and 16) themselves; everything else 0.
+std::array<int, 41> TextKeys(const AstroDat& s);
 
 // The error box's text about a header of an aspect base that is no aspect key: "Ошибка: "
 // ("Error: "), the header line, and the key's numbers as far as they were read, "(1,0,0)".

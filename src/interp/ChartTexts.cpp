@@ -49,9 +49,7 @@ ReportChart CurrentReportChart(shell::Program& p) {
     AspectMatrix m;
     CalcAspects(p.AspTable, opt, charts, m);
     c.aspects = m.AspMatrix;
-    c.keyOf = TextKeys(s, [&p](int point) {
-        return p.Svc.BodyTableName ? p.Svc.BodyTableName(point + 57) : std::string();
-    });
+    c.keyOf = TextKeys(s);
     c.shown = p.Text("KartForm", "Existing");
     c.rules = p.Svc.SignRuledBy;
     if (const SkyData* sky = p.Find<SkyData>()) {

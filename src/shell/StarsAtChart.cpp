@@ -1,13 +1,18 @@
 #include "shell/StarsAtChart.h"
 
-#include "core/Formats.h"
 #include "shell/Tech.h"
 
 namespace qor::shell {
 
 bool StarsBehindChart(const Program& p) {
     if (!p.Svc.StarsCalcT || !p.Svc.ComputeStarPositions) return false;
-    return RoundEven((p.s.ChartT - p.Svc.StarsCalcT()) * kPrecessionArcsecPerCentury) != 0;
+    return p.Svc.StarsCalcT() != p.s.ChartT;
+}
+
+bool StarsToChartMoment(Program& p) {
+    if (!StarsBehindChart(p)) return false;
+    p.Svc.ComputeStarPositions();
+    return true;
 }
 
 bool BringStarsToChartMoment(Program& p) {
@@ -23,7 +28,7 @@ bool BringStarsToChartMoment(Program& p) {
         f.StarsRecalc = true;
         p.Tech->RefreshAll();
     }
-    if (StarsBehindChart(p)) p.Svc.ComputeStarPositions();
+    StarsToChartMoment(p);
     return true;
 }
 

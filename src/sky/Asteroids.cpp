@@ -164,7 +164,7 @@ std::vector<std::string> DefaultUserBodies(bool english) {
     const auto name = [english](const char* russian, const char* latin) {
         return english ? std::string(latin) : Cp(russian);
     };
-    return {" ;;46;155;" + name("Прозерпина", "Proserpina") +
+    return {" ;;46;155;" + name("Прозерпина", "Proserpine") +
                 ";;;187.502320;319.538004;63.696644;3.000799;0.08550236;77.926077235;2445375.5;",
             " ;;47;156;Chiron;;;334.49016;339.15565;209.39125;6.927748;0.384554;13.751385;"
             "2448800,5;",

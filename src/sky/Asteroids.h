@@ -85,7 +85,9 @@ struct UserBodySlots {
 
 // Sets the mark of rows 1 and 2, then loads the enabled rows (at most 12 - parsCount; more are
 // refused with message 131 on the status line): names into PlanetsMdb slots 72.. ("Chiron"
-// becomes "Хирон" in Russian mode) and the orbit flags of the Sun system.
+// becomes "Хирон" in Russian mode) and the orbit flags of the Sun system. Rows 1 and 2
+// (Proserpine and Chiron) thus always become extra bodies 1 and 2, chart points 15 and 16,
+// by which number the reports and the glyph tables know them.
 UserBodySlots LoadAsteroidSlots(AstroDat& s, std::vector<std::string>& lines, int parsCount,
                                 CosmosBodies& cosmos);
 

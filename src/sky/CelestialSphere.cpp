@@ -128,7 +128,7 @@ void SkyBodyCoord(const AstroDat& s, int system, int i, double& lon, double& lat
 
 void SkyEnsureHorizon(SkyView& v, const AstroDat& s, StarCatalogue& c, DeepCatalogue& d) {
     if (v.HorizonValid && v.HorizonSidereal == s.SiderealTimeSec && v.HorizonLatitude == s.ChartLat &&
-        static_cast<int>(c.StarAzimuth.size()) > c.StarCount)
+        v.HorizonStarsT == c.StarsCalcT && static_cast<int>(c.StarAzimuth.size()) > c.StarCount)
         return;
     const double lst = SecondsToRad(s.SiderealTimeSec);
     const double sf = std::sin(s.ChartLat), cf = std::cos(s.ChartLat);
@@ -149,6 +149,7 @@ void SkyEnsureHorizon(SkyView& v, const AstroDat& s, StarCatalogue& c, DeepCatal
     v.HorizonValid = true;
     v.HorizonSidereal = s.SiderealTimeSec;
     v.HorizonLatitude = s.ChartLat;
+    v.HorizonStarsT = c.StarsCalcT;
 }
 
 void SkyStarCoord(const StarCatalogue& c, int system, int i, double& lon, double& lat) {

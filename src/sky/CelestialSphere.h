@@ -68,9 +68,9 @@ struct SkyView {
     std::string HoverText, HoverLabel;
     int HoverX = 0, HoverY = 0, Picked = 0;
     bool StarFound = false, DeepFound = false, BodyFound = false;
-    // The sidereal time and latitude for which the catalogues' horizontal coordinates were
-    // last computed (HorizonValid false: never).
-    double HorizonSidereal = 0, HorizonLatitude = 0;
+    // The sidereal time, latitude and places of date (their time argument) for which the
+    // catalogues' horizontal coordinates were last computed (HorizonValid false: never).
+    double HorizonSidereal = 0, HorizonLatitude = 0, HorizonStarsT = 0;
     bool HorizonValid = false;
 };
 

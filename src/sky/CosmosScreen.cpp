@@ -3,6 +3,7 @@
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/StarsAtChart.h"
 #include "shell/Tech.h"
 #include "sky/CosmosInput.h"
 #include "sky/SkyData.h"
@@ -83,6 +84,7 @@ std::shared_ptr<CosmosSky> RegisterCosmos(shell::Program& p, CosmosBodies& bodie
     sky->RefreshAll = [&p] {
         if (p.Tech) p.Tech->RefreshAll();
     };
+    sky->StarsToChart = [&p] { shell::StarsToChartMoment(p); };
     sky->FocusMain = [&p] {
         if (p.Form1) p.Form1->activateWindow();
     };

@@ -129,6 +129,7 @@ TStarForm::TStarForm(CosmosSky& sky) : TForm("StarForm"), sky_(sky) {
 void TStarForm::FillStarForm() {
     const int n = sky_.InfoStar();
     if (n == 0) return;
+    if (sky_.StarsToChart) sky_.StarsToChart();
     const StarFormTexts t = qor::FillStarForm(sky_.s, sky_.stars, n);
     SetText(DesignLabel, t.Designation);
     SetText(NameLabel, t.Name);

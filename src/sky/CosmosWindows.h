@@ -31,6 +31,9 @@ struct CosmosSky {
     int ClickedIndex = -1;
     // The recompute hub, the cosmos picture's redraw and the main window's focus.
     std::function<void()> RefreshAll, Redraw, FocusMain;
+    // Brings the star places to the chart's moment when they are not of it (the star windows
+    // show the chart's, whatever the screens drew).
+    std::function<void()> StarsToChart;
     // The planet window's texts for a chart body (false: leave the window as it is).
     std::function<bool(int index, PlanetInfoTexts&)> PlanetInfo;
     // The search for a named object on the current screen.

@@ -3,6 +3,7 @@
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
+#include "shell/StarsAtChart.h"
 #include "sky/DeepSky.h"
 #include "sky/SkyData.h"
 #include "sky/StarCatalogue.h"
@@ -103,9 +104,7 @@ TStarConj::TStarConj(shell::Program& p, SkyData& sky) : TForm("StarConj"), p_(p)
 
 void TStarConj::Fill() {
     AstroDat& s = p_.s;
-    // the places of the stars are those of the chart's moment, whatever the precession setting
-    if (sky_.Stars.StarsCalcT != s.ChartT && p_.Svc.ComputeStarPositions)
-        p_.Svc.ComputeStarPositions();
+    shell::StarsToChartMoment(p_);
     Memo->SetLines(ListStarConjunctions(s, sky_.Stars, sky_.Deep));
     Memo1->SetText(Memo->Text());
 }

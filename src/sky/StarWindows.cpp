@@ -3,6 +3,7 @@
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/StarsAtChart.h"
 #include "shell/Tech.h"
 #include "sky/BusyPointer.h"
 #include "sky/DeepSky.h"
@@ -55,18 +56,6 @@ void FitColumns(TDrawGrid& grid, const std::vector<std::string>& titles,
                                         c < static_cast<int>(samples.size()) ? samples[c] : ""));
 }
 
-// The places of date follow the chart's moment, whatever the precession setting: the tables
-// present them as the chart's.
-void BringStarsToChart(shell::Program& p, SkyData& sky) {
-    if (sky.Stars.StarsCalcT != p.s.ChartT && p.Svc.ComputeStarPositions)
-        p.Svc.ComputeStarPositions();
-}
-
-// The celestial sphere in horizontal coordinates keeps the catalogues' horizon itself.
-bool SphereKeepsHorizon(shell::Program& p) {
-    const shell::ScreenHandler* screen = p.Svc.ScreenOf(p.Flags.ScreenMode);
-    return screen && screen->Horizontal && screen->Horizontal();
-}
 
 } // namespace
 
@@ -209,9 +198,11 @@ void TStar::ShowColumnsOfDate(bool shown) {
     for (int c : {8, 9, 12, 13}) DrawGrid->SetColWidth(c, w);
 }
 
+// The places of date and the horizon are the chart's, whatever the precession setting and
+// whatever the sky screens drew last.
 void TStar::BringToChart() {
-    BringStarsToChart(p_, sky_);
-    if (!SphereKeepsHorizon(p_)) ComputeStarHorizon(p_.s, sky_.Stars);
+    shell::StarsToChartMoment(p_);
+    ComputeStarHorizon(p_.s, sky_.Stars);
 }
 
 void TStar::FormShow() {
@@ -398,8 +389,8 @@ TDeep::TDeep(shell::Program& p, SkyData& sky) : TForm("Deep"), p_(p), sky_(sky) 
 }
 
 void TDeep::BringToChart() {
-    BringStarsToChart(p_, sky_);
-    if (!SphereKeepsHorizon(p_)) ComputeDeepHorizon(p_.s, sky_.Deep);
+    shell::StarsToChartMoment(p_);
+    ComputeDeepHorizon(p_.s, sky_.Deep);
 }
 
 void TDeep::FormShow() {

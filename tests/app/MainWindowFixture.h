@@ -119,6 +119,19 @@ protected:
             if (f->Name() != "Form1" && f->isVisible()) f->Close();
         for (QMenu* m : form1->findChildren<QMenu*>()) m->hide();
     }
+    // Types a chart into the birth-data window and confirms it (latitude and longitude as the
+    // window writes them, "55°45'N", " 37°37'E").
+    void ConfirmChart(const std::string& name, const std::string& date, const std::string& time,
+                      const std::string& zone, const std::string& lat, const std::string& lon) {
+        UICommands& c = program->Commands;
+        c.RunUICommand("DataForm,", "Show");
+        const std::pair<const char*, std::string> fields[] = {
+            {"NameEdit", name}, {"DateEdit", date}, {"TimeEdit", time},
+            {"dTEdit", zone},   {"LatEdit", lat},   {"LongEdit", lon}};
+        for (const auto& [edit, text] : fields)
+            c.RunUICommand(std::string("DataForm,") + edit, text);
+        c.RunUICommand("DataForm,OKBtn", "");
+    }
     std::vector<std::string> SendLines() {
         std::vector<std::string> lines;
         ReadTextLines(dir / "msg" / "send.tmp", lines);

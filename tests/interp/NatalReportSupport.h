@@ -79,15 +79,10 @@ protected:
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
         s.ProgramFolder = dir.path();
     }
-    // The shipped planets' series and text bases, Proserpine and Chiron named as the reports
-    // name them.
+    // The shipped planets' series and text bases.
     void UseShippedTexts() {
         ASSERT_NO_FATAL_FAILURE(LoadShippedPlanetTerms());
         fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
-        extraNames = [this](int p) {
-            NamesAs words(s, false, false);
-            return BodyName(s, p);
-        };
     }
     // The lines of the last shown text.
     std::vector<std::string> Lines() const {
@@ -140,7 +135,7 @@ protected:
         AspectMatrix m;
         CalcAspects(page, opt, charts, m);
         c.aspects = m.AspMatrix;
-        c.keyOf = TextKeys(s, extraNames);
+        c.keyOf = TextKeys(s);
         c.shown = shownFlags;
         c.rules = [](int sign, int body) { return ClassicalRuler(sign) == body; };
         c.name = "Name";
@@ -153,7 +148,6 @@ protected:
     AstroDat s;
     AspDefTable page = MajorPage();
     bool minorAspects = false; // Chart() finds the minor aspects of the page too
-    std::function<std::string(int)> extraNames;
     std::unique_ptr<ReportWriter> w;
     std::string shown;
     std::vector<bool> busy;

@@ -230,42 +230,43 @@ TEST_F(ReadersTest, TwoRulersOfASignInPointOrder) {
 }
 
 TEST_F(ReadersTest, PointsFifteenAndSixteenOnlyAsTheirBodies) {
+    // Points 15 and 16 are bodies 15 and 16 while they are the first two extra bodies, by
+    // number, in either language; past the extra bodies they are Arabic parts.
     struct Case {
         int nExtra;
-        const char* name15; // the name of the extra body at point 15
         int key15, key16;
     } cases[] = {
-        {0, "", 0, 0},                  // both Arabic parts
-        {2, "Прозерпина", 15, 0},       // the second extra body has no name
-        {1, "Chiron", 16, 0},           // Chiron first, by its English name
-        {2, "хирон", 16, 0},            // case does not matter
-        {2, "Ceres", 0, 0},             // another asteroid
-        {1, "Proserpine", 15, 0},       // the part at 16 is none
+        {0, 0, 0},   // both Arabic parts
+        {1, 15, 0},  // the part at 16 is none
+        {2, 15, 16},
+        {12, 15, 16}, // more extra bodies: 17.. get no body's texts
     };
-    for (const Case& k : cases) {
-        s.NExtra = k.nExtra;
-        extraNames = [&](int p) { return p == 15 ? Cp(k.name15) : std::string(); };
-        const auto keys = TextKeys(s, extraNames);
-        EXPECT_EQ(keys[15], k.key15) << k.name15;
-        EXPECT_EQ(keys[16], k.key16) << k.name15;
-        EXPECT_EQ(keys[14], 14);
-        EXPECT_EQ(keys[27], 27);
-        EXPECT_EQ(keys[20], 0);
-    }
-    // Chiron standing at point 15 gets Chiron's texts; a part at 16 gets nobody's.
+    for (bool english : {false, true})
+        for (const Case& k : cases) {
+            s.EnglishMode = english;
+            s.NExtra = k.nExtra;
+            const auto keys = TextKeys(s);
+            EXPECT_EQ(keys[15], k.key15) << k.nExtra << " " << english;
+            EXPECT_EQ(keys[16], k.key16) << k.nExtra << " " << english;
+            EXPECT_EQ(keys[14], 14);
+            EXPECT_EQ(keys[27], 27);
+            EXPECT_EQ(keys[17], 0);
+            EXPECT_EQ(keys[20], 0);
+        }
+    s.EnglishMode = false;
+    // A part at 16 gets nobody's texts, and no one-planet report.
     s.NExtra = 1;
-    extraNames = [](int p) { return p == 15 ? std::string("Chiron") : std::string(); };
     Base("Txt\\Verlin\\sign.txt", "[15.1] Proserpine\nProserpine's.\n[16.1] Chiron\nChiron's.\n"
                                   "[16.2] Chiron\nChiron in Taurus.\n");
     Put(15, 10);
     Put(16, 40);
     const auto lines = Natal(Chart());
-    EXPECT_EQ(Count(lines, "Chiron's."), 1);
-    EXPECT_EQ(Count(lines, Cp("ХИРОН")), 1);
-    EXPECT_EQ(Count(lines, "Proserpine's."), 0);
+    EXPECT_EQ(Count(lines, "Proserpine's."), 1);
+    EXPECT_EQ(Count(lines, Cp("ПРОЗЕРПИНА")), 1);
     EXPECT_EQ(Count(lines, "Chiron in Taurus."), 0);
-    // The one-planet report of the part: nothing.
+    EXPECT_EQ(Count(lines, Cp("ХИРОН")), 0);
     EXPECT_FALSE(ChartReports(*w, Chart()).PlanetReport(16));
+    EXPECT_TRUE(ChartReports(*w, Chart()).PlanetReport(15));
 }
 
 TEST_F(ReadersTest, DegreeTextsOfCuspsAndPoints) {

@@ -208,7 +208,8 @@ TEST_F(ChartTextsTest, BusyStateComesBackWhenTheWorkFileFails) {
 }
 
 TEST_F(ChartTextsTest, StarPlacesBroughtToTheChartMoment) {
-    // Star places of the moment T0; the rule: half an arc-second of precession or more.
+    // Star places of the moment T0; the rule: places of any other moment are not the chart's
+    // (a day moves them by up to a second of arc through nutation and aberration).
     double starsT = 0;
     int computed = 0;
     P().Svc.StarsCalcT = [&] { return starsT; };
@@ -216,17 +217,12 @@ TEST_F(ChartTextsTest, StarPlacesBroughtToTheChartMoment) {
         ++computed;
         starsT = S().ChartT;
     };
-    const double halfArcsec = 0.5 / shell::kPrecessionArcsecPerCentury;
+    const double day = 1 / 36525.0, second = day / 86400;
     struct Case {
         double chartT;
         bool brought;
     } cases[] = {
-        {0, false},
-        {0.4 * halfArcsec, false},
-        {-0.9 * halfArcsec, false}, // rounds to nothing
-        {1.2 * halfArcsec, true},
-        {-1.2 * halfArcsec, true},
-        {-0.5, true}, // fifty years back
+        {0, false}, {second, true}, {-day, true}, {3 * day, true}, {-0.5, true}, // fifty years back
     };
     for (const Case& c : cases) {
         starsT = 0;
@@ -236,11 +232,15 @@ TEST_F(ChartTextsTest, StarPlacesBroughtToTheChartMoment) {
         Cmd("Interp,Nnatal", "");
         EXPECT_EQ(computed, c.brought ? 1 : 0) << c.chartT;
         EXPECT_FALSE(shell::StarsBehindChart(P()));
+        // once brought, the next reader finds them so
+        EXPECT_FALSE(shell::StarsToChartMoment(P()));
+        EXPECT_EQ(computed, c.brought ? 1 : 0) << c.chartT;
     }
     // Without the sky data nothing is due.
     P().Svc.StarsCalcT = nullptr;
     EXPECT_FALSE(shell::StarsBehindChart(P()));
     EXPECT_FALSE(shell::BringStarsToChartMoment(P()));
+    EXPECT_FALSE(shell::StarsToChartMoment(P()));
 }
 
 } // namespace

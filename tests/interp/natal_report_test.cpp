@@ -219,12 +219,8 @@ protected:
 
     // Fixture chart c, or past the fixture charts a hand-set one (equal houses from `asc`
     // degrees, the sixteen points at `lon`), with Proserpine and Chiron as the first two extra
-    // bodies and named as the reports name them.
+    // bodies.
     void ChartOrHandSet(std::size_t c, double asc, const double (&lon)[17]) {
-        extraNames = [this](int p) {
-            NamesAs words(s, false, false);
-            return BodyName(s, p);
-        };
         if (c < charts.size()) {
             Compute(charts[c]);
         } else {

@@ -203,6 +203,15 @@ TEST(Asteroids, TheDefaultListIsNamedInTheLanguageAndKeepsItsShip) {
     // the third body is the space ship in either language
     EXPECT_TRUE(IsShipName(GetAstField(russian, 4, 3)));
     EXPECT_TRUE(IsShipName(GetAstField(english, 4, 3)));
+    // the first is body 15 under the name the rest of the program gives it (the second,
+    // "Chiron", is renamed on loading in Russian)
+    SkyState t;
+    for (bool inEnglish : {false, true}) {
+        t.s.EnglishMode = inEnglish;
+        NamesAs words(t.s, false, false);
+        EXPECT_EQ(GetAstField(inEnglish ? english : russian, 4, 1), Trim(BodyName(t.s, 15)))
+            << inEnglish;
+    }
 }
 
 TEST(Asteroids, NoMoreBodiesThanRoomBesideTheArabicParts) {
