@@ -458,9 +458,8 @@ void TAspList::SetTable(std::vector<std::string> lines, const std::string& face)
     QFont font(FontFamilyFor(face));
     font.setPixelSize(15);
     Memo->setFont(font);
-    QString text;
-    for (const std::string& line : lines_) text += FontTextFor(face, line) + QLatin1Char('\n');
-    Memo->setPlainText(text);
+    Memo->SetFace(face);
+    Memo->SetLines(lines_);
 }
 
 void RegisterMotionGraph(shell::Program& p, EphemerisJobs& jobs) {

@@ -100,13 +100,7 @@ void TIntxt::ShowIntText(const std::string& fileName) {
     ScrollBar->SetRange(0, Sections);
     if (StarBase) CheckStarNames();
     CurrentSection = 1;
-    {
-        // the position moves without the scroll handler
-        const auto handler = std::move(ScrollBar->OnChange);
-        ScrollBar->OnChange = nullptr;
-        ScrollBar->SetPosition(0);
-        ScrollBar->OnChange = handler;
-    }
+    ScrollBar->PlacePosition(0);
     LoadSection(1);
 }
 
@@ -180,15 +174,25 @@ bool TIntxt::OfferToSave() {
 }
 
 void TIntxt::ScrollBarScroll() {
-    const int wanted = ScrollBar->Position() + 1;
-    if (wanted == CurrentSection) return;
-    if (!OfferToSave()) {
-        const auto handler = std::move(ScrollBar->OnChange);
-        ScrollBar->OnChange = nullptr;
-        ScrollBar->SetPosition(CurrentSection - 1);
-        ScrollBar->OnChange = handler;
+    if (askingFor_) {
+        // The bar moved under the open question: it stays where the question was asked from.
+        ScrollBar->PlacePosition(askingFor_ - 1);
         return;
     }
+    const int wanted = ScrollBar->Position() + 1;
+    if (wanted == CurrentSection) return;
+    // The question takes the mouse away: an arrow held down would page on under it and ask
+    // again for each step.
+    ScrollBar->EndPress();
+    askingFor_ = wanted;
+    const bool mayMove = OfferToSave();
+    askingFor_ = 0;
+    if (!mayMove) {
+        ScrollBar->PlacePosition(CurrentSection - 1);
+        return;
+    }
+    // The bar and the section shown agree, whatever moved the bar meanwhile.
+    ScrollBar->PlacePosition(wanted - 1);
     CurrentSection = wanted;
     LoadSection(CurrentSection);
 }

@@ -51,6 +51,7 @@ private:
     shell::Program& p_;
     std::function<bool(const std::string&)> starKnown_;
     bool hasSection_ = false;
+    int askingFor_ = 0; // the section the bar asked for while its question is open
 };
 
 } // namespace qor::interp

@@ -76,7 +76,8 @@ TIZIN::TIZIN(shell::Program& p) : TForm("IZIN"), p_(p) {
     Memo->viewport()->installEventFilter(new ReleaseFilter(Memo, [this](int x, int y) {
         if (!active_) return;
         SetVisible(Memo, false);
-        const QPoint at = Memo->viewport()->mapTo(PaintBox, QPoint(x, y));
+        // The memo lies over the casting area but is not inside it: through the screen.
+        const QPoint at = PaintBox->mapFromGlobal(Memo->viewport()->mapToGlobal(QPoint(x, y)));
         ThrowOracleLine(at.x(), at.y());
     }));
     SpeedButton->OnClick = [this] { SpeedButtonClick(); };

@@ -699,20 +699,34 @@ void TForm1::DataFormToDatRec() {
 
 // --- Shutdown -----------------------------------------------------------------------------
 
+namespace {
+
+// The options that last one session, with the value the state files keep for each.
+struct TransientOption {
+    const char *form, *component, *off;
+};
+constexpr TransientOption kTransientOptions[] = {{"KartForm", "HelioBox", "False"},
+                                                 {"KartForm", "HorizontalBox", "False"},
+                                                 {"KartForm", "XGroup", "0"},
+                                                 {"ImgDes", "ShowNumbBox", "False"},
+                                                 {"sky", "SunBox", "False"}};
+
+} // namespace
+
+std::vector<TransientSetting> TForm1::TransientSettings() const {
+    std::vector<TransientSetting> out;
+    for (const TransientOption& t : kTransientOptions) out.push_back({t.form, t.component, t.off});
+    // A double chart's transits go back to the transit kind.
+    if (p_.Checked("DataForm", "TwoButton"))
+        out.push_back({"DataForm", "ComboBox", Lang(p_.s, "Транзит"_cp, "Transit")});
+    return out;
+}
+
 void TForm1::SetTransientOptionsOff() {
-    AstroDat& s = p_.s;
-    SetStatus(s, "");
-    if (p_.Checked("DataForm", "TwoButton")) {
-        TForm* data = Screen().FindForm("DataForm");
-        if (auto* combo = data ? data->Find<TComboBox>("ComboBox") : nullptr)
-            combo->SetText(Lang(s, "Транзит"_cp, "Transit"));
-    }
-    p_.SetChecked("KartForm", "HelioBox", false);
-    p_.SetChecked("KartForm", "HorizontalBox", false);
-    if (TForm* kart = Screen().FindForm("KartForm"))
-        if (auto* g = kart->Find<TRadioGroup>("XGroup")) g->SetItemIndex(0);
-    p_.SetChecked("ImgDes", "ShowNumbBox", false);
-    p_.SetChecked("sky", "SunBox", false);
+    SetStatus(p_.s, "");
+    for (const TransientSetting& t : TransientSettings())
+        if (TForm* form = Screen().FindForm(t.form))
+            p_.StateFiles.ApplyComponentState(*form, t.component, t.value);
 }
 
 void TForm1::WriteStateFiles(bool maximized) {
@@ -725,8 +739,20 @@ void TForm1::WriteStateFiles(bool maximized) {
     prefer += 'O';
     prefer += f.AspTablAccur;
     Prefer->SetText(prefer);
-    p_.StateFiles.SaveMainIni();
+    // The file has the session's options off, whether or not the controls are yet.
+    std::vector<std::string> lines = p_.StateFiles.MainIniLines();
+    const std::vector<TransientSetting> transient = TransientSettings();
+    for (const ui::StateEntry& e : ui::ParseStateLines(lines))
+        for (const TransientSetting& t : transient)
+            if (!e.block && e.form == t.form && e.component == t.component)
+                lines[e.first] = t.form + "," + t.component + "," + t.value;
+    p_.StateFiles.SaveMainIni(lines);
     p_.StateFiles.SaveFormIni();
+}
+
+void TForm1::SaveSettingsNow() {
+    if (!Started || SavedAndClosed || p_.Flags.ClosingAll) return;
+    WriteStateFiles(State() == WindowState::Maximized);
 }
 
 void TForm1::SaveAndCloseAll() {
@@ -758,8 +784,8 @@ bool RefuseUnattended(const std::string& what, const std::string& text) {
 } // namespace
 
 // The session asks whether it may end: save now, but leave the program as it is, since the
-// user may still cancel the log-out. The transient options are saved off and then restored.
-// Nothing asks a person meanwhile: the session may allow no questions.
+// user may still cancel the log-out. Nothing asks a person meanwhile: the session may allow
+// no questions.
 void TForm1::SaveState() {
     if (!Started || SavedAndClosed) return;
     struct Unattended {
@@ -767,30 +793,7 @@ void TForm1::SaveState() {
         Unattended() { Screen().ModalGate = RefuseUnattended; }
         ~Unattended() { Screen().ModalGate = std::move(gate); }
     } unattended;
-    ShellFlags& f = p_.Flags;
-    struct Kept {
-        std::string form, box;
-        bool on;
-    };
-    std::vector<Kept> kept;
-    for (auto [form, box] : {std::pair{"KartForm", "HelioBox"},
-                             {"KartForm", "HorizontalBox"},
-                             {"ImgDes", "ShowNumbBox"},
-                             {"sky", "SunBox"}})
-        kept.push_back({form, box, p_.Checked(form, box)});
-    int xGroup = p_.ItemIndex("KartForm", "XGroup");
-    const bool ready = f.Ready;
-    f.Ready = false;
-    f.ClosingAll = true;
-    const std::string status = p_.s.StatusText;
-    SetTransientOptionsOff();
-    WriteStateFiles(State() == WindowState::Maximized);
-    for (const Kept& k : kept) p_.SetChecked(k.form, k.box, k.on);
-    if (TForm* kart = Screen().FindForm("KartForm"))
-        if (auto* g = kart->Find<TRadioGroup>("XGroup")) g->SetItemIndex(xGroup);
-    SetStatus(p_.s, status);
-    f.ClosingAll = false;
-    f.Ready = ready;
+    SaveSettingsNow();
 }
 
 namespace {

@@ -21,6 +21,11 @@ namespace qor::shell {
 
 class CommLink;
 
+// One control's value as the state files keep it.
+struct TransientSetting {
+    std::string form, component, value;
+};
+
 class TForm1 : public ui::TForm {
 public:
     explicit TForm1(Program& p);
@@ -84,6 +89,10 @@ public:
     void SaveAndCloseAll();
     // Saves the state files without closing anything (the session asks whether it may end).
     void SaveState();
+    // Writes the settings as they stand, as the shutdown would (the session's options off in
+    // the files), and changes no control: a window that closes has its settings confirmed,
+    // and a crash later loses none of them. Nothing before the start-up's end or at shutdown.
+    void SaveSettingsNow();
 
     // The required files of the current language that are missing, in the order checked.
     std::vector<std::string> MissingDataFiles() const;
@@ -172,6 +181,8 @@ private:
     void RunStartSteps();
     void SetRealTimeAtStart();
     void DataFormToDatRec();
+    // The options that last one session and the values the state files keep for them.
+    std::vector<TransientSetting> TransientSettings() const;
     void SetTransientOptionsOff();
     void WriteStateFiles(bool maximized);
     void ReportLogFailure();

@@ -47,6 +47,10 @@ Program::Program(const fs::path& programFolder)
         StateFiles.ApplyFormSettings(f);
     };
     screen.StoreSettings = [this](TForm& f) { StateFiles.StoreFormSettings(f); };
+    // A window closed has its settings confirmed: they go to the files at once.
+    screen.Closed = [this](TForm& f) {
+        if (Form1 && &f != Form1) Form1->SaveSettingsNow();
+    };
     screen.ShowHelp = [this](TForm&, const std::string& topic) {
         if (Tech) Tech->ShowHelpTopic(topic);
     };
@@ -69,6 +73,7 @@ Program::~Program() {
     while (!screen.Forms().empty()) delete screen.Forms().front();
     screen.ApplySettings = nullptr;
     screen.StoreSettings = nullptr;
+    screen.Closed = nullptr;
     screen.ShowHelp = nullptr;
     screen.PlaySound = nullptr;
     // The classes that made windows of this program make none after it.

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace qor::ui {
 
@@ -119,6 +120,30 @@ QString FontTextFor(const std::string& face, std::string_view cp1251) {
     QString out;
     out.reserve(static_cast<qsizetype>(cp1251.size()));
     for (char c : cp1251) out += QChar(MapChar(map, static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool FaceMapsText(const std::string& face) {
+    return CharMapOf(face) != CharMap::Cp1251;
+}
+
+std::string FontTextBytes(const std::string& face, const QString& shown) {
+    const CharMap map = CharMapOf(face);
+    // The first byte that draws a character stands for it ("?" itself before the bytes the
+    // "Symbol" face cannot draw).
+    std::unordered_map<char16_t, char> byteOf;
+    for (int b = 0; b < 256; ++b)
+        byteOf.try_emplace(MapChar(map, static_cast<unsigned char>(b)), static_cast<char>(b));
+    std::string out;
+    out.reserve(static_cast<std::size_t>(shown.size()));
+    for (const QChar ch : shown) {
+        if (const auto it = byteOf.find(ch.unicode()); it != byteOf.end()) {
+            out += it->second;
+            continue;
+        }
+        const int b = UnicodeToCp1251(ch.unicode()); // typed in: a character of the code page
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
     return out;
 }
 

@@ -62,6 +62,11 @@ QString FontFamilyFor(const std::string& face);
 // "Symbol" become Greek letters, "Wingdings" and "Terminal" characters their Unicode
 // symbols, codes of the symbol-encoded glyph fonts U+F000 + code.
 QString FontTextFor(const std::string& face, std::string_view cp1251);
+// Whether FontTextFor draws the face's bytes other than as code page 1251.
+bool FaceMapsText(const std::string& face);
+// The bytes FontTextFor drew as `shown` in that face; a character no byte draws (typed in) is
+// taken as code page 1251, "?" when the code page lacks it.
+std::string FontTextBytes(const std::string& face, const QString& shown);
 
 class Canvas {
 public:

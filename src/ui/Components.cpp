@@ -1,5 +1,6 @@
 #include "ui/Components.h"
 
+#include "ui/Canvas.h"
 #include "ui/Forms.h"
 
 #include "core/Text.h"
@@ -296,7 +297,9 @@ std::vector<std::string> TMemo::Lines() const {
     std::vector<std::string> out;
     const QTextDocument* d = document();
     if (d->isEmpty()) return out;
-    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) out.push_back(FromQLossy(b.text()));
+    if (!face_.empty() && toPlainText() == shownText_) return shownLines_;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        out.push_back(face_.empty() ? FromQLossy(b.text()) : FontTextBytes(face_, b.text()));
     return out;
 }
 std::string TMemo::Text() const {
@@ -307,11 +310,26 @@ std::string TMemo::Text() const {
 void TMemo::SetLines(const std::vector<std::string>& lines) {
     if (lines == Lines()) return;
     QStringList q;
-    for (const auto& l : lines) q << ToQ(l);
+    for (const auto& l : lines) q << (face_.empty() ? ToQ(l) : FontTextFor(face_, l));
     quiet_ = true;
     setPlainText(q.join('\n'));
     quiet_ = false;
+    if (!face_.empty()) {
+        shownLines_ = lines;
+        shownText_ = toPlainText();
+    }
     if (OnChange) OnChange();
+}
+void TMemo::SetFace(const std::string& face) {
+    if (face == face_) return;
+    const std::vector<std::string> lines = Lines();
+    face_ = FaceMapsText(face) ? face : std::string();
+    shownLines_.clear();
+    shownText_.clear();
+    quiet_ = true;
+    clear();
+    quiet_ = false;
+    SetLines(lines);
 }
 std::vector<std::string> MemoTextLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -943,8 +961,19 @@ TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
 void TScrollBar::SetPosition(int p) {
     MoveSlider(this, p, quiet_, OnChange);
 }
+void TScrollBar::PlacePosition(int p) {
+    quiet_ = true;
+    setValue(p);
+    quiet_ = false;
+}
 void TScrollBar::SetRange(int lo, int hi) {
     SetSliderRange(this, lo, hi, quiet_);
+}
+void TScrollBar::EndPress() {
+    if (repeatAction() == SliderNoAction && !isSliderDown()) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), mapToGlobal(QPointF(-1, -1)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
 }
 
 TSpinEdit::TSpinEdit(QWidget* parent) : WithKeys<QSpinBox>(parent) {

@@ -243,10 +243,17 @@ public:
     void SetLines(const std::vector<std::string>& lines) override;
     void AddLine(const std::string& line);
     void Clear() { SetLines({}); }
+    // Shows the lines in a face that draws its bytes from elsewhere in Unicode (the glyph
+    // fonts, "Symbol"; see FontTextFor): the text reads back as the bytes put there. The font
+    // itself is the caller's.
+    void SetFace(const std::string& face);
     std::function<void()> OnChange;
 
 private:
     bool quiet_ = false;
+    std::string face_;                    // empty: plain code page 1251
+    std::vector<std::string> shownLines_; // the bytes behind the shown text, while unedited
+    QString shownText_;
 };
 
 // A grid of cells drawn by the window (OnDrawCell) or showing texts (Cells). Rows and columns
@@ -453,7 +460,12 @@ public:
     explicit TScrollBar(QWidget* parent = nullptr);
     int Position() const { return value(); }
     void SetPosition(int p); // clamped to Min..Max; runs OnChange when it moves
+    // Moves it without OnChange: the window puts it where what it shows stands.
+    void PlacePosition(int p);
     void SetRange(int min, int max);
+    // Ends a press of the mouse on it as a release would, so that an arrow held down pages no
+    // further: a question opened from OnChange takes the real release away.
+    void EndPress();
     // The user moved it (or SetPosition did).
     std::function<void()> OnChange;
 

@@ -151,6 +151,7 @@ void TForm::Close() {
     if (storesSettings_ && Screen().StoreSettings) Screen().StoreSettings(*this);
     hide();
     closing_ = false;
+    if (Screen().Closed) Screen().Closed(*this);
     if (action == CloseAction::Free) {
         // a modal window is freed once its loop has ended, never under the running loop
         if (modalLoop_)

@@ -281,6 +281,7 @@ public:
     // Hooks of the shell.
     std::function<void(TForm&)> ApplySettings; // after a form is created by class
     std::function<void(TForm&)> StoreSettings; // when a form that stores settings closes
+    std::function<void(TForm&)> Closed;        // after any form has closed
     std::function<void(TForm&, const std::string& topic)> ShowHelp; // F1
     std::function<void(const std::filesystem::path&)> PlaySound;
 

@@ -323,8 +323,11 @@ std::vector<std::string> WindowStateFiles::MainIniLines() const {
 }
 
 bool WindowStateFiles::SaveMainIni() {
-    return !IOCheck(s_, WriteTextFileAtomic(s_.DataPath(MainIniName()), MainIniLines()),
-                    MainIniName());
+    return SaveMainIni(MainIniLines());
+}
+
+bool WindowStateFiles::SaveMainIni(const std::vector<std::string>& lines) {
+    return !IOCheck(s_, WriteTextFileAtomic(s_.DataPath(MainIniName()), lines), MainIniName());
 }
 
 bool WindowStateFiles::WriteDefaultCopies() {

@@ -52,6 +52,7 @@ public:
 
     bool LoadMainIni();
     bool SaveMainIni();
+    bool SaveMainIni(const std::vector<std::string>& lines);
     void LoadFormIni();
     bool SaveFormIni();
     void ApplyFormSettings(TForm& form);

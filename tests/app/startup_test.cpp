@@ -836,6 +836,47 @@ TEST_F(StartupTest, AStateFileThatCannotBeReadWholeIsKeptBesideAndNamed) {
     }
 }
 
+// A window that closes has its settings confirmed: they are in the files at once, so that a
+// crash later loses none of them. The files keep the session's options off, as at shutdown,
+// and no control changes.
+TEST_F(StartupTest, AClosedWindowsSettingsAreInTheFilesAtOnce) {
+    Seed();
+    ASSERT_EQ(Start(), 0);
+    fs::remove(dir / "main.ini");
+    fs::remove(dir / "Form.ini");
+    auto* helio = Screen().FindForm("KartForm")->Add<TCheckBox>("HelioBox");
+    helio->SetChecked(true);
+    TForm* genset = Screen().FindForm("GenSet");
+    genset->show();
+    auto* ee = genset->Find<TCheckBox>("EEBox");
+    ASSERT_TRUE(ee);
+    const std::string confirmed = ee->Checked() ? "GenSet,EEBox,False" : "GenSet,EEBox,True";
+    ee->SetChecked(!ee->Checked());
+    EXPECT_FALSE(fs::exists(dir / "main.ini")); // nothing before the window closes
+    genset->Close();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(dir / "main.ini", lines).ok());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), confirmed), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "KartForm,HelioBox,False"), lines.end());
+    EXPECT_TRUE(helio->Checked());
+    ASSERT_TRUE(ReadTextLines(dir / "Form.ini", lines).ok());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), confirmed), lines.end());
+    // A window made on demand: its place is in the per-window file once it closes.
+    TForm* oracle = Screen().Ensure("IZIN");
+    ASSERT_TRUE(oracle);
+    oracle->show();
+    oracle->move(37, 41);
+    const std::string place = "IZIN,Size," + std::to_string(oracle->Left()) + ";" +
+                              std::to_string(oracle->Top()) + ";";
+    oracle->Close();
+    ASSERT_TRUE(ReadTextLines(dir / "Form.ini", lines).ok());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.rfind(place, 0) == 0; }))
+        << place;
+    EXPECT_TRUE(program->Flags.Ready);
+    EXPECT_FALSE(program->Form1->SavedAndClosed);
+}
+
 TEST_F(StartupTest, EnglishStartTakesTheEnglishStateFile) {
     Seed();
     ASSERT_EQ(Start({"/e"}), 0);

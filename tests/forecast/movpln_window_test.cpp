@@ -8,9 +8,12 @@
 #include "core/Text.h"
 #include "forecast/MovPlnForm.h"
 #include "forecast/TabForm.h"
+#include "shell/CommLink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <fstream>
 
 namespace qor::forecast {
 namespace {
@@ -154,6 +157,34 @@ TEST_F(MovPlnWindowTest, TransitTablesOfAPlanetAndOfTheMoon) {
     ASSERT_EQ(lines.size(), 360u);
     EXPECT_EQ(lines.front().substr(0, 9), "01  00   ");
     EXPECT_EQ(program->s.ChartJD, jd); // the chart is as it was
+}
+
+// The table's memo shows it in the glyph font; the link reads it back as it was written, in
+// either language.
+TEST_F(MovPlnWindowTest, TheLinkReadsTheTransitTableAsWritten) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        if (english) {
+            StartInEnglish();
+            RegisterEphemeris(*program);
+        }
+        ASSERT_TRUE(BuildAnnualEphemeris(program->s, 2024).ok());
+        TMovPln* m = MovPln();
+        m->Edit2->SetText("2024");
+        m->WorkPicker = std::string(16, '*'); // the Sun
+        m->TablButtonClick();
+        auto* list = dynamic_cast<TAspList*>(Screen().FindForm("AspList"));
+        ASSERT_NE(list, nullptr);
+        const std::vector<std::string> table = list->Lines();
+        ASSERT_EQ(table.size(), 366u);
+        EXPECT_EQ(list->Memo->Lines(), table);
+        std::ofstream(dir / "msg" / "send.tmp", std::ios::binary | std::ios::trunc);
+        std::ofstream(dir / "msg" / "receive.tmp", std::ios::binary) << "GetFrom;AspList,Memo\r\n";
+        form1->Link->PollMsgReceive();
+        std::vector<std::string> read = table;
+        read.back() = TrimRight(read.back()); // the link cuts the answer's trailing blanks
+        EXPECT_EQ(SendLines(), read);
+    }
 }
 
 TEST_F(MovPlnWindowTest, TheAspectCursorIsALayerOverThePicture) {

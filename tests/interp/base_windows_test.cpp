@@ -7,6 +7,8 @@
 #include "core/Text.h"
 #include "ui/EnglishTexts.h"
 
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTextCursor>
 
 #include <sys/mount.h>
@@ -179,6 +181,67 @@ TEST_F(SectionEditorTest, MovingWithChangesAsksOnce) {
     dialogs.messageAnswers.push_back(ui::MsgResult::Yes);
     Cmd("Intxt,ScrollBar", "1");
     EXPECT_NE(TempDir::Read(file).find("first bodymore\r\n"), std::string::npos);
+}
+
+// Answers as the test dialogs do, running `whileOpen` once while the first question is open.
+class HookedDialogs : public ui::AnsweringDialogs {
+public:
+    std::function<void()> whileOpen;
+    ui::MsgResult Message(MsgKind kind, const std::string& text, ui::MsgButtons b) override {
+        if (auto run = std::exchange(whileOpen, nullptr)) run();
+        return AnsweringDialogs::Message(kind, text, b);
+    }
+};
+
+// A click on the bar's lower arrow with the section changed: the arrow goes on repeating while
+// the question holds the mouse (its release never reaches the bar). The question comes once,
+// before the next section is shown, and the bar and the section agree; the arrow repeats no
+// more afterwards. In both languages, with either answer.
+TEST_F(SectionEditorTest, AnArrowClickWithChangesAsksOnceAndShowsTheNextSection) {
+    struct Case {
+        bool english;
+        ui::MsgResult answer;
+    };
+    for (const Case& c : {Case{false, ui::MsgResult::No}, Case{true, ui::MsgResult::Yes}}) {
+        SCOPED_TRACE(c.english ? "English" : "Russian");
+        Make(c.english);
+        dir.Write("Txt/base.txt", base);
+        HookedDialogs hooked;
+        ui::Screen().SetDialogs(&hooked);
+        intxt->ShowIntText("Txt\\base.txt");
+        Type("edit");
+        ui::TScrollBar* bar = intxt->ScrollBar;
+        std::vector<std::string> shownWhileAsked;
+        hooked.whileOpen = [&] {
+            shownWhileAsked = intxt->Memo->Lines();
+            // What the held arrow's repeat does meanwhile.
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        };
+        hooked.messageAnswers.push_back(c.answer);
+        const QPoint arrow(bar->width() / 2, bar->height() - 4);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(arrow), QPointF(bar->mapToGlobal(arrow)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &press);
+        ASSERT_EQ(hooked.asked.size(), 1u);
+        EXPECT_EQ(hooked.asked[0].text, c.english ? "The text has been changed. Save it?"
+                                                  : Cp("В текст были внесены изменения. Сохранить?"));
+        EXPECT_EQ(shownWhileAsked, (std::vector<std::string>{"[1.1] One", "first bodyedit"}));
+        EXPECT_EQ(intxt->CurrentSection, 2);
+        EXPECT_EQ(bar->Position(), 1);
+        EXPECT_EQ(intxt->Memo->Lines(), (std::vector<std::string>{"[1.2] Two", "second body",
+                                                                 "/ a comment kept", ""}));
+        EXPECT_EQ(TempDir::Read(file).find("first bodyedit") != std::string::npos,
+                  c.answer == ui::MsgResult::Yes);
+        // The arrow's repeat (after half a second) is over: the bar stays.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 650) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(bar->Position(), 1);
+        EXPECT_EQ(intxt->CurrentSection, 2);
+        EXPECT_EQ(hooked.asked.size(), 1u);
+        ui::Screen().SetDialogs(&dialogs);
+    }
 }
 
 TEST_F(SectionEditorTest, CharactersOutsideTheCodePageAreRefused) {

@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace qor::interp {
@@ -354,6 +355,47 @@ TEST_F(OracleWindowTest, AMissingTextIsToldAndTheCastingEnds) {
     w->SpeedButton->Click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ui::Screen().FindForm("IZIN"), nullptr);
+}
+
+// The memo lies over the casting area without being inside it. A release on it while casting
+// hides it and throws a line at the point of the area under the pointer; before the casting a
+// release throws nothing and the instructions stay. In both languages.
+TEST_F(OracleWindowTest, AReleaseOnTheMemoWhileCastingThrowsALine) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        Make(english);
+        TIZIN* w = Open();
+        ASSERT_TRUE(w);
+        QWidget* area = w->Memo->viewport();
+        const auto release = [&](QPoint at) {
+            QMouseEvent e(QEvent::MouseButtonRelease, QPointF(at), QPointF(area->mapToGlobal(at)),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(area, &e);
+        };
+        release(QPoint(30, 40));
+        EXPECT_TRUE(ui::IsVisible(w->Memo));
+        EXPECT_EQ(w->LineCount(), 0);
+
+        w->SpeedButtonClick();
+        const QPoint at(31, 40);
+        release(at);
+        EXPECT_FALSE(ui::IsVisible(w->Memo));
+        ASSERT_EQ(w->LineCount(), 1);
+        // The point in the casting area, through the window that holds both.
+        const QPoint inBox = area->mapTo(w, at) - w->PaintBox->mapTo(w, QPoint(0, 0));
+        EXPECT_EQ(inBox, QPoint(at.x() + w->Memo->x() + area->x(),
+                                at.y() + w->Memo->y() - w->PaintBox->y() + area->y()));
+        OracleRandom r;
+        r.Seed(*w->Seed);
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(w->Coin(k, 1), CoinOf(r.Bit(), inBox.x(), inBox.y()) + 2) << "coin " << k;
+        // The casting goes on on the area.
+        w->PauseTimer->OnTimer();
+        w->ThrowOracleLine(60, 60);
+        EXPECT_EQ(w->LineCount(), 2);
+        w->Close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(OracleWindowTest, EnglishTextsWithTheChangingLines) {

@@ -1,6 +1,7 @@
 // The forms layer: the form registry, components by name and kind, which changes made in code
 // run handlers, keys by physical place, tool-window keys and the virtual pointer.
 #include "support/QtApp.h"
+#include "ui/Canvas.h"
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
 #include "ui/QtReport.h"
@@ -14,6 +15,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMessageBox>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QPointer>
 #include <QTimer>
 
@@ -139,6 +142,35 @@ TEST_F(FormsTest, CodeChangesRunHandlersAsTheWindowsExpect) {
     EXPECT_EQ(combo->Text(), "y"); // the index carries its text
     combo->SetText("free text");
     EXPECT_EQ(combo->ItemIndex(), 1); // the text does not move the index
+}
+
+// A memo shown in a face that draws its bytes from elsewhere in Unicode reads back the bytes
+// put there, every one of them, in any face; a character typed in is taken as code page 1251.
+TEST_F(FormsTest, AMemoInAGlyphFaceReadsBackItsBytes) {
+    std::string every; // all bytes but the line ends
+    for (int b = 1; b < 256; ++b)
+        if (b != '\n' && b != '\r') every += static_cast<char>(b);
+    const std::vector<std::string> lines = {every, "\x7f\x10 12\xb0 abc", ""};
+    for (const char* face : {"QOR511", "WinStarTT", "Symbol", "Wingdings", "Terminal", "Arial"}) {
+        TForm f("FaceForm");
+        auto* memo = f.Add<TMemo>("Memo");
+        memo->SetFace(face);
+        memo->SetLines(lines);
+        EXPECT_EQ(memo->Lines(), lines) << face;
+        EXPECT_EQ(memo->Text(), every + "\r\n\x7f\x10 12\xb0 abc\r\n\r\n") << face;
+        EXPECT_EQ(memo->document()->begin().text(), FontTextFor(face, every)) << face;
+    }
+    // Typed into a glyph-font memo: the glyphs stay their bytes, the typed letters are cp1251.
+    TForm f("FaceForm");
+    auto* memo = f.Add<TMemo>("Memo");
+    memo->SetLines({"\x10\x12"});
+    memo->SetFace("QOR511"); // the face comes after the text: shown anew
+    EXPECT_EQ(memo->toPlainText(), FontTextFor("QOR511", "\x10\x12"));
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(QString::fromUtf8("ая?"));
+    EXPECT_EQ(memo->Lines(), std::vector<std::string>{"\x10\x12\xe0\xff?"});
+    memo->SetFace("Courier New");
+    EXPECT_EQ(memo->Lines(), std::vector<std::string>{"\x10\x12\xe0\xff?"});
 }
 
 TEST_F(FormsTest, LettersAreMatchedByTheirKeyWhateverTheLayout) {
