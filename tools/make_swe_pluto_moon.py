@@ -13,13 +13,11 @@ Run: /usr/bin/python3 tools/make_swe_pluto_moon.py [fixtures folder]
 swe-standard-data)
 """
 import os
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from make_swe_asteroids import EPHE, swe_version  # noqa: E402
+from make_swe_asteroids import run_swe_program, swe_version  # noqa: E402
 
 FIXTURES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "tests", "fixtures")
 
@@ -90,14 +88,7 @@ def main():
                 t = jd + 0.137 * n + 0.31 * h + 0.05 * m
                 t = 0.5 + round((t - 0.5) * 86400) / 86400  # a whole second of UT
                 args += ["M", "%.8f" % t, str(lat), str(lon)]
-    with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "swe.c")
-        exe = os.path.join(tmp, "swe")
-        with open(src, "w") as f:
-            f.write(PROGRAM)
-        subprocess.run(["cc", "-O1", "-o", exe, src, "-lswe", "-lm"], check=True)
-        out = subprocess.run([exe, EPHE] + args, check=True, capture_output=True,
-                             text=True).stdout.split("\n")
+    out = run_swe_program(PROGRAM, args).split("\n")
     head = "# made by tools/make_swe_pluto_moon.py from libswe %s (swe-standard-data)" % \
         swe_version()
     pluto = [head,
