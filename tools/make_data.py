@@ -62,6 +62,8 @@ def generators(out, bin_dir):
                          os.path.join(fixtures, "chiron_reference.txt")],
          ["make_planet_series", "make_asteroids"]),
         ("make_pluto", [os.path.join(bin_dir, "make_pluto"), data,
+                        sources.deb_file("casacore-data-jpl-de405",
+                                         "usr/share/casacore/data/ephemerides/DE405"),
                         os.path.join(fixtures, "pluto_reference.txt")],
          ["make_planet_series", "make_asteroids"]),
     ]

@@ -57,17 +57,11 @@ def main():
             if name in dict(BODIES) and name not in rows:
                 rows[name] = line.strip()
     epoch = float(rows["1 Ceres"].split(",")[9]) + 2400000.5
-    with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "swe.c")
-        exe = os.path.join(tmp, "swe")
-        with open(src, "w") as f:
-            f.write(PROGRAM)
-        subprocess.run(["cc", "-O1", "-o", exe, src, "-lswe", "-lm"], check=True)
-        args = [exe, EPHE]
-        for name, body in BODIES:
-            for d in OFFSETS:
-                args += [str(body), "%.4f" % (epoch + d)]
-        out = subprocess.run(args, check=True, capture_output=True, text=True).stdout
+    args = []
+    for name, body in BODIES:
+        for d in OFFSETS:
+            args += [str(body), "%.4f" % (epoch + d)]
+    out = run_swe_program(PROGRAM, args)
     number = {body: name for name, body in BODIES}
     lines = ["# made by tools/make_swe_asteroids.py from libswe %s (swe-standard-data)" %
              swe_version(),
@@ -84,6 +78,19 @@ def main():
     with open(OUT, "w") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote %d rows to %s" % (len(lines) - 3 - len(BODIES), os.path.normpath(OUT)))
+
+
+def run_swe_program(program, args):
+    """Compiles the C program against libswe and runs it with the ephemeris folder and `args`:
+    its standard output."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "swe.c")
+        exe = os.path.join(tmp, "swe")
+        with open(src, "w") as f:
+            f.write(program)
+        subprocess.run(["cc", "-O1", "-o", exe, src, "-lswe", "-lm"], check=True)
+        return subprocess.run([exe, EPHE] + args, check=True, capture_output=True,
+                              text=True).stdout
 
 
 def swe_version():

@@ -45,6 +45,7 @@ MADE_WITH = {
     "fonts-noto-core": "20201225-1",
     "fonts-dejavu-core": "2.37-6",
     "xplanet-images": "1.3.1-3",
+    "casacore-data-jpl-de405": "2007.07.05+ds.1-1",
 }
 
 

@@ -197,31 +197,41 @@ double PlanetRotationAngle(int exterrBody, double T) {
     return NormAngle(deg * kDegToRad);
 }
 
+namespace {
+// ρ cos φ' and ρ sin φ' of an observer at sea level, equatorial radii, from the geodetic
+// latitude's sine and cosine.
+struct MeridianPlace {
+    double rhoCos, rhoSin;
+};
+MeridianPlace OnEllipsoid(double sinLat, double cosLat) {
+    constexpr double b = 1 - 1 / kEarthInverseFlattening; // polar over equatorial radius
+    const double c = 1 / std::sqrt(cosLat * cosLat + b * b * sinLat * sinLat);
+    return {c * cosLat, b * b * c * sinLat};
+}
+} // namespace
+
 void ObserverGeocentric(AstroDat& s) {
-    const double a = 6378137.0;
-    const double f = 1.0 / kEarthInverseFlattening;
-    const double phi = s.ChartLat;
-    const double cp = std::cos(phi), sp = std::sin(phi);
-    const double c = 1.0 / std::sqrt(cp * cp + (1 - f) * (1 - f) * sp * sp);
-    const double x = a * c;
-    const double z = a * (1 - f) * (1 - f) * c;
-    const double rho = std::sqrt(x * x * cp * cp + z * z * sp * sp);
-    double lat = std::acos(std::fmin(1.0, x * cp / rho));
-    if (phi < 0) lat = -lat;
+    const MeridianPlace m = OnEllipsoid(std::sin(s.ChartLat), std::cos(s.ChartLat));
+    const double rho = std::sqrt(m.rhoCos * m.rhoCos + m.rhoSin * m.rhoSin);
+    double lat = std::acos(std::fmin(1.0, m.rhoCos / rho));
+    if (s.ChartLat < 0) lat = -lat;
     s.GeocLat = lat;
-    s.GeocRadius = rho / a;
+    s.GeocRadius = rho;
+}
+
+ObserverPlace ObserverOnEllipsoid(double sinLat, double cosLat, double sinLst, double cosLst) {
+    const MeridianPlace m = OnEllipsoid(sinLat, cosLat);
+    return {m.rhoCos * cosLst, m.rhoCos * sinLst, m.rhoSin};
+}
+
+ObserverPlace ObserverOf(const AstroDat& s, double lst) {
+    return ObserverOnEllipsoid(std::sin(s.ChartLat), std::cos(s.ChartLat), std::sin(lst),
+                               std::cos(lst));
 }
 
 bool TopocentricParallax(const AstroDat& s, double& ra, double& dec, double& dist, double lst) {
     if (dist > 30) return false;
-    return TopocentricParallax(ObserverPlaceAt(s.GeocRadius, std::sin(s.GeocLat),
-                                               std::cos(s.GeocLat), std::sin(lst), std::cos(lst)),
-                               ra, dec, dist);
-}
-
-ObserverPlace ObserverPlaceAt(double geocRadius, double sinLat, double cosLat, double sinLst,
-                              double cosLst) {
-    return {geocRadius * cosLat * cosLst, geocRadius * cosLat * sinLst, geocRadius * sinLat};
+    return TopocentricParallax(ObserverOf(s, lst), ra, dec, dist);
 }
 
 bool TopocentricParallax(const ObserverPlace& o, double& ra, double& dec, double& dist) {

@@ -109,19 +109,24 @@ double MeanObliquity(double T);
 double PlanetRotationAngle(int exterrBody, double T);
 // Sets GeocLat and GeocRadius of `s` from ChartLat (observer on the ellipsoid surface).
 void ObserverGeocentric(AstroDat& s);
-// Moves ra, dec (radians) and dist (astronomical units) to the observer; lst the local
-// sidereal time. Returns false and changes nothing for a body farther than 30 units.
+// Moves ra, dec (radians) and dist (astronomical units) to the observer at ChartLat on the
+// ellipsoid; lst the local sidereal time. Returns false and changes nothing for a body farther
+// than 30 units.
 bool TopocentricParallax(const AstroDat& s, double& ra, double& dec, double& dist, double lst);
 
-// The observer's geocentric place in equatorial radii, x towards the equinox, from the
-// geocentric radius and the sines and cosines of the geocentric latitude and of the local
-// sidereal time: what the parallaxes of one moment share.
+// The observer's geocentric place in equatorial radii, x towards the equinox of date, z to the
+// true pole: what the parallaxes of one moment share.
 struct ObserverPlace {
     double x = 0, y = 0, z = 0;
 };
-ObserverPlace ObserverPlaceAt(double geocRadius, double sinLat, double cosLat, double sinLst,
-                              double cosLst);
-// The parallax as above, seen from a place worked out once for the moment.
+// An observer at sea level on the ellipsoid (equatorial radius 6378.137 km, flattening
+// 1/298.257222), from the sine and cosine of the geodetic latitude and of the local sidereal
+// time: ρ cos φ' = C cos φ, ρ sin φ' = (1 − f)² C sin φ with C = 1 / √(cos² φ + (1 − f)² sin² φ)
+// (Meeus, Astronomical Algorithms, ch. 11). The parallax always takes the real observer, whether
+// or not the houses take the geocentric latitude.
+ObserverPlace ObserverOnEllipsoid(double sinLat, double cosLat, double sinLst, double cosLst);
+// The observer of the chart place of `s` (ChartLat) at local sidereal time lst.
+ObserverPlace ObserverOf(const AstroDat& s, double lst);
 bool TopocentricParallax(const ObserverPlace& o, double& ra, double& dec, double& dist);
 
 // The whole part of x (truncated towards zero) held within lo..hi: an index taken from a

@@ -418,14 +418,8 @@ struct Calc {
     // horizon mostly in the common pass). The observer and the obliquity are those of the
     // moment, their sines and cosines taken once for all bodies.
     void Finish(int k) {
-        const double lst = LocalSiderealRad(s);
-        const SinCos& phi = geocLat.Of(s.GeocLat);
-        if (gen.HorParallax && (k < 11 || k > 14 || (k == 13 && gen.BlackMoonFocus))) {
-            const SinCos& theta = sidereal.Of(lst);
-            TopocentricParallax(
-                ObserverPlaceAt(s.GeocRadius, phi.sin, phi.cos, theta.sin, theta.cos),
-                s.BodyRA[k], s.BodyDec[k], s.GeoSph[k][2]);
-        }
+        if (gen.HorParallax && (k < 11 || k > 14 || (k == 13 && gen.BlackMoonFocus)))
+            TopocentricParallax(Observer(), s.BodyRA[k], s.BodyDec[k], s.GeoSph[k][2]);
         const double dec = s.BodyDec[k], sd = std::sin(dec), cd = std::cos(dec);
         const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
         const EclPos e = EquToEclTrueOf(eps.sin, eps.cos, sd, cd, s.BodyRA[k]);
@@ -465,10 +459,7 @@ struct Calc {
         const bool parallax =
             gen.HorParallax && (k < 11 || k > 14 || (k == 13 && gen.BlackMoonFocus));
         if (parallax && dist <= 30) {
-            const SinCos& phi = geocLat.Of(s.GeocLat);
-            const SinCos& theta = sidereal.Of(LocalSiderealRad(s));
-            const ObserverPlace o =
-                ObserverPlaceAt(s.GeocRadius, phi.sin, phi.cos, theta.sin, theta.cos);
+            const ObserverPlace& o = Observer();
             constexpr double kEarthRadiiPerAU = kAstronomicalUnitKm / kEarthRadiusKm;
             const double r = dist * kEarthRadiiPerAU;
             const Vec3 p{r * u.x - o.x, r * u.y - o.y, r * u.z - o.z};
@@ -618,7 +609,21 @@ struct Calc {
             return *this;
         }
     };
-    SinCos trueEps{}, geocLat{}, sidereal{};
+    SinCos trueEps{}, geocLat{}, sidereal{}, chartLat{};
+
+    // The observer on the ellipsoid at the chart's place and sidereal time, for the parallax.
+    const ObserverPlace& Observer() {
+        const SinCos& phi = chartLat.Of(s.ChartLat);
+        const SinCos& theta = sidereal.Of(LocalSiderealRad(s));
+        if (phi.angle != observerLat || theta.angle != observerLst) {
+            observerLat = phi.angle;
+            observerLst = theta.angle;
+            observer = ObserverOnEllipsoid(phi.sin, phi.cos, theta.sin, theta.cos);
+        }
+        return observer;
+    }
+    ObserverPlace observer{};
+    double observerLat = std::numeric_limits<double>::quiet_NaN(), observerLst = observerLat;
 
     // Apparent equatorial place of a planet, the Sun or an extra body from GeoSph[k].
     // The geocentric vector (mean ecliptic of date) is turned by the nutation in longitude

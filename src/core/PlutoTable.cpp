@@ -80,7 +80,8 @@ std::optional<PlutoTablePlace> PlutoTableAt(const PlutoTable& table, double jd) 
 
 std::optional<Spherical> PlutoHelioRate(const PlanetSeries& series, double T, Spherical& rate) {
     const double jd = JDFromCenturies(T);
-    if (jd >= kPlutoTheoryFirstJd && jd < kPlutoTheoryEndJd) return PlutoPositionRate(T, rate);
+    if (!series.Pluto.Loaded && jd >= kPlutoTheoryFirstJd && jd < kPlutoTheoryEndJd)
+        return PlutoPositionRate(T, rate);
     const std::optional<PlutoTablePlace> p = PlutoTableAt(series.Pluto, jd);
     if (!p) {
         rate = {};

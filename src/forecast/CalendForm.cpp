@@ -171,7 +171,7 @@ void TCalend::CreateCalendar() {
     std::vector<EphemerisRecord> records;
     if (IOCheck(s, ReadEphemerisFile(path, records), file)) return;
     const HouseSignificators sig = HouseRulerTable(s.PlanetLon, p_.Svc.SignRuledBy);
-    forecast_ = BuildCalendar(year, records, s.PlanetLon, sig, p_.AspTable);
+    forecast_ = BuildCalendar(year, records, PlacedPoints(s, s.PlanetLon), sig, p_.AspTable);
     yearText_ = IntToStrW(year, 4);
     for (int n = 1; n <= CalendarCount(); ++n) DrawCalendarGraph(graph_, forecast_, n);
     PaintBox->Invalidate();

@@ -98,8 +98,11 @@ CalendarDay RateCalendarDay(const EphemerisRecord& record, const PointArray& nat
         for (const int p : sig.Rulers[h]) {
             if (p == 0) break; // no cusp ruler: the house has no significators
             for (const int k : kCalendarBodies) {
-                const int a = AspectTestHit(table, 1, natal[static_cast<std::size_t>(p)],
-                                            record.Lon[static_cast<std::size_t>(k - 1)]);
+                // A body without a place (Pluto outside its years) makes no aspect.
+                const double from = natal[static_cast<std::size_t>(p)];
+                const double to = record.Lon[static_cast<std::size_t>(k - 1)];
+                if (!HasPlace(from) || !HasPlace(to)) continue;
+                const int a = AspectTestHit(table, 1, from, to);
                 if (a == 0 || CalendarAspectWeight(a) == 0) continue;
                 found.push_back({p, a, k});
                 const int w = CalendarBodyWeight(k) * CalendarAspectWeight(a);

@@ -62,6 +62,11 @@ EphemerisRecord ReadEphemerisRecord(LeReader& in) {
     return r;
 }
 
+PointArray PlacedPoints(const AstroDat& s, PointArray lon) {
+    if (s.PlutoMissing) lon[10] = kNoPlace;
+    return lon;
+}
+
 int CenturyOfYear(int year) {
     return FloorDiv(year, 100) + 1;
 }
@@ -150,7 +155,8 @@ void EphemerisBuilder::Record(AstroDat& s, ChartEngine& chart, int year, int mon
         kind_ == EphemerisKind::Annual ? EphemerisWeekdayCode(chart.ChartJD()) : year);
     const int last = 14 + s.NExtra;
     const PointArray& lon = chart.PlanetLon();
-    for (int i = 1; i <= kEphemerisPoints; ++i) r.Lon[i - 1] = i <= last ? lon[i] : 0.0;
+    for (int i = 1; i <= kEphemerisPoints; ++i)
+        r.Lon[i - 1] = i == 10 && s.PlutoMissing ? kNoPlace : i <= last ? lon[i] : 0.0;
     WriteEphemerisRecord(out_, r);
     ++records_;
     day_ = day;
@@ -236,7 +242,10 @@ std::vector<std::string> EphemerisTextLines(AstroDat& s, EphemerisKind kind,
     for (const EphemerisRecord& r : records) {
         std::string line = IntToStrW(r.Day, 2) + "." + IntToStrZ(r.Month, 2);
         if (!annual) line += "." + EphemerisYearText(r.Third);
-        for (double lon : r.Lon) line += " " + FormatZodiacAbbr(true, lon);
+        for (double lon : r.Lon) {
+            const std::string place = FormatZodiacAbbr(true, HasPlace(lon) ? lon : 0.0);
+            line += " " + (HasPlace(lon) ? place : std::string(place.size(), '-'));
+        }
         lines.push_back(std::move(line));
     }
     return lines;

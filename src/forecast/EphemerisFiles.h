@@ -11,7 +11,9 @@
 //                      century file: the year (astronomical numbering, 0 = 1 BC)
 //   offset  6  16 × double  chart points 1..16: apparent geocentric ecliptic longitude of
 //                      date, radians (Sun, Moon, Mercury .. Pluto, the nodes, Black and White
-//                      Moon, extra bodies 1 and 2, or 0 where an extra body is off)
+//                      Moon, extra bodies 1 and 2, or 0 where an extra body is off); a
+//                      quiet NaN marks a body the chart has no place for at the record's
+//                      moment (Pluto outside 1600..2400): readers leave it out
 //
 // Every record is computed for 0h UT of its day with fixed options, whatever the settings
 // windows hold: the Earth's centre, no parallax, light time and aberration, true nodes, the
@@ -28,7 +30,9 @@
 #include "core/Files.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +43,15 @@ constexpr std::size_t kEphemerisRecordSize = 134;
 // The most records a file holds: a century file's 101 years of 12 months.
 constexpr std::size_t kEphemerisMaxRecords = 101 * 12;
 constexpr int kEphemerisPoints = 16;
+
+// The mark of a body without a place at a record's moment, and the test for it.
+constexpr double kNoPlace = std::numeric_limits<double>::quiet_NaN();
+inline bool HasPlace(double lon) {
+    return !std::isnan(lon);
+}
+// The longitudes of the chart of `s` with kNoPlace for a body it has none for: what the
+// graphs and tables take as natal places.
+PointArray PlacedPoints(const AstroDat& s, PointArray lon);
 
 struct EphemerisRecord {
     int16_t Day = 0;
@@ -153,7 +166,7 @@ IoResult BuildCenturyEphemeris(AstroDat& s, int year);
 // point 1..16, by 3 blanks and its name as a word; then one line a record: the day
 // blank-padded to 2, ".", the month in 2 digits (a century file adds "." and the year in
 // 4 digits), then for each point a blank and its longitude within the sign with seconds and
-// the sign's abbreviation ("12°35'07\"Leo").
+// the sign's abbreviation ("12°35'07\"Leo"), or as many "-" where the body has no place.
 std::vector<std::string> EphemerisTextLines(AstroDat& s, EphemerisKind kind,
                                             const std::vector<EphemerisRecord>& records);
 

@@ -4,6 +4,7 @@
 #include "core/ContextStack.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
+#include "core/PlutoTable.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
 
@@ -56,6 +57,8 @@ struct Plot {
     int yEnd = 0;
     bool natalShown = false;
     std::array<QPoint, 17> prev{};
+    std::array<bool, 17> hasPrev{}; // the body's curve has a previous point to join
+    bool leftOut = false;           // a chosen body had no place somewhere: say why
     std::vector<GlyphLabel> top, bottom;
 
     void HLine(int y) {
@@ -162,7 +165,12 @@ struct Plot {
         top.clear();
         for (int i = 1; i <= kBodiesDrawn; ++i) {
             if (!Chosen(c.natal, i)) continue;
-            const int x = g.Column(natal[static_cast<std::size_t>(i)]);
+            const double lon = natal[static_cast<std::size_t>(i)];
+            if (!HasPlace(lon)) {
+                leftOut = true;
+                continue;
+            }
+            const int x = g.Column(lon);
             cv.MoveTo(x, g.y0);
             cv.LineTo(x, yEnd);
             top.push_back({i, x, x});
@@ -184,21 +192,29 @@ struct Plot {
         }
     }
 
-    // One row of samples at height y; lonOf(i) is body i's longitude.
+    // One row of samples at height y; lonOf(i) is body i's longitude. A body without a place
+    // (kNoPlace) gets no point there, and its curve breaks.
     template <class LonOf> void Row(int y, LonOf lonOf, MotionResult& out) {
         for (int i = 1; i <= kBodiesDrawn; ++i) {
             if (!Chosen(c.work, i)) continue;
+            const auto n = static_cast<std::size_t>(i);
+            const double lon = lonOf(i);
+            if (!HasPlace(lon)) {
+                hasPrev[n] = false;
+                leftOut = true;
+                continue;
+            }
             cv.SetPenColor(i == 1 ? kRed : ui::kBlack);
-            const int x = g.Column(lonOf(i));
+            const int x = g.Column(lon);
             const QPoint next(x, y);
-            if (y > g.y0)
-                for (const Segment& seg :
-                     CurveSegments(g, i, prev[static_cast<std::size_t>(i)], next)) {
+            if (hasPrev[n])
+                for (const Segment& seg : CurveSegments(g, i, prev[n], next)) {
                     cv.MoveTo(seg.from.x(), seg.from.y());
                     cv.LineTo(seg.to.x(), seg.to.y());
                 }
             if (y == g.y0 && !natalShown) top.push_back({i, x, x});
-            prev[static_cast<std::size_t>(i)] = next;
+            prev[n] = next;
+            hasPrev[n] = true;
             out.points[static_cast<std::size_t>(i - 1)].push_back(next);
             auto it = std::find_if(bottom.begin(), bottom.end(),
                                    [i](const GlyphLabel& l) { return l.body == i; });
@@ -214,8 +230,14 @@ struct Plot {
         Row(y, [&r](int i) { return r.Lon[static_cast<std::size_t>(i - 1)]; }, out);
     }
 
-    void Finish(MotionResult& out) {
+    // The bottom labels, and the reason a chosen body was left out, at the title line's right.
+    void Finish(AstroDat& s, MotionResult& out) {
         DrawLabels(bottom, 1, g.y0, yEnd);
+        if (leftOut) {
+            out.leftOutNote = PlutoUnavailableText(s);
+            cv.SetFontColor(kRed);
+            cv.TextOut(g.XRight() - cv.TextWidth(out.leftOutNote), 2, out.leftOutNote);
+        }
         out.bottomLabels = bottom;
         out.yEnd = yEnd;
         out.drawn = true;
@@ -352,7 +374,7 @@ MotionResult DrawTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::Font16S
         plot.Row(yy, year[first + k], out);
         if (yy >= plot.yEnd) break;
     }
-    plot.Finish(out);
+    plot.Finish(s, out);
     return out;
 }
 
@@ -401,7 +423,7 @@ MotionResult DrawDecadeTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::F
         plot.Row(yy, records[index++], out);
         if (yy >= plot.yEnd) break;
     }
-    plot.Finish(out);
+    plot.Finish(s, out);
     return out;
 }
 
@@ -432,7 +454,7 @@ MotionResult DrawChartMotionGraph(AstroDat& s, ChartEngine& chart, ui::Canvas& c
 
     // Everything below moves the chart moment or computes charts: put all of it back after.
     const ChartStateGuard keep(s);
-    const PointArray natal = chart.PlanetLon();
+    const PointArray natal = PlacedPoints(s, chart.PlanetLon());
     const double birthJd = chart.ChartJD();
     const double jan1Jd =
         birthJd - (JulianDayOfDate(s.ChartYear, s.ChartMonth, s.ChartDay) -
@@ -468,7 +490,12 @@ MotionResult DrawChartMotionGraph(AstroDat& s, ChartEngine& chart, ui::Canvas& c
             chart.CalcBodies();
             out.sampleJd.push_back(chart.ChartJD());
             const PointArray& lon = chart.PlanetLon();
-            plot.Row(y, [&lon](int i) { return lon[static_cast<std::size_t>(i)]; }, out);
+            plot.Row(
+                y,
+                [&](int i) {
+                    return i == 10 && s.PlutoMissing ? kNoPlace : lon[static_cast<std::size_t>(i)];
+                },
+                out);
             if (!more(k, y)) break;
             s.ChartHour += hourStep; // the time step takes hours past 23
         }
@@ -490,14 +517,15 @@ MotionResult DrawChartMotionGraph(AstroDat& s, ChartEngine& chart, ui::Canvas& c
                 y,
                 [&](int i) {
                     const auto n = static_cast<std::size_t>(i);
-                    return DirectedLongitude(sinEps, cosEps, ra[n], dec[n], arc);
+                    return HasPlace(natal[n]) ? DirectedLongitude(sinEps, cosEps, ra[n], dec[n], arc)
+                                              : kNoPlace;
                 },
                 out);
             if (!more(k, y)) break;
             arc += step;
         }
     }
-    plot.Finish(out);
+    plot.Finish(s, out);
     return out;
 }
 

@@ -94,6 +94,9 @@ struct MotionResult {
     bool readError = false; // a file there but unreadable (reported by the loader)
     // Progressions: the Julian day (UT) of each sample's chart.
     std::vector<double> sampleJd;
+    // Why a chosen body was left out (it had no place in some sample or in the natal chart),
+    // as the graph writes it at the right of its title line; empty when none was.
+    std::string leftOutNote;
 };
 
 // Opening a cache file: its records, or that it is missing or unreadable (the loader tells

@@ -3,6 +3,7 @@
 #include "core/AstroMath.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/PlutoTable.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "forecast/TabForm.h"
@@ -293,8 +294,8 @@ void TMovPln::DrawMovPlnGraph() {
                        ? FileLoad::Unreadable
                        : FileLoad::Loaded;
         };
-        const MotionResult r = DrawDecadeTransitGraph(s, cv, p_.Font, c, load, s.PlanetLon,
-                                                      b.Height());
+        const MotionResult r = DrawDecadeTransitGraph(s, cv, p_.Font, c, load,
+                                                      PlacedPoints(s, s.PlanetLon), b.Height());
         if (r.missing) wait(EphemerisKind::Century, r.requestYear);
         return;
     }
@@ -305,7 +306,7 @@ void TMovPln::DrawMovPlnGraph() {
     }
     std::vector<EphemerisRecord> records;
     if (IOCheck(s, ReadEphemerisFile(s.DataPath(file), records), file)) return;
-    DrawTransitGraph(s, cv, p_.Font, c, records, s.PlanetLon, b.Height());
+    DrawTransitGraph(s, cv, p_.Font, c, records, PlacedPoints(s, s.PlanetLon), b.Height());
 }
 
 void TMovPln::TablButtonClick() {
@@ -317,7 +318,8 @@ void TMovPln::TablButtonClick() {
     in.aspMode = AspMode;
     in.natal = NatPicker;
     in.houses = HousePicker;
-    in.natalLon = s.PlanetLon;
+    in.natalLon = PlacedPoints(s, s.PlanetLon);
+    in.leftOutNote = PlutoUnavailableText(s);
     in.glyphs =
         TransitGlyphTable(p_.ItemIndex("GenSet", "PrinterFontRadioGroup", 1) != 0, p_.AspTable);
     const int w = WorkingBody(WorkPicker);

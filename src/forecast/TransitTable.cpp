@@ -65,7 +65,7 @@ bool AspectAllowed(const AspDefTable& table, int a, int aspMode) {
 
 std::string TransitTableEntries(const TransitTableInput& in, int w, double transitLon) {
     std::string out;
-    if (!in.table || w < 1 || w > 38) return out;
+    if (!in.table || w < 1 || w > 38 || !HasPlace(transitLon)) return out;
     for (int p = 1; p <= 38; ++p) {
         const bool chosen = (p <= 15 && p <= static_cast<int>(in.natal.size()) &&
                              in.natal[static_cast<std::size_t>(p - 1)] != '*') ||
@@ -73,6 +73,7 @@ std::string TransitTableEntries(const TransitTableInput& in, int w, double trans
                              in.houses[static_cast<std::size_t>(p - 27)] != '*');
         if (!chosen) continue;
         const double natal = in.natalLon[static_cast<std::size_t>(p)];
+        if (!HasPlace(natal)) continue;
         const int a = AspectTestHit(*in.table, 1, natal, transitLon);
         if (a < 1 || a > kTableAspects || !AspectAllowed(*in.table, a, in.aspMode)) continue;
         const double dev = NormAngleSigned(in.table->Asp[static_cast<std::size_t>(a)].AspAngle -
@@ -92,16 +93,30 @@ int WorkingBody(const std::string& workPicker) {
     return 1;
 }
 
+namespace {
+// Whether a chosen natal body (1..15) has no place.
+bool NatalLeftOut(const TransitTableInput& in) {
+    for (int p = 1; p <= 15 && p <= static_cast<int>(in.natal.size()); ++p)
+        if (in.natal[static_cast<std::size_t>(p - 1)] != '*' &&
+            !HasPlace(in.natalLon[static_cast<std::size_t>(p)]))
+            return true;
+    return false;
+}
+} // namespace
+
 std::vector<std::string> TransitTableLines(const TransitTableInput& in, int w,
                                            const std::vector<EphemerisRecord>& year) {
     std::vector<std::string> lines;
-    lines.reserve(year.size());
+    lines.reserve(year.size() + 1);
+    bool leftOut = NatalLeftOut(in);
     for (const EphemerisRecord& r : year) {
         const double lon =
             w >= 1 && w <= kEphemerisPoints ? r.Lon[static_cast<std::size_t>(w - 1)] : 0;
+        leftOut = leftOut || !HasPlace(lon);
         lines.push_back(IntToStrZ(r.Day, 2) + "." + IntToStrZ(r.Month, 2) + "   " +
                         TransitTableEntries(in, w, lon));
     }
+    if (leftOut) lines.insert(lines.begin(), in.leftOutNote);
     return lines;
 }
 
@@ -121,6 +136,7 @@ std::vector<std::string> MoonTransitTable(AstroDat& s, ChartEngine& chart,
                         TransitTableEntries(in, 2, chart.PlanetLon()[2]));
         IncHour(s, 2);
     }
+    if (NatalLeftOut(in)) lines.insert(lines.begin(), in.leftOutNote);
     return lines;
 }
 

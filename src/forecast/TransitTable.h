@@ -37,24 +37,29 @@ struct TransitTableInput {
     int aspMode = 3;
     std::string natal = std::string(16, '.');  // natal body p (1..15) unless character p is "*"
     std::string houses = std::string(12, '.'); // cusp h (1..12) unless character h is "*"
-    PointArray natalLon{};
+    PointArray natalLon{}; // kNoPlace where the natal chart has no place for a body
     TransitGlyphs glyphs;
+    // What the table's first line says when a chosen body had no place (PlutoUnavailableText).
+    std::string leftOutNote;
 };
 
 // The aspects of one line: for each chosen natal point (bodies 1..15, then cusps 27..38) the
 // first aspect (1..14) within 1° of its separation from the transiting longitude, when allowed:
-// point glyph, aspect glyph, glyph of w, " (" + signed minutes in 2 digits + ")   ".
+// point glyph, aspect glyph, glyph of w, " (" + signed minutes in 2 digits + ")   ". Points
+// without a place (kNoPlace, natal or transiting) make no entries.
 std::string TransitTableEntries(const TransitTableInput& in, int w, double transitLon);
 
 // The first chosen working body of a picker (1..16), 1 when none.
 int WorkingBody(const std::string& workPicker);
 
-// A line a record: "dd.mm   " + the entries of w.
+// A line a record: "dd.mm   " + the entries of w; first the left-out note when w or a chosen
+// natal point had no place.
 std::vector<std::string> TransitTableLines(const TransitTableInput& in, int w,
                                            const std::vector<EphemerisRecord>& year);
 
 // The Moon's table of month m of year y: a line every two hours from the 1st at 0:00 in the
-// chart's zone, "dd  hh   " + the entries of the Moon. The chart moment is left as it was.
+// chart's zone, "dd  hh   " + the entries of the Moon; first the left-out note when a chosen
+// natal point has no place. The chart moment is left as it was.
 std::vector<std::string> MoonTransitTable(AstroDat& s, ChartEngine& chart,
                                           const TransitTableInput& in, int month, int year);
 

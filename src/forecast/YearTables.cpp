@@ -3,6 +3,7 @@
 #include "core/BodyMotion.h"
 #include "core/ContextStack.h"
 #include "core/Formats.h"
+#include "core/PlutoTable.h"
 #include "core/Text.h"
 
 #include <algorithm>
@@ -650,15 +651,27 @@ private:
         chart_.CalcChart(point_);
         return chart_.PlanetSpeed()[point_] >= 0;
     }
+    // Whether the body had a place at the moment just computed (Pluto has none outside its
+    // years). The scans skip the steps from or to a moment without one: the body's years are
+    // one stretch of time, so every moment between two samples with a place has one.
+    bool Placed() {
+        const bool placed = !(point_ == 10 && s_.PlutoMissing);
+        unplaced_ = unplaced_ || !placed;
+        return placed;
+    }
 
     // Stations first, in steps of at most ten days, each found to the second.
     void StationStretch() {
         const long long until = std::min(t_ + kStretch * 3, span_);
-        if (t_ == 0 && span_ > 0) direct_ = Direct(0);
+        if (t_ == 0 && span_ > 0) {
+            direct_ = Direct(0);
+            placed_ = Placed();
+        }
         while (t_ < until) {
             const long long t = std::min(t_ + stationStep_, span_);
             const bool d = Direct(t);
-            if (d != direct_) {
+            const bool placed = Placed();
+            if (placed && placed_ && d != direct_) {
                 const bool was = direct_;
                 const long long at =
                     LastSecondBefore(t_, t, was, [this](long long m) { return Direct(m); });
@@ -666,6 +679,7 @@ private:
                 stations_.push_back(at);
             }
             direct_ = d;
+            placed_ = placed;
             t_ = t;
         }
         reached_ = DateText(clock_.DateOf(t_));
@@ -685,6 +699,7 @@ private:
                 return;
             }
             lon_ = Longitude(0);
+            placed_ = Placed();
         }
         while (t_ < until) {
             long long t = std::min(t_ + step_, span_);
@@ -692,9 +707,11 @@ private:
             if (nextStation_ < stations_.size() && stations_[nextStation_] < t)
                 t = stations_[nextStation_];
             const double lon = Longitude(t);
-            Crossings(t_, lon_, t, lon);
+            const bool placed = Placed();
+            if (placed && placed_) Crossings(t_, lon_, t, lon);
             t_ = t;
             lon_ = lon;
+            placed_ = placed;
         }
         reached_ = DateText(clock_.DateOf(t_));
         if (t_ >= span_) stage_ = 2;
@@ -718,6 +735,7 @@ private:
     }
 
     void Assemble() {
+        if (unplaced_) lines_.push_back(PlutoUnavailableText(s_));
         NamesAs names(s_, false, true);
         std::stable_sort(events_.begin(), events_.end(),
                          [](const Event& x, const Event& y) { return x.sec < y.sec; });
@@ -746,6 +764,8 @@ private:
     long long t_ = 0;
     bool direct_ = true;
     double lon_ = 0;
+    bool placed_ = true;    // the body had a place at the last sample
+    bool unplaced_ = false; // it had none at some sample: the log says why
     std::vector<long long> stations_;
     std::size_t nextStation_ = 0;
     std::vector<Event> events_;

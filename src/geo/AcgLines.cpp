@@ -133,12 +133,10 @@ AcgInput AcgInputOf(const AstroDat& s, bool parallaxApplied) {
             const double k = kAstronomicalUnitKm / kEarthRadiusKm;
             const double r = b[kBodyDistance] * k;
             if (b[kBodyDistance] <= 30 && r > 0) {
-                const double cgl = std::cos(s.GeocLat);
-                const double x =
-                    r * std::cos(dec) * std::cos(ra) + s.GeocRadius * cgl * std::cos(in.lst);
-                const double y =
-                    r * std::cos(dec) * std::sin(ra) + s.GeocRadius * cgl * std::sin(in.lst);
-                const double z = r * std::sin(dec) + s.GeocRadius * std::sin(s.GeocLat);
+                const ObserverPlace o = ObserverOf(s, in.lst);
+                const double x = r * std::cos(dec) * std::cos(ra) + o.x;
+                const double y = r * std::cos(dec) * std::sin(ra) + o.y;
+                const double z = r * std::sin(dec) + o.z;
                 ra = ArcTan2Pos(y, x);
                 dec = std::atan2(z, std::hypot(x, y));
             }

@@ -67,8 +67,8 @@ double SignedDegrees(double a) {
 // south, geocentric distance, angular diameter and the heliocentric place of the planets, as
 // python3-ephem gives them for an observer at sea level without refraction. Tolerances: 2" in
 // position for the Sun and the planets (Pluto 12"), whose series agree with libastro's to
-// about an arc-second; 40" for the Moon, whose theories differ by up to half a minute and whose
-// parallax here takes the Earth as a sphere (libastro: the ellipsoid); distances as written
+// about an arc-second; 40" for the Moon, whose theories differ by up to half a minute;
+// distances as written
 // (0.001 AU; the Moon 25 km), the radius vector to 2e-5 of itself (the series' radii are
 // shorter than their longitudes), diameters to a tenth of an
 // arc-second of the table's diameters at libastro's distances. The planets' heliocentric places

@@ -1,7 +1,6 @@
 // Pluto in every year of 1600..2400: the table of its integrated orbit ("pluto.dat") against the
-// integrated places it was made from, against the compiled theory over the theory's years and
-// at the two joins, and against python3-ephem outside them; where Pluto has no place; damaged
-// tables.
+// integrated places it was made from, against libswe, against the compiled theory in its good
+// years and against python3-ephem; where Pluto has no place; damaged tables.
 #include "core/AstroDat.h"
 #include "core/Chart.h"
 #include "core/Ephemeris.h"
@@ -78,27 +77,26 @@ TEST_F(PlutoTableTest, ReproducesTheIntegratedOrbitBetweenItsPlaces) {
     EXPECT_EQ(rows, 20);
 }
 
-// Over 1885..2099 the integrated orbit keeps within 0.5" of the theory (0.42" at most, 0.12"
-// rms); at the joins the place moves less than 1" (0.06" and 0.05") and the motion stays the
-// same.
-TEST_F(PlutoTableTest, MeetsTheCompiledTheoryOverItsYearsAndAtTheJoins) {
+// With the table loaded Pluto comes from it in every year; without it, from the compiled theory
+// in the theory's years. The two agree within 1" over 1885..1959, where the theory is good and
+// the orbit was fitted to it.
+TEST_F(PlutoTableTest, TheTableServesAndMeetsTheTheoryInItsGoodYears) {
     double worst = 0;
-    for (double jd = kPlutoTheoryFirstJd; jd < kPlutoTheoryEndJd; jd += 7) {
+    for (double jd = kPlutoTheoryFirstJd; jd < JdOf(1960, 1, 1); jd += 7) {
         const Vec3 table = PlutoTableAt(s.Planets.Pluto, jd)->r;
         worst = std::max(worst, AngleArcsec(table, Rect(PlutoPosition(CenturiesJ2000(jd)))));
     }
-    EXPECT_LT(worst, 0.5);
-    for (double join : {kPlutoTheoryFirstJd, kPlutoTheoryEndJd}) {
-        Spherical rateBefore, rateAfter;
-        const double eps = 1e-6; // days
-        const auto before = PlutoHelioRate(s.Planets, CenturiesJ2000(join - eps), rateBefore);
-        const auto after = PlutoHelioRate(s.Planets, CenturiesJ2000(join + eps), rateAfter);
-        ASSERT_TRUE(before && after);
-        EXPECT_LT(AngleArcsec(Rect(*before), Rect(*after)), 1.0) << join;
-        EXPECT_NEAR(rateBefore.lon, rateAfter.lon, 1e-3 * std::abs(rateAfter.lon)) << join;
-        // The theory's radius is good to some 2e-4 AU, which turns Pluto seen from the Earth by
-        // 0.02" at most.
-        EXPECT_NEAR(before->r, after->r, 5e-4) << join;
+    EXPECT_LT(worst, 1.0);
+    for (double jd : {JdOf(1990, 1, 1), JdOf(2099, 6, 1)}) {
+        Spherical rate;
+        const auto served = PlutoHelioRate(s.Planets, CenturiesJ2000(jd), rate);
+        ASSERT_TRUE(served);
+        EXPECT_LT(AngleArcsec(Rect(*served), PlutoTableAt(s.Planets.Pluto, jd)->r), 1e-6) << jd;
+        s.Planets.Pluto.Loaded = false;
+        const auto theory = PlutoHelioRate(s.Planets, CenturiesJ2000(jd), rate);
+        ASSERT_TRUE(theory);
+        EXPECT_LT(AngleArcsec(Rect(*theory), Rect(PlutoPosition(CenturiesJ2000(jd)))), 1e-6);
+        s.Planets.Pluto.Loaded = true;
     }
 }
 
@@ -118,32 +116,64 @@ TEST_F(PlutoTableTest, RatesFollowThePlaces) {
     }
 }
 
-// python3-ephem (libastro's Pluto series of 1689..2247, fitted to JPL's DE200) every seven years
-// outside the theory: within 25" in 1701..1799 (20.7" seen, in 1736), 10" in 1800..1884 (7.2",
-// 1806; 3" in 1850) and 25" in 2101..2245 (22.9", 2241; 5.7" in 2101).
-TEST_F(PlutoTableTest, AgreesWithPythonEphemOutsideTheTheory) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_pluto.txt");
-    ASSERT_TRUE(in);
+// A heliocentric place of an oracle, ecliptic and equinox J2000.
+struct OraclePlace {
+    double jd, lon, lat, r; // Julian day (TT), degrees, degrees, AU
+    double Year() const { return 2000 + (jd - kJ2000) / 365.25; }
+    Vec3 Rect() const { return SphToRect(lon * kDegToRad, lat * kDegToRad, r); }
+};
+// The lines of a fixture that begin with `tag` and a blank.
+std::vector<OraclePlace> OraclePlaces(const char* file, const std::string& tag) {
+    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / file);
+    EXPECT_TRUE(in) << file;
+    std::vector<OraclePlace> out;
     std::string line;
-    int rows = 0;
-    double worst = 0;
     while (std::getline(in, line)) {
-        if (line.rfind("H ", 0) != 0) continue;
-        std::istringstream f(line.substr(2));
-        double jd, lon, lat, r;
-        f >> jd >> lon >> lat >> r;
-        const std::optional<Spherical> p = At(jd);
-        ASSERT_TRUE(p) << jd;
-        const double year = 2000 + (jd - kJ2000) / 365.25;
-        const double tol = year < 1800 ? 25 : year < 1885 ? 10 : 25;
-        const double d = AngleArcsec(Rect(*p), SphToRect(lon * kDegToRad, lat * kDegToRad, r));
-        EXPECT_LT(d, tol) << "year " << year;
-        // libastro gives the distance in single precision.
-        EXPECT_NEAR(p->r, r, 2e-3) << "year " << year;
-        worst = std::max(worst, d);
-        ++rows;
+        if (line.rfind(tag + " ", 0) != 0) continue;
+        std::istringstream f(line.substr(tag.size() + 1));
+        OraclePlace p{};
+        f >> p.jd >> p.lon >> p.lat >> p.r;
+        out.push_back(p);
     }
-    EXPECT_EQ(rows, 48);
+    return out;
+}
+
+// python3-ephem (libastro's Pluto series of 1689..2247, fitted to JPL's DE200) every seven years
+// outside 1885..2099, within its own distance from JPL's DE431 (libswe) and 6" more: 62" at
+// most in 1701..1799 (1736), 19" in 1800..1884, 67" in 2101..2245 (2241). The close check is
+// the one against libswe below.
+TEST_F(PlutoTableTest, AgreesWithPythonEphemOutsideTheTheory) {
+    const std::vector<OraclePlace> places = OraclePlaces("ephem_pluto.txt", "H");
+    EXPECT_EQ(places.size(), 48u);
+    for (const OraclePlace& o : places) {
+        const std::optional<Spherical> p = At(o.jd);
+        ASSERT_TRUE(p) << o.jd;
+        const double year = o.Year();
+        const double tol = year < 1800 ? 68 : year < 1885 ? 25 : 73;
+        EXPECT_LT(AngleArcsec(Rect(*p), o.Rect()), tol) << "year " << year;
+        // libastro's radius (single precision, DE200) is up to 2.4e-3 AU from DE431's.
+        EXPECT_NEAR(p->r, o.r, 3e-3) << "year " << year;
+    }
+}
+
+// libswe (JPL's DE431, tests/fixtures/swe_pluto.txt) every 1000 days over 1600..2400: within
+// 4.5" everywhere (3.9" seen, in 2237) and 1.5" in 1885..2099 (1.06"). Fitted to the compiled
+// theory alone, the orbit was 44" off at the perihelion of 2237 and 40" at that of 1741, and
+// the theory itself is 12" off by 2099.
+TEST_F(PlutoTableTest, AgreesWithLibsweOverAllItsYears) {
+    const std::vector<OraclePlace> places = OraclePlaces("swe_pluto.txt", "P");
+    EXPECT_EQ(places.size(), 294u);
+    double worst = 0;
+    for (const OraclePlace& o : places) {
+        const std::optional<Spherical> p = At(o.jd);
+        ASSERT_TRUE(p) << o.jd;
+        const double year = o.Year();
+        const double d = AngleArcsec(Rect(*p), o.Rect());
+        EXPECT_LT(d, year >= 1885 && year < 2100 ? 1.5 : 4.5) << "year " << year;
+        // 2.5e-4 AU at most (2390), which turns Pluto seen from the Earth by 2" at most.
+        EXPECT_NEAR(p->r, o.r, 3e-4) << "year " << year;
+        worst = std::max(worst, d);
+    }
     RecordProperty("worst_arcsec", std::to_string(worst));
 }
 
@@ -172,7 +202,8 @@ TEST_F(PlutoTableTest, AvailableFrom1600To2400Only) {
     }
 }
 
-// A chart outside the theory's years against python3-ephem (apparent, geocentric): the chart of
+// A chart outside the theory's years against python3-ephem (apparent, geocentric), within its
+// own distance from DE431 and a few arc-seconds more (1850: 6"; 2199: 44"): the chart of
 // 10.03.1850 06:00 +01:00 at 10 N 20 E put Pluto 19' off with the theory alone.
 TEST_F(PlutoTableTest, ChartsOutsideTheTheoryAgreeWithEphem) {
     std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_pluto.txt");
@@ -196,7 +227,7 @@ TEST_F(PlutoTableTest, ChartsOutsideTheTheoryAgreeWithEphem) {
         const double dRa =
             NormAngleSigned(s.Bodies[10][kBodyRA] - ra * kDegToRad) * std::cos(dec * kDegToRad);
         const double dDec = s.Bodies[10][kBodyDec] - dec * kDegToRad;
-        EXPECT_LT(std::hypot(dRa, dDec) * kRadToArcSec, 20) << jd;
+        EXPECT_LT(std::hypot(dRa, dDec) * kRadToArcSec, jd < kJ2000 ? 12 : 50) << jd;
         ++rows;
     }
     EXPECT_EQ(rows, 2);
