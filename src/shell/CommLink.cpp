@@ -163,6 +163,10 @@ CommLink::CommLink(Program& p) : p_(p) {
     Screen().ModalGate = [this](const std::string& what, const std::string& text) {
         return MayOpenModal(what, text);
     };
+    // A fault told on the status line (a missing message text) is the running command's too.
+    p_.Report.OnNotice = [this](const std::string& text) {
+        if (p_.Flags.LinkCommand) Error(OneLine(text));
+    };
     clipTimer_.setSingleShot(true);
     QObject::connect(&clipTimer_, &QTimer::timeout, [this] {
         if (auto then = clipThen_) then();
@@ -171,6 +175,7 @@ CommLink::CommLink(Program& p) : p_(p) {
 
 CommLink::~CommLink() {
     Screen().ModalGate = nullptr;
+    p_.Report.OnNotice = nullptr;
 }
 
 fs::path CommLink::FilePath(MsgFile f) const {
@@ -349,7 +354,17 @@ void CommLink::RunQueue() {
 }
 
 bool CommLink::MayOpenModal(const std::string& what, const std::string& text) {
-    if (!p_.Flags.LinkCommand) return true;
+    if (!p_.Flags.LinkCommand) {
+        if (!p_.Flags.MainTick) return true;
+        // The main tick polls the link: a window that waited inside it would hold every
+        // command until a person came. Its text goes to the status line.
+        if (what == "Information" || what == "Message")
+            SetStatus(p_.s, OneLine(text));
+        else
+            SetStatus(p_.s, Lang(p_.s, Cp("Окно не открыто: ") + what,
+                                 "The window was not opened: " + what));
+        return false;
+    }
     if (what == "Information")
         SetStatus(p_.s, OneLine(text));
     else if (what == "Message")

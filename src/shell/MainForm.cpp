@@ -250,19 +250,26 @@ struct StartCancelled {};
 struct StartLogFailed {};
 
 // The state's report while the start-up runs: each message goes to the start log at once and
-// waits to be shown until the start has ended; the rest passes through.
+// waits to be shown until the start has ended; a notice goes to the log and on as it is; the
+// rest passes through.
 class StartReport : public UserReport {
 public:
-    StartReport(UserReport& shown, std::function<void(MsgKind, const std::string&)> keep)
-        : shown_(shown), keep_(std::move(keep)) {}
+    StartReport(UserReport& shown, std::function<void(MsgKind, const std::string&)> keep,
+                std::function<void(const std::string&)> log)
+        : shown_(shown), keep_(std::move(keep)), log_(std::move(log)) {}
     void CaptionChanged(const std::string& caption) override { shown_.CaptionChanged(caption); }
     void ShowMessage(MsgKind kind, const std::string& text) override { keep_(kind, text); }
     void PlaySound(const std::filesystem::path& wav) override { shown_.PlaySound(wav); }
     void ProcessEvents() override { shown_.ProcessEvents(); }
+    void Notice(const std::string& text) override {
+        log_(text);
+        shown_.Notice(text);
+    }
 
 private:
     UserReport& shown_;
     std::function<void(MsgKind, const std::string&)> keep_;
+    std::function<void(const std::string&)> log_;
 };
 
 std::string LogLineOf(MsgKind kind, std::string text) {
@@ -302,10 +309,13 @@ void TForm1::FormShow() {
     ShowDone = true;
     AstroDat& s = p_.s;
     UserReport* shown = s.Report;
-    StartReport startReport(ReportOf(s), [this](MsgKind kind, const std::string& text) {
-        WriteStartLog(LogLineOf(kind, text));
-        deferred_.emplace_back(kind, text);
-    });
+    StartReport startReport(
+        ReportOf(s),
+        [this](MsgKind kind, const std::string& text) {
+            WriteStartLog(LogLineOf(kind, text));
+            deferred_.emplace_back(kind, text);
+        },
+        [this](const std::string& text) { WriteStartLog(LogLineOf(MsgKind::Warning, text)); });
     s.Report = &startReport;
     // Whatever ends the start-up: the log is complete before any dialog shows.
     const auto endStart = [&] {

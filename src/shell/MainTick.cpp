@@ -69,6 +69,15 @@ void TForm1::MainClockTickRun() {
         return;
     }
     if (!f.Ready) return;
+    // Nothing the tick runs may wait on a person: it polls the command link, and a modal
+    // window inside it would hold every command until someone clicked it away (the screen's
+    // gate puts the window's text on the status line instead).
+    struct TickMark {
+        bool& flag;
+        bool was;
+        ~TickMark() { flag = was; }
+    } tickMark{f.MainTick, f.MainTick};
+    f.MainTick = true;
     // 3. A motion graph hidden while its screen is gone goes.
     if (f.ScreenMode != 'M')
         if (TForm* mov = scr.FindForm("MovPln"); mov && !mov->isVisible()) mov->deleteLater();
