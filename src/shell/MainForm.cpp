@@ -292,7 +292,12 @@ void TForm1::StartStep(const std::string& text) {
 void TForm1::ShowDeferredMessages() {
     std::vector<std::pair<MsgKind, std::string>> messages;
     messages.swap(deferred_);
-    for (const auto& [kind, text] : messages) ReportOf(p_.s).ShowMessage(kind, text);
+    for (const auto& [kind, text] : messages) {
+        // The program was closed while one of them waited (through the command link): the
+        // rest would wait in a program that has gone.
+        if (SavedAndClosed) break;
+        ReportOf(p_.s).ShowMessage(kind, text);
+    }
 }
 
 TForm* TForm1::CreateStartForm(const std::string& name) {
@@ -693,6 +698,9 @@ void TForm1::SaveAndCloseAll() {
     f.Ready = false;
     if (p_.Tech) p_.Tech->MainClock->SetEnabled(false);
     const bool maximized = State() == WindowState::Maximized; // before the windows close
+    // A message box or dialog still waiting (the close came through the command link or the
+    // session) would keep the process alive with no window: it goes first, as "InitScr" does.
+    for (int open = 0; open < 16 && CloseModalWindow(ModalWindowName()); ++open) {}
     const std::vector<TForm*> forms = Screen().Forms();
     for (TForm* form : forms)
         if (form->isVisible() && form->Name() != "Form1") form->Close();

@@ -369,6 +369,54 @@ TEST_F(CommandLinkTest, NothingTheMainTickRunsWaitsOnAPerson) {
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
+// A "Close" through the link answers each command it leaves unrun, after its own answer; a
+// state file it cannot save is that answer ("Error;..."), as the user would have been told.
+TEST_F(CommandLinkTest, ACloseAnswersWhatItLeavesUnrunAndItsOwnFailedSave) {
+    fs::create_directory(dir / "main.ini.tmp"); // no state can be written
+    dialogs.asked.clear();
+    program->Svc.LinkVerbs["Append"] = [this](const std::string&) {
+        Append(Receive(), "Sound;later.wav\r\nComment;no line end");
+        return std::string("appended");
+    };
+    Append(Receive(), "GetFrom;Form1,SkyEdit\r\nAppend\r\nMessage;Form1;Close\r\n"
+                      "GetFrom;Form1,Prefer\r\n\r\nComment;last\r\n");
+    Link().PollMsgReceive();
+    EXPECT_TRUE(form1->SavedAndClosed);
+    const std::string notRun = "Error;not run, the program closes: ";
+    EXPECT_EQ(
+        Lines(dir / "msg" / "send.tmp"),
+        (std::vector<std::string>{form1->SkyEdit->Text(), "appended",
+                                  "Error;" + std::string(std::strerror(EISDIR)) + ": main.ini",
+                                  notRun + "GetFrom;Form1,Prefer", notRun + "Comment;last",
+                                  notRun + "Sound;later.wav", notRun + "Comment;no line end"}));
+    EXPECT_FALSE(fs::exists(Receive()));
+    EXPECT_FALSE(fs::exists(dir / "msg" / "receive.run"));
+    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0].text; // the failed save asked nobody
+    fs::remove(dir / "main.ini.tmp");
+}
+
+// A run that was killed left commands it had taken and not run, and answers no peer took:
+// the next start runs none of them again and erases none; the names say what they are.
+TEST_F(CommandLinkTest, WhatAKilledRunLeftIsKeptUnderNamesThatSaySo) {
+    Stop();
+    const fs::path msg = dir / "msg";
+    Append(msg / "receive.run", "Comment;taken before the kill\r\n");
+    Append(msg / "receive.notrun", "Comment;an older run\r\n");
+    Append(msg / "send.tmp", "answer one\r\n");
+    Append(msg / "send.own", "answer two\r\n");
+    Append(Receive(), "Message;Form1,SkyEdit;for this run\r\n");
+    Start();
+    EXPECT_EQ(Lines(msg / "receive.notrun"),
+              (std::vector<std::string>{"Comment;an older run", "Comment;taken before the kill"}));
+    EXPECT_EQ(Lines(msg / "send.unread"), (std::vector<std::string>{"answer one", "answer two"}));
+    EXPECT_FALSE(fs::exists(msg / "receive.run"));
+    EXPECT_FALSE(fs::exists(msg / "send.own"));
+    EXPECT_EQ(fs::file_size(msg / "send.tmp"), 0u);
+    form1->MainClockTickRun();
+    EXPECT_EQ(form1->SkyEdit->Text(), "for this run");
+    EXPECT_NE(program->s.StatusText.substr(0, 22), "taken before the kill");
+}
+
 // Real message boxes, each in its own event loop, as a person would meet them.
 class CommandLinkBoxTest : public CommandLinkTest {
 protected:
@@ -420,6 +468,22 @@ TEST_F(CommandLinkBoxTest, StartUpWarningsDoNotHoldTheLink) {
     EXPECT_EQ(answered, std::vector<std::string>{form1->SkyEdit->Text()});
     EXPECT_EQ(program->s.StatusText.substr(0, 16), "The zones differ");
     fs::remove(dir / "Form.ini");
+}
+
+// A "Close" through the link while a box waits for the user closes the box too: the process
+// must not stay with no window until someone clicks it (a question's box refuses the
+// desktop's close).
+TEST_F(CommandLinkBoxTest, ALinkCloseClosesTheBoxThatWaits) {
+    QTimer::singleShot(50, [this] {
+        Append(Receive(), "Message;Form1;Close\r\nGetFrom;Form1,SkyEdit\r\n");
+        Link().PollMsgReceive();
+    });
+    WithRealBoxes(
+        [] { Screen().Dlg().Message(MsgKind::Confirmation, "Go on?", MsgButtons::YesNo); });
+    EXPECT_EQ(leftUp, 0);
+    EXPECT_TRUE(form1->SavedAndClosed);
+    EXPECT_EQ(Lines(dir / "msg" / "send.tmp"),
+              std::vector<std::string>{"Error;not run, the program closes: GetFrom;Form1,SkyEdit"});
 }
 
 TEST(Glide, PointsOfTheLine) {
