@@ -209,24 +209,36 @@ std::string FillMsgText(std::string text, const std::string& argument) {
     return text;
 }
 
+namespace {
+// Tells once per file and number (-1: the file itself) that a message text is not there.
+void NoticeMissingText(AstroDat& s, const std::string& fileName, int n, const std::string& text) {
+    if (!s.Messages.reportedMissing.insert({fileName, n}).second) return;
+    SetStatus(s, text);
+    ReportOf(s).Notice(text);
+}
+} // namespace
+
 std::string GetMsgText(AstroDat& s, int n, const std::string& argument) {
     const std::string fileName = s.EnglishMode ? "etext.txt" : "rtext.txt";
     auto& cache = s.Messages.byFile;
     auto file = cache.find(fileName);
     if (file == cache.end()) {
         std::vector<std::string> lines;
-        const IoResult r = ReadTextLines(s.DataPath(fileName), lines);
-        if (IOCheck(s, r, fileName)) return {};
+        if (const IoResult r = ReadTextLines(s.DataPath(fileName), lines); !r.ok()) {
+            // not kept: the file may be put back while the program runs
+            NoticeMissingText(s, fileName, -1,
+                              std::string(std::strerror(r.error)) + ": " + fileName);
+            return {};
+        }
         file = cache.emplace(fileName, ParseMessageLines(lines)).first;
     }
     const std::string key = IntToStrW(n, 3);
     const auto it = key.size() == 3 ? file->second.find(key) : file->second.end();
     if (it == file->second.end()) {
-        if (s.Messages.reportedMissing.insert({fileName, n}).second)
-            ReportOf(s).ShowMessage(
-                MsgKind::Warning,
-                Lang(s, Cp("В файле ") + fileName + Cp(" нет сообщения номер ") + std::to_string(n),
-                     "Message " + std::to_string(n) + " is missing from " + fileName));
+        NoticeMissingText(
+            s, fileName, n,
+            Lang(s, Cp("В файле ") + fileName + Cp(" нет сообщения номер ") + std::to_string(n),
+                 "Message " + std::to_string(n) + " is missing from " + fileName));
         return {};
     }
     return FillMsgText(it->second, argument);
@@ -278,15 +290,14 @@ void SetChartName(AstroDat& s, const std::string& text) {
 
 bool IOCheck(AstroDat& s, int error, const std::string& fileName) {
     if (error == 0) return false;
-    ReportOf(s).ShowMessage(MsgKind::Information,
-                            std::string(std::strerror(error)) + ": " + fileName);
+    ReportOf(s).ShowMessage(MsgKind::Warning, std::string(std::strerror(error)) + ": " + fileName);
     return true;
 }
 
 bool IOCheck(AstroDat& s, const IoResult& r, const std::string& fileName) {
     if (!r.readOnly) return IOCheck(s, r.error, fileName);
     ReportOf(s).ShowMessage(
-        MsgKind::Information,
+        MsgKind::Warning,
         Lang(s, Cp("Файл ") + fileName + Cp(" только для чтения"), fileName + " is read-only"));
     return true;
 }

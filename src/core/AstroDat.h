@@ -182,8 +182,10 @@ private:
 // --- Message texts ------------------------------------------------------------------------
 
 // Text number n of "rtext.txt" (Russian) or "etext.txt" (English) in the program folder,
-// its first "%" replaced by `argument` and a final "_" by a blank. A missing file is reported
-// through IOCheck; a number the file lacks gives the empty text and is reported once.
+// its first "%" replaced by `argument` and a final "_" by a blank. A file that cannot be read
+// or a number it lacks gives the empty text and is told once (per file, per number) on the
+// status line and through UserReport::Notice, never in a message box: the texts are read from
+// timers and the command link, where nothing may wait on a person.
 std::string GetMsgText(AstroDat& s, int n, const std::string& argument = {});
 
 // The texts that must work without the message files (1, 3-5: damaged files, 2: missing).
@@ -198,8 +200,8 @@ void SetStatus(AstroDat& s, const std::string& text);
 void UpdateMainCaption(AstroDat& s);
 void SetChartName(AstroDat& s, const std::string& text);
 
-// Reports a failed file operation (the system's text for the error, ": ", the file name)
-// and returns true; returns false and says nothing for error 0. A save refused because the
+// Reports a failed file operation (the system's text for the error, ": ", the file name) as a
+// warning and returns true; returns false and says nothing for error 0. A save refused because the
 // user made the file read-only says so ("<file> is read-only").
 bool IOCheck(AstroDat& s, int error, const std::string& fileName);
 bool IOCheck(AstroDat& s, const IoResult& r, const std::string& fileName);

@@ -80,6 +80,7 @@ private:
         void CaptionChanged(const std::string&) override { said = true; }
         void ShowMessage(MsgKind, const std::string&) override { said = true; }
         void PlaySound(const std::filesystem::path&) override { said = true; }
+        void Notice(const std::string&) override { said = true; }
         bool said = false;
     };
     std::optional<T> value_;

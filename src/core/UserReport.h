@@ -20,6 +20,9 @@ public:
     virtual void PlaySound(const std::filesystem::path& wavFile) = 0;
     // Processes the user interface's pending events (used while waiting).
     virtual void ProcessEvents() {}
+    // A fault told without waiting on anyone (a message text the file lacks): the core has put
+    // it on the status line; a command of the command link that caused it answers it too.
+    virtual void Notice(const std::string& text) { (void)text; }
 };
 
 // Reports nowhere: the core's default until a UI or a test installs its own.

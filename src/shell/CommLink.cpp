@@ -28,6 +28,9 @@ const char* const kFileNames[] = {"msg\\send.tmp", "msg\\receive.tmp"};
 // The command file a poll took, and the answer file while the program appends to it.
 const char* const kTakenCommands = "msg\\receive.run";
 const char* const kOwnAnswers = "msg\\send.own";
+// What a run that was killed left: commands it had taken and not run, answers no peer took.
+const char* const kCommandsNotRun = "msg\\receive.notrun";
+const char* const kAnswersNotTaken = "msg\\send.unread";
 
 // Fields of a line split at every ";" (the last one may be empty).
 std::vector<std::string> SplitFields(const std::string& text) {
@@ -153,6 +156,10 @@ CommLink::CommLink(Program& p) : p_(p) {
     Screen().ModalGate = [this](const std::string& what, const std::string& text) {
         return MayOpenModal(what, text);
     };
+    // A fault told on the status line (a missing message text) is the running command's too.
+    p_.Report.OnNotice = [this](const std::string& text) {
+        if (p_.Flags.LinkCommand) Error(OneLine(text));
+    };
     clipTimer_.setSingleShot(true);
     QObject::connect(&clipTimer_, &QTimer::timeout, [this] {
         if (auto then = clipThen_) then();
@@ -161,6 +168,7 @@ CommLink::CommLink(Program& p) : p_(p) {
 
 CommLink::~CommLink() {
     Screen().ModalGate = nullptr;
+    p_.Report.OnNotice = nullptr;
 }
 
 fs::path CommLink::FilePath(MsgFile f) const {
@@ -191,20 +199,59 @@ bool CommLink::InitMsgFiles() {
     }
     if (RefuseLinkPlace()) return false;
     ::chmod(dir.c_str(), 0700);
-    // Commands taken but not run by an earlier run are not run now; the answers of an earlier
-    // run are gone.
-    fs::remove(s.DataPath(kTakenCommands), ec);
-    fs::remove(s.DataPath(kOwnAnswers), ec);
+    // An earlier run that was killed left commands it had taken and not run, and answers the
+    // peer had not taken: neither is run nor answered again, and neither is erased; they are
+    // added to files whose names say so. The answer file then starts empty.
+    bool kept = KeepLeftOver(kTakenCommands, kCommandsNotRun);
+    kept = KeepLeftOver(kFileNames[0], kAnswersNotTaken) && kept;
+    kept = KeepLeftOver(kOwnAnswers, kAnswersNotTaken) && kept;
+    if (!kept) return false; // what could not be kept stays where it is
     return !IOCheck(s, SaveFileAtomic(FilePath(MsgFile::Send), ""), kFileNames[0]);
+}
+
+bool CommLink::KeepLeftOver(const char* from, const char* to) {
+    AstroDat& s = p_.s;
+    const fs::path file = s.DataPath(from);
+    std::error_code ec;
+    // a link or anything but a plain file is not followed
+    if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return true;
+    std::string bytes;
+    if (IOCheck(s, ReadFileBytes(file, bytes), from)) return false;
+    if (!bytes.empty() && !AppendBytes(s.DataPath(to), bytes)) {
+        IOCheck(s, errno ? errno : EIO, to);
+        return false;
+    }
+    fs::remove(file, ec);
+    return true;
 }
 
 void CommLink::CloseMsgFiles() {
     if (Off) return;
+    // Every command that will not run now is answered so: those taken and waiting, what was
+    // written into the file taken last, the file waiting (its last line too when its line end
+    // is missing: the program will not wait for it).
+    const fs::path taken = p_.s.DataPath(kTakenCommands);
+    if (takenRead_)
+        if (const auto bytes = ReadFrom(taken, *takenRead_)) QueueLines(*bytes, 0, true);
+    if (LinkPlaceProblem(p_.s, FilePath(MsgFile::Receive), false).empty())
+        if (const auto bytes = ReadFrom(FilePath(MsgFile::Receive), 0)) QueueLines(*bytes, 0, true);
     std::error_code ec;
     fs::remove(FilePath(MsgFile::Receive), ec);
-    fs::remove(p_.s.DataPath(kTakenCommands), ec);
-    queue_.clear();
+    fs::remove(taken, ec);
     takenRead_.reset();
+    for (std::string& line : queue_) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!Trim(line).empty()) notRun_.push_back("Error;not run, the program closes: " + line);
+    }
+    queue_.clear();
+    // After the answers of the command that closes the program, when one does.
+    if (running_ == 0) AnswerNotRun();
+}
+
+void CommLink::AnswerNotRun() {
+    std::vector<std::string> lines;
+    lines.swap(notRun_);
+    for (const std::string& line : lines) MsgWriteLine(MsgFile::Send, line);
 }
 
 bool CommLink::TakeAnswerFile() {
@@ -373,7 +420,17 @@ void CommLink::RunQueue() {
 }
 
 bool CommLink::MayOpenModal(const std::string& what, const std::string& text) {
-    if (!p_.Flags.LinkCommand) return true;
+    if (!p_.Flags.LinkCommand) {
+        if (!p_.Flags.MainTick) return true;
+        // The main tick polls the link: a window that waited inside it would hold every
+        // command until a person came. Its text goes to the status line.
+        if (what == "Information" || what == "Message")
+            SetStatus(p_.s, OneLine(text));
+        else
+            SetStatus(p_.s, Lang(p_.s, Cp("Окно не открыто: ") + what,
+                                 "The window was not opened: " + what));
+        return false;
+    }
     if (what == "Information")
         SetStatus(p_.s, OneLine(text));
     else if (what == "Message")
@@ -408,6 +465,7 @@ void CommLink::ExecMsgCommand(const std::string& line) {
         for (const std::string& e : errors_) text += (text.empty() ? "" : " / ") + e;
         MsgWriteLine(MsgFile::Send, "Error;" + text);
     }
+    AnswerNotRun(); // the command closed the program
 }
 
 void CommLink::RunCommand(const std::string& line) {

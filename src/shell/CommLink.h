@@ -6,14 +6,14 @@
 // its lines in order, and keeps it until the next tick: what a peer that had opened the file
 // before it was taken writes into it still runs then (a line without its line end waits for
 // that tick too). Commands waiting when the program starts were written for this run (the
-// program drops the commands it has not run when it closes), so a peer may write them as
-// soon as it has started the program.
+// program answers the commands it will not run when it closes, and drops them), so a peer may
+// write them as soon as it has started the program.
 //
 // Answers: appended to "msg\send.tmp"; the peer takes that file away by renaming it, reads it
 // and deletes it. To append, the program first takes the waiting file under a name of its own
 // ("msg\send.own"), appends, and puts it back where no file waits: so every line is in the
-// file the peer takes or in the next one, whole, never in a file already read. The answers are
-// emptied only at start.
+// file the peer takes or in the next one, whole, never in a file already read. At start the
+// answers no peer took are moved aside, never erased.
 //
 // One command a line, fields separated by ";": the verb (exact, case counts) and its
 // arguments. A refused command answers one line "Error;<what>" and changes nothing. No
@@ -58,13 +58,16 @@ public:
 
     fs::path FilePath(MsgFile f) const;
     // Creates "msg\" (readable and writable by the user alone) and empties the answers; the
-    // commands waiting are kept for the first tick. A "msg" or "msg\receive.tmp" that is a
+    // commands waiting are kept for the first tick. What a killed run left is kept, neither
+    // run nor erased: its taken commands in "msg\receive.notrun", the answers no peer took in
+    // "msg\send.unread" (both added to). A "msg" or "msg\receive.tmp" that is a
     // symbolic link, of the wrong kind or another user's is refused with a message and the
     // link stays off (false).
     bool InitMsgFiles();
     // The link is off: nothing is read from or written to "msg\".
     bool Off = false;
-    // At the close: the commands not run are dropped.
+    // At the close: each command that will not run is answered "Error;not run, the program
+    // closes: <line>" (after the answers of the command that closes the program) and dropped.
     void CloseMsgFiles();
     // Runs the commands waiting in "msg\receive.tmp" and what was added to the file the last
     // poll took. Inside a command (an event loop it runs) only while a modal window is up.
@@ -106,6 +109,11 @@ private:
     // Checks the link's folder and command file; on a problem turns the link off with a
     // message (once) and returns true. True while the link is off.
     bool RefuseLinkPlace();
+    // Adds the file `from` (a program name) to the file `to` and removes it; false, said, when
+    // it cannot (the file stays).
+    bool KeepLeftOver(const char* from, const char* to);
+    // Writes the answers of the commands the close left unrun.
+    void AnswerNotRun();
     void Answer(const std::string& text) { MsgWriteLine(MsgFile::Send, text); }
     // A refusal of the running command (one "Error;" line when the command ends).
     void Error(const std::string& text) { errors_.push_back(text); }
@@ -136,6 +144,7 @@ private:
     std::deque<std::string> queue_; // command lines taken, not run yet
     int running_ = 0;               // commands running (more than one: nested in a modal loop)
     std::vector<std::string> errors_;
+    std::vector<std::string> notRun_; // answers of the commands the close left unrun
     // How far the kept "receive.run" was read (nothing when none is kept).
     std::optional<std::size_t> takenRead_;
     bool clipPlaying_ = false;

@@ -264,19 +264,26 @@ struct StartCancelled {};
 struct StartLogFailed {};
 
 // The state's report while the start-up runs: each message goes to the start log at once and
-// waits to be shown until the start has ended; the rest passes through.
+// waits to be shown until the start has ended; a notice goes to the log and on as it is; the
+// rest passes through.
 class StartReport : public UserReport {
 public:
-    StartReport(UserReport& shown, std::function<void(MsgKind, const std::string&)> keep)
-        : shown_(shown), keep_(std::move(keep)) {}
+    StartReport(UserReport& shown, std::function<void(MsgKind, const std::string&)> keep,
+                std::function<void(const std::string&)> log)
+        : shown_(shown), keep_(std::move(keep)), log_(std::move(log)) {}
     void CaptionChanged(const std::string& caption) override { shown_.CaptionChanged(caption); }
     void ShowMessage(MsgKind kind, const std::string& text) override { keep_(kind, text); }
     void PlaySound(const std::filesystem::path& wav) override { shown_.PlaySound(wav); }
     void ProcessEvents() override { shown_.ProcessEvents(); }
+    void Notice(const std::string& text) override {
+        log_(text);
+        shown_.Notice(text);
+    }
 
 private:
     UserReport& shown_;
     std::function<void(MsgKind, const std::string&)> keep_;
+    std::function<void(const std::string&)> log_;
 };
 
 std::string LogLineOf(MsgKind kind, std::string text) {
@@ -299,7 +306,12 @@ void TForm1::StartStep(const std::string& text) {
 void TForm1::ShowDeferredMessages() {
     std::vector<std::pair<MsgKind, std::string>> messages;
     messages.swap(deferred_);
-    for (const auto& [kind, text] : messages) ReportOf(p_.s).ShowMessage(kind, text);
+    for (const auto& [kind, text] : messages) {
+        // The program was closed while one of them waited (through the command link): the
+        // rest would wait in a program that has gone.
+        if (SavedAndClosed) break;
+        ReportOf(p_.s).ShowMessage(kind, text);
+    }
 }
 
 TForm* TForm1::CreateStartForm(const std::string& name) {
@@ -350,10 +362,13 @@ void TForm1::FormShow() {
     ShowDone = true;
     AstroDat& s = p_.s;
     UserReport* shown = s.Report;
-    StartReport startReport(ReportOf(s), [this](MsgKind kind, const std::string& text) {
-        WriteStartLog(LogLineOf(kind, text));
-        deferred_.emplace_back(kind, text);
-    });
+    StartReport startReport(
+        ReportOf(s),
+        [this](MsgKind kind, const std::string& text) {
+            WriteStartLog(LogLineOf(kind, text));
+            deferred_.emplace_back(kind, text);
+        },
+        [this](const std::string& text) { WriteStartLog(LogLineOf(MsgKind::Warning, text)); });
     s.Report = &startReport;
     // Whatever ends the start-up: the log is complete before any dialog shows.
     const auto endStart = [&] {
@@ -762,6 +777,9 @@ void TForm1::SaveAndCloseAll() {
     f.Ready = false;
     if (p_.Tech) p_.Tech->MainClock->SetEnabled(false);
     const bool maximized = State() == WindowState::Maximized; // before the windows close
+    // A message box or dialog still waiting (the close came through the command link or the
+    // session) would keep the process alive with no window: it goes first, as "InitScr" does.
+    for (int open = 0; open < 16 && CloseModalWindow(ModalWindowName()); ++open) {}
     const std::vector<TForm*> forms = Screen().Forms();
     for (TForm* form : forms)
         if (form->isVisible() && form->Name() != "Form1") form->Close();

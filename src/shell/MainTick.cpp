@@ -1,6 +1,7 @@
 // The main window's periodic duties: the main tick (every 500 ms from the service form's
 // clock), the real-time clock, the deferred repaint and the two small marks of the tool bar.
 #include "shell/CommLink.h"
+#include "shell/FlagScope.h"
 #include "shell/MainForm.h"
 #include "shell/ShellWindows.h"
 #include "shell/Tech.h"
@@ -67,6 +68,10 @@ void TForm1::MainClockTickRun() {
         return;
     }
     if (!f.Ready) return;
+    // Nothing the tick runs may wait on a person: it polls the command link, and a modal
+    // window inside it would hold every command until someone clicked it away (the screen's
+    // gate puts the window's text on the status line instead).
+    const FlagScope inTick(f.MainTick, true);
     // 3. A motion graph hidden while its screen is gone goes.
     if (f.ScreenMode != 'M')
         if (TForm* mov = scr.FindForm("MovPln"); mov && !mov->isVisible()) mov->deleteLater();

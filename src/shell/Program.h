@@ -233,6 +233,7 @@ struct ShellFlags {
     bool DinamicRun = false;   // the time window steps the chart time
     bool ProgramIdle = true;   // no interpretation report being assembled
     bool LinkCommand = false;  // a command of the link runs: no window may wait on a person
+    bool MainTick = false;     // the main tick runs: no window may wait on a person either
     bool RealTimeMode = false; // the chart follows the computer's clock
     bool SourceData = true;    // the steppers move the source (true) or the background chart
     bool DoubleChart = false;  // the applied chart is double (the birth-data window's kind)

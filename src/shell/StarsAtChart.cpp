@@ -1,5 +1,6 @@
 #include "shell/StarsAtChart.h"
 
+#include "shell/FlagScope.h"
 #include "shell/Tech.h"
 
 namespace qor::shell {
@@ -19,13 +20,7 @@ bool BringStarsToChartMoment(Program& p) {
     if (!StarsBehindChart(p)) return false;
     ShellFlags& f = p.Flags;
     if (f.Ready && f.RefreshReady && p.Tech) {
-        // The flag comes back as it was, however the recompute ends.
-        struct Restore {
-            bool& flag;
-            bool was;
-            ~Restore() { flag = was; }
-        } restore{f.StarsRecalc, f.StarsRecalc};
-        f.StarsRecalc = true;
+        const FlagScope stars(f.StarsRecalc, true);
         p.Tech->RefreshAll();
     }
     StarsToChartMoment(p);

@@ -18,6 +18,10 @@ void QtReport::PlaySound(const std::filesystem::path& wavFile) {
     if (Screen().PlaySound) Screen().PlaySound(wavFile);
 }
 
+void QtReport::Notice(const std::string& text) {
+    if (OnNotice) OnNotice(text);
+}
+
 void QtReport::ProcessEvents() {
     QCoreApplication::processEvents();
 }

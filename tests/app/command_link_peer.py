@@ -257,6 +257,28 @@ def main():
             prefer = [l for l in f.read().split(b"\r\n") if l.startswith(b"Form1,Prefer,")]
         check(len(prefer) == 1 and prefer[0][13:14] == b"S",
               "SIGTERM: the cosmos screen is saved for the next start: %r" % prefer)
+        peer.cleanup()
+
+        # Nothing waits on a person while the link has work: with an empty message file (every
+        # text missing) and with a warning box of the start-up that nobody clicks, the link
+        # answers within seconds, and a Close ends the program, the box with it.
+        for what, plant in (("an empty message file", lambda home: open(
+                                 os.path.join(home, "rtext.txt"), "wb").close()),
+                            ("a start-up warning waiting for the user", lambda home: os.mkdir(
+                                 os.path.join(home, "Form.ini")))):
+            home = tempfile.mkdtemp(prefix="qor-peer-")
+            plant(home)
+            peer = Peer(exe, home=home)
+            start = time.monotonic()
+            peer.send("InitScr", "Message;Form1,SkyEdit;probe", "GetFrom;Form1,SkyEdit")
+            got = []
+            while "probe" not in got and time.monotonic() - start < 10:
+                got += peer.answers(1, timeout=10)
+            check("probe" in got, "%s: the link answers within %.1f s"
+                  % (what, time.monotonic() - start))
+            peer.stop()
+            check(peer.proc.returncode == 0, "%s: a Close ends the program" % what)
+            peer.cleanup()
     finally:
         peer.cleanup()
 

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -349,6 +350,162 @@ TEST_F(CommandLinkTest, ClipLinesThatTakeNoTimeNeitherLoopNorNest) {
             EXPECT_EQ(program->s.StatusText.substr(0, std::strlen(c.status)), c.status);
         }
     }
+}
+
+// With an empty message file every text the program reads is missing. None of them, and no
+// box anything inside the main tick raises, may wait on a person: the tick polls the link,
+// and a box there held every command (not even "InitScr" was answered) until it was clicked.
+TEST_F(CommandLinkTest, NothingTheMainTickRunsWaitsOnAPerson) {
+    Stop();
+    ASSERT_TRUE(WriteTextFileAtomic(dir / "rtext.txt", {}).ok());
+    dialogs.asked.clear();
+    Start();
+    // Told on the status line, never in a box, at the start as later.
+    EXPECT_TRUE(dialogs.Messages().empty()) << Cp1251ToUtf8(dialogs.Messages()[0]);
+    // The first tick: the day summary or the own place's zone check, and their texts.
+    Append(Receive(), "InitScr\r\nGetFrom;Form1,SkyEdit\r\n");
+    ASSERT_TRUE(form1->FirstTick);
+    form1->MainClockTickRun();
+    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0].what;
+    ASSERT_FALSE(Lines(dir / "msg" / "send.tmp").empty());
+    EXPECT_EQ(Lines(dir / "msg" / "send.tmp").back(), form1->SkyEdit->Text());
+    // A box that anything in the tick raises.
+    int boxes = 0;
+    program->Svc.TickDuties["Box"] = [&] {
+        Screen().Dlg().Message(MsgKind::Warning, "Tick box", MsgButtons::Ok);
+        ++boxes;
+    };
+    form1->MainClockTickRun();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0].what;
+    EXPECT_EQ(program->s.StatusText.substr(0, 8), "Tick box");
+    program->Svc.TickDuties.erase("Box");
+    // A command that meets a missing text is told so in its answer.
+    program->Svc.LinkVerbs["Text"] = [this](const std::string&) {
+        return GetMsgText(program->s, 999);
+    };
+    Append(Receive(), "Text\r\n");
+    form1->MainClockTickRun();
+    EXPECT_EQ(Lines(dir / "msg" / "send.tmp").back(),
+              "Error;" + Cp("В файле rtext.txt нет сообщения номер 999"));
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// A "Close" through the link answers each command it leaves unrun, after its own answer; a
+// state file it cannot save is that answer ("Error;..."), as the user would have been told.
+TEST_F(CommandLinkTest, ACloseAnswersWhatItLeavesUnrunAndItsOwnFailedSave) {
+    fs::create_directory(dir / "main.ini.tmp"); // no state can be written
+    dialogs.asked.clear();
+    program->Svc.LinkVerbs["Append"] = [this](const std::string&) {
+        Append(Receive(), "Sound;later.wav\r\nComment;no line end");
+        return std::string("appended");
+    };
+    Append(Receive(), "GetFrom;Form1,SkyEdit\r\nAppend\r\nMessage;Form1;Close\r\n"
+                      "GetFrom;Form1,Prefer\r\n\r\nComment;last\r\n");
+    Link().PollMsgReceive();
+    EXPECT_TRUE(form1->SavedAndClosed);
+    const std::string notRun = "Error;not run, the program closes: ";
+    EXPECT_EQ(
+        Lines(dir / "msg" / "send.tmp"),
+        (std::vector<std::string>{form1->SkyEdit->Text(), "appended",
+                                  "Error;" + std::string(std::strerror(EISDIR)) + ": main.ini",
+                                  notRun + "GetFrom;Form1,Prefer", notRun + "Comment;last",
+                                  notRun + "Sound;later.wav", notRun + "Comment;no line end"}));
+    EXPECT_FALSE(fs::exists(Receive()));
+    EXPECT_FALSE(fs::exists(dir / "msg" / "receive.run"));
+    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0].text; // the failed save asked nobody
+    fs::remove(dir / "main.ini.tmp");
+}
+
+// A run that was killed left commands it had taken and not run, and answers no peer took:
+// the next start runs none of them again and erases none; the names say what they are.
+TEST_F(CommandLinkTest, WhatAKilledRunLeftIsKeptUnderNamesThatSaySo) {
+    Stop();
+    const fs::path msg = dir / "msg";
+    Append(msg / "receive.run", "Comment;taken before the kill\r\n");
+    Append(msg / "receive.notrun", "Comment;an older run\r\n");
+    Append(msg / "send.tmp", "answer one\r\n");
+    Append(msg / "send.own", "answer two\r\n");
+    Append(Receive(), "Message;Form1,SkyEdit;for this run\r\n");
+    Start();
+    EXPECT_EQ(Lines(msg / "receive.notrun"),
+              (std::vector<std::string>{"Comment;an older run", "Comment;taken before the kill"}));
+    EXPECT_EQ(Lines(msg / "send.unread"), (std::vector<std::string>{"answer one", "answer two"}));
+    EXPECT_FALSE(fs::exists(msg / "receive.run"));
+    EXPECT_FALSE(fs::exists(msg / "send.own"));
+    EXPECT_EQ(fs::file_size(msg / "send.tmp"), 0u);
+    form1->MainClockTickRun();
+    EXPECT_EQ(form1->SkyEdit->Text(), "for this run");
+    EXPECT_NE(program->s.StatusText.substr(0, 22), "taken before the kill");
+}
+
+// Real message boxes, each in its own event loop, as a person would meet them.
+class CommandLinkBoxTest : public CommandLinkTest {
+protected:
+    // Runs `body` with the real dialogs; a box still up after `ms` is closed (and counted).
+    void WithRealBoxes(const std::function<void()>& body, int ms = 10000) {
+        QtDialogs real;
+        Screen().SetDialogs(&real);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [this] {
+            while (CloseModalWindow("MessageBox")) ++leftUp;
+        });
+        guard.start(ms);
+        body();
+        guard.stop();
+        Screen().SetDialogs(&dialogs);
+    }
+    int leftUp = 0; // boxes nobody but the guard closed
+};
+
+// The warnings of the start-up wait for the user: those the start-up steps gave (shown when
+// they have ended) and one of the first tick (the own place's check of the computer's zone).
+// The link answers meanwhile, from the start log's "Ready" on.
+TEST_F(CommandLinkBoxTest, StartUpWarningsDoNotHoldTheLink) {
+    Stop();
+    fs::remove(dir / "Form.ini");
+    fs::create_directory(dir / "Form.ini"); // a warning of the steps: it cannot be read
+    std::vector<std::string> answered;
+    QTimer peer;
+    bool sent = false;
+    QObject::connect(&peer, &QTimer::timeout, [&] {
+        if (ModalWindowName() != "MessageBox") return;
+        if (!sent) {
+            program->Svc.CheckComputerZone = [] {
+                Screen().Dlg().Message(MsgKind::Warning, "The zones differ", MsgButtons::Ok);
+                return false;
+            };
+            Append(Receive(), "GetFrom;Form1,SkyEdit\r\n");
+            sent = true;
+        }
+        answered = Lines(dir / "msg" / "send.tmp");
+        if (!answered.empty()) CloseModalWindow("MessageBox");
+    });
+    peer.start(20);
+    WithRealBoxes([&] { Start(); });
+    peer.stop();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(leftUp, 0);
+    EXPECT_EQ(answered, std::vector<std::string>{form1->SkyEdit->Text()});
+    EXPECT_EQ(program->s.StatusText.substr(0, 16), "The zones differ");
+    fs::remove(dir / "Form.ini");
+}
+
+// A "Close" through the link while a box waits for the user closes the box too: the process
+// must not stay with no window until someone clicks it (a question's box refuses the
+// desktop's close).
+TEST_F(CommandLinkBoxTest, ALinkCloseClosesTheBoxThatWaits) {
+    QTimer::singleShot(50, [this] {
+        Append(Receive(), "Message;Form1;Close\r\nGetFrom;Form1,SkyEdit\r\n");
+        Link().PollMsgReceive();
+    });
+    WithRealBoxes(
+        [] { Screen().Dlg().Message(MsgKind::Confirmation, "Go on?", MsgButtons::YesNo); });
+    EXPECT_EQ(leftUp, 0);
+    EXPECT_TRUE(form1->SavedAndClosed);
+    EXPECT_EQ(Lines(dir / "msg" / "send.tmp"),
+              std::vector<std::string>{"Error;not run, the program closes: GetFrom;Form1,SkyEdit"});
 }
 
 TEST(Glide, PointsOfTheLine) {

@@ -97,19 +97,36 @@ TEST_F(MessageFile, FollowsTheLanguage) {
     EXPECT_EQ(GetMsgText(s, 42, "arg"), "b arg");
 }
 
-TEST_F(MessageFile, MissingNumberGivesEmptyTextReportedOnce) {
+// A text the file lacks is told once on the status line and as a notice, never in a box:
+// timers and the command link read the texts, and nothing they run may wait on a person.
+TEST_F(MessageFile, MissingNumberGivesEmptyTextToldOnceWithoutABox) {
     EXPECT_EQ(GetMsgText(s, 8), "");
+    EXPECT_EQ(s.StatusText, Cp("В файле rtext.txt нет сообщения номер 8"));
     EXPECT_EQ(GetMsgText(s, 8), "");
     EXPECT_EQ(GetMsgText(s, 1000), "");
-    ASSERT_EQ(report.messages.size(), 2u);
-    EXPECT_NE(report.messages[0].text.find("8"), std::string::npos);
+    EXPECT_TRUE(report.messages.empty());
+    ASSERT_EQ(report.notices.size(), 2u);
+    EXPECT_EQ(report.notices[0], Cp("В файле rtext.txt нет сообщения номер 8"));
+    EXPECT_EQ(report.notices[1], Cp("В файле rtext.txt нет сообщения номер 1000"));
+    s.EnglishMode = true;
+    home.Write("etext.txt", "");
+    s.Messages.byFile.clear();
+    for (int n : {26, 26, 165}) EXPECT_EQ(GetMsgText(s, n), "");
+    ASSERT_EQ(report.notices.size(), 4u);
+    EXPECT_EQ(report.notices[2], "Message 26 is missing from etext.txt");
+    EXPECT_EQ(s.StatusText, "Message 165 is missing from etext.txt");
 }
 
-TEST_F(MessageFile, MissingFileIsReportedWithItsName) {
+TEST_F(MessageFile, MissingFileIsToldOnceWithItsName) {
     std::filesystem::remove(home / "rtext.txt");
     EXPECT_EQ(GetMsgText(s, 7), "");
-    ASSERT_EQ(report.messages.size(), 1u);
-    EXPECT_NE(report.messages[0].text.find(": rtext.txt"), std::string::npos);
+    EXPECT_EQ(GetMsgText(s, 42), "");
+    EXPECT_TRUE(report.messages.empty());
+    ASSERT_EQ(report.notices.size(), 1u);
+    EXPECT_EQ(report.notices[0], std::string(std::strerror(ENOENT)) + ": rtext.txt");
+    // The file put back is read again.
+    home.Write("rtext.txt", "  7 back\r\n");
+    EXPECT_EQ(GetMsgText(s, 7), "back");
 }
 
 TEST_F(MessageFile, ShippedFilesHaveTheStartUpTexts) {
@@ -147,6 +164,7 @@ TEST(StatusAndSound, CaptionIOCheckAndWav) {
     EXPECT_TRUE(IOCheck(s, ENOENT, "yale.mdb"));
     ASSERT_EQ(report.messages.size(), 1u);
     EXPECT_EQ(report.messages[0].text, std::string(std::strerror(ENOENT)) + ": yale.mdb");
+    EXPECT_EQ(report.messages[0].kind, MsgKind::Warning); // a failure, not a piece of news
 
     PlayDing(s); // no file: nothing
     EXPECT_TRUE(report.sounds.empty());

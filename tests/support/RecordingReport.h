@@ -17,6 +17,7 @@ public:
     };
     std::vector<std::string> captions;
     std::vector<Message> messages;
+    std::vector<std::string> notices;
     std::vector<std::filesystem::path> sounds;
     int eventPumps = 0;
 
@@ -26,6 +27,7 @@ public:
     }
     void PlaySound(const std::filesystem::path& wav) override { sounds.push_back(wav); }
     void ProcessEvents() override { ++eventPumps; }
+    void Notice(const std::string& text) override { notices.push_back(text); }
 };
 
 } // namespace qor::test
