@@ -10,15 +10,13 @@ Run: /usr/bin/python3 tools/make_swe_asteroids.py [fixtures folder]
 swe-standard-data)
 """
 import os
-import subprocess
 import sys
-import tempfile
 
+from swe_oracle import fixture_path, run_swe, swe_version, write_fixture
+
+OUT = fixture_path(sys.argv, "swe_asteroids.txt")
 HERE = os.path.dirname(os.path.abspath(__file__))
-FIXTURES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "tests", "fixtures")
-OUT = os.path.join(FIXTURES, "swe_asteroids.txt")
 CATALOGUE = os.path.join(HERE, "..", "data", "asteroid.csv")
-EPHE = "/usr/share/libswe/ephe"
 # catalogue name -> libswe body number
 BODIES = [("1 Ceres", 17), ("2 Pallas", 18), ("3 Juno", 19), ("4 Vesta", 20),
           ("2060 Chiron", 15)]
@@ -57,17 +55,11 @@ def main():
             if name in dict(BODIES) and name not in rows:
                 rows[name] = line.strip()
     epoch = float(rows["1 Ceres"].split(",")[9]) + 2400000.5
-    with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "swe.c")
-        exe = os.path.join(tmp, "swe")
-        with open(src, "w") as f:
-            f.write(PROGRAM)
-        subprocess.run(["cc", "-O1", "-o", exe, src, "-lswe", "-lm"], check=True)
-        args = [exe, EPHE]
-        for name, body in BODIES:
-            for d in OFFSETS:
-                args += [str(body), "%.4f" % (epoch + d)]
-        out = subprocess.run(args, check=True, capture_output=True, text=True).stdout
+    args = []
+    for name, body in BODIES:
+        for d in OFFSETS:
+            args += [str(body), "%.4f" % (epoch + d)]
+    out = run_swe(PROGRAM, args)
     number = {body: name for name, body in BODIES}
     lines = ["# made by tools/make_swe_asteroids.py from libswe %s (swe-standard-data)" %
              swe_version(),
@@ -80,19 +72,7 @@ def main():
             continue
         body, jd, ra, dec = row.split()
         lines.append("%s|%s|%s|%s" % (number[int(body)], jd, ra, dec))
-    os.makedirs(FIXTURES, exist_ok=True)
-    with open(OUT, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    print("wrote %d rows to %s" % (len(lines) - 3 - len(BODIES), os.path.normpath(OUT)))
-
-
-def swe_version():
-    try:
-        out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libswe-dev"],
-                             capture_output=True, text=True).stdout
-        return out.strip() or "?"
-    except OSError:
-        return "?"
+    write_fixture(OUT, lines, len(lines) - 3 - len(BODIES))
 
 
 if __name__ == "__main__":
