@@ -22,7 +22,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "tests", "fixtures")
 OUT = os.path.join(FIXTURES, "ephem_reference.txt")
 OUT_RST = os.path.join(FIXTURES, "ephem_sunrise.txt")
-OUT_KEPLER = os.path.join(FIXTURES, "ephem_elliptic.txt")
 OUT_PLUTO = os.path.join(FIXTURES, "ephem_pluto.txt")
 OUT_KEPLER_J2000 = os.path.join(FIXTURES, "ephem_elliptic_j2000.txt")
 # Charts with Pluto outside 1885..2099: (jd UT, latitude, longitude east); the first is
@@ -85,26 +84,9 @@ def main():
         f.write("\n".join(rows) + "\n")
     print("wrote %d rows to %s" % (len(RST_PLACES), os.path.normpath(OUT_RST)))
 
-    # The elements are taken as referred to the equinox of each date, as the chart takes them.
+    # The elements referred to the ecliptic and equinox of J2000, as the asteroid catalogue
+    # and the user-body list give them.
     el = ELEMENTS
-    rows = ["# made by tools/make_ephem_reference.py from python3-ephem " + ephem.__version__,
-            "# elements M w node inc e a epoch: %(M)s %(w)s %(node)s %(inc)s %(e)s %(a)s %(epoch)s" % el,
-            "# jdUT raDeg decDeg (apparent, geocentric, of date; elements of the date's equinox)"]
-    for jd in jds[:10]:
-        d = jd - DJD
-        b = ephem.EllipticalBody()
-        b._inc, b._Om, b._om = el["inc"], el["node"], el["w"]
-        b._a, b._e, b._M = el["a"], el["e"], el["M"]
-        b._epoch_M = ephem.Date(el["epoch"] - DJD)
-        b._epoch = ephem.Date(d)
-        b.compute(ephem.Date(d), epoch=ephem.Date(d))
-        rows.append("%.4f %.8f %.8f" % (jd, math.degrees(float(b.ra)), math.degrees(float(b.dec))))
-    with open(OUT_KEPLER, "w") as f:
-        f.write("\n".join(rows) + "\n")
-    print("wrote %d rows to %s" % (len(rows) - 3, os.path.normpath(OUT_KEPLER)))
-
-    # The same elements referred to the ecliptic and equinox of J2000, as the asteroid
-    # catalogue gives them.
     rows = ["# made by tools/make_ephem_reference.py from python3-ephem " + ephem.__version__,
             "# elements M w node inc e a epoch: %(M)s %(w)s %(node)s %(inc)s %(e)s %(a)s %(epoch)s" % el,
             "# jdUT raDeg decDeg (apparent, geocentric, of date; elements of J2000)"]

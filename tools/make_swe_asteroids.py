@@ -10,15 +10,13 @@ Run: /usr/bin/python3 tools/make_swe_asteroids.py [fixtures folder]
 swe-standard-data)
 """
 import os
-import subprocess
 import sys
-import tempfile
 
+from swe_oracle import fixture_path, run_swe, swe_version, write_fixture
+
+OUT = fixture_path(sys.argv, "swe_asteroids.txt")
 HERE = os.path.dirname(os.path.abspath(__file__))
-FIXTURES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "tests", "fixtures")
-OUT = os.path.join(FIXTURES, "swe_asteroids.txt")
 CATALOGUE = os.path.join(HERE, "..", "data", "asteroid.csv")
-EPHE = "/usr/share/libswe/ephe"
 # catalogue name -> libswe body number
 BODIES = [("1 Ceres", 17), ("2 Pallas", 18), ("3 Juno", 19), ("4 Vesta", 20),
           ("2060 Chiron", 15)]
@@ -61,7 +59,7 @@ def main():
     for name, body in BODIES:
         for d in OFFSETS:
             args += [str(body), "%.4f" % (epoch + d)]
-    out = run_swe_program(PROGRAM, args)
+    out = run_swe(PROGRAM, args)
     number = {body: name for name, body in BODIES}
     lines = ["# made by tools/make_swe_asteroids.py from libswe %s (swe-standard-data)" %
              swe_version(),
@@ -74,32 +72,7 @@ def main():
             continue
         body, jd, ra, dec = row.split()
         lines.append("%s|%s|%s|%s" % (number[int(body)], jd, ra, dec))
-    os.makedirs(FIXTURES, exist_ok=True)
-    with open(OUT, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    print("wrote %d rows to %s" % (len(lines) - 3 - len(BODIES), os.path.normpath(OUT)))
-
-
-def run_swe_program(program, args):
-    """Compiles the C program against libswe and runs it with the ephemeris folder and `args`:
-    its standard output."""
-    with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "swe.c")
-        exe = os.path.join(tmp, "swe")
-        with open(src, "w") as f:
-            f.write(program)
-        subprocess.run(["cc", "-O1", "-o", exe, src, "-lswe", "-lm"], check=True)
-        return subprocess.run([exe, EPHE] + args, check=True, capture_output=True,
-                              text=True).stdout
-
-
-def swe_version():
-    try:
-        out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libswe-dev"],
-                             capture_output=True, text=True).stdout
-        return out.strip() or "?"
-    except OSError:
-        return "?"
+    write_fixture(OUT, lines, len(lines) - 3 - len(BODIES))
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from make_swe_asteroids import run_swe_program, swe_version  # noqa: E402
+from swe_oracle import run_swe, swe_version  # noqa: E402
 
 FIXTURES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "tests", "fixtures")
 
@@ -88,7 +88,7 @@ def main():
                 t = jd + 0.137 * n + 0.31 * h + 0.05 * m
                 t = 0.5 + round((t - 0.5) * 86400) / 86400  # a whole second of UT
                 args += ["M", "%.8f" % t, str(lat), str(lon)]
-    out = run_swe_program(PROGRAM, args).split("\n")
+    out = run_swe(PROGRAM, args).split("\n")
     head = "# made by tools/make_swe_pluto_moon.py from libswe %s (swe-standard-data)" % \
         swe_version()
     pluto = [head,

@@ -3,6 +3,7 @@
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
 #include "core/BodyMotion.h"
+#include "core/ChironTable.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
@@ -54,19 +55,30 @@ public:
         const bool orbit = b != 1 && (b <= 10 || b >= 15);
         const bool helio = b != 1 && b != 2 && (b <= 10 || b >= 15);
         switch (col) {
-        case 1: return Angle(r[11]);
-        case 2: return Angle(r[12]);
-        case 3: return Hours(r[13]);
-        case 4: return Angle(r[14]);
-        case 5: return Hours(NormAngle(s_.SiderealTimeSec * 15 * kTimeSecondToRad - r[13]));
-        case 6: return Angle(r[16]);
-        case 7: return Angle(r[15]);
+        case 1:
+        case 2: {
+            // Chiron outside the years its orbit is corrected for is marked approximate.
+            const std::string mark =
+                ChironApproximate(s_, b) ? std::string(1, kApproximateMark) : std::string();
+            return Angle(r[col == 1 ? 11 : 12]) + mark;
+        }
+        case 3:
+            return Hours(r[13]);
+        case 4:
+            return Angle(r[14]);
+        case 5:
+            return Hours(NormAngle(s_.SiderealTimeSec * 15 * kTimeSecondToRad - r[13]));
+        case 6:
+            return Angle(r[16]);
+        case 7:
+            return Angle(r[15]);
         case 8:
             if (b == 2 || (b == 13 && o_.BlackMoonFocus))
                 return FloatToStrComma(13, 3, r[7] * kKmPerAu);
             if (b <= 10 || b >= 15) return FloatToStrComma(13, 3, r[7]);
             return {};
-        case 9: return "  " + Angle(r[17]);
+        case 9:
+            return "  " + Angle(r[17]);
         case 10: {
             if (b > 10) return {};
             const std::string max = MaxSpeedText(b);

@@ -5,6 +5,7 @@
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
+#include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/Parses.h"
 #include "core/PointNames.h"
@@ -226,6 +227,7 @@ void KartPainter::SetUp() {
         extraR = o_.SRATrackBar;
         s_.DMSFormat = 0;
     }
+    placeW_ = place;
     wl_ = degX_ + place + gap + Round(extraL * 4 * w.KartScale);
     second = std::max(second, place);
     w2_ = second + gap + Round(extraR * 4 * w.KartScale);
@@ -448,6 +450,9 @@ void KartPainter::PlaceBodyLabels(TRing& ring, const PointArray& lon, bool outer
             degree = w_.KartHorizontal ? FormatDMS(s_, l * kRadToArcSec)
                                        : FormatZodiacDMS(s_, l * kRadToArcSec);
         }
+        // Chiron outside the years its orbit is corrected for says so in its hint.
+        if (!outer && ChironApproximate(s_, i))
+            degree += std::string(1, kApproximateMark) + " " + ChironApproximateNote(s_);
         Spot(e.X, e.Y,
              name + " " + (v < 0 ? "(R) " : "") + degree + ";p" + IntToStrZ(i, 2) +
                  (outer ? "1" : "0"));

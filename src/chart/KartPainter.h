@@ -102,7 +102,8 @@ private:
     bool earthForSun_ = false;
     int cell_ = 16; // the wheel's glyph cell, grown with the wheel
     int wl_ = 0, w2_ = 0;
-    int degX_ = 0; // from a table row's glyph to its place, past the retrograde mark
+    int degX_ = 0;   // from a table row's glyph to its place, past the retrograde mark
+    int placeW_ = 0; // the place's width
 };
 
 } // namespace qor::chart::painting

@@ -3,6 +3,7 @@
 #include "chart/KartPainter.h"
 
 #include "core/AstroMath.h"
+#include "core/ChironTable.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "sky/DeepSky.h"
@@ -100,6 +101,8 @@ void KartPainter::Table() {
                 Text(x + degX_, y, FormatDMS(s_, arcsec), col);
             else
                 ui::DrawDegreeLabel(s_, b_, o_.AccurBox, x + degX_, y, col, arcsec);
+            if (ChironApproximate(s_, i))
+                Text(x + degX_ + placeW_ + 2, y, std::string(1, kApproximateMark), col);
             x += wl_;
             if (o_.RABox) {
                 SecondColumn(x, y, o_.CoordColumn, body[kBodyLon], body[kBodyLat], body[kBodyRA],

@@ -1,6 +1,7 @@
 #include "core/Chart.h"
 
 #include "core/AstroMath.h"
+#include "core/ChironTable.h"
 #include "core/ContextStack.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
@@ -288,20 +289,40 @@ struct Calc {
         return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     }
 
+    // The turn of the elements' frame (J2000) to the ecliptic of date, once a computation.
+    const Turn3& ToDate() {
+        if (!haveToDate) {
+            toDate = EclipticJ2000ToDateTurn(s.ChartT, s.EpsMean);
+            haveToDate = true;
+        }
+        return toDate;
+    }
+    Turn3 toDate{};
+    bool haveToDate = false;
+
     void ExtraBody(int n) {
         const int slot = n - 14;
-        const OrbitElements& el = s.FictElements[slot];
-        BodyRec& b = s.Bodies[n];
-        b[kBodyInclination] = el.inclination;
-        b[kBodyEccentricity] = el.e;
-        b[kBodySemiMajorAxis] = el.a;
-        b[kBodyNode] = el.node;
-        b[kBodyPerihelion] = NormAngle(el.argPerihelion + el.node);
+        OrbitElements el = s.FictElements[slot];
+        const double jd = JDFromCenturies(s.ChartT);
         Triple pos, vel;
-        KeplerState(el, JDFromCenturies(s.ChartT), pos, vel);
-        if (s.UseLightTime) {
-            const double tau = Length(Minus(pos, s.EarthXYZ)) * kLightTimeCenturiesPerAU;
-            KeplerState(el, JDFromCenturies(s.ChartT - tau), pos, vel);
+        if (slot == s.ChironSlot) {
+            const ChironState c =
+                ChironSeenFrom(s.Chiron, jd, ToDate(), s.EarthXYZ, s.UseLightTime);
+            pos = c.pos;
+            vel = c.vel;
+            el = c.elements;
+        } else {
+            ElementBodyState(el, jd, ToDate(), s.EarthXYZ, s.UseLightTime, pos, vel);
+        }
+        if (!placesOnly) {
+            BodyRec& b = s.Bodies[n];
+            double incl = el.inclination, node = el.node, peri = el.argPerihelion;
+            OrbitAnglesTurned(ToDate(), incl, node, peri);
+            b[kBodyInclination] = incl;
+            b[kBodyEccentricity] = el.e;
+            b[kBodySemiMajorAxis] = el.a;
+            b[kBodyNode] = node;
+            b[kBodyPerihelion] = NormAngle(peri + node);
         }
         SetHelio(n, pos, vel);
     }

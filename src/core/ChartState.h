@@ -10,6 +10,7 @@
 namespace qor {
 
 struct AstroDat;
+struct ChironTable;
 
 // The 41 chart points: 0 Earth, 1 Sun, 2 Moon, 3..10 Mercury..Pluto, 11/12 the nodes,
 // 13 Black Moon, 14 White Moon, then extra bodies and active Arabic parts, 27..38 the cusps.
@@ -71,7 +72,12 @@ struct ChartPoints {
     int HouseSystem = 1; // 1..18, see Houses.h
     int NExtra = 0;      // enabled extra bodies, points 15..14+NExtra
     int ParsCount = 0;   // active Arabic parts after them (never reaching the cusps)
-    std::array<OrbitElements, kMaxExtraBodies + 1> FictElements{}; // [1..12]
+    // [1..12]; angles referred to the ecliptic and equinox of J2000
+    std::array<OrbitElements, kMaxExtraBodies + 1> FictElements{};
+    // The extra body that is Chiron (1..NExtra, 0 none): placed from its own orbit and the
+    // corrections of `Chiron` (none loaded: its reference orbit alone) instead of its line.
+    int ChironSlot = 0;
+    const ChironTable* Chiron = nullptr;
 
     double SVP = 0;               // synetic vernal point, radians
     std::string SVPText;          // its text

@@ -1,9 +1,11 @@
 #include "core/ChironTable.h"
 
 #include "core/AstroMath.h"
+#include "core/Formats.h"
 #include "core/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 
@@ -11,7 +13,8 @@ namespace qor {
 
 bool ReadChironTable(AstroDat& s, ChironTable& table) {
     const std::string fileName = "chiron.dat";
-    table = ChironTable{};
+    table.Values = {};
+    table.Loaded = false;
     auto refuse = [&](const char* russian, const char* english) {
         ReportOf(s).ShowMessage(MsgKind::Warning,
                                 fileName + ": " +
@@ -37,8 +40,8 @@ bool ReadChironTable(AstroDat& s, ChironTable& table) {
                           "применяются",
                           "the file is damaged: a value is out of range; Chiron is not corrected");
     }
-    loaded.Loaded = true;
-    table = loaded;
+    table.Values = loaded.Values;
+    table.Loaded = true;
     return true;
 }
 
@@ -78,6 +81,84 @@ double ChironCorrectionAt(const ChironTable& table, double jd) {
         sum += w * table.Values[i];
     }
     return sum;
+}
+
+OrbitElements ChironReferenceElements() {
+    return EllipseElements(2448800.5, 13.751385, 0.384554, 334.49016 * kDegToRad,
+                           339.15565 * kDegToRad, 209.39125 * kDegToRad, 6.927748 * kDegToRad);
+}
+
+bool IsChironName(const std::string& name) {
+    std::string t = Trim(name);
+    // the catalogue's number before the name
+    std::size_t k = 0;
+    while (k < t.size() && (std::isdigit(static_cast<unsigned char>(t[k])) || t[k] == ' ')) ++k;
+    if (k > 0 && Trim(t.substr(0, k)) != "2060") return false;
+    t = UpperCaseCp(t.substr(k));
+    static const std::string russian = UpperCaseCp(Cp("Хирон"));
+    return t == "CHIRON" || t == russian;
+}
+
+bool ChironTableServes(const ChironTable* table, double jd) {
+    if (!table || !table->Loaded) return false;
+    const int year = CalendarFromJD(jd).Year;
+    return year >= kChironFirstYear && year <= kChironLastYear;
+}
+
+ChironState ChironSeenFrom(const ChironTable* table, double jd, const Turn3& toDate,
+                           const Triple& earth, bool lightTime) {
+    ChironState c;
+    c.corrected = ChironTableServes(table, jd);
+    const OrbitElements reference = ChironReferenceElements();
+    // After the table's years the catalogue's later elements where they are nearer in time.
+    const bool later = !c.corrected && table && table->HaveLater &&
+                       std::abs(jd - table->Later.epoch) < std::abs(jd - reference.epoch);
+    c.elements = later ? table->Later : reference;
+    ElementBodyState(c.elements, jd, toDate, earth, lightTime, c.pos, c.vel);
+    if (!c.corrected) return c;
+    // The correction moves Chiron along its orbit, the Earth held where it is, until its
+    // geocentric longitude is the corrected one: the latitude then follows the orbit's plane
+    // (turning the vector about the ecliptic's pole would keep the latitude of a place ten
+    // degrees away near the 1945 perihelion).
+    const double corr = ChironCorrectionAt(*table, jd);
+    auto geoLon = [&earth](const Triple& p) {
+        return std::atan2(p[1] - earth[1], p[0] - earth[0]);
+    };
+    const double target = geoLon(c.pos) + corr;
+    double shift = 0, ratePerDay = 0;
+    for (int k = 0; k < 6; ++k) {
+        const double gx = c.pos[0] - earth[0], gy = c.pos[1] - earth[1];
+        // the geocentric longitude's rate from the body's own motion
+        ratePerDay = (gx * c.vel[1] - gy * c.vel[0]) / NonZeroGuard(gx * gx + gy * gy);
+        const double miss = NormAngleSigned(target - geoLon(c.pos));
+        if (std::fabs(miss) < 1e-11 || ratePerDay == 0) break;
+        shift += miss / ratePerDay;
+        ElementBodyState(c.elements, jd + shift, toDate, earth, lightTime, c.pos, c.vel);
+    }
+    // The shift changes with time as the correction does: the motion scales with it.
+    const double d1 = ChironTableServes(table, jd + 0.5) ? jd + 0.5 : jd;
+    const double d0 = ChironTableServes(table, jd - 0.5) ? jd - 0.5 : jd;
+    const double corrRate =
+        (ChironCorrectionAt(*table, d1) - ChironCorrectionAt(*table, d0)) / (d1 - d0);
+    if (ratePerDay != 0) {
+        const double scale = 1 + corrRate / ratePerDay;
+        for (double& v : c.vel) v *= scale;
+    }
+    return c;
+}
+
+bool ChironApproximate(const AstroDat& s, int point) {
+    return s.ChironSlot >= 1 && s.ChironSlot <= s.NExtra && point == 14 + s.ChironSlot &&
+           !ChironTableServes(s.Chiron, JDFromCenturies(s.ChartT));
+}
+
+std::string ChironApproximateNote(const AstroDat& s) {
+    static const std::string russian =
+        Cp("Хирон дан приближённо: поправки его орбиты рассчитаны на 1930-2000 годы, а вне их "
+           "ошибка может доходить до нескольких градусов.");
+    return Lang(s, russian,
+                "Chiron is approximate: its orbit is corrected for the years 1930-2000 only, and "
+                "outside them it may be several degrees off.");
 }
 
 } // namespace qor

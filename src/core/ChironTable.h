@@ -1,11 +1,16 @@
-// The monthly Chiron corrections of "chiron.dat": for each month of 1930..2000, Chiron's
-// accurate geocentric longitude minus the Kepler longitude of the default Chiron elements,
-// radians. The chart computation adds the entry of the chart's year and month.
+// Chiron's place. "chiron.dat" holds, for each month of 1930..2000, Chiron's accurate
+// geocentric longitude (an orbit integrated under the giant planets) minus the Kepler
+// longitude of the reference elements below, radians. Within those years the chart and the
+// asteroid list both take the reference orbit with the correction; outside them the Kepler
+// orbit of the osculating elements nearest in time, which is only approximate (degrees within
+// a few decades of their epoch, as Saturn and Uranus pull Chiron about).
 #pragma once
 
 #include "core/AstroDat.h"
+#include "core/Kepler.h"
 
 #include <array>
+#include <string>
 
 namespace qor {
 
@@ -16,7 +21,19 @@ constexpr int kChironEntries = (kChironLastYear - kChironFirstYear + 1) * 12; //
 struct ChironTable {
     std::array<double, kChironEntries> Values{}; // value k: year 1930 + k / 12, month k % 12 + 1
     bool Loaded = false;
+    // Later osculating elements (the asteroid catalogue's, J2000), for moments after the table.
+    OrbitElements Later{};
+    bool HaveLater = false;
 };
+
+// The elements the corrections are measured from: Chiron's osculating elements of 1992 July
+// 23 (JD 2448800.5), ecliptic and equinox of J2000, as the predefined "Chiron" user line holds
+// them.
+OrbitElements ChironReferenceElements();
+
+// A chart body or catalogue asteroid of this name is Chiron: "Chiron" or "Хирон" in either
+// case, with or without its number 2060 before it.
+bool IsChironName(const std::string& name);
 
 // Reads "chiron.dat" (852 little-endian doubles). A missing, short, long or unreadable file, or
 // one holding a value that is not a finite angle, is reported and leaves the table unloaded
@@ -34,5 +51,28 @@ double ChironCorrection(const ChironTable& table, int year, int month);
 // The correction can move by a third of a degree within a month near perihelion (1945), which the
 // monthly value alone does not follow.
 double ChironCorrectionAt(const ChironTable& table, double jd);
+
+// True when the table corrects Chiron at Julian day jd (TT): loaded, and jd in 1930..2000.
+bool ChironTableServes(const ChironTable* table, double jd);
+
+// Chiron as the chart and the asteroid list place it at Julian day jd (TT), seen from `earth`
+// (heliocentric, ecliptic of date, AU) with light time when asked: its heliocentric place and
+// velocity in the ecliptic of date, moved along its orbit by the table's correction of its
+// geocentric longitude (and its motion by the correction's rate). Outside the table's years,
+// or without one, the Kepler orbit of the nearest elements, uncorrected.
+struct ChironState {
+    Triple pos{}, vel{};
+    OrbitElements elements{}; // the orbit taken
+    bool corrected = false;   // false: the Kepler orbit alone, approximate
+};
+ChironState ChironSeenFrom(const ChironTable* table, double jd, const Turn3& toDate,
+                           const Triple& earth, bool lightTime);
+
+// Chart point `point` of the last computation is Chiron placed by its Kepler orbit alone
+// (outside the table's years, or without a table): the tables mark its place with
+// kApproximateMark and the reports and hover texts say why with ChironApproximateNote.
+bool ChironApproximate(const AstroDat& s, int point);
+constexpr char kApproximateMark = '~';
+std::string ChironApproximateNote(const AstroDat& s);
 
 } // namespace qor

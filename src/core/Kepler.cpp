@@ -1,6 +1,7 @@
 #include "core/Kepler.h"
 
 #include "core/AstroMath.h"
+#include "core/ChironTable.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
 #include "core/Text.h"
@@ -110,12 +111,8 @@ Triple KeplerPosition(const OrbitElements& el, double jd) {
     return {sph.lon, sph.lat, sph.r};
 }
 
-namespace {
-
-// The turn from the ecliptic and equinox of J2000 to the mean ecliptic and equinox of moment
-// T (Julian centuries from J2000) whose mean obliquity is epsMean: through the J2000 equator,
-// the precession of the equator and the mean obliquity.
-std::array<Triple, 3> J2000ToDateMatrix(double T, double epsMean) {
+// Through the J2000 equator, the precession of the equator and the mean obliquity of date.
+Turn3 EclipticJ2000ToDateTurn(double T, double epsMean) {
     const double c0 = std::cos(EpsJ2000), s0 = std::sin(EpsJ2000);
     const double c1 = std::cos(epsMean), s1 = std::sin(epsMean);
     std::array<Triple, 3> m{}; // m[row][column]
@@ -133,23 +130,19 @@ std::array<Triple, 3> J2000ToDateMatrix(double T, double epsMean) {
     return m;
 }
 
-Triple Turn(const std::array<Triple, 3>& m, const Triple& p) {
+Triple TurnVector(const Turn3& m, const Triple& p) {
     return {m[0][0] * p[0] + m[0][1] * p[1] + m[0][2] * p[2],
             m[1][0] * p[0] + m[1][1] * p[1] + m[1][2] * p[2],
             m[2][0] * p[0] + m[2][1] * p[1] + m[2][2] * p[2]};
 }
 
-} // namespace
-
-void OrbitAnglesOfEquinox(double jd, double& inclination, double& node, double& argPerihelion) {
-    const double T = CenturiesJ2000(jd);
-    const std::array<Triple, 3> m = J2000ToDateMatrix(T, MeanObliquity(T));
+void OrbitAnglesTurned(const Turn3& m, double& inclination, double& node, double& argPerihelion) {
     const double ci = std::cos(inclination), si = std::sin(inclination);
     const double cn = std::cos(node), sn = std::sin(node);
     const double cw = std::cos(argPerihelion), sw = std::sin(argPerihelion);
     // The orbit's pole and its perihelion's direction, turned; the angles read back from them.
-    const Triple pole = Turn(m, {si * sn, -si * cn, ci});
-    const Triple peri = Turn(m, {cw * cn - sw * ci * sn, cw * sn + sw * ci * cn, sw * si});
+    const Triple pole = TurnVector(m, {si * sn, -si * cn, ci});
+    const Triple peri = TurnVector(m, {cw * cn - sw * ci * sn, cw * sn + sw * ci * cn, sw * si});
     inclination = std::acos(std::clamp(pole[2], -1.0, 1.0));
     node = ArcTan2Pos(pole[0], -pole[1]);
     const Triple toNode{std::cos(node), std::sin(node), 0};
@@ -160,11 +153,25 @@ void OrbitAnglesOfEquinox(double jd, double& inclination, double& node, double& 
                                peri[0] * toNode[0] + peri[1] * toNode[1] + peri[2] * toNode[2]);
 }
 
+void ElementBodyState(const OrbitElements& el, double jd, const Turn3& toDate, const Triple& earth,
+                      bool lightTime, Triple& pos, Triple& vel) {
+    Triple p, v;
+    KeplerState(el, jd, p, v);
+    pos = TurnVector(toDate, p);
+    vel = TurnVector(toDate, v);
+    if (!lightTime) return;
+    const Triple g{pos[0] - earth[0], pos[1] - earth[1], pos[2] - earth[2]};
+    const double tau = Length(g) * kLightTimeCenturiesPerAU * 36525.0; // days
+    KeplerState(el, jd - tau, p, v);
+    pos = TurnVector(toDate, p);
+    vel = TurnVector(toDate, v);
+}
+
 void CalcAsteroidList(AstroDat& s, const GeneralOptions& gen, std::vector<AsteroidRecord>& list,
                       int count) {
     constexpr int kMaxAsteroids = 10000;
-    const std::array<Triple, 3> toDate = J2000ToDateMatrix(s.ChartT, s.EpsMean);
-    const auto turn = [&toDate](const Triple& p) { return Turn(toDate, p); };
+    const Turn3 toDate = EclipticJ2000ToDateTurn(s.ChartT, s.EpsMean);
+    const auto turn = [&toDate](const Triple& p) { return TurnVector(toDate, p); };
     count = std::clamp(count, 0, std::min<int>(kMaxAsteroids, static_cast<int>(list.size())));
     const double sinPsi = std::sin(s.NutPsi), cosPsi = std::cos(s.NutPsi);
     const double lst = LocalSiderealRad(s);
@@ -177,35 +184,45 @@ void CalcAsteroidList(AstroDat& s, const GeneralOptions& gen, std::vector<Astero
     for (int i = 0; i < count; ++i) {
         AsteroidRecord& r = list[i];
         if (!(r.e >= 0 && r.e < 1 && r.a > 0)) continue;
-        if (!r.axesSet) {
-            const double cw = std::cos(r.argPerihelion), sw = std::sin(r.argPerihelion);
-            const double cn = std::cos(r.node), sn = std::sin(r.node);
-            const double ci = std::cos(r.inclination), si = std::sin(r.inclination);
-            r.axes = {cw * cn - sw * ci * sn, cw * sn + sw * ci * cn, sw * si,
-                      -sw * cn - cw * ci * sn, -sw * sn + cw * ci * cn, cw * si};
-            r.axesSet = true;
-        }
-        // the place and the velocity on the ellipse, in the orbit's axes, then turned to the
-        // ecliptic of date
-        const double M = NormAngleSigned(r.meanMotion * (jd - r.epoch) + r.meanAnomaly);
-        double sE, cE;
-        EccentricAnomaly(M, r.e, &sE, &cE);
-        const double q = std::sqrt(std::max(0.0, 1 - r.e * r.e));
-        const double xo = r.a * (cE - r.e), yo = r.a * q * sE;
-        const double dE = r.meanMotion / NonZeroGuard(1 - r.e * cE);
-        const double vxo = -r.a * sE * dE, vyo = r.a * q * cE * dE;
-        const auto& ax = r.axes;
-        Triple pos = turn({xo * ax[0] + yo * ax[3], xo * ax[1] + yo * ax[4], xo * ax[2] + yo * ax[5]});
-        Triple g{pos[0] - s.EarthXYZ[0], pos[1] - s.EarthXYZ[1], pos[2] - s.EarthXYZ[2]};
-        double dist = Length(g);
-        if (s.UseLightTime) {
-            // Where the asteroid was when the light left it: back along its velocity (the
-            // curving of the orbit in the light's travel time is far below a milli-arc-second).
-            const double days = dist * kLightTimeCenturiesPerAU * 36525.0;
-            const Triple vel = turn(
-                {vxo * ax[0] + vyo * ax[3], vxo * ax[1] + vyo * ax[4], vxo * ax[2] + vyo * ax[5]});
-            for (int k = 0; k < 3; ++k) g[k] -= vel[k] * days;
+        Triple g;
+        double dist;
+        if (r.chiron && s.Chiron) {
+            // Chiron as the chart places it: one body, one place in either list.
+            const ChironState c = ChironSeenFrom(s.Chiron, jd, toDate, s.EarthXYZ, s.UseLightTime);
+            g = {c.pos[0] - s.EarthXYZ[0], c.pos[1] - s.EarthXYZ[1], c.pos[2] - s.EarthXYZ[2]};
             dist = Length(g);
+        } else {
+            if (!r.axesSet) {
+                const double cw = std::cos(r.argPerihelion), sw = std::sin(r.argPerihelion);
+                const double cn = std::cos(r.node), sn = std::sin(r.node);
+                const double ci = std::cos(r.inclination), si = std::sin(r.inclination);
+                r.axes = {cw * cn - sw * ci * sn,  cw * sn + sw * ci * cn,  sw * si,
+                          -sw * cn - cw * ci * sn, -sw * sn + cw * ci * cn, cw * si};
+                r.axesSet = true;
+            }
+            // the place and the velocity on the ellipse, in the orbit's axes, then turned to the
+            // ecliptic of date
+            const double M = NormAngleSigned(r.meanMotion * (jd - r.epoch) + r.meanAnomaly);
+            double sE, cE;
+            EccentricAnomaly(M, r.e, &sE, &cE);
+            const double q = std::sqrt(std::max(0.0, 1 - r.e * r.e));
+            const double xo = r.a * (cE - r.e), yo = r.a * q * sE;
+            const double dE = r.meanMotion / NonZeroGuard(1 - r.e * cE);
+            const double vxo = -r.a * sE * dE, vyo = r.a * q * cE * dE;
+            const auto& ax = r.axes;
+            Triple pos =
+                turn({xo * ax[0] + yo * ax[3], xo * ax[1] + yo * ax[4], xo * ax[2] + yo * ax[5]});
+            g = {pos[0] - s.EarthXYZ[0], pos[1] - s.EarthXYZ[1], pos[2] - s.EarthXYZ[2]};
+            dist = Length(g);
+            if (s.UseLightTime) {
+                // Where the asteroid was when the light left it: back along its velocity (the
+                // curving of the orbit in the light's travel time is far below a milli-arc-second).
+                const double days = dist * kLightTimeCenturiesPerAU * 36525.0;
+                const Triple vel = turn({vxo * ax[0] + vyo * ax[3], vxo * ax[1] + vyo * ax[4],
+                                         vxo * ax[2] + vyo * ax[5]});
+                for (int k = 0; k < 3; ++k) g[k] -= vel[k] * days;
+                dist = Length(g);
+            }
         }
         // The equinox of date moved by the nutation in longitude.
         const double x = g[0] * cosPsi - g[1] * sinPsi;

@@ -44,9 +44,23 @@ bool ParseOrbitElementsLine(AstroDat& s, int slot, const std::string& f7, const 
                             const std::string& f9, const std::string& f10, const std::string& f11,
                             const std::string& f12, const std::string& f13);
 
+// The turn of an ecliptic vector of J2000 to the mean ecliptic and equinox of the moment T
+// (Julian centuries of TT from J2000) whose mean obliquity is epsMean: m[row][column].
+using Turn3 = std::array<Triple, 3>;
+Turn3 EclipticJ2000ToDateTurn(double T, double epsMean);
+Triple TurnVector(const Turn3& m, const Triple& p);
+
 // An orbit's inclination, node and argument of perihelion (radians) referred to the ecliptic
-// and equinox of J2000, turned to the mean ecliptic and equinox of Julian day jd.
-void OrbitAnglesOfEquinox(double jd, double& inclination, double& node, double& argPerihelion);
+// and equinox of J2000, turned by `toDate` (the body records keep the angles of date).
+void OrbitAnglesTurned(const Turn3& toDate, double& inclination, double& node,
+                       double& argPerihelion);
+
+// An orbit of elements referred to the ecliptic and equinox of J2000 (the frame of the
+// catalogue and of the user-body lines) at Julian day jd (TT): its heliocentric place and
+// velocity (AU, AU per day) turned by `toDate` to the ecliptic of date; with light time, at the
+// moment the light seen from `earth` (heliocentric, ecliptic of date) left it.
+void ElementBodyState(const OrbitElements& el, double jd, const Turn3& toDate, const Triple& earth,
+                      bool lightTime, Triple& pos, Triple& vel);
 
 // A catalogue asteroid: its elements (angles in radians, referred to the ecliptic and equinox
 // of J2000; a in AU, epoch a Julian day, mean motion in radians per day) and, after
@@ -60,6 +74,8 @@ struct AsteroidRecord {
     // record kept between computations clears axesSet.
     std::array<double, 6> axes{};
     bool axesSet = false;
+    // Chiron: placed as the chart places it (ChironTable.h) where the state has the table
+    bool chiron = false;
 };
 
 // The apparent places of the first `count` asteroids of the list (at most 10000) at the chart

@@ -1,6 +1,7 @@
 #include "interp/ChartReports.h"
 
 #include "core/AstroMath.h"
+#include "core/ChironTable.h"
 #include "core/DegreeTexts.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
@@ -384,6 +385,7 @@ void ChartReports::Natal() {
             walked.push_back(p);
             w_.AddLine("");
             w_.AddLine(UpperCaseCp(Word(key)));
+            if (ChironApproximate(s, p)) w_.AddLine(ChironApproximateNote(s));
             w_.DegreeMark(p);
             IntPlanetHouse(p, h);
             IntPlanetSign(p);
@@ -410,6 +412,7 @@ bool ChartReports::PlanetReport(int n) {
     const int key = c_.keyOf[static_cast<std::size_t>(n)];
     if (!key) return false;
     w_.AddLine(UpperCaseCp(Word(key)));
+    if (ChironApproximate(w_.State(), n)) w_.AddLine(ChironApproximateNote(w_.State()));
     const int h = HouseOf(n);
     IntPlanetHouse(n, h);
     IntPlanetSign(n);

@@ -1,5 +1,6 @@
 #include "sky/AsteridWindow.h"
 
+#include "core/ChironTable.h"
 #include "core/Kepler.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
@@ -21,9 +22,11 @@ namespace qor {
 using namespace ui;
 
 void ApplyUserBodies(AstroDat& s, const UserBodySlots& bodies) {
+    s.ChironSlot = 0;
     for (int k = 1; k <= bodies.NExtra; ++k) {
         const auto& f = bodies.Slots[k].Fields;
         ParseOrbitElementsLine(s, k, f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+        if (s.ChironSlot == 0 && IsChironName(bodies.Slots[k].Name)) s.ChironSlot = k;
     }
     s.NExtra = bodies.NExtra;
 }

@@ -158,6 +158,16 @@ bool LoadAsteroidCatalogue(AstroDat& s, AsteroidCatalogue& c) {
     return c.AstCount > 0;
 }
 
+void KeepLaterChironElements(const AsteroidCatalogue& c, ChironTable& table) {
+    table.HaveLater = false;
+    for (int i = 1; i <= c.AstCount && i < static_cast<int>(c.AstCatalogue.size()); ++i) {
+        const AstRec& r = c.AstCatalogue[i];
+        if (!IsChironName(r.Name) || (table.HaveLater && r.Epoch <= table.Later.epoch)) continue;
+        table.Later = EllipseElements(r.Epoch, r.Axis, r.Ecc, r.M, r.Peri, r.Node, r.Incl);
+        table.HaveLater = true;
+    }
+}
+
 std::vector<std::string> DefaultUserBodies(bool english) {
     // the fictitious bodies under their names of the language (the ship's name makes it the
     // space ship in either)
@@ -251,12 +261,13 @@ std::string CatalogueAsteroidLine(const AsteroidCatalogue& c, int i) {
     if (i < 1 || i > c.AstCount) return {};
     const AstRec& a = c.AstCatalogue[i];
     auto deg = [](double rad) { return FloatToStrWD(10, 7, rad / kDegToRad); };
-    // The user list's elements are of the equinox of their epoch; the catalogue's of J2000.
-    double incl = a.Incl, node = a.Node, peri = a.Peri;
-    OrbitAnglesOfEquinox(a.Epoch, incl, node, peri);
+    // The user list's elements are of the ecliptic and equinox of J2000, as the catalogue's;
+    // e and a as precisely as the catalogue gives them (seven decimals of a move an asteroid by
+    // 2" in a century).
+    const double incl = a.Incl, node = a.Node, peri = a.Peri;
     return " ;" + std::string(1, kAstOrbitMark) + ";53;198;" + GetCatalogueName(c, i) + ";;;" +
            deg(a.M) + ";" + deg(peri) + ";" + deg(node) + ";" + deg(incl) + ";" +
-           FloatToStrWD(10, 7, a.Ecc) + ";" + FloatToStrWD(10, 7, a.Axis) + ";" +
+           FloatToStrWD(12, 10, a.Ecc) + ";" + FloatToStrWD(13, 10, a.Axis) + ";" +
            FloatToStrWD(3, 1, a.Epoch);
 }
 
@@ -283,6 +294,7 @@ void UpdateAsteroidPositions(AstroDat& s, std::vector<std::string>& lines,
             if (k <= nExtra && k < static_cast<int>(lon.size()) &&
                 k < static_cast<int>(lat.size())) {
                 lonText = FormatZodiacDMS(s, lon[k] * kRadToArcSec);
+                if (ChironApproximate(s, 14 + k)) lonText += kApproximateMark;
                 latText = FormatDMS(s, lat[k] * kRadToArcSec);
             }
         }

@@ -50,6 +50,10 @@ struct AsteroidCatalogue {
 // semi-major axis are refused and reported, as are lines beyond kMaxAsteroids records.
 bool LoadAsteroidCatalogue(AstroDat& s, AsteroidCatalogue& c);
 
+// Hands the catalogue's osculating elements of Chiron (J2000, the latest epoch) to the
+// Chiron table, which places Chiron with them after the years it corrects.
+void KeepLaterChironElements(const AsteroidCatalogue& c, ChironTable& table);
+
 // "CERES 1" -> "1 Ceres": the asteroid's number (a word of digits at the end, else at the
 // start) first, then the name; words written all in capitals get capitals only at the start of
 // the word and after "'" or "-"; other words, and digits inside the name, stay as written.
@@ -61,6 +65,14 @@ std::string GetCatalogueName(const AsteroidCatalogue& c, int i);
 double AstMeanMotion(double axis);
 
 // --- User-body list ---------------------------------------------------------------------------
+// One body a line, fields separated by ";": 0 the calculation mark, 1 the orbit display mark,
+// 2 the glyph code, 3 a second code, 4 the name, 5 and 6 the longitude and latitude of date
+// written by the positions update, then the osculating elements: 7 mean anomaly at the epoch,
+// 8 argument of perihelion, 9 longitude of the ascending node, 10 inclination (degrees), 11
+// eccentricity, 12 semi-major axis (AU), 13 epoch (Julian day). The angles are referred to the
+// ecliptic and equinox of J2000, as the catalogue's are: the chart turns the orbit to the
+// ecliptic of its date. A line named Chiron (IsChironName) is placed from Chiron's own orbit
+// and its corrections, whatever elements it holds.
 // The list's built-in default: eleven bodies and three blank lines, named in Russian or in
 // English.
 std::vector<std::string> DefaultUserBodies(bool english = false);

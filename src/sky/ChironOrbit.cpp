@@ -188,15 +188,12 @@ double ElementBodyGeoLongitude(const AstroDat& s, const OsculatingElements& el, 
     // The chart's own element body: the same Kepler orbit the chart computation draws.
     const OrbitElements chart =
         EllipseElements(el.epoch, el.a, el.e, el.meanAnomaly, el.argPeri, el.node, el.incl);
-    auto helio = [&](double t) {
-        const Triple p = KeplerPosition(chart, JDFromCenturies(t));
-        return SphToRect(p[0], p[1], p[2]);
-    };
     const Spherical earth = PlanetHelio(s.Planets, 3, T);
     const Vec3 e = SphToRect(earth.lon, earth.lat, earth.r);
-    Vec3 g = Sub(helio(T), e);
-    g = Sub(helio(T - Norm(g) * 1.5812507323750856e-7), e);
-    return RectToSph(g.x, g.y, g.z).lon;
+    Triple pos, vel;
+    ElementBodyState(chart, JDFromCenturies(T), EclipticJ2000ToDateTurn(T, MeanObliquity(T)),
+                     {e.x, e.y, e.z}, true, pos, vel);
+    return RectToSph(pos[0] - e.x, pos[1] - e.y, pos[2] - e.z).lon;
 }
 
 } // namespace qor

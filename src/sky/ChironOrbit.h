@@ -75,9 +75,10 @@ std::optional<OsculatingElements> CatalogueOrbit(AstroDat& s, const std::string&
                                                  std::string& error);
 
 // The plain Kepler orbit of extra-body elements as the chart computation uses them: the
-// elements taken as ecliptic of date, Kepler's equation solved by bisection, the Earth of the
-// planet series (body 3) of date, one light-time step. Returns the geometric geocentric
-// ecliptic longitude of date (no nutation or aberration), radians. T: centuries of TT.
+// elements referred to the ecliptic and equinox of J2000, the place turned to the ecliptic of
+// date, the Earth of the planet series (body 3) of date, one light-time step. Returns the
+// geometric geocentric ecliptic longitude of date (no nutation or aberration), radians.
+// T: centuries of TT.
 double ElementBodyGeoLongitude(const AstroDat& s, const OsculatingElements& el, double T);
 
 // A J2000 ecliptic vector turned to the mean ecliptic and equinox of date T.

@@ -79,6 +79,7 @@ void Register(shell::Program& p) {
         if (p.Form1) lines = p.Form1->Memo->Lines();
         if (lines.empty()) lines = DefaultUserBodies(s.EnglishMode);
         const UserBodySlots bodies = LoadChironTable(s, lines, s.ParsCount, sky.Cosmos, sky.Chiron);
+        s.Chiron = &sky.Chiron;
         ApplyUserBodies(s, bodies);
         if (p.Form1) p.Form1->Memo->SetLines(lines);
     });
@@ -90,6 +91,7 @@ void Register(shell::Program& p) {
         } else {
             LoadAsteroidCatalogue(s, sky.Asteroids);
         }
+        KeepLaterChironElements(sky.Asteroids, sky.Chiron);
     });
 
     svc.ComputeStarPositions = [&s, &sky] {

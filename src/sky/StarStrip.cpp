@@ -1,6 +1,7 @@
 #include "sky/StarStrip.h"
 
 #include "core/AstroMath.h"
+#include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/Kepler.h"
 #include "core/Text.h"
@@ -325,6 +326,7 @@ void CalcCatalogueAsteroids(AstroDat& s, const GeneralOptions& gen, AsteroidCata
         w.a = r.Axis;
         w.epoch = r.Epoch;
         w.meanMotion = r.N;
+        w.chiron = IsChironName(r.Name);
     }
     CalcAsteroidList(s, gen, list, n);
     for (int i = 1; i <= n; ++i) {

@@ -468,6 +468,9 @@ TEST_F(MainWindowTest, GetLongAnswersTheChartOfTheCoreCalledDirectly) {
     direct.Planets = program->s.Planets;
     direct.NExtra = program->s.NExtra; // the extra bodies the wheel lists
     direct.FictElements = program->s.FictElements;
+    direct.ChironSlot = program->s.ChironSlot; // Chiron from its own orbit and corrections
+    direct.Chiron = program->s.Chiron;
+    ASSERT_NE(direct.Chiron, nullptr);
     ASSERT_TRUE(UnpackDatRecToChart(direct, program->s.DatRec1));
     program->ReadOptions();
     CalcAstroTime(direct, TimeOptionsFor(program->ChartOpt, program->GeneralOpt));

@@ -9,6 +9,7 @@
 #include "core/BodyMotion.h"
 #include "core/Chart.h"
 #include "core/ChartEngine.h"
+#include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
 #include "core/Stepping.h"
@@ -317,6 +318,28 @@ TEST(AstroTableFiles, NumberedExportsTakeTheFirstFreeNumberUpTo999) {
     EXPECT_EQ(NextAstroFileName(s), "Wrk\\Astro3.txt");
     for (int n = 1; n <= 999; ++n) std::ofstream(dir / "Wrk" / ("Astro" + std::to_string(n) + ".txt"));
     EXPECT_EQ(NextAstroFileName(s), "");
+}
+
+// Chiron's longitude and latitude carry the approximate mark outside the years its corrections
+// cover, and only Chiron's.
+TEST(AstroTableChiron, AnApproximateChironIsMarked) {
+    AstroDat s;
+    s.NExtra = 2;
+    s.ChironSlot = 2;
+    ChironTable table;
+    table.Loaded = true;
+    s.Chiron = &table;
+    AstroTableOptions o;
+    for (const double T : {-0.4, 0.25}) { // 1960, 2025
+        s.ChartT = T;
+        for (int col : {1, 2}) {
+            const std::string chiron = AstroCellText(s, o, col, 17);
+            const std::string proserpina = AstroCellText(s, o, col, 16);
+            ASSERT_FALSE(chiron.empty());
+            EXPECT_EQ(chiron.back() == kApproximateMark, T > 0) << T << " " << chiron;
+            EXPECT_NE(proserpina.back(), kApproximateMark) << proserpina;
+        }
+    }
 }
 
 } // namespace

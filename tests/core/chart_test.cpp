@@ -501,22 +501,23 @@ TEST_F(ChartTest, JamaspaHousesFromSunrise) {
 namespace qor {
 namespace {
 
-// An extra body (elements of the date's equinox) and the same orbit in the asteroid list
-// (elements of J2000, as the catalogue gives them) against python3-ephem's elliptical body at
-// 10 dates each way (both solve Kepler's equation exactly; light time, aberration and nutation
-// as for the planets): within 2".
+// An extra body and the same orbit in the asteroid list (both with elements referred to the
+// ecliptic and equinox of J2000, as the catalogue gives them) against python3-ephem's elliptical
+// body at 10 dates 1951..2049 (all solve Kepler's equation exactly; light time, aberration and
+// nutation as for the planets): within 2" each, and within 0.01" of each other.
 TEST_F(ChartTest, ExtraBodyAgainstPythonEphem) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_elliptic.txt");
-    ASSERT_TRUE(in);
     ASSERT_TRUE(ParseOrbitElementsLine(s, 1, "6", "73", "80", "10.6", "0.079", "2.767", "2451545"));
     s.NExtra = 1;
     const OrbitElements& el = s.FictElements[1];
     std::vector<AsteroidRecord> list(1);
     list[0] = {el.meanAnomaly, el.argPerihelion, el.node,      el.inclination, el.e,
                el.a,           el.epoch,         el.meanMotion};
+    std::ifstream j2000(fs::path(QOR_FIXTURES_DIR) / "ephem_elliptic_j2000.txt");
+    ASSERT_TRUE(j2000);
     std::string line;
     int rows = 0;
-    while (std::getline(in, line)) {
+    double largest = 0;
+    while (std::getline(j2000, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream f(line);
         double jd, ra, dec;
@@ -525,30 +526,14 @@ TEST_F(ChartTest, ExtraBodyAgainstPythonEphem) {
         const double dRa =
             NormAngleSigned(s.Bodies[15][kBodyRA] - ra * kDegToRad) * std::cos(dec * kDegToRad);
         EXPECT_LT(std::hypot(dRa, s.Bodies[15][kBodyDec] - dec * kDegToRad), 2 * kArcsec) << jd;
-        ++rows;
-    }
-    EXPECT_EQ(rows, 10);
-    // The catalogue's J2000 elements: the place is turned to the ecliptic of date (the
-    // precession since 2000 is near 20' of longitude a quarter of a century on).
-    std::ifstream j2000(fs::path(QOR_FIXTURES_DIR) / "ephem_elliptic_j2000.txt");
-    ASSERT_TRUE(j2000);
-    rows = 0;
-    double largest = 0;
-    while (std::getline(j2000, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream f(line);
-        double jd, ra, dec;
-        f >> jd >> ra >> dec;
-        ChartAtUT(jd);
         CalcAsteroidList(s, gen, list, 1);
         const EquPos q = EclToEqu(s.EpsMean + s.NutEps, list[0].lat, list[0].lon);
-        const double dRa = NormAngleSigned(q.ra - ra * kDegToRad) * std::cos(dec * kDegToRad);
-        const double miss = std::hypot(dRa, q.dec - dec * kDegToRad);
+        const double dRaList = NormAngleSigned(q.ra - ra * kDegToRad) * std::cos(dec * kDegToRad);
+        const double miss = std::hypot(dRaList, q.dec - dec * kDegToRad);
         largest = std::max(largest, miss);
         EXPECT_LT(miss, 2 * kArcsec) << jd;
-        // far from the date's equinox the two readings of the elements differ
-        if (std::fabs(jd - 2451545) > 3650)
-            EXPECT_GT(std::fabs(NormAngleSigned(list[0].lon - s.PlanetLon[15])), 60 * kArcsec);
+        EXPECT_LT(std::fabs(NormAngleSigned(list[0].lon - s.PlanetLon[15])), 0.01 * kArcsec);
+        EXPECT_LT(std::fabs(list[0].lat - s.PlanetLat[15]), 0.01 * kArcsec);
         ++rows;
     }
     EXPECT_EQ(rows, 10);

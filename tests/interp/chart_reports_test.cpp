@@ -3,6 +3,7 @@
 // broken aspect key, the degree texts under the points, and the texts of single objects.
 #include "NatalReportSupport.h"
 
+#include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
 
@@ -267,6 +268,30 @@ TEST_F(ReadersTest, PointsFifteenAndSixteenOnlyAsTheirBodies) {
     EXPECT_EQ(Count(lines, Cp("ХИРОН")), 0);
     EXPECT_FALSE(ChartReports(*w, Chart()).PlanetReport(16));
     EXPECT_TRUE(ChartReports(*w, Chart()).PlanetReport(15));
+}
+
+// Chiron placed by its Kepler orbit alone (after the years its corrections cover, or without
+// them) says so under its name in the natal and the one-planet report, in either language;
+// within those years nothing is added.
+TEST_F(ReadersTest, AnApproximateChironSaysSo) {
+    s.NExtra = 1;
+    s.ChironSlot = 1;
+    extraNames = [](int p) { return p == 15 ? std::string("Chiron") : std::string(); };
+    Put(15, 40);
+    ChironTable table;
+    table.Loaded = true;
+    s.Chiron = &table;
+    for (const bool english : {false, true}) {
+        s.EnglishMode = english;
+        const std::string note = ChironApproximateNote(s);
+        s.ChartT = 0.25; // 2025
+        EXPECT_EQ(Count(Natal(Chart()), note), 1) << english;
+        w->Run([&] { EXPECT_TRUE(ChartReports(*w, Chart()).PlanetReport(15)); }, false);
+        EXPECT_EQ(Count(Lines(), note), 1) << english;
+        s.ChartT = -0.4; // 1960
+        EXPECT_EQ(Count(Natal(Chart()), note), 0) << english;
+    }
+    s.Chiron = nullptr;
 }
 
 TEST_F(ReadersTest, DegreeTextsOfCuspsAndPoints) {

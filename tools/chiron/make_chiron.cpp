@@ -3,10 +3,10 @@
 // little-endian doubles.
 //
 // The accurate orbit is integrated numerically (Runge-Kutta 4, a step of one day) from the
-// osculating elements of "2060 Chiron" in the shipped "asteroid.csv" (JPL Small-Body Database,
-// epoch 2022) back to 1930, under the Sun (with the masses of Mercury to Mars added to it) and
-// the attraction of Jupiter, Saturn, Uranus and Neptune, whose positions come from the
-// program's own planet series ("PLANETS.NDX", "PLANETS.DAT"). The correction of a month is
+// osculating elements of the default Chiron line (1992 July 23, the middle of the table's
+// span's last decade) back to 1930 and on to 2001, under the Sun (with the masses of Mercury to
+// Mars added to it) and the attraction of Jupiter, Saturn, Uranus and Neptune, whose positions come
+// from the program's own planet series ("PLANETS.NDX", "PLANETS.DAT"). The correction of a month is
 // taken on its 16th day at 0h TT.
 //
 // It also writes tests/fixtures/chiron_reference.txt: the integrated geocentric longitude at 20
@@ -99,16 +99,23 @@ int main(int argc, char** argv) {
     std::vector<std::string> fields;
     for (int f = 7; f <= 13; ++f) fields.push_back(GetAstField(userLines, f, 2));
     const OsculatingElements defaultLine = ElementsFromLine(fields);
+    // The chart takes the corrections from these elements, whatever the user's line holds.
+    const OrbitElements reference = ChironReferenceElements();
+    if (reference.epoch != defaultLine.epoch || reference.a != defaultLine.a ||
+        reference.e != defaultLine.e) {
+        std::fprintf(stderr, "make_chiron: the default Chiron line is not the reference orbit\n");
+        return 1;
+    }
 
     const std::vector<Perturber> giants = GiantPlanets(s);
     const double muSun = SunWithInnerPlanetsGM();
     const OrbitIntegrator integrator(muSun, giants, kStepDays);
     const OrbitIntegrator halfStep(muSun, giants, kStepDays / 2);
 
-    // Integrate back from the 2022 epoch, keeping the state at every day of 1929 Dec .. 2001 Jan.
+    // Integrate from the 1992 epoch, keeping the state at every day of 1929 Dec .. 2001 Jan.
     const double jdStart = JdTT(1929, 12, 1), jdEnd = JdTT(2001, 2, 1);
-    OrbitState st = StateFromElements(el2022, kGaussK2, el2022.epoch);
-    integrator.Propagate(st, el2022.epoch, jdEnd);
+    OrbitState st = StateFromElements(defaultLine, kGaussK2, defaultLine.epoch);
+    integrator.Propagate(st, defaultLine.epoch, jdEnd);
     std::map<long long, OrbitState> daily;
     for (double jd = jdEnd; jd >= jdStart - 0.5; jd -= kStepDays) {
         daily[std::llround(jd - 0.5)] = st;
@@ -118,21 +125,22 @@ int main(int argc, char** argv) {
 
     // Numerical accuracy: the same with half the step, at 1930.
     {
-        OrbitState a = StateFromElements(el2022, kGaussK2, el2022.epoch);
+        OrbitState a = StateFromElements(defaultLine, kGaussK2, defaultLine.epoch);
         OrbitState b = a;
-        integrator.Propagate(a, el2022.epoch, JdTT(1930, 1, 1));
-        halfStep.Propagate(b, el2022.epoch, JdTT(1930, 1, 1));
+        integrator.Propagate(a, defaultLine.epoch, JdTT(1930, 1, 1));
+        halfStep.Propagate(b, defaultLine.epoch, JdTT(1930, 1, 1));
         const double d = Norm(Sub(a.r, b.r));
         std::printf(
             "make_chiron: step 1 d against 0.5 d at 1930: %.3g AU (%.3g\" seen from the Sun)\n", d,
             d / Norm(a.r) * kRadToArcSec);
     }
-    // Check against independent elements: the 1992 osculating elements of the default line.
+    // Check against independent elements: the 2022 osculating elements of the catalogue.
     {
-        const OrbitState ref = StateFromElements(defaultLine, kGaussK2, defaultLine.epoch);
-        const OrbitState got = stateAt(defaultLine.epoch);
+        OrbitState got = StateFromElements(defaultLine, kGaussK2, defaultLine.epoch);
+        integrator.Propagate(got, defaultLine.epoch, el2022.epoch);
+        const OrbitState ref = StateFromElements(el2022, kGaussK2, el2022.epoch);
         const double d = Norm(Sub(ref.r, got.r));
-        std::printf("make_chiron: integrated place at the 1992 epoch of the default line against "
+        std::printf("make_chiron: integrated place at the 2022 epoch of the catalogue against "
                     "those elements: %.3g AU (%.1f\" seen from the Sun)\n",
                     d, d / Norm(ref.r) * kRadToArcSec);
     }

@@ -11,7 +11,12 @@ void Run(std::string_view bytes) {
     AstroDat s;
     Reset(s);
     ChironTable table;
-    if (ReadChironTable(s, table)) ChironCorrection(table, 1975, 6);
+    if (!ReadChironTable(s, table)) return;
+    ChironCorrection(table, 1975, 6);
+    // Chiron moved along its orbit by whatever correction the file holds.
+    const double T = -0.25;
+    ChironSeenFrom(&table, 2451545.0 + T * 36525, EclipticJ2000ToDateTurn(T, 0.4091),
+                   {0.98, 0.17, 0}, true);
 }
 
 std::vector<std::string> Seeds() {
