@@ -126,7 +126,7 @@ void BM_NatalReport(benchmark::State& st) {
     AspectMatrix m;
     CalcAspects(page, aspOpt, {&s.PlanetLon, &s.PlanetSpeed}, m);
     c.aspects = m.AspMatrix;
-    c.keyOf = TextKeys(s, {});
+    c.keyOf = TextKeys(s);
     c.shown = std::string(16, '|');
     c.stars = &stars;
     c.deep = &deep;

@@ -112,7 +112,7 @@ struct PairSetup {
         CalcAspects(page, aspOpt, charts, m);
         c.outer = m.AspMatrix;
         c.radix.page = &page;
-        c.radix.keyOf = TextKeys(s, {});
+        c.radix.keyOf = TextKeys(s);
         c.radix.shown = std::string(16, '|');
         c.radix.name = "Name";
         s.ProgramFolder = folder.root;

@@ -231,17 +231,21 @@ void CommLink::CloseMsgFiles() {
     // written into the file taken last, the file waiting (its last line too when its line end
     // is missing: the program will not wait for it).
     const fs::path taken = p_.s.DataPath(kTakenCommands);
-    if (takenRead_)
-        if (const auto bytes = ReadFrom(taken, *takenRead_)) QueueLines(*bytes, 0, true);
+    if (takenRead_) QueueFileLines(taken, *takenRead_, true);
     if (LinkPlaceProblem(p_.s, FilePath(MsgFile::Receive), false).empty())
-        if (const auto bytes = ReadFrom(FilePath(MsgFile::Receive), 0)) QueueLines(*bytes, 0, true);
+        QueueFileLines(FilePath(MsgFile::Receive), 0, true);
     std::error_code ec;
     fs::remove(FilePath(MsgFile::Receive), ec);
     fs::remove(taken, ec);
     takenRead_.reset();
     for (std::string& line : queue_) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!Trim(line).empty()) notRun_.push_back("Error;not run, the program closes: " + line);
+        // a line too long to keep waits as a NUL and its length
+        if (!line.empty() && line[0] == '\0')
+            notRun_.push_back("Error;not run, the program closes: a command line of " +
+                              line.substr(1) + " bytes");
+        else if (!Trim(line).empty())
+            notRun_.push_back("Error;not run, the program closes: " + line);
     }
     queue_.clear();
     // After the answers of the command that closes the program, when one does.

@@ -276,7 +276,6 @@ TEST_F(ReadersTest, PointsFifteenAndSixteenOnlyAsTheirBodies) {
 TEST_F(ReadersTest, AnApproximateChironSaysSo) {
     s.NExtra = 1;
     s.ChironSlot = 1;
-    extraNames = [](int p) { return p == 15 ? std::string("Chiron") : std::string(); };
     Put(15, 40);
     ChironTable table;
     table.Loaded = true;
