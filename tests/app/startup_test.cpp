@@ -669,7 +669,9 @@ TEST_F(StartupTest, ATermSignalClosesAsACloseDoesAndAsksNothing) {
     Seed();
     ASSERT_EQ(Start({"/e"}), 0);
     program->Form1->SwitchScreen('S');
-    // the per-window file cannot be written (a folder in its place): said, not asked
+    // the per-window file cannot be written (a folder in its place): said, not asked; the
+    // file a closed window has already written makes way for the folder
+    fs::remove(dir / "Form-e.ini");
     fs::create_directory(dir / "Form-e.ini");
     dialogs.asked.clear();
     ASSERT_EQ(std::raise(SIGTERM), 0);
