@@ -779,7 +779,7 @@ void TForm1::SaveAndCloseAll() {
     const bool maximized = State() == WindowState::Maximized; // before the windows close
     // A message box or dialog still waiting (the close came through the command link or the
     // session) would keep the process alive with no window: it goes first, as "InitScr" does.
-    for (int open = 0; open < 16 && CloseModalWindow(ModalWindowName()); ++open) {}
+    CloseModalWindows();
     const std::vector<TForm*> forms = Screen().Forms();
     for (TForm* form : forms)
         if (form->isVisible() && form->Name() != "Form1") form->Close();
@@ -820,12 +820,7 @@ namespace {
 void EndSession(TForm1& form1) {
     Screen().ModalGate = RefuseUnattended;
     // A box or dialog up now would hold the close: each goes as its Esc key would send it.
-    std::string name = ModalWindowName();
-    for (int i = 0; i < 16 && CloseModalWindow(name); ++i) {
-        const std::string next = ModalWindowName();
-        if (next == name) break;
-        name = next;
-    }
+    CloseModalWindows();
     form1.Close();
     QCoreApplication::quit();
 }

@@ -528,6 +528,15 @@ bool CloseModalWindow(const std::string& name) {
     return true;
 }
 
+void CloseModalWindows() {
+    std::string name = ModalWindowName();
+    for (int i = 0; i < 16 && CloseModalWindow(name); ++i) {
+        const std::string next = ModalWindowName();
+        if (next == name) break;
+        name = next;
+    }
+}
+
 std::vector<std::string> DumpForms(const std::vector<TForm*>& forms) {
     std::vector<std::string> out;
     for (const TForm* f : forms) {

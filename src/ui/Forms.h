@@ -311,6 +311,9 @@ std::string ModalWindowName();
 // Closes the modal window of that name (a form as Close does, a dialog as its Esc key does);
 // false when no modal window of that name is up.
 bool CloseModalWindow(const std::string& name);
+// Closes every modal window that is up, innermost first, each as its Esc key would; stops at
+// one that stays (at most 16).
+void CloseModalWindows();
 
 // The text dump of forms (the raw material of the English texts): per form a line of its name,
 // a blank and its caption in double quotes; per component two blanks, the name, two blanks,
