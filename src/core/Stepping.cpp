@@ -5,6 +5,7 @@
 #include "core/Formats.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <optional>
 #include <tuple>
@@ -223,7 +224,11 @@ void DecSecond(AstroDat& s, int n) {
 }
 
 long long UtcSecondsNow() {
-    return static_cast<long long>(std::time(nullptr));
+    // The precise clock, as the widgets' clocks read it: glibc's time() reads a coarse clock
+    // that can still show the last second for a few milliseconds after it has passed.
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 int ComputerZoneMinutes(long long utcSeconds) {
