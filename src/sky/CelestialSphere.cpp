@@ -1,11 +1,11 @@
 #include "sky/CelestialSphere.h"
 
+#include "catalogue/BodyPoles.h"
+#include "catalogue/DeepSky.h"
 #include "core/AstroMath.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
 #include "core/Text.h"
-#include "sky/BodyPoles.h"
-#include "sky/DeepSky.h"
 #include "sky/StarMarks.h"
 
 #include <algorithm>

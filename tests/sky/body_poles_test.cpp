@@ -2,8 +2,8 @@
 // ecliptic of date by ERFA (eraEqec06, IAU 2006 precession).
 #include "SkyTestSupport.h"
 
+#include "catalogue/BodyPoles.h"
 #include "core/AstroMath.h"
-#include "sky/BodyPoles.h"
 
 #include <erfa.h>
 #include <gtest/gtest.h>
