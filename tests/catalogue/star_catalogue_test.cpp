@@ -1,4 +1,4 @@
-#include "SkyTestSupport.h"
+#include "sky/SkyTestSupport.h"
 
 #include "catalogue/DeepSky.h"
 #include "catalogue/StarCatalogue.h"

@@ -1,4 +1,4 @@
-#include "SkyTestSupport.h"
+#include "sky/SkyTestSupport.h"
 #include "support/Fingerprints.h"
 
 #include "catalogue/DeepSky.h"
