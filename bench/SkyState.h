@@ -5,11 +5,11 @@
 #include "BenchApplication.h"
 #include "LoadedState.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Chart.h"
 #include "core/TimeStep.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <memory>
 #include <vector>

@@ -2,6 +2,8 @@
 // the texts read from both degree-text files, the points, stars and deep-sky objects of the
 // degree found, and the box painted.
 #include "SkyState.h"
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "chart/DegreeWindow.h"
 #include "core/AstroMath.h"
 #include "core/Chart.h"
@@ -9,8 +11,6 @@
 #include "core/Planets.h"
 #include "core/SymbolFont.h"
 #include "core/TimeStep.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <QApplication>
 #include <QImage>

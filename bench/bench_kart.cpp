@@ -3,15 +3,15 @@
 // The glyph font is registered as the start-up registers it, and each redraw takes the next of
 // a set of charts of different moments, so that nothing of one drawing serves the next.
 #include "BenchApplication.h"
+#include "catalogue/BodyPoles.h"
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "chart/Kart.h"
 #include "chart/PrnKart.h"
 #include "core/Aspects.h"
 #include "core/Chart.h"
 #include "core/Planets.h"
 #include "core/TimeStep.h"
-#include "sky/BodyPoles.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 #include "ui/GlyphFonts.h"
 #include "ui/OffscreenBitmap.h"
 

@@ -3,6 +3,8 @@
 // A base the program does not ship yet gets a stand-in of its full size (every key, paragraphs
 // of Cyrillic text), so the figure holds for the finished program: the combination base of
 // about 2 MB scanned for each point, the aspect base read whole for each point.
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/Aspects.h"
 #include "core/AstroMath.h"
 #include "core/Chart.h"
@@ -13,8 +15,6 @@
 #include "interp/ChartReports.h"
 #include "interp/Report.h"
 #include "interp/TextBases.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include "StandInText.h"
 

@@ -1,9 +1,9 @@
 // The star and deep-sky catalogues brought to the chart's date, as every recompute with the
 // star windows open runs it; the moment moves by 3.3 days at each iteration.
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/TimeStep.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <benchmark/benchmark.h>
 

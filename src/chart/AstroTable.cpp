@@ -1,5 +1,6 @@
 #include "chart/AstroTable.h"
 
+#include "catalogue/BodyPoles.h"
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
 #include "core/BodyMotion.h"
@@ -8,7 +9,6 @@
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
-#include "sky/BodyPoles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -104,9 +104,4 @@ private:
     shell::Program& p_;
 };
 
-// One key typed into a fixed-shape edit in overtype mode (the birth data's fields and the own
-// place's): `caret` is the edit's 1-based caret, which the window keeps; a key the field takes
-// is cleared.
-void OvertypeEditKey(ui::TEdit* e, FieldShape shape, int& caret, int& key);
-
 } // namespace qor::chart

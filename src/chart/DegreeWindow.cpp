@@ -1,13 +1,13 @@
 #include "chart/DegreeWindow.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/DegreeTexts.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <algorithm>
 #include <cmath>

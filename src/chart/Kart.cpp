@@ -2,6 +2,8 @@
 
 #include "chart/KartPainter.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
@@ -11,8 +13,6 @@
 #include "core/PointNames.h"
 #include "core/Strings.h"
 #include "core/Text.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <algorithm>
 #include <cmath>

@@ -205,9 +205,6 @@ AspectChord KartAspectChord(const AstroDat& s, const KartOptions& o, const KartC
                             const AspDef& def, const AspectMatrix& m, int i, int j,
                             const std::function<double(double)>& angleOf);
 
-// Equatorial place of an ecliptic one (radians) with the true obliquity of the chart's time.
-EquatorialCoord KartEclToEqu(const AstroDat& s, double lat, double lon);
-
 // The brightest named star or deep-sky object within 1° of longitude lon (radians), its name
 // (the first comma-separated field); tail gets the hint of its place and catalogue number.
 std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, std::string& tail);

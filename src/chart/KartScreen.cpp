@@ -1,5 +1,7 @@
 #include "chart/KartScreen.h"
 
+#include "catalogue/BodyPoles.h"
+#include "catalogue/Catalogues.h"
 #include "chart/ChartWindows.h"
 #include "chart/DataForm.h"
 #include "chart/KartForm.h"
@@ -11,8 +13,6 @@
 #include "shell/SettingsDialogs.h"
 #include "shell/StarsAtChart.h"
 #include "shell/Tech.h"
-#include "sky/BodyPoles.h"
-#include "sky/SkyData.h"
 
 namespace qor::chart {
 
@@ -78,12 +78,12 @@ KartInputs GatherKartInputs(shell::Program& p) {
         CurrentChart engine(p.s, p.ChartOpt, p.GeneralOpt);
         return DirectionsReport(p.s, engine, dir);
     };
-    if (const SkyData* sky = p.Find<SkyData>()) {
+    if (const Catalogues* cat = p.Find<Catalogues>()) {
         // The table names the bright object nearest each point: the places must be those of
         // the chart's moment (fifty years move them by 0.7 degrees).
         if (in.Options.StarsCheck) shell::StarsToChartMoment(p);
-        sv.Stars = &sky->Stars;
-        sv.Deep = &sky->Deep;
+        sv.Stars = &cat->Stars;
+        sv.Deep = &cat->Deep;
     }
     sv.BodyFileName = p.Svc.BodyTableName;
     sv.EquatorPoleLon = [&p](int k) { return BodyEquatorPole(p.s, k).lon; };

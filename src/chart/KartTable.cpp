@@ -2,12 +2,12 @@
 // its dignities, its retrograde mark and the nearest bright star or deep-sky object.
 #include "chart/KartPainter.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
 #include "core/Strings.h"
 #include "core/Text.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,9 +126,9 @@ void KartPainter::Table() {
             if (o_.RABox) {
                 if (i <= w.KartLastPln - s_.ParsCount) {
                     const double lon = s_.PlanetLonSavedBck[i], lat = s_.PlanetLatBck[i];
-                    const EquatorialCoord e = KartEclToEqu(s_, lat, lon);
+                    const EquPos e = EclToEquOfDate(s_, lat, lon);
                     const double hourAngle = s_.SiderealTimeSecBck * 15 / kRadToArcSec - e.ra;
-                    const HorizontalCoord h = EquToHorizonCur(s_, hourAngle, e.dec);
+                    const HorPos h = EquToHorizonCur(s_, hourAngle, e.dec);
                     SecondColumn(x, y, o_.CoordColumn, lon, lat, e.ra, e.dec, h.az, h.alt, true,
                                  col);
                 }
@@ -172,7 +172,7 @@ void KartPainter::Table() {
                 ui::DrawDegreeLabel(s_, b_, o_.AccurBox, x + 2 * cw, y, colour,
                                     lon[p] * kRadToArcSec);
             } else if (o_.CoordColumn == 2) {
-                const EquatorialCoord e = KartEclToEqu(s_, lat[p], saved[p]);
+                const EquPos e = EclToEquOfDate(s_, lat[p], saved[p]);
                 Text(x + cw, y, FormatDMS(s_, e.ra * kRadToArcSec), colour);
             }
         };
@@ -204,16 +204,6 @@ void KartPainter::Table() {
 } // namespace qor::chart::painting
 
 namespace qor::chart {
-
-// Equatorial place of an ecliptic one with the true obliquity of the chart's time step.
-EquatorialCoord KartEclToEqu(const AstroDat& s, double lat, double lon) {
-    const double sl = std::sin(lon), cl = std::cos(lon);
-    const double sb = std::sin(lat), cb = std::cos(lat);
-    EquatorialCoord e;
-    e.ra = ArcTan2Pos(sl * cb * s.CosEps - sb * s.SinEps, cl * cb);
-    e.dec = std::asin(std::clamp(sb * s.CosEps + cb * s.SinEps * sl, -1.0, 1.0));
-    return e;
-}
 
 std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, std::string& tail) {
     // The brightest star within a degree, or a deep-sky object brighter still.

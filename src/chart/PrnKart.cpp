@@ -553,7 +553,7 @@ void PagePainter::PointRow(int k, int& r) {
                     break;
                 case 2:
                 case 3: {
-                    const EquatorialCoord e = KartEclToEqu(s_, lat, lon);
+                    const EquPos e = EclToEquOfDate(s_, lat, lon);
                     TextOut(x, y, AngleDMSText((o_.CoordColumn == 2 ? e.ra : e.dec) * toArcSec),
                             kPrnOuterColor);
                     break;
@@ -626,7 +626,7 @@ void PagePainter::HouseRow(int h, int& r) {
         if (o_.CoordColumn == 0) {
             ZodiacPos(at, y, lon[p] * kRadToArcSec, o_.AccurBox, colour);
         } else if (o_.CoordColumn == 2) {
-            const EquatorialCoord e = KartEclToEqu(s_, lat[p], lon[p]);
+            const EquPos e = EclToEquOfDate(s_, lat[p], lon[p]);
             TextOut(at, y, AngleDMSText(e.ra * kRadToArcSec), colour);
         }
     };

@@ -1,5 +1,8 @@
 #include "chart/SabGrad.h"
 
+#include "catalogue/Catalogues.h"
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "chart/ChartWindows.h"
 #include "chart/Kart.h"
 #include "chart/KartForm.h"
@@ -8,9 +11,6 @@
 #include "core/Text.h"
 #include "shell/StarsAtChart.h"
 #include "shell/Tech.h"
-#include "sky/DeepSky.h"
-#include "sky/SkyData.h"
-#include "sky/StarCatalogue.h"
 
 namespace qor::chart {
 
@@ -123,11 +123,11 @@ void ShowDegreeWindow(shell::Program& p, double dx, double dy) {
         src.Name = [&p](int i) {
             return PointName(p.s, i, p.Flags.HelioMode, p.Svc.BodyTableName);
         };
-        if (const SkyData* sky = p.Find<SkyData>()) {
+        if (const Catalogues* cat = p.Find<Catalogues>()) {
             shell::StarsToChartMoment(p); // the chart's degree holds the chart's stars
-            src.Stars = &sky->Stars;
-            src.Deep = &sky->Deep;
-            src.DeepText = [&p, sky](int n) { return DeepObjText(p.s, sky->Deep, n, 0); };
+            src.Stars = &cat->Stars;
+            src.Deep = &cat->Deep;
+            src.DeepText = [&p, cat](int n) { return DeepObjText(p.s, cat->Deep, n, 0); };
         }
         box.Objects = DegreeObjects(src, d);
     }

@@ -97,37 +97,32 @@ std::string AngleToHmsStr(double x) {
 // Spherical astronomy after Meeus, Astronomical Algorithms, ch. 13 (13.1 to 13.6); the
 // quadrant of each longitude and right ascension comes from atan2 of its sine and cosine.
 
-EclipticCoord EquToEclCur(const ChartEngine& e, double dec, double ra) {
+EclPos EquToEclCur(const ChartEngine& e, double dec, double ra) {
     const double se = e.SinEps(), ce = e.CosEps();
     const double sd = std::sin(dec), cd = std::cos(dec);
-    EclipticCoord c;
+    EclPos c;
     c.lat = std::asin(std::clamp(sd * ce - cd * se * std::sin(ra), -1.0, 1.0));
     c.lon = ArcTan2Pos(cd * std::sin(ra) * ce + sd * se, cd * std::cos(ra));
     return c;
 }
 
-EquatorialCoord EclToEquCur(const ChartEngine& e, double lat, double lon) {
-    const double se = e.SinEps(), ce = e.CosEps();
-    const double sb = std::sin(lat), cb = std::cos(lat);
-    EquatorialCoord c;
-    c.dec = std::asin(std::clamp(sb * ce + cb * se * std::sin(lon), -1.0, 1.0));
-    c.ra = ArcTan2Pos(cb * std::sin(lon) * ce - sb * se, cb * std::cos(lon));
-    return c;
+EquPos EclToEquCur(const ChartEngine& e, double lat, double lon) {
+    return EclToEquOf(e.SinEps(), e.CosEps(), std::sin(lat), std::cos(lat), lon);
 }
 
-HorizontalCoord EquToHorizonCur(const AstroDat& s, double hourAngle, double dec) {
+HorPos EquToHorizonCur(const AstroDat& s, double hourAngle, double dec) {
     const double sf = std::sin(s.ChartLat), cf = std::cos(s.ChartLat);
     const double sd = std::sin(dec), cd = std::cos(dec), cH = std::cos(hourAngle);
-    HorizontalCoord c;
+    HorPos c;
     c.alt = std::asin(std::clamp(sf * sd + cf * cd * cH, -1.0, 1.0));
     c.az = ArcTan2Pos(cd * std::sin(hourAngle), cd * sf * cH - sd * cf);
     return c;
 }
 
-EquatorialCoord HorizonToEquCur(const AstroDat& s, const ChartEngine& e, double alt, double az) {
+EquPos HorizonToEquCur(const AstroDat& s, const ChartEngine& e, double alt, double az) {
     const double sf = std::sin(s.ChartLat), cf = std::cos(s.ChartLat);
     const double sh = std::sin(alt), ch = std::cos(alt), cA = std::cos(az);
-    EquatorialCoord c;
+    EquPos c;
     c.dec = std::asin(std::clamp(sf * sh - cf * ch * cA, -1.0, 1.0));
     // cos δ ≥ 0 scales both arguments alike, so the hour angle needs no division by it.
     const double H = ArcTan2Pos(std::sin(az) * ch, sh * cf + ch * sf * cA);

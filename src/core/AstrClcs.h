@@ -5,6 +5,7 @@
 #include "core/AstroDat.h"
 #include "core/ChartEngine.h"
 #include "core/ChartState.h"
+#include "core/Ephemeris.h"
 
 #include <string>
 #include <string_view>
@@ -40,26 +41,15 @@ std::string AngleToHmsStr(double x);
 
 // --- Conversions for the current chart (radians) ------------------------------------------
 
-struct EclipticCoord {
-    double lon = 0; // [0, 2π)
-    double lat = 0;
-};
-struct EquatorialCoord {
-    double ra = 0;  // [0, 2π), except from HorizonToEquCur (see there)
-    double dec = 0; // [−π/2, π/2]
-};
-struct HorizontalCoord {
-    double az = 0;  // from the south, westward, [0, 2π)
-    double alt = 0; // above the horizon
-};
+// The places are Ephemeris.h's EclPos, EquPos and HorPos.
 
 // True obliquity of the last time step.
-EclipticCoord EquToEclCur(const ChartEngine& e, double dec, double ra);
-EquatorialCoord EclToEquCur(const ChartEngine& e, double lat, double lon);
+EclPos EquToEclCur(const ChartEngine& e, double dec, double ra);
+EquPos EclToEquCur(const ChartEngine& e, double lat, double lon);
 // Hour angle and declination to azimuth and altitude at the chart's latitude.
-HorizontalCoord EquToHorizonCur(const AstroDat& s, double hourAngle, double dec);
+HorPos EquToHorizonCur(const AstroDat& s, double hourAngle, double dec);
 // Altitude and azimuth back to the equator: ra = local sidereal time − hour angle (not
 // reduced), dec in [−π/2, π/2].
-EquatorialCoord HorizonToEquCur(const AstroDat& s, const ChartEngine& e, double alt, double az);
+EquPos HorizonToEquCur(const AstroDat& s, const ChartEngine& e, double alt, double az);
 
 } // namespace qor

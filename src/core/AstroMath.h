@@ -91,9 +91,6 @@ double JulianDayOf(const DateTimeRec& rec, bool* gregorian = nullptr);
 // The same, and sets GregorianCal, ChartWeekDay, MonthDays[2] and ChartLeapYear of `s`.
 double JulianDay(AstroDat& s, const DateTimeRec& rec);
 bool IsLeapYearIn(bool gregorian, int year);
-inline bool IsLeapYear(const AstroDat& s, int year) {
-    return IsLeapYearIn(s.GregorianCal, year);
-}
 // The calendar date and time of a Julian day, in the calendar JulianDayOf uses for it,
 // rounded to the whole second. JulianDayOf and CalendarFromJD are each other's inverse.
 DateTimeRec CalendarFromJD(double jd);

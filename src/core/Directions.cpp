@@ -72,7 +72,7 @@ BirthChart TakeBirth(ChartEngine& e, int nExtra) {
             b.dec[i] = e.Body(i)[kBodyDec];
         } else {
             // Parts and cusps lie on the ecliptic.
-            const EquatorialCoord q = EclToEquCur(e, 0.0, b.lon[i]);
+            const EquPos q = EclToEquCur(e, 0.0, b.lon[i]);
             b.ra[i] = q.ra;
             b.dec[i] = q.dec;
         }
@@ -145,8 +145,8 @@ double Coefficient(AstroDat& s, const DirectionOptions& opt) {
 void DirectEquatorial(AstroDat& s, const ChartEngine& e, const BirthChart& b, double arc) {
     const double dRA = kOneDegree * kSecondInDays * s.DirCoef;
     for (int i = 1; i <= kLastCusp; ++i) {
-        const EclipticCoord d = EquToEclCur(e, b.dec[i], b.ra[i] + arc);
-        const EclipticCoord d2 = EquToEclCur(e, b.dec[i], b.ra[i] + arc + dRA);
+        const EclPos d = EquToEclCur(e, b.dec[i], b.ra[i] + arc);
+        const EclPos d2 = EquToEclCur(e, b.dec[i], b.ra[i] + arc + dRA);
         s.PlanetLonBck[i] = d.lon;
         s.PlanetLatBck[i] = d.lat;
         s.PlanetSpeedBck[i] = Signed(d2.lon - d.lon) / kSecondInDays;

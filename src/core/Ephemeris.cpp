@@ -2,6 +2,7 @@
 
 #include "core/AstroMath.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -666,8 +667,13 @@ EquPos EclToEquOf(double se, double ce, double sb, double cb, double lon) {
     const double sl = std::sin(lon), cl = std::cos(lon);
     EquPos e;
     e.ra = ArcTan2Pos(cb * sl * ce - sb * se, cb * cl);
-    e.dec = std::asin(sb * ce + cb * se * sl);
+    // Clamped: rounding may carry the sine a hair past 1 at the poles.
+    e.dec = std::asin(std::clamp(sb * ce + cb * se * sl, -1.0, 1.0));
     return e;
+}
+
+EquPos EclToEquOfDate(const AstroDat& s, double lat, double lon) {
+    return EclToEquOf(s.SinEps, s.CosEps, std::sin(lat), std::cos(lat), lon);
 }
 
 EclPos EquToEclTrue(const AstroDat& s, double dec, double ra) {

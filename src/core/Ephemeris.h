@@ -137,8 +137,11 @@ struct HorPos {
 
 // Ecliptic (β, λ) to equatorial with the obliquity eps.
 EquPos EclToEqu(double eps, double lat, double lon);
-// The same with the sines and cosines of ε and β given, for many places of one moment.
+// The same with the sines and cosines of ε and β given, for many places of one moment: the
+// one ecliptic-to-equatorial rotation of the program (Meeus 13.3, 13.4).
 EquPos EclToEquOf(double sinEps, double cosEps, double sinLat, double cosLat, double lon);
+// The same with the true obliquity of the chart's time step (SinEps, CosEps of `s`).
+EquPos EclToEquOfDate(const AstroDat& s, double lat, double lon);
 // Equatorial (δ, α) to ecliptic with the true obliquity of the chart (EpsMean + NutEps).
 EclPos EquToEclTrue(const AstroDat& s, double dec, double ra);
 // The same with the sine and cosine of the true obliquity given, for many places of a moment.

@@ -195,50 +195,10 @@ TextResult FormatTimeText(int h, int m, int s) {
     return {true, IntToStrW(h, 2) + ":" + IntToStrZ(m, 2) + ":" + IntToStrZ(s, 2)};
 }
 
-TimeParts ParseTimeText(std::string_view text) {
-    TimeParts r;
-    std::string rest(text);
-    const auto field = [&](int lo, int hi, int& out) {
-        const std::string f = NextField(rest, ':');
-        const auto v = ParseWholeInteger(f);
-        if (!v || *v < lo || *v > hi) return false;
-        out = static_cast<int>(*v);
-        return true;
-    };
-    r.ok = field(0, 23, r.h) && field(0, 59, r.m) && field(0, 59, r.s) && Trim(rest).empty();
-    return r;
-}
-
 TextResult FormatDateText(int d, int m, int y) {
     if (d < 1 || d > 31 || m < 1 || m > 12) return {false, "01.01.2000"};
     const std::string year = y > 0 ? IntToStrZ(y, 4) + " " : IntToStrZ(1LL - y, 4) + "B";
     return {true, IntToStrW(d, 2) + "." + IntToStrZ(m, 2) + "." + year};
-}
-
-DateParts ParseDateText(std::string_view text) {
-    DateParts r;
-    std::string rest(text);
-    if (rest.find('.') == std::string::npos) return r;
-    const auto dv = ParseWholeInteger(NextField(rest, '.'));
-    if (!dv || *dv < 1 || *dv > 31) return r;
-    r.d = static_cast<int>(*dv);
-    if (rest.find('.') == std::string::npos) return r;
-    const auto mv = ParseWholeInteger(NextField(rest, '.'));
-    if (!mv || *mv < 1 || *mv > 12) return r;
-    r.m = static_cast<int>(*mv);
-    std::string year = Trim(rest);
-    if (year.empty()) return r;
-    bool beforeEra = false;
-    if (year.back() == 'B' || year.back() == 'b') {
-        year.pop_back();
-        beforeEra = true;
-        if (Trim(year).empty()) return r;
-    }
-    const auto yv = ParseWholeInteger(year);
-    if (!yv || *yv > 999999 || *yv < -999999) return r;
-    r.y = static_cast<int>((beforeEra || *yv < 1) ? 1 - *yv : *yv);
-    r.ok = true;
-    return r;
 }
 
 std::string FormatZoneOffset(int minutes, bool longForm) {

@@ -48,20 +48,9 @@ struct TextResult {
     std::string text;
 };
 
-struct TimeParts {
-    bool ok = false;
-    int h = 0, m = 0, s = 0;
-};
-
-struct DateParts {
-    bool ok = false;
-    int d = 0, m = 0, y = 0; // y astronomical (0 = 1 BC)
-};
-
+// Read back with ParseMomentTime and ParseMomentDate (ChartMoment.h), the one reading of both.
 TextResult FormatTimeText(int h, int m, int s); // " 9:05:07"; "00:00:00" when not ok
-TimeParts ParseTimeText(std::string_view text);
 TextResult FormatDateText(int d, int m, int y); // " 5.03.1990 ", " 5.03.0044B"
-DateParts ParseDateText(std::string_view text);
 
 // --- Zones (minutes east) -------------------------------------------------------------------
 std::string FormatZoneOffset(int minutes, bool longForm); // "-05:30" / "-5:30"; -719..+840

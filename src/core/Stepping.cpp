@@ -171,7 +171,7 @@ std::string TwoDigits(int v, bool blankTens) {
 void UpdateCalendarForYear(AstroDat& s) {
     const int y = s.ChartYear, m = s.ChartMonth, d = s.ChartDay;
     s.GregorianCal = IsGregorianDate(y, m, d);
-    s.MonthDays[2] = IsLeapYear(s, y) ? 29 : 28;
+    s.MonthDays[2] = DaysInMonth(y, 2);
 }
 
 void IncYear(AstroDat& s, int n) {

@@ -42,12 +42,6 @@ bool Chosen(const std::string& picker, int i) {
            picker[static_cast<std::size_t>(i - 1)] != '*';
 }
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && IsLeapYearIn(year > 1582, year)) return 29;
-    return kDays[std::clamp(month, 1, 12)];
-}
-
 // One drawing's state: the geometry, the edges and each body's previous point.
 struct Plot {
     Canvas& cv;
@@ -253,7 +247,8 @@ bool NatalMarksShown(const MotionChoices& c) {
 }
 
 MotionGeometry GeometryOf(const MotionChoices& c, int width, int screenHeight) {
-    const int daysInYear = IsLeapYearIn(c.year > 1582, c.year) ? 366 : 365;
+    // A year of the graph is 365 or 366 days high (1582 too, though it lost ten days).
+    const int daysInYear = DaysInMonth(c.year, 2) == 29 ? 366 : 365;
     return MakeMotionGeometry(width, screenHeight, c.harmonic, daysInYear);
 }
 

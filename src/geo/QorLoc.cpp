@@ -1,10 +1,10 @@
 #include "geo/QorLoc.h"
 
-#include "chart/DataForm.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
+#include "ui/OvertypeEdit.h"
 
 #include <QTimer>
 
@@ -128,7 +128,10 @@ void TQorLoc::PlaceCaret(TEdit* e) {
 void TQorLoc::FieldKeyDown(TEdit* e, int& key) {
     if (key == vk::Return || key == vk::Tab || key == vk::Escape || key == vk::F1 || key == 0)
         return;
-    chart::OvertypeEditKey(e, ShapeOf(e), caret_, key);
+    const auto rule = [shape = ShapeOf(e)](auto& f, int k) {
+        return chart::OvertypeKey(shape, f, k);
+    };
+    ui::OvertypeEditKey(e, ui::OvertypeRuleOver<chart::FieldEdit>(rule), caret_, key);
 }
 
 bool TQorLoc::FieldExit(TEdit* e) {

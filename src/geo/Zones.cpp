@@ -1,5 +1,6 @@
 #include "geo/Zones.h"
 
+#include "core/ChartMoment.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
@@ -100,12 +101,10 @@ std::string HoursText(int minutes) {
 
 std::optional<ZoneMoment> ZoneMomentFromTexts(std::string_view dateText,
                                               std::string_view timeText) {
-    const DateParts d = ParseDateText(dateText);
-    if (!d.ok) return std::nullopt;
-    TimeParts t = ParseTimeText(timeText);
-    if (!t.ok) t = ParseTimeText(std::string(timeText) + ":00");
-    if (!t.ok) return std::nullopt;
-    return ZoneMoment{d.y, d.m, d.d, t.h, t.m};
+    const auto d = ParseMomentDate(dateText);
+    const auto t = ParseMomentTime(timeText);
+    if (!d || !t) return std::nullopt;
+    return ZoneMoment{d->Year, d->Month, d->Day, t->Hour, t->Minute};
 }
 
 std::string FormatDT(int minutes) {

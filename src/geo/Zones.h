@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/AstroDat.h"
+#include "core/Stepping.h"
 
 #include <optional>
 #include <string>
@@ -17,11 +18,10 @@ constexpr int kZoneColumns = 20;
 constexpr int kMoscowRegion = 6;
 constexpr std::size_t kZoneTableMaxBytes = 1 << 20; // far beyond any zone table
 
-// The local moment a zone is asked for (the birth data's date and time).
-struct ZoneMoment {
-    int year = 2000, month = 1, day = 1, hour = 12, minute = 0;
-};
-// From the birth data's texts "dd.mm.yyyy" and "hh:mm[:ss]"; nothing when either is invalid.
+// The local moment a zone is asked for (the birth data's date and time; seconds unused).
+using ZoneMoment = LocalMoment;
+// From the birth data's texts "dd.mm.yyyy" ("B" after it before the era) and "hh:mm[:ss]", read
+// by ParseMomentDate and ParseMomentTime; nothing when either is invalid (30 February too).
 std::optional<ZoneMoment> ZoneMomentFromTexts(std::string_view dateText, std::string_view timeText);
 
 enum class ZoneSource { Longitude, History, Database };

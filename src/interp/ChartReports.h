@@ -15,11 +15,11 @@
 // texts.
 #pragma once
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/Aspects.h"
 #include "interp/Report.h"
 #include "interp/TextBase.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <array>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "interp/ChartTexts.h"
 
+#include "catalogue/Catalogues.h"
 #include "core/Text.h"
 #include "shell/StarsAtChart.h"
-#include "sky/SkyData.h"
 
 namespace qor::interp {
 
@@ -52,9 +52,9 @@ ReportChart CurrentReportChart(shell::Program& p) {
     c.keyOf = TextKeys(s);
     c.shown = p.Text("KartForm", "Existing");
     c.rules = p.Svc.SignRuledBy;
-    if (const SkyData* sky = p.Find<SkyData>()) {
-        c.stars = &sky->Stars;
-        c.deep = &sky->Deep;
+    if (const Catalogues* cat = p.Find<Catalogues>()) {
+        c.stars = &cat->Stars;
+        c.deep = &cat->Deep;
     }
     c.name = DataField(p, "NameEdit", 0);
     c.city = DataField(p, "CityEdit", 7);
@@ -97,19 +97,19 @@ void N57Click(shell::Program& p, TInterp& w, int point) {
 }
 
 bool IntStarText(shell::Program& p, TInterp& w, int star) {
-    const SkyData* sky = p.Find<SkyData>();
-    if (!sky) return false;
+    const Catalogues* cat = p.Find<Catalogues>();
+    if (!cat) return false;
     w.RefreshBaseSettings();
     ReportWriter::BusyScope busy(w.Writer());
-    return ShowLines(p, w, StarText(w.Writer(), sky->Stars, star));
+    return ShowLines(p, w, StarText(w.Writer(), cat->Stars, star));
 }
 
 bool IntDeepSkyText(shell::Program& p, TInterp& w, int object) {
-    const SkyData* sky = p.Find<SkyData>();
-    if (!sky) return false;
+    const Catalogues* cat = p.Find<Catalogues>();
+    if (!cat) return false;
     w.RefreshBaseSettings();
     ReportWriter::BusyScope busy(w.Writer());
-    return ShowLines(p, w, DeepSkyText(w.Writer(), sky->Deep, object));
+    return ShowLines(p, w, DeepSkyText(w.Writer(), cat->Deep, object));
 }
 
 bool IntPlanetText(shell::Program& p, TInterp& w, int planet) {

@@ -95,7 +95,7 @@ void TAstrCalc::Finished(TEdit* e, bool hours) {
 void TAstrCalc::EclipticChanged() {
     const double lon = StrToDeg(LambdaEdit->Text());
     const double lat = StrToDeg(BetaEdit->Text());
-    const EquatorialCoord q = EclToEquCur(chart_, lat, lon);
+    const EquPos q = EclToEquCur(chart_, lat, lon);
     RAEdit->SetText(AngleToDmsStr(q.ra));
     RAHEdit->SetText(AngleToHmsStr(q.ra));
     DeclEdit->SetText(AngleToDmsStr(q.dec));
@@ -104,7 +104,7 @@ void TAstrCalc::EclipticChanged() {
 void TAstrCalc::EquatorDegreesChanged() {
     const double ra = StrToDeg(RAEdit->Text());
     const double dec = StrToDeg(DeclEdit->Text());
-    const EclipticCoord c = EquToEclCur(chart_, dec, ra);
+    const EclPos c = EquToEclCur(chart_, dec, ra);
     LambdaEdit->SetText(AngleToDmsStr(c.lon));
     BetaEdit->SetText(AngleToDmsStr(c.lat));
     RAHEdit->SetText(AngleToHmsStr(ra));
@@ -113,7 +113,7 @@ void TAstrCalc::EquatorDegreesChanged() {
 void TAstrCalc::EquatorHoursChanged() {
     const double ra = StrToHourAngle(RAHEdit->Text());
     const double dec = StrToDeg(DeclEdit->Text());
-    const EclipticCoord c = EquToEclCur(chart_, dec, ra);
+    const EclPos c = EquToEclCur(chart_, dec, ra);
     LambdaEdit->SetText(AngleToDmsStr(c.lon));
     BetaEdit->SetText(AngleToDmsStr(c.lat));
     RAEdit->SetText(AngleToDmsStr(ra));

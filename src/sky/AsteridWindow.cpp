@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
+#include "sky/AsteroidSlots.h"
 #include "sky/AsteroidTable.h"
 #include "sky/BusyPointer.h"
 #include "sky/SkyData.h"

@@ -4,8 +4,8 @@
 // the places).
 #pragma once
 
+#include "catalogue/Asteroids.h"
 #include "shell/Program.h"
-#include "sky/Asteroids.h"
 #include "ui/Forms.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 // "Wrk\Asteroid.txt".
 #pragma once
 
+#include "catalogue/Asteroids.h"
 #include "core/AstroDat.h"
-#include "sky/Asteroids.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "sky/CelestialSphere.h"
 
+#include "catalogue/BodyPoles.h"
+#include "catalogue/DeepSky.h"
 #include "core/AstroMath.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
 #include "core/Text.h"
-#include "sky/BodyPoles.h"
-#include "sky/DeepSky.h"
 #include "sky/StarMarks.h"
 
 #include <algorithm>
@@ -94,9 +94,9 @@ void SkyFrame::Convert(int from, double lon, double lat, int to, double& outLon,
     // Through the equator: (α, δ).
     double ra = lon, dec = lat;
     if (from == kSkyEcliptic) {
-        const double sb = std::sin(lat), cb = std::cos(lat), sl = std::sin(lon);
-        dec = std::asin(std::clamp(sb * cosEps + cb * sinEps * sl, -1.0, 1.0));
-        ra = ArcTan2Pos(cb * sl * cosEps - sb * sinEps, cb * std::cos(lon));
+        const EquPos q = EclToEquOf(sinEps, cosEps, std::sin(lat), std::cos(lat), lon);
+        ra = q.ra;
+        dec = q.dec;
     } else if (from == kSkyHorizontal) {
         const double sh = std::sin(lat), ch = std::cos(lat), cA = std::cos(lon);
         dec = std::asin(std::clamp(sinPhi * sh - cosPhi * ch * cA, -1.0, 1.0));

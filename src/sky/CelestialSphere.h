@@ -8,9 +8,9 @@
 // windows lives in SkyScreen.
 #pragma once
 
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroDat.h"
 #include "core/SymbolFont.h" // ClampCoord
-#include "sky/StarCatalogue.h"
 #include "ui/OffscreenBitmap.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #include "sky/ChironOrbit.h"
 
+#include "catalogue/Asteroids.h"
 #include "core/Chart.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
 #include "core/Kepler.h"
 #include "core/Planets.h"
-#include "sky/Asteroids.h"
 
 #include <cmath>
 

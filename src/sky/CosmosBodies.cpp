@@ -1,10 +1,10 @@
 #include "sky/CosmosBodies.h"
 
+#include "catalogue/SkyFiles.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
-#include "sky/SkyFiles.h"
 
 #include <cmath>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "sky/CosmosInput.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "shell/CommLink.h"
@@ -7,8 +9,6 @@
 #include "shell/Tech.h"
 #include "sky/BodyTables.h"
 #include "sky/CosmosTools.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
 #include "sky/CosmosScene.h"
 
+#include "catalogue/BodyPoles.h"
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
-#include "sky/BodyPoles.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 #include "sky/StarMarks.h"
 #include "sky/Surface.h"
 

@@ -1,12 +1,12 @@
 #include "sky/CosmosSearch.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "sky/CosmosSteering.h"
-#include "sky/DeepSky.h"
 #include "sky/ObjectSearch.h"
-#include "sky/StarCatalogue.h"
 #include "sky/StarInfo.h"
 
 #include <algorithm>

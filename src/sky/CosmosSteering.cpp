@@ -1,11 +1,11 @@
 #include "sky/CosmosSteering.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 #include "sky/StarInfo.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "sky/CosmosWindows.h"
 
+#include "catalogue/StarCatalogue.h"
 #include "core/Text.h"
-#include "sky/StarCatalogue.h"
 #include "sky/StarInfo.h"
 #include "sky/StarMarks.h"
 

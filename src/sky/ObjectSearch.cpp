@@ -1,7 +1,7 @@
 #include "sky/ObjectSearch.h"
 
+#include "catalogue/DeepSky.h"
 #include "core/Text.h"
-#include "sky/DeepSky.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // name's beginning on the strip only), and the line of the search window's memo to search.
 #pragma once
 
+#include "catalogue/Asteroids.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroDat.h"
-#include "sky/Asteroids.h"
-#include "sky/StarCatalogue.h"
 
 #include <string>
 #include <vector>

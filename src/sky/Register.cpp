@@ -3,6 +3,7 @@
 #include "shell/MainForm.h"
 #include "shell/StartFailure.h"
 #include "sky/AsteridWindow.h"
+#include "sky/AsteroidSlots.h"
 #include "sky/CosmosScreen.h"
 #include "sky/CosmosTools.h"
 #include "sky/SkyData.h"
@@ -22,7 +23,7 @@ using shell::StartStage;
 void Register(shell::Program& p) {
     shell::Services& svc = p.Svc;
     AstroDat& s = p.s;
-    SkyData& sky = p.Own<SkyData>();
+    SkyData& sky = p.Own<SkyData>(p.Own<Catalogues>());
     StartLoads& start = p.Own<StartLoads>();
     SkyStartLoads& loads = p.Own<SkyStartLoads>();
     start.Add([&loads](const LoadPlace& at) {

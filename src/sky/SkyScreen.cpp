@@ -1,12 +1,12 @@
 #include "sky/SkyScreen.h"
 
+#include "catalogue/StarCatalogue.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
 #include "sky/CosmosTools.h"
 #include "sky/SkyData.h"
-#include "sky/StarCatalogue.h"
 #include "ui/QtText.h"
 
 #include <QPainter>

@@ -2,10 +2,10 @@
 // Register), with the order of the stars by name worked out there for the first chart's sort.
 #pragma once
 
+#include "catalogue/Asteroids.h"
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/StartLoads.h"
-#include "sky/Asteroids.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "sky/StarConj.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "shell/StarsAtChart.h"
-#include "sky/DeepSky.h"
 #include "sky/SkyData.h"
-#include "sky/StarCatalogue.h"
 
 namespace qor {
 

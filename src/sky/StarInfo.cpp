@@ -172,7 +172,7 @@ StarFormTexts FillStarForm(const AstroDat& s, StarCatalogue& c, int n) {
     t.RA = Trim(FormatSecondsHMS(true, ra * kRadToArcSec / 15));
     t.Dec = Dms(dec);
     const double hourAngle = s.SiderealTimeSec * kArcsecToRad * 15 - ra;
-    const HorizontalCoord h = EquToHorizonCur(s, hourAngle, dec);
+    const HorPos h = EquToHorizonCur(s, hourAngle, dec);
     t.Azimuth = Dms(h.az);
     t.Altitude = Dms(h.alt);
     t.Magnitude = Trim(FloatToStrComma(6, 2, y.Mag));

@@ -3,9 +3,9 @@
 // (absolute magnitude, luminosity, temperature, radius, colour).
 #pragma once
 
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroDat.h"
 #include "sky/Geometry3D.h"
-#include "sky/StarCatalogue.h"
 #include "ui/Canvas.h"
 
 #include <string>

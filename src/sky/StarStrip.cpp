@@ -1,11 +1,11 @@
 #include "sky/StarStrip.h"
 
+#include "catalogue/DeepSky.h"
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/Kepler.h"
 #include "core/Text.h"
-#include "sky/DeepSky.h"
 #include "sky/StarMarks.h"
 
 #include <algorithm>

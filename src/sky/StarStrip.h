@@ -6,10 +6,10 @@
 // Plain data and drawing here; the screen's glue to the windows lives in StripScreen.
 #pragma once
 
+#include "catalogue/Asteroids.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroDat.h"
-#include "sky/Asteroids.h"
 #include "sky/CelestialSphere.h"
-#include "sky/StarCatalogue.h"
 #include "ui/OffscreenBitmap.h"
 
 #include <functional>

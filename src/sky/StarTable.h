@@ -2,8 +2,8 @@
 // catalogue by any of them, and the text file "wrk\Stars.txt" of the whole table.
 #pragma once
 
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroDat.h"
-#include "sky/StarCatalogue.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
 #include "sky/StarWindows.h"
 
+#include "catalogue/DeepSky.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
 #include "shell/StarsAtChart.h"
 #include "shell/Tech.h"
 #include "sky/BusyPointer.h"
-#include "sky/DeepSky.h"
 #include "sky/SkyData.h"
 #include "sky/SkyScreen.h"
 #include "sky/SkyStartLoads.h"

@@ -1,12 +1,12 @@
 #include "sky/StripScreen.h"
 
+#include "catalogue/DeepSky.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
 #include "sky/CosmosSearch.h"
-#include "sky/DeepSky.h"
 #include "sky/SkyData.h"
 #include "sky/SkyScreen.h"
 

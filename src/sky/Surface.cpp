@@ -1,8 +1,8 @@
 #include "sky/Surface.h"
 
+#include "catalogue/SkyFiles.h"
 #include "core/Formats.h"
 #include "core/Text.h"
-#include "sky/SkyFiles.h"
 
 #include <algorithm>
 #include <cmath>

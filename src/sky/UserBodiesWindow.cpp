@@ -1,12 +1,12 @@
 #include "sky/UserBodiesWindow.h"
 
+#include "catalogue/Asteroids.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "shell/FontEd.h"
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
 #include "sky/AsteridWindow.h"
-#include "sky/Asteroids.h"
 #include "sky/SkyData.h"
 #include "ui/SymbolPainter.h"
 

@@ -9,6 +9,8 @@
 //
 // The saves of the windows run in the started program, with only the folder they write to
 // on a tmpfs (carrying its files), so that the program reads its shipped files as usual.
+#include "catalogue/Asteroids.h"
+#include "catalogue/StarCatalogue.h"
 #include "chart/AspTablForm.h"
 #include "chart/AstroForm.h"
 #include "chart/BasePages.h"
@@ -30,8 +32,6 @@
 #include "interp/Intxt.h"
 #include "shell/ParsWindow.h"
 #include "sky/AsteroidTable.h"
-#include "sky/Asteroids.h"
-#include "sky/StarCatalogue.h"
 #include "sky/StarTable.h"
 #include "sky/Surface.h"
 #include "ui/WindowState.h"

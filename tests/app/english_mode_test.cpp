@@ -4,13 +4,13 @@
 #include "MainWindowFixture.h"
 #include "ShownTexts.h"
 
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroDat.h"
 #include "core/Text.h"
 #include "geo/Atlas.h"
 #include "geo/AtlasWindow.h"
 #include "interp/Interp.h"
 #include "sky/SkyData.h"
-#include "sky/StarCatalogue.h"
 #include "sky/StarTable.h"
 
 #include <set>

@@ -7,6 +7,10 @@
 // The hashes hold for the fonts and the Qt of this system's packages; after a deliberate change
 // of a picture, QOR_WRITE_REDRAW_HASHES=1 writes them anew. The land the map keeps between its
 // drawings is checked against a map drawn afresh after every change it must follow.
+#include "catalogue/Asteroids.h"
+#include "catalogue/BodyPoles.h"
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "chart/Kart.h"
 #include "core/Aspects.h"
 #include "core/Chart.h"
@@ -15,12 +19,8 @@
 #include "core/TimeStep.h"
 #include "geo/Atlas.h"
 #include "geo/GeoMap.h"
-#include "sky/Asteroids.h"
-#include "sky/BodyPoles.h"
 #include "sky/CelestialSphere.h"
 #include "sky/CosmosScene.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 #include "sky/StarStrip.h"
 #include "sky/Surface.h"
 #include "support/QtApp.h"

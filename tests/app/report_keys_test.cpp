@@ -5,13 +5,13 @@
 // of the wheel's menu, the transits, the solar and lunar returns and the synastry.
 #include "MainWindowFixture.h"
 
+#include "catalogue/Asteroids.h"
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
 #include "core/Text.h"
 #include "interp/Interp.h"
 #include "interp/TextBases.h"
 #include "sky/AsteridWindow.h"
-#include "sky/Asteroids.h"
 #include "sky/SkyData.h"
 
 #include <cstdio>

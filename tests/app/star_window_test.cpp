@@ -4,11 +4,11 @@
 // window, the English texts, the help pages and pictures in both languages.
 #include "MainWindowFixture.h"
 
+#include "catalogue/DeepSky.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "sky/CelestialSphere.h"
-#include "sky/DeepSky.h"
 #include "sky/SkyData.h"
 #include "sky/SkyScreen.h"
 #include "sky/StarTable.h"

@@ -5,8 +5,8 @@
 // the chooser, F12, the positions of date, the English texts and pictures.
 #include "MainWindowFixture.h"
 
+#include "catalogue/Asteroids.h"
 #include "core/Text.h"
-#include "sky/Asteroids.h"
 #include "sky/SkyData.h"
 #include "sky/UserBodiesWindow.h"
 #include "ui/EnglishTexts.h"

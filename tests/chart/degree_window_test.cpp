@@ -2,6 +2,9 @@
 // the two degree-text files and the objects inside it on a one-degree scale.
 #include "WheelScreenFixture.h"
 
+#include "catalogue/Catalogues.h"
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "chart/DegreeWindow.h"
 #include "chart/KartScreen.h"
 #include "chart/SabGrad.h"
@@ -12,9 +15,6 @@
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
-#include "sky/DeepSky.h"
-#include "sky/SkyData.h"
-#include "sky/StarCatalogue.h"
 #include "ui/EnglishTexts.h"
 #include "ui/QtReport.h"
 
@@ -272,7 +272,7 @@ protected:
     }
     // The star and deep-sky catalogues of 22 August 1995, when Regulus stood at about
     // 149°43' of date.
-    SkyData& SkyOf1995() {
+    Catalogues& SkyOf1995() {
         for (const char* f : {"yale.mdb", "yale.nme", "yale.cmm", "Deepobj.txt"})
             std::filesystem::copy_file(std::filesystem::path(QOR_SOURCE_DIR) / "data" / f,
                                        dir / f);
@@ -283,7 +283,7 @@ protected:
         ChartOptions opt;
         GeneralOptions gen;
         CalcAstroTime(p->s, TimeOptionsFor(opt, gen));
-        SkyData& sky = p->Own<SkyData>();
+        Catalogues& sky = p->Own<Catalogues>();
         EXPECT_TRUE(LoadYaleCatalogue(p->s, sky.Stars));
         EXPECT_TRUE(LoadDeepObj(p->s, sky.Deep));
         ComputeStarPositions(p->s, sky.Stars, &sky.Deep);
@@ -374,7 +374,7 @@ TEST_F(DegreeWindowTest, TheWindowSitsInTheCornerDrawsEachDegreeOnceAndComesBack
 }
 
 TEST_F(DegreeWindowTest, TheSunAndRegulusInTheirDegreeWithTheCuspsBelow) {
-    const SkyData& sky = SkyOf1995();
+    const Catalogues& sky = SkyOf1995();
     int regulus = 0;
     for (int n = 1; n <= sky.Stars.StarCount; ++n)
         if (sky.Stars.YaleStars[n].BS == 3982) regulus = n;
@@ -448,7 +448,7 @@ TEST_F(DegreeWindowTest, Pictures) {
     const std::filesystem::path data = std::filesystem::path(QOR_SOURCE_DIR) / "data";
     std::filesystem::copy(data / "Txt", dir / "Txt", std::filesystem::copy_options::recursive |
                                                          std::filesystem::copy_options::overwrite_existing);
-    SkyData& sky = SkyOf1995();
+    Catalogues& sky = SkyOf1995();
     p->s.PlanetLon[1] = 149.5 * kDegToRad;
     p->s.PlanetLon[3] = 149.1 * kDegToRad;
     p->s.PlanetLon[27 + 4] = 149.25 * kDegToRad;

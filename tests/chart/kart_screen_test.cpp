@@ -2,15 +2,15 @@
 // spots handed to the settings window, the label offsets cleared by the recompute hub.
 #include "WheelScreenFixture.h"
 
+#include "catalogue/Catalogues.h"
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "chart/KartScreen.h"
 #include "core/AstroMath.h"
 #include "core/Chart.h"
 #include "core/Formats.h"
 #include "core/TimeStep.h"
 #include "shell/MainForm.h"
-#include "sky/DeepSky.h"
-#include "sky/SkyData.h"
-#include "sky/StarCatalogue.h"
 
 #include <set>
 
@@ -103,7 +103,7 @@ TEST_F(KartScreenTest, NearestObjectUsesTheStarPlacesOfTheChartMoment) {
         p->s.ChartHour = 12;
         CalcAstroTime(p->s, TimeOptionsFor(ChartOptions{}, GeneralOptions{}));
     };
-    SkyData& sky = p->Own<SkyData>();
+    Catalogues& sky = p->Own<Catalogues>();
     ASSERT_TRUE(LoadYaleCatalogue(p->s, sky.Stars));
     ASSERT_TRUE(LoadDeepObj(p->s, sky.Deep));
     int computed = 0;

@@ -3,10 +3,10 @@
 // placement, the planet table's star column and the orbit marks.
 #include "KartTestSupport.h"
 
+#include "catalogue/BodyPoles.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/Formats.h"
 #include "core/Text.h"
-#include "sky/BodyPoles.h"
-#include "sky/StarCatalogue.h"
 
 #include <gtest/gtest.h>
 

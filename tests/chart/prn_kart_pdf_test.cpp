@@ -4,12 +4,12 @@
 // letters of both languages, the star names, the embedded glyph face and no picture.
 #include "KartTestSupport.h"
 
+#include "catalogue/StarCatalogue.h"
 #include "chart/PrnKart.h"
 #include "core/Chart.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
 #include "core/Text.h"
-#include "sky/StarCatalogue.h"
 #include "ui/GlyphFonts.h"
 
 #include <gtest/gtest.h>

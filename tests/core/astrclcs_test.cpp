@@ -95,10 +95,10 @@ TEST(Conversions, MeeusPollux) {
     AstroDat s;
     FixedFrame e(s, 23.4392911, 0);
     const double ra = 116.328942 * kDeg, dec = 28.026183 * kDeg;
-    const EclipticCoord ecl = EquToEclCur(e, dec, ra);
+    const EclPos ecl = EquToEclCur(e, dec, ra);
     EXPECT_NEAR(ecl.lon / kDeg, 113.215630, 2e-6);
     EXPECT_NEAR(ecl.lat / kDeg, 6.684170, 2e-6);
-    const EquatorialCoord equ = EclToEquCur(e, ecl.lat, ecl.lon);
+    const EquPos equ = EclToEquCur(e, ecl.lat, ecl.lon);
     EXPECT_NEAR(equ.ra / kDeg, 116.328942, 1e-9);
     EXPECT_NEAR(equ.dec / kDeg, 28.026183, 1e-9);
 }
@@ -111,11 +111,11 @@ TEST(Conversions, MeeusVenusHorizonAndBack) {
     s.ChartLat = (38 + 55 / 60.0 + 17 / 3600.0) * kDeg;
     const double lstDeg = 128.7368875 - 77.0655556;
     FixedFrame e(s, 23.44, lstDeg * 240.0);
-    const HorizontalCoord hor = EquToHorizonCur(s, 64.352133 * kDeg, -6.719892 * kDeg);
+    const HorPos hor = EquToHorizonCur(s, 64.352133 * kDeg, -6.719892 * kDeg);
     EXPECT_NEAR(hor.az / kDeg, 68.0337, 1e-4);
     EXPECT_NEAR(hor.alt / kDeg, 15.1249, 1e-4);
     // Back to the equator: a southern declination stays negative.
-    const EquatorialCoord equ = HorizonToEquCur(s, e, hor.alt, hor.az);
+    const EquPos equ = HorizonToEquCur(s, e, hor.alt, hor.az);
     EXPECT_NEAR(equ.dec / kDeg, -6.719892, 1e-7);
     EXPECT_NEAR(NormAngle(equ.ra) / kDeg, NormAngle((lstDeg - 64.352133) * kDeg) / kDeg, 1e-7);
     EXPECT_NEAR(NormAngle(equ.ra) / kDeg, 347.3193375, 2e-4); // Meeus' α, rounded H
@@ -128,8 +128,8 @@ TEST(Conversions, HorizonRoundTripOverTheSky) {
         s.ChartLat = lat * kDeg;
         for (double dec = -80; dec <= 80; dec += 40)
             for (double H = 10; H < 360; H += 50) {
-                const HorizontalCoord hor = EquToHorizonCur(s, H * kDeg, dec * kDeg);
-                const EquatorialCoord equ = HorizonToEquCur(s, e, hor.alt, hor.az);
+                const HorPos hor = EquToHorizonCur(s, H * kDeg, dec * kDeg);
+                const EquPos equ = HorizonToEquCur(s, e, hor.alt, hor.az);
                 EXPECT_NEAR(equ.dec / kDeg, dec, 1e-9) << lat << " " << H;
                 EXPECT_NEAR(NormAngle(-equ.ra) / kDeg, H, 1e-9) << lat << " " << dec;
             }

@@ -278,10 +278,9 @@ TEST_F(SecondChartTest, ZodiacalAndEquatorialDirections) {
     s.DynMethod = 'D';
     ASSERT_TRUE(DirectionsReport(s, e, {}));
     for (int i : {1, 2, 27, 36}) {
-        const EquatorialCoord was = i < 27
-                                        ? EquatorialCoord{e.Body(i)[kBodyRA], e.Body(i)[kBodyDec]}
-                                        : EclToEquCur(e, 0, lon[i]);
-        const EquatorialCoord now = EclToEquCur(e, s.PlanetLatBck[i], s.PlanetLonBck[i]);
+        const EquPos was =
+            i < 27 ? EquPos{e.Body(i)[kBodyRA], e.Body(i)[kBodyDec]} : EclToEquCur(e, 0, lon[i]);
+        const EquPos now = EclToEquCur(e, s.PlanetLatBck[i], s.PlanetLonBck[i]);
         EXPECT_NEAR(Gap(now.ra, was.ra + arc), 0, 1e-9) << i;
         EXPECT_NEAR(now.dec, was.dec, 1e-9) << i;
     }
@@ -308,10 +307,9 @@ TEST_F(SecondChartTest, SolarArcDirections) {
     ChartAfter(years, &progressedRA);
     const double raArc = progressedRA - e.Body(1)[kBodyRA];
     for (int i : {1, 2, 27, 36}) {
-        const EquatorialCoord was = i < 27
-                                        ? EquatorialCoord{e.Body(i)[kBodyRA], e.Body(i)[kBodyDec]}
-                                        : EclToEquCur(e, 0, e.PlanetLon()[i]);
-        const EquatorialCoord now = EclToEquCur(e, s.PlanetLatBck[i], s.PlanetLonBck[i]);
+        const EquPos was = i < 27 ? EquPos{e.Body(i)[kBodyRA], e.Body(i)[kBodyDec]}
+                                  : EclToEquCur(e, 0, e.PlanetLon()[i]);
+        const EquPos now = EclToEquCur(e, s.PlanetLatBck[i], s.PlanetLonBck[i]);
         EXPECT_LT(Gap(now.ra, was.ra + raArc) / kArcsec, 0.1) << i;
     }
     ExpectBirthChartKept();

@@ -248,6 +248,27 @@ TEST(Transformations, MeeusExample13a) {
     EXPECT_NEAR(q.dec / kDeg, 28.026183, 1e-6);
 }
 
+TEST(Transformations, TheCelestialPoleIsAPlaceNotNaN) {
+    // The ecliptic point β = 90° − ε, λ = 90° is the north celestial pole. For many ε the
+    // sine of its declination rounds a hair past 1; it must come out as 90°, never NaN. The
+    // same rotation serves the chart's obliquity (EclToEquOfDate).
+    int pastOne = 0;
+    for (int i = 1; i < 2000; ++i) {
+        const double eps = i * 0.5e-3;
+        const double lat = kPi / 2 - eps;
+        if (std::sin(lat) * std::cos(eps) + std::cos(lat) * std::sin(eps) > 1) ++pastOne;
+        const EquPos q = EclToEqu(eps, lat, kPi / 2);
+        ASSERT_FALSE(std::isnan(q.dec)) << "eps " << eps;
+        // A sine a hair below 1 is 1.5e-8 rad below the pole: asin is that steep there.
+        EXPECT_NEAR(q.dec, kPi / 2, 2e-8) << "eps " << eps;
+        AstroDat s;
+        s.SinEps = std::sin(eps);
+        s.CosEps = std::cos(eps);
+        EXPECT_EQ(EclToEquOfDate(s, lat, kPi / 2).dec, q.dec) << "eps " << eps;
+    }
+    EXPECT_GT(pastOne, 0); // the grid reaches the rounding it guards against
+}
+
 TEST(Transformations, EquToEclTrueAtTheSolstitialColure) {
     // α = 180° on the equator is λ = 180°: sin λ is +0 there and the quadrant must still be
     // the second one, not 0°.

@@ -1,5 +1,6 @@
 #include "core/AstroDat.h"
 #include "core/AstroMath.h"
+#include "core/ChartMoment.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 
@@ -68,30 +69,32 @@ TEST(TimeTexts, TimeOfDayFormatAndParse) {
         EXPECT_EQ(r.ok, c.ok) << c.h << ":" << c.m << ":" << c.s;
         EXPECT_EQ(r.text, c.text) << c.h << ":" << c.m << ":" << c.s;
     }
+    // Read back as the birth data's time field is read: seconds may be left out.
     struct ParseCase {
         const char* text;
         bool ok;
         int h, m, s;
     } parses[] = {
         {" 9:05:07", true, 9, 5, 7},    {"23:59:59", true, 23, 59, 59},
-        {"24:00:00", false, 0, 0, 0},   {"12:60:00", false, 12, 0, 0},
-        {"12:30", false, 12, 30, 0},    {"12:3x:00", false, 12, 0, 0},
-        {"", false, 0, 0, 0},           {"1:2:3:4", false, 1, 2, 3},
-        {" 7 : 8 : 9 ", true, 7, 8, 9},
+        {"24:00:00", false, 0, 0, 0},   {"12:60:00", false, 0, 0, 0},
+        {"12:30", true, 12, 30, 0},     {"12:3x:00", false, 0, 0, 0},
+        {"", false, 0, 0, 0},           {"1:2:3:4", false, 0, 0, 0},
+        {" 7 : 8 : 9 ", true, 7, 8, 9}, {"-1:00:00", false, 0, 0, 0},
     };
     for (const auto& c : parses) {
-        const TimeParts p = ParseTimeText(c.text);
-        EXPECT_EQ(p.ok, c.ok) << c.text;
-        EXPECT_EQ(p.h, c.h) << c.text;
-        EXPECT_EQ(p.m, c.m) << c.text;
-        EXPECT_EQ(p.s, c.s) << c.text;
+        const auto p = ParseMomentTime(c.text);
+        EXPECT_EQ(p.has_value(), c.ok) << c.text;
+        if (!p) continue;
+        EXPECT_EQ(p->Hour, c.h) << c.text;
+        EXPECT_EQ(p->Minute, c.m) << c.text;
+        EXPECT_EQ(p->Second, c.s) << c.text;
     }
     for (int h = 0; h < 24; ++h)
         for (int m = 0; m < 60; m += 7)
             for (int s = 0; s < 60; s += 13) {
-                const TimeParts p = ParseTimeText(FormatTimeText(h, m, s).text);
-                ASSERT_TRUE(p.ok);
-                EXPECT_EQ(p.h * 3600 + p.m * 60 + p.s, h * 3600 + m * 60 + s);
+                const auto p = ParseMomentTime(FormatTimeText(h, m, s).text);
+                ASSERT_TRUE(p);
+                EXPECT_EQ(p->Hour * 3600 + p->Minute * 60 + p->Second, h * 3600 + m * 60 + s);
             }
 }
 
@@ -103,29 +106,34 @@ TEST(DateTexts, FormatAndParse) {
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.text, "01.01.2000");
 
+    // Read back as the birth data's date field is read: a day the calendar has, four digits of
+    // year at most, "B" before the era, the year 0 as 1.
     struct Case {
         const char* text;
         bool ok;
         int d, m, y;
     } cases[] = {
-        {" 5.03.1990 ", true, 5, 3, 1990}, {"15.03.44B", true, 15, 3, -43},
-        {"15.03.0", true, 15, 3, 1},       {"15.03.", false, 15, 3, 0},
-        {"15.03.B", false, 15, 3, 0},      {"32.01.2000", false, 0, 0, 0},
-        {"10.13.2000", false, 10, 0, 0},   {"1.1.20x0", false, 1, 1, 0},
-        {"2000", false, 0, 0, 0},          {"", false, 0, 0, 0},
-        {"0.01.2000", false, 0, 0, 0},
+        {" 5.03.1990 ", true, 5, 3, 1990},  {"15.03.44B", true, 15, 3, -43},
+        {"15.03.0", true, 15, 3, 1},        {"15.03.", false, 0, 0, 0},
+        {"15.03.B", false, 0, 0, 0},        {"32.01.2000", false, 0, 0, 0},
+        {"10.13.2000", false, 0, 0, 0},     {"1.1.20x0", false, 0, 0, 0},
+        {"2000", false, 0, 0, 0},           {"", false, 0, 0, 0},
+        {"0.01.2000", false, 0, 0, 0},      {"29.02.1900", false, 0, 0, 0},
+        {"29.02.1500", true, 29, 2, 1500},  {"10.10.1582", false, 0, 0, 0},
+        {"15.10.1582", true, 15, 10, 1582}, {"1.01.10000", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const DateParts p = ParseDateText(c.text);
-        EXPECT_EQ(p.ok, c.ok) << c.text;
-        EXPECT_EQ(p.d, c.d) << c.text;
-        EXPECT_EQ(p.m, c.m) << c.text;
-        EXPECT_EQ(p.y, c.y) << c.text;
+        const auto p = ParseMomentDate(c.text);
+        EXPECT_EQ(p.has_value(), c.ok) << c.text;
+        if (!p) continue;
+        EXPECT_EQ(p->Day, c.d) << c.text;
+        EXPECT_EQ(p->Month, c.m) << c.text;
+        EXPECT_EQ(p->Year, c.y) << c.text;
     }
     for (int y = -3000; y <= 3000; y += 37) {
-        const DateParts p = ParseDateText(FormatDateText(28, 2, y).text);
-        ASSERT_TRUE(p.ok) << y;
-        EXPECT_EQ(p.y, y);
+        const auto p = ParseMomentDate(FormatDateText(28, 2, y).text);
+        ASSERT_TRUE(p) << y;
+        EXPECT_EQ(p->Year, y);
     }
 }
 

@@ -465,6 +465,12 @@ TEST(ZoneMomentTexts, DateAndTimeOfTheBirthData) {
     EXPECT_EQ(m->minute, 30);
     EXPECT_TRUE(ZoneMomentFromTexts("21.06.1930", "12:30"));
     EXPECT_FALSE(ZoneMomentFromTexts("31.13.1930", "12:30:00"));
+    EXPECT_FALSE(ZoneMomentFromTexts("30.02.1930", "12:30:00"));
+    EXPECT_FALSE(ZoneMomentFromTexts("21.06.1930", "24:00"));
+    const auto bc = ZoneMomentFromTexts("15.03.0044B", " 9:05:07");
+    ASSERT_TRUE(bc);
+    EXPECT_EQ(bc->year, -43);
+    EXPECT_EQ(bc->hour, 9);
     EXPECT_EQ(FormatDT(-720), "-12:00");
     EXPECT_EQ(FormatDT(840), "+14:00");
 }

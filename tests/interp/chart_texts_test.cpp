@@ -5,11 +5,11 @@
 #include "InterpWindowFixture.h"
 #include "NatalReportSupport.h"
 
+#include "catalogue/Catalogues.h"
 #include "core/AstroMath.h"
 #include "core/Text.h"
 #include "interp/ChartTexts.h"
 #include "shell/StarsAtChart.h"
-#include "sky/SkyData.h"
 
 #include <QGuiApplication>
 #include <QTextCursor>
@@ -121,7 +121,7 @@ TEST_F(ChartTextsTest, AspectTextOrAWordOnTheStatusLine) {
 }
 
 TEST_F(ChartTextsTest, StarDeepSkyPlanetAndSignTexts) {
-    SkyData& sky = P().Own<SkyData>();
+    Catalogues& sky = P().Own<Catalogues>();
     sky.Stars.StarCount = 1;
     sky.Stars.YaleStars.resize(2);
     sky.Stars.StarLon.assign(2, 1.0);

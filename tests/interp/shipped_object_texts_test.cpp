@@ -6,12 +6,12 @@
 #include "InterpWindowFixture.h"
 #include "NatalReportSupport.h"
 
+#include "catalogue/Catalogues.h"
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/Chart.h"
 #include "core/TimeStep.h"
 #include "interp/SectionEditor.h"
-#include "sky/DeepSky.h"
-#include "sky/SkyData.h"
-#include "sky/StarCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +98,7 @@ TEST_F(ShippedObjectTextsTest, EveryNamedStarAndMessierObjectHasItsTextInBothLan
     for (bool english : {false, true}) {
         SCOPED_TRACE(english ? "en" : "ru");
         Make(english);
-        SkyData& sky = P().Own<SkyData>();
+        Catalogues& sky = P().Own<Catalogues>();
         ASSERT_NO_FATAL_FAILURE(LoadShippedSky(S(), sky.Stars, sky.Deep));
         std::set<std::string> texts;
         int named = 0, messier = 0;

@@ -72,7 +72,7 @@ TEST_F(AstrCalcTest, TypedEclipticBecomesEquatorial) {
     // Back from the hours: the ecliptic fields follow.
     Type(w->RAHEdit, "6h00m00s");
     EXPECT_NEAR(Deg(w->RAEdit), 90, 1.0 / 3600);
-    const EclipticCoord c = EquToEclCur(chart, dec, 90 * kDeg);
+    const EclPos c = EquToEclCur(chart, dec, 90 * kDeg);
     EXPECT_NEAR(Deg(w->LambdaEdit), c.lon / kDeg, 1.0 / 3600);
     EXPECT_NEAR(Deg(w->BetaEdit), c.lat / kDeg, 1.0 / 3600);
 }
@@ -86,7 +86,7 @@ TEST_F(AstrCalcTest, CommandPathsWriteWithoutConverting) {
     EXPECT_EQ(w->LambdaEdit->Text(), "45°00'00\""_cp);
     // Typing into the declination converts with the right ascension written there.
     Type(w->DeclEdit, "0°00'00\""_cp);
-    const EclipticCoord c = EquToEclCur(chart, 0, 10 * kDeg);
+    const EclPos c = EquToEclCur(chart, 0, 10 * kDeg);
     EXPECT_NEAR(Deg(w->LambdaEdit), c.lon / kDeg, 1.0 / 3600);
     EXPECT_EQ(w->RAHEdit->Text(), " 0h40m00s");
 }

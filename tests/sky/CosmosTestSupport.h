@@ -4,12 +4,12 @@
 
 #include "SkyTestSupport.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/Chart.h"
 #include "core/Planets.h"
 #include "core/TimeStep.h"
 #include "sky/CosmosScene.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 #include "sky/Surface.h"
 #include "support/QtApp.h"
 #include "ui/OffscreenBitmap.h"

@@ -1,11 +1,12 @@
 #include "SkyTestSupport.h"
 
+#include "catalogue/Asteroids.h"
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/Text.h"
-#include "sky/Asteroids.h"
+#include "sky/AsteroidSlots.h"
 #include "sky/CosmosBodies.h"
 #include "sky/CosmosScene.h"
 

@@ -3,6 +3,7 @@
 // Chiron (tests/fixtures/swe_chiron.txt, written by tools/make_swe_chiron.py).
 #include "SkyTestSupport.h"
 
+#include "catalogue/Asteroids.h"
 #include "core/AstroMath.h"
 #include "core/Chart.h"
 #include "core/ChironTable.h"
@@ -11,7 +12,7 @@
 #include "core/Text.h"
 #include "core/TimeStep.h"
 #include "sky/AsteridWindow.h"
-#include "sky/Asteroids.h"
+#include "sky/AsteroidSlots.h"
 #include "sky/CosmosBodies.h"
 #include "sky/StarStrip.h"
 

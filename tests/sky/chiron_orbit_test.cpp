@@ -1,10 +1,10 @@
 #include "SkyTestSupport.h"
 
+#include "catalogue/Asteroids.h"
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
-#include "sky/Asteroids.h"
 #include "sky/ChironOrbit.h"
 #include "support/JulianDays.h"
 

@@ -3,12 +3,12 @@
 // the command link, and the space ship's hidden faces against back-face culling.
 #include "SkyTestSupport.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Text.h"
 #include "sky/CosmosSteering.h"
-#include "sky/DeepSky.h"
 #include "sky/SpaceShip.h"
-#include "sky/StarCatalogue.h"
 #include "support/QtApp.h"
 
 #include <QImage>

@@ -4,12 +4,12 @@
 // its catalogue is refused by its size before it is read.
 #include "SkyTestSupport.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "sky/CosmosBodies.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // program's loaders): sizes, counts and known records.
 #include "SkyTestSupport.h"
 
+#include "catalogue/StarCatalogue.h"
 #include "core/Text.h"
-#include "sky/StarCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -13,13 +13,13 @@
 // dates, for the test that the table reproduces the integrated orbit.
 //
 // Usage: make_chiron <data folder> [fixture file]
+#include "catalogue/Asteroids.h"
 #include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
-#include "sky/Asteroids.h"
 #include "sky/ChironOrbit.h"
 
 #include <cmath>

@@ -22,21 +22,21 @@
 // Usage: make_pluto <data folder> <DE405 table folder> [fixture file]
 // (the folder usr/share/casacore/data/ephemerides/DE405 of the package, as tools/make_data.py
 // fetches it)
+#include "catalogue/Asteroids.h"
 #include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
 #include "core/PlutoTable.h"
-#include "sky/Asteroids.h"
 #include "sky/ChironOrbit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string_view>
-#include <array>
-#include <cstdio>
 #include <vector>
 
 using namespace qor;

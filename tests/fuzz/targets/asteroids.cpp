@@ -2,7 +2,8 @@
 // catalogue read, then the user's list of bodies loaded into the slots.
 #include "FuzzTarget.h"
 
-#include "sky/Asteroids.h"
+#include "catalogue/Asteroids.h"
+#include "sky/AsteroidSlots.h"
 #include "sky/CosmosBodies.h"
 
 namespace qor::fuzz {

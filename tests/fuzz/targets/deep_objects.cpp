@@ -1,7 +1,7 @@
 // The deep-sky catalogue Deepobj.txt and its angle fields.
 #include "FuzzTarget.h"
 
-#include "sky/DeepSky.h"
+#include "catalogue/DeepSky.h"
 
 namespace qor::fuzz {
 namespace {

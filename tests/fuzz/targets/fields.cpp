@@ -15,8 +15,6 @@ void Run(std::string_view bytes) {
         StrToIntDef0(t);
         StrToFloatHM(t);
         ParseDecimalText(t);
-        ParseTimeText(t);
-        ParseDateText(t);
         ParseZoneOffset(t);
         ParseLatitude(t);
         ParseLongitude(t);

@@ -2,7 +2,7 @@
 // parts), then the short catalogue made from it.
 #include "FuzzTarget.h"
 
-#include "sky/StarCatalogue.h"
+#include "catalogue/StarCatalogue.h"
 
 namespace qor::fuzz {
 namespace {

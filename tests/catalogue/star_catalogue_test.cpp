@@ -1,11 +1,11 @@
-#include "SkyTestSupport.h"
+#include "sky/SkyTestSupport.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Ephemeris.h"
 #include "core/Files.h"
 #include "core/Text.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
-#include "sky/Asteroids.h"
+#include "catalogue/Asteroids.h"
 
+#include "catalogue/SkyFiles.h"
 #include "core/AstroMath.h"
 #include "core/DamagedFiles.h"
 #include "core/Formats.h"
 #include "core/Kepler.h"
 #include "core/Strings.h"
 #include "core/Text.h"
-#include "sky/CosmosBodies.h"
-#include "sky/SkyFiles.h"
 
 #include <cmath>
 
@@ -219,8 +218,7 @@ bool SetAstField(std::vector<std::string>& lines, int n, int row, const std::str
     return true;
 }
 
-UserBodySlots LoadAsteroidSlots(AstroDat& s, std::vector<std::string>& lines, int parsCount,
-                                CosmosBodies& cosmos) {
+UserBodySlots EnabledUserBodies(AstroDat& s, std::vector<std::string>& lines, int parsCount) {
     const std::string mark(1, kAstEnabledMark);
     SetAstField(lines, 0, 1, mark);
     SetAstField(lines, 0, 2, mark);
@@ -238,23 +236,13 @@ UserBodySlots LoadAsteroidSlots(AstroDat& s, std::vector<std::string>& lines, in
         for (int f = 0; f < 7; ++f) slot.Fields[f] = GetAstField(lines, 7 + f, r);
         slot.Name = GetAstField(lines, 4, r).substr(0, 23);
         if (slot.Name == "Chiron" && !s.EnglishMode) slot.Name = Cp("Хирон");
-        cosmos.PlanetsMdb[71 + k].Name = slot.Name;
         slot.Glyph = static_cast<char>(StrToIntDef0(GetAstField(lines, 2, r)) & 0xFF);
         const std::string orbit = Trim(GetAstField(lines, 1, r));
         slot.Orbit = !orbit.empty();
         slot.Scheme = orbit == std::string(1, kAstSchemeMark);
-        cosmos.OrbitFlags[1][9 + k] = slot.Orbit ? 1 : 0;
-        if (slot.Orbit) cosmos.OrbitSchemeFlags[1][9 + k] = slot.Scheme ? 1 : 0;
     }
     out.NExtra = k;
     return out;
-}
-
-UserBodySlots LoadChironTable(AstroDat& s, std::vector<std::string>& lines, int parsCount,
-                              CosmosBodies& cosmos, ChironTable& table) {
-    UserBodySlots slots = LoadAsteroidSlots(s, lines, parsCount, cosmos);
-    ReadChironTable(s, table);
-    return slots;
 }
 
 std::string CatalogueAsteroidLine(const AsteroidCatalogue& c, int i) {

@@ -1,8 +1,8 @@
-#include "SkyTestSupport.h"
+#include "sky/SkyTestSupport.h"
 
+#include "catalogue/DeepSky.h"
 #include "core/AstroMath.h"
 #include "core/Text.h"
-#include "sky/DeepSky.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sky/SkyFiles.h"
+#include "catalogue/SkyFiles.h"
 
 #include "core/Text.h"
 

@@ -1,4 +1,4 @@
-#include "sky/BodyPoles.h"
+#include "catalogue/BodyPoles.h"
 
 #include "core/AstroMath.h"
 

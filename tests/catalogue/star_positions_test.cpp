@@ -1,10 +1,10 @@
-#include "SkyTestSupport.h"
+#include "sky/SkyTestSupport.h"
 #include "support/Fingerprints.h"
 
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Ephemeris.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <erfa.h>
 #include <gtest/gtest.h>

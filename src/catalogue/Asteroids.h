@@ -15,8 +15,6 @@
 
 namespace qor {
 
-struct CosmosBodies;
-
 constexpr int kMaxAsteroids = 10000;
 constexpr char kAstEnabledMark = '\xD6'; // a check mark in the "Symbol" face
 constexpr char kAstOrbitMark = '\xAE';   // "®": draw the orbit
@@ -95,17 +93,12 @@ struct UserBodySlots {
     std::array<ExtraBodySlot, kMaxExtraBodies + 1> Slots{}; // 1..NExtra
 };
 
-// Sets the mark of rows 1 and 2, then loads the enabled rows (at most 12 - parsCount; more are
-// refused with message 131 on the status line): names into PlanetsMdb slots 72.. ("Chiron"
-// becomes "Хирон" in Russian mode) and the orbit flags of the Sun system. Rows 1 and 2
-// (Proserpine and Chiron) thus always become extra bodies 1 and 2, chart points 15 and 16,
-// by which number the reports and the glyph tables know them.
-UserBodySlots LoadAsteroidSlots(AstroDat& s, std::vector<std::string>& lines, int parsCount,
-                                CosmosBodies& cosmos);
-
-// Reads "chiron.dat" after loading the user bodies (the start-up step).
-UserBodySlots LoadChironTable(AstroDat& s, std::vector<std::string>& lines, int parsCount,
-                              CosmosBodies& cosmos, ChironTable& table);
+// Sets the mark of rows 1 and 2, then takes the enabled rows (at most 12 - parsCount; more are
+// refused with message 131 on the status line), "Chiron" named "Хирон" in Russian mode. Rows
+// 1 and 2 (Proserpine and Chiron) thus always become extra bodies 1 and 2, chart points 15 and
+// 16, by which number the reports and the glyph tables know them. (The sky's LoadAsteroidSlots
+// also names them in the cosmos body table.)
+UserBodySlots EnabledUserBodies(AstroDat& s, std::vector<std::string>& lines, int parsCount);
 
 // The user-list line of catalogue asteroid i (disabled, orbit shown).
 std::string CatalogueAsteroidLine(const AsteroidCatalogue& c, int i);

@@ -1,11 +1,11 @@
-#include "sky/DeepSky.h"
+#include "catalogue/DeepSky.h"
 
+#include "catalogue/SkyFiles.h"
 #include "core/AstroMath.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
-#include "sky/SkyFiles.h"
 
 #include <cmath>
 #include <optional>

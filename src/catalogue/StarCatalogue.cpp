@@ -1,9 +1,9 @@
-#include "sky/StarCatalogue.h"
+#include "catalogue/StarCatalogue.h"
 
+#include "catalogue/SkyFiles.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
-#include "sky/SkyFiles.h"
 
 #include <algorithm>
 #include <array>

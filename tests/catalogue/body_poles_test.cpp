@@ -1,9 +1,9 @@
 // The poles of the bodies' equators against the IAU's rotation elements, brought to the
 // ecliptic of date by ERFA (eraEqec06, IAU 2006 precession).
-#include "SkyTestSupport.h"
+#include "sky/SkyTestSupport.h"
 
+#include "catalogue/BodyPoles.h"
 #include "core/AstroMath.h"
-#include "sky/BodyPoles.h"
 
 #include <erfa.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
+#include "catalogue/DeepSky.h"
+#include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Ephemeris.h"
-#include "sky/DeepSky.h"
-#include "sky/StarCatalogue.h"
 
 #include <cmath>
 #include <system_error>
