@@ -1,8 +1,8 @@
 #include "chart/Base.h"
 
-#include "chart/BirthFields.h"
 #include "chart/ChartWindows.h"
 #include "chart/DataForm.h"
+#include "core/BirthFields.h"
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
 #include "core/PageNames.h"

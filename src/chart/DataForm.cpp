@@ -9,6 +9,7 @@
 #include "core/Text.h"
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
+#include "ui/OvertypeEdit.h"
 
 #include <cstdlib>
 
@@ -170,16 +171,7 @@ void TDataForm::MaskedKeyDown(TEdit* e, int& key) {
     if (key == vk::Return || key == vk::Up || key == vk::Down || key == vk::Tab ||
         key == vk::Escape || key == vk::F1 || key == 0)
         return;
-    OvertypeEditKey(e, ShapeOf(e), CaretPos, key);
-}
-
-void OvertypeEditKey(TEdit* e, FieldShape shape, int& caret, int& key) {
-    FieldEdit f{e->Text(), caret};
-    const std::string before = f.text;
-    if (OvertypeKey(shape, f, key)) key = 0;
-    if (f.text != before) e->SetText(f.text);
-    caret = f.caret;
-    e->setCursorPosition(caret - 1);
+    ui::OvertypeEditKey(e, ShapeOf(e), CaretPos, key);
 }
 
 bool TDataForm::MaskedExit(TEdit* e) {

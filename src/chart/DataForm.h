@@ -4,7 +4,7 @@
 // The copying routines between the fields, the data sets and the chart moment live here too.
 #pragma once
 
-#include "chart/BirthFields.h"
+#include "core/BirthFields.h"
 #include "core/ChartMoment.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
@@ -103,10 +103,5 @@ private:
     TKartForm* Kart() const;
     shell::Program& p_;
 };
-
-// One key typed into a fixed-shape edit in overtype mode (the birth data's fields and the own
-// place's): `caret` is the edit's 1-based caret, which the window keeps; a key the field takes
-// is cleared.
-void OvertypeEditKey(ui::TEdit* e, FieldShape shape, int& caret, int& key);
 
 } // namespace qor::chart
