@@ -1,12 +1,14 @@
 #include "chart/Base.h"
 
-#include "chart/BirthFields.h"
 #include "chart/ChartWindows.h"
 #include "chart/DataForm.h"
+#include "core/BirthData.h"
+#include "core/BirthFields.h"
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
 #include "core/PageNames.h"
 #include "core/Text.h"
+#include "shell/BirthApply.h"
 #include "shell/SetBase.h"
 #include "ui/QtText.h"
 
@@ -439,41 +441,11 @@ void TBase::PopupAt(int x, int y) {
 bool TBase::RowToDataForm(bool close) {
     TDataForm* d = DataFormOf();
     if (!d || rows_.empty()) return false;
-    const BaseRow& row = rows_[static_cast<std::size_t>(CurrentRecord() - 1)];
-    d->Memo->SetText(BarsToLineBreaks(row[9]));
-    d->NameEdit->SetText(BarsToLineBreaks(row[1]));
-    // Each text in the window's own form; a text that does not read is shown as it stands, so
-    // that the window refuses it by name and the chart stays.
-    if (const auto date = ParseMomentDate(row[2])) {
-        ChartMoment m;
-        m.Year = date->Year, m.Month = date->Month, m.Day = date->Day;
-        const DateField f = MomentDateField(m);
-        d->DateEdit->SetText(f.Text);
-        d->EraCheckBox->SetChecked(f.BeforeEra);
-    } else {
-        const bool era = !row[2].empty() && row[2].back() == 'B';
-        d->DateEdit->SetText(era ? row[2].substr(0, row[2].size() - 1) : row[2]);
-        d->EraCheckBox->SetChecked(era);
-    }
-    if (const auto t = ParseMomentTime(row[3])) {
-        ChartMoment m;
-        m.Hour = t->Hour, m.Minute = t->Minute, m.Second = t->Second;
-        d->TimeEdit->SetText(MomentTimeText(m));
-    } else {
-        d->TimeEdit->SetText(row[3]);
-    }
-    const auto zone = ParseMomentZone(row[4]);
-    d->dTEdit->SetText(zone ? MomentZoneText(*zone) : row[4]);
-    const std::size_t comma = row[5].find(',');
-    d->CityEdit->SetText(Trim(row[5].substr(0, comma)));
-    d->CountryEdit->SetText(comma == std::string::npos ? std::string()
-                                                       : Trim(row[5].substr(comma + 1)));
-    const auto lat = ParseLatitude(row[6]);
-    d->LatEdit->SetText(lat ? FormatLatitude(*lat) : row[6]);
-    const auto lon = ParseLongitude(row[7]);
-    d->LongEdit->SetText(lon ? FormatLongitude(*lon) : row[7]);
-    const std::string sex = SexLetterToCode(row[8].empty() ? " " : row[8].substr(0, 1));
-    d->SexGroup->SetItemIndex(StrToIntDef0(sex));
+    // The data in the window's own forms; a record that does not read is shown as it stands,
+    // so that the window refuses it by name and the chart stays.
+    const DatRec rec = BaseRowRecord(rows_[static_cast<std::size_t>(CurrentRecord() - 1)]);
+    const BirthDataParse data = ParseBirthData(p_.s, rec);
+    d->ShowRecord(data ? BirthRecordOf(*data.Data) : rec);
     if (close) Close();
     return true;
 }
@@ -496,8 +468,17 @@ void TBase::QuickViewUpdate() {
     if (!d) return;
     p_.Flags.RealTimeMode = false;
     if (d->ShowsBackSet()) d->TempBtnClick();
-    RowToDataForm(false);
-    d->ApplyData();
+    if (rows_.empty()) return;
+    const DatRec rec = BaseRowRecord(rows_[static_cast<std::size_t>(CurrentRecord() - 1)]);
+    const BirthDataParse data = ParseBirthData(p_.s, rec);
+    if (!data) {
+        d->ShowRecord(rec);
+        d->ApplyData(); // names the field it refuses
+        return;
+    }
+    shell::BirthApply apply{*data.Data};
+    if (p_.Flags.DoubleChart) apply.Method = MethodLetter(d->MethodIndex);
+    shell::ApplyBirthData(p_, apply);
 }
 
 BaseRow TBase::RowFromDataForm(bool replace) const {

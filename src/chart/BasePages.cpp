@@ -81,6 +81,22 @@ bool IsEmptyRow(const BaseRow& row) {
     return true;
 }
 
+DatRec BaseRowRecord(const BaseRow& row) {
+    DatRec rec;
+    rec[kRecName] = BarsToLineBreaks(row[1]);
+    rec[kRecDate] = row[2];
+    rec[kRecTime] = row[3];
+    rec[kRecZone] = row[4];
+    const std::size_t comma = row[5].find(',');
+    rec[kRecCity] = Trim(row[5].substr(0, comma));
+    rec[kRecCountry] = comma == std::string::npos ? std::string() : Trim(row[5].substr(comma + 1));
+    rec[kRecLat] = row[6];
+    rec[kRecLong] = row[7];
+    rec[kRecSex] = SexLetterToCode(row[8].empty() ? " " : row[8].substr(0, 1));
+    rec[kRecComment] = BarsToLineBreaks(row[9]);
+    return rec;
+}
+
 namespace {
 
 // A line that holds letters beyond ASCII and reads whole as UTF-8 text of letters code page

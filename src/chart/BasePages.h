@@ -43,6 +43,10 @@ BaseRow BaseLineToRow(std::string_view line);
 // The line of a row: each of cells 1..9 with every ";" deleted, followed by "; "; a record
 // that could not be read whole, its line as read.
 std::string RowToRecordLine(const BaseRow& row);
+// The chart record of a row, its texts as they stand (name and comment with their line
+// breaks, the place split at its first ",", the sex letter as its code); ParseBirthData reads
+// it or names the field it refuses.
+DatRec BaseRowRecord(const BaseRow& row);
 // A row is empty when all nine fields are blank (a name alone is a record).
 bool IsEmptyRow(const BaseRow& row);
 // The text with every ";" deleted.

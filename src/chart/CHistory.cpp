@@ -4,9 +4,11 @@
 #include "chart/DataForm.h"
 #include "chart/HistoryFile.h"
 #include "chart/KartForm.h"
+#include "core/BirthData.h"
 #include "core/ChartMoment.h"
 #include "core/ChartRecords.h"
 #include "core/Text.h"
+#include "shell/BirthApply.h"
 #include "ui/QtText.h"
 
 #include <QFontMetrics>
@@ -72,14 +74,6 @@ int HistoryListMax(shell::Program& p) {
     return m.Value;
 }
 
-// The kind controls and both data sets of the birth-data window, to put back when a run is
-// refused after all.
-struct DataFormSnapshot {
-    bool one, horary, two;
-    int method;
-    DatRec rec1, rec2;
-};
-
 } // namespace
 
 bool AddChartHistory(shell::Program& p) {
@@ -124,33 +118,27 @@ bool RunChartHistory(shell::Program& p, int row, bool keepBackground) {
         return false;
     }
     if (kind->Kind == HistoryKind::Double && kind->Method == 1) keepBackground = false;
-    const DatRec main = HistoryFieldsToRec(f, 1);
-    const bool loadBack = !keepBackground && HasBackFields(f);
-    const DatRec back = HistoryFieldsToRec(f, 11);
-    if (const MomentParse m = ParseChartMoment(p.s, main); !m) {
-        TellUser(p, MsgKind::Warning, EntryRefused(p, row) + m.Problem, true);
+    const BirthDataParse main = ParseBirthData(p.s, HistoryFieldsToRec(f, 1));
+    if (!main) {
+        TellUser(p, MsgKind::Warning, EntryRefused(p, row) + main.Problem, true);
         return false;
     }
-    if (loadBack)
-        if (const MomentParse m = ParseChartMoment(p.s, back); !m) {
+    shell::BirthApply apply{*main.Data};
+    if (!keepBackground && HasBackFields(f)) {
+        const BirthDataParse back = ParseBirthData(p.s, HistoryFieldsToRec(f, 11));
+        if (!back) {
             TellUser(p, MsgKind::Warning,
                      EntryRefused(p, row) + Lang(p.s, "фоновые данные: "_cp, "background data: ") +
-                         m.Problem,
+                         back.Problem,
                      true);
             return false;
         }
+        apply.Back = *back.Data;
+    }
 
     // The main data set on show; real time stops.
     if (d->ShowsBackSet()) d->TempBtnClick();
     p.Flags.RealTimeMode = false;
-    DataFormSnapshot was{d->OneButton->Checked(),
-                         d->HorarButton->Checked(),
-                         d->TwoButton->Checked(),
-                         d->ComboBox->ItemIndex(),
-                         {},
-                         p.s.DatRec2};
-    d->DataFormToDatRec();
-    was.rec1 = p.s.DatRec1;
 
     switch (kind->Kind) {
     case HistoryKind::Natal:
@@ -164,27 +152,12 @@ bool RunChartHistory(shell::Program& p, int row, bool keepBackground) {
         d->ComboBox->SetItemIndex(kind->Method);
         break;
     }
-    p.s.DatRec1 = main;
-    if (loadBack) p.s.DatRec2 = back;
-    d->DatRecToDataForm();
-    d->DataFormToMoment();
+    d->ReadChartKind();
+    if (p.Flags.DoubleChart) apply.Method = MethodLetter(d->MethodIndex);
     const bool stars = p.Flags.StarsRecalc;
     if (p.ItemIndex("GenSet", "PrecessGroup") == 1) p.Flags.StarsRecalc = true;
-    d->ReadChartKind();
-    const bool applied = d->ApplyData();
+    shell::ApplyBirthData(p, apply);
     p.Flags.StarsRecalc = stars;
-    if (!applied) {
-        // The window said which field; the window and the data sets go back as they were.
-        d->OneButton->SetChecked(was.one);
-        d->HorarButton->SetChecked(was.horary);
-        d->TwoButton->SetChecked(was.two);
-        d->ComboBox->SetItemIndex(was.method);
-        p.s.DatRec1 = was.rec1;
-        p.s.DatRec2 = was.rec2;
-        d->DatRecToDataForm();
-        d->ReadChartKind();
-        return false;
-    }
 
     // The entry becomes the newest, rebuilt from the data applied; one save, so a failure
     // leaves the list as it was.

@@ -22,6 +22,11 @@ TKartForm* KartFormOf() {
     return dynamic_cast<TKartForm*>(ui::Screen().FindForm("KartForm"));
 }
 
+void FollowAppliedBirthData(bool show) {
+    if (TKartForm* k = KartFormOf()) k->ChartKindApplied();
+    if (TDataForm* d = DataFormOf(); d && show) d->ShowAppliedData();
+}
+
 void TellUser(shell::Program& p, MsgKind kind, const std::string& text, bool refusal) {
     if (!p.Flags.LinkCommand) {
         ui::Screen().Dlg().Message(kind, text, ui::MsgButtons::Ok);
@@ -86,6 +91,7 @@ void RegisterChartWindows(shell::Program& p) {
         TDataForm* d = DataFormOf();
         return d && d->ApplyData();
     };
+    svc.BirthDataApplied = FollowAppliedBirthData;
     // The aspect page the settings name (the built-in page is in force until then).
     svc.AddStartStep(shell::StartStage::Views, "LoadAspectPage", [] {
         if (TKartForm* k = KartFormOf()) k->StartAspectPage();

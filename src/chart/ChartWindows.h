@@ -17,6 +17,10 @@ void TellUser(shell::Program& p, MsgKind kind, const std::string& text, bool ref
 // A yes-or-no question; while a command of the link runs it is refused as above (false).
 bool AskUser(shell::Program& p, const std::string& question);
 
+// What follows applied birth data (Services::BirthDataApplied): the natal-chart settings follow
+// the chart kind; with `show` the birth-data window shows the set it edits.
+void FollowAppliedBirthData(bool show);
+
 // The live windows, or nullptr.
 TDataForm* DataFormOf();
 TKartForm* KartFormOf();

@@ -1,12 +1,15 @@
 #include "chart/DataForm.h"
 
+#include "chart/ChartWindows.h"
 #include "chart/KartForm.h"
 #include "core/AstroMath.h"
+#include "core/BirthData.h"
 #include "core/ChartRecords.h"
 #include "core/ContextStack.h"
 #include "core/Formats.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
+#include "shell/BirthApply.h"
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
 #include "ui/OvertypeEdit.h"
@@ -140,6 +143,9 @@ TDataForm::TDataForm(shell::Program& p) : TForm("DataForm"), p_(p) {
             key = 0;
         }
     };
+    // A program whose chart windows are not registered (a window alone) follows applied data
+    // all the same.
+    if (!p_.Svc.BirthDataApplied) p_.Svc.BirthDataApplied = FollowAppliedBirthData;
     ZoneOfLongitude = [](const std::string& text) -> std::optional<int> {
         const auto lon = ParseLongitude(text);
         if (!lon) return std::nullopt;
@@ -171,8 +177,7 @@ void TDataForm::MaskedKeyDown(TEdit* e, int& key) {
     if (key == vk::Return || key == vk::Up || key == vk::Down || key == vk::Tab ||
         key == vk::Escape || key == vk::F1 || key == 0)
         return;
-    const auto rule = [shape = ShapeOf(e)](auto& f, int k) { return OvertypeKey(shape, f, k); };
-    ui::OvertypeEditKey(e, ui::OvertypeRuleOver<FieldEdit>(rule), CaretPos, key);
+    ui::OvertypeEditKey(e, ShapeOf(e), CaretPos, key);
 }
 
 bool TDataForm::MaskedExit(TEdit* e) {
@@ -349,26 +354,31 @@ void TDataForm::ReadChartKind() {
     if (TKartForm* kart = Kart(); kart && kind) kart->ChartKindChanged();
 }
 
+BirthDataParse TDataForm::FieldsData() const {
+    DatRec rec;
+    FieldsToRec(rec);
+    return ParseBirthData(p_.s, rec);
+}
+
+void TDataForm::ShowAppliedData() {
+    RecToFields(ShowsBackSet() ? p_.s.DatRec2 : p_.s.DatRec1);
+}
+
 bool TDataForm::ApplyData() {
     if (!OKBtn->isEnabled()) return false;
-    std::string why;
-    if (InvalidField(&why)) {
+    const BirthDataParse data = FieldsData();
+    if (!data) {
         // Real time applies the fields every second: it says so on the status line only.
         if (p_.Flags.RealTimeMode)
-            SetStatus(p_.s, why);
+            SetStatus(p_.s, data.Problem);
         else
-            ReportOf(p_.s).ShowMessage(MsgKind::Warning, why);
+            ReportOf(p_.s).ShowMessage(MsgKind::Warning, data.Problem);
         return false;
     }
-    AstroDat& s = p_.s;
-    if (p_.Flags.DoubleChart)
-        if (const char c = MethodLetter(MethodIndex)) s.DynMethod = c;
-    if (!DataFormToMoment()) return false;
-    DataFormToDatRec();
-    s.DatRec1Applied = s.DatRec1;
-    s.DatRec2Applied = s.DatRec2;
-    if (TKartForm* kart = Kart()) kart->ChartKindApplied();
-    if (p_.Tech) p_.Tech->RefreshAll();
+    shell::BirthApply a{*data.Data};
+    if (p_.Flags.DoubleChart) a.Method = MethodLetter(MethodIndex);
+    a.ShowInWindow = false;
+    shell::ApplyBirthData(p_, a);
     return true;
 }
 

@@ -4,7 +4,8 @@
 // The copying routines between the fields, the data sets and the chart moment live here too.
 #pragma once
 
-#include "chart/BirthFields.h"
+#include "core/BirthData.h"
+#include "core/BirthFields.h"
 #include "core/ChartMoment.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
@@ -49,6 +50,13 @@ public:
     // chart kind and recomputes. False (and a message naming the field) when a field holds no
     // valid value or OK is disabled; then nothing changes.
     bool ApplyData();
+    // The fields as birth data, or the first field refused and why.
+    BirthDataParse FieldsData() const;
+    // The data set the window edits (DatRec1, or DatRec2 while it shows the background set)
+    // shown in the fields, after data was applied from elsewhere.
+    void ShowAppliedData();
+    // A record shown in the fields as it stands.
+    void ShowRecord(const DatRec& rec) { RecToFields(rec); }
     void LoadDataCaptions();
     void TakeGeoMapPlace(const std::string& cityAndCountry);
     void ShiftTimeToZone(int zoneMinutes);

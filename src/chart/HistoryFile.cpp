@@ -1,6 +1,6 @@
 #include "chart/HistoryFile.h"
 
-#include "chart/BirthFields.h"
+#include "core/BirthFields.h"
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
 #include "core/Strings.h"

@@ -673,17 +673,7 @@ void CalcKartAspects(AstroDat& s, const KartOptions& o, const KartChartState& c,
     ao.MinorCheck = o.MinorCheck;
     ao.AspectingMode = o.AspectingMode;
     ao.CoinsideBox = o.CoinsideBox;
-    AspectCharts ch;
-    ch.lon = &s.PlanetLon;
-    ch.speed = &s.PlanetSpeed;
-    ch.lonBck = &s.PlanetLonBck;
-    ch.speedBck = &s.PlanetSpeedBck;
-    ch.doubleChart = c.DoubleChart;
-    ch.directions = s.DynMethod != ' ';
-    ch.exterrBody = c.ExterrBody;
-    ch.nExtra = s.NExtra;
-    ch.parsCount = c.HelioMode || horizontal ? 0 : s.ParsCount;
-    CalcAspects(t, ao, ch, m);
+    CalcAspects(t, ao, AspectChartsOf(s, c.DoubleChart, c.ExterrBody, c.HelioMode, horizontal), m);
 }
 
 void ForEachShownAspect(const KartOptions& o, const KartChartState& c, const AspDefTable& t,

@@ -564,6 +564,21 @@ int AspectTestHit(const AspDefTable& table, int mode, double lon1, double lon2) 
     return 0;
 }
 
+AspectCharts AspectChartsOf(const AstroDat& s, bool doubleChart, int exterrBody, bool helio,
+                            bool horizontal) {
+    AspectCharts ch;
+    ch.lon = &s.PlanetLon;
+    ch.speed = &s.PlanetSpeed;
+    ch.lonBck = &s.PlanetLonBck;
+    ch.speedBck = &s.PlanetSpeedBck;
+    ch.doubleChart = doubleChart;
+    ch.directions = s.DynMethod != ' ';
+    ch.exterrBody = exterrBody;
+    ch.nExtra = s.NExtra;
+    ch.parsCount = helio || horizontal ? 0 : s.ParsCount;
+    return ch;
+}
+
 void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const AspectCharts& ch,
                  AspectMatrix& out) {
     for (auto& row : out.AspMatrix) row.fill(0);

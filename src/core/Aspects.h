@@ -205,6 +205,14 @@ struct AspectCharts {
     int parsCount = 0;       // active Arabic parts after them
 };
 
+// The charts of the state as every reader compares them (the wheel, the printed page, the aspect
+// table, the reports): the first chart, with the second one of a double chart; the extra bodies;
+// the active Arabic parts only when the chart has places for them. A heliocentric or a
+// horizontal chart computes no parts (their longitudes are still those of the last ecliptic
+// chart), so they take no part in its aspects there.
+AspectCharts AspectChartsOf(const AstroDat& s, bool doubleChart, int exterrBody, bool helio,
+                            bool horizontal);
+
 struct AspectMatrix {
     PairMatrix AspMatrix{};   // 0 no aspect, else the aspect number
     PairMatrix AspApplying{}; // 1 applying, 0 separating (or no motion considered)

@@ -11,7 +11,6 @@
 namespace qor::geo {
 
 using namespace ui;
-using chart::FieldShape;
 
 namespace {
 constexpr uint32_t kWarningColor = 0xFFFFFF;
@@ -101,7 +100,7 @@ TQorLoc::TQorLoc(shell::Program& p) : TForm("QorLoc"), p_(p) {
         e->setReadOnly(true); // typed in overtype by the key handler
         e->OnKeyDown = [this, e](int& key, Shift) { FieldKeyDown(e, key); };
         e->OnEnter = [this, e] {
-            if (chart::CheckField(ShapeOf(e), e->Text()).ok) accepted_[e] = e->Text();
+            if (CheckField(ShapeOf(e), e->Text()).ok) accepted_[e] = e->Text();
             PlaceCaret(e);
         };
         e->OnClick = [this, e] { PlaceCaret(e); };
@@ -128,14 +127,11 @@ void TQorLoc::PlaceCaret(TEdit* e) {
 void TQorLoc::FieldKeyDown(TEdit* e, int& key) {
     if (key == vk::Return || key == vk::Tab || key == vk::Escape || key == vk::F1 || key == 0)
         return;
-    const auto rule = [shape = ShapeOf(e)](auto& f, int k) {
-        return chart::OvertypeKey(shape, f, k);
-    };
-    ui::OvertypeEditKey(e, ui::OvertypeRuleOver<chart::FieldEdit>(rule), caret_, key);
+    ui::OvertypeEditKey(e, ShapeOf(e), caret_, key);
 }
 
 bool TQorLoc::FieldExit(TEdit* e) {
-    const chart::FieldCheck c = chart::CheckField(ShapeOf(e), e->Text());
+    const FieldCheck c = CheckField(ShapeOf(e), e->Text());
     if (c.ok) {
         if (c.text != e->Text()) e->SetText(c.text);
         accepted_[e] = e->Text();
@@ -155,7 +151,7 @@ bool TQorLoc::FieldExit(TEdit* e) {
 
 void TQorLoc::FormShow() {
     for (TEdit* e : {astLat, astLong, astdT})
-        if (chart::CheckField(ShapeOf(e), e->Text()).ok) accepted_[e] = e->Text();
+        if (CheckField(ShapeOf(e), e->Text()).ok) accepted_[e] = e->Text();
     CheckComputerZone();
     Timer1->SetEnabled(true);
 }

@@ -3,7 +3,7 @@
 // UTC differs from the home dT. The start-up checks the zone through it and logs the place.
 #pragma once
 
-#include "chart/BirthFields.h"
+#include "core/BirthFields.h"
 #include "geo/ComputerZone.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
@@ -48,7 +48,7 @@ public:
     bool FieldExit(ui::TEdit* e);
 
 private:
-    chart::FieldShape ShapeOf(const ui::TEdit* e) const;
+    FieldShape ShapeOf(const ui::TEdit* e) const;
     void FieldKeyDown(ui::TEdit* e, int& key);
     void PlaceCaret(ui::TEdit* e);
     shell::Program& p_;

@@ -40,12 +40,8 @@ ReportChart CurrentReportChart(shell::Program& p) {
     // The first chart with itself, whatever pairs a double chart's wheel shows.
     AspectOptions opt = p.AspectOpt;
     opt.AspectingMode = 'I';
-    AspectCharts charts;
-    charts.lon = &s.PlanetLon;
-    charts.speed = &s.PlanetSpeed;
-    charts.exterrBody = p.Flags.ExterrBody;
-    charts.nExtra = s.NExtra;
-    charts.parsCount = p.ChartOpt.HelioBox ? 0 : s.ParsCount;
+    const AspectCharts charts = AspectChartsOf(s, false, p.Flags.ExterrBody, p.ChartOpt.HelioBox,
+                                               p.ChartOpt.HorizontalBox);
     AspectMatrix m;
     CalcAspects(p.AspTable, opt, charts, m);
     c.aspects = m.AspMatrix;

@@ -24,16 +24,8 @@ AspectMatrix PairMatrixOf(shell::Program& p, char mode) {
     AstroDat& s = p.s;
     AspectOptions opt = p.AspectOpt;
     opt.AspectingMode = mode;
-    AspectCharts charts;
-    charts.lon = &s.PlanetLon;
-    charts.speed = &s.PlanetSpeed;
-    charts.lonBck = &s.PlanetLonBck;
-    charts.speedBck = &s.PlanetSpeedBck;
-    charts.doubleChart = true;
-    charts.directions = s.DynMethod != ' ';
-    charts.exterrBody = p.Flags.ExterrBody;
-    charts.nExtra = s.NExtra;
-    charts.parsCount = p.ChartOpt.HelioBox ? 0 : s.ParsCount;
+    const AspectCharts charts = AspectChartsOf(s, true, p.Flags.ExterrBody, p.ChartOpt.HelioBox,
+                                               p.ChartOpt.HorizontalBox);
     AspectMatrix m;
     CalcAspects(p.AspTable, opt, charts, m);
     return m;

@@ -6,6 +6,7 @@
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
+#include "shell/BirthApply.h"
 #include "shell/ClipForm.h"
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
@@ -129,8 +130,8 @@ std::string OneLine(const std::string& text) {
 
 } // namespace
 
-bool MsgFieldsToDatRec(const AstroDat& s, const std::vector<std::string>& fields, std::size_t first,
-                       DatRec& rec, std::string& problem) {
+BirthDataParse MsgFieldsToBirthData(const AstroDat& s, const std::vector<std::string>& fields,
+                                    std::size_t first, const DatRec& rec) {
     auto field = [&](std::size_t i) {
         return first + i < fields.size() ? fields[first + i] : std::string();
     };
@@ -144,12 +145,7 @@ bool MsgFieldsToDatRec(const AstroDat& s, const std::vector<std::string>& fields
     r[kRecLong] = field(6);
     r[kRecCity] = field(7);
     r[kRecCountry] = field(8);
-    if (const MomentParse m = ParseChartMoment(s, r); !m) {
-        problem = m.Problem;
-        return false;
-    }
-    rec = r;
-    return true;
+    return ParseBirthData(s, r);
 }
 
 CommLink::CommLink(Program& p) : p_(p) {
@@ -537,12 +533,12 @@ void CommLink::MsgSetData(const std::string& args) {
         return;
     }
     const std::vector<std::string> fields = SplitFields(args);
-    DatRec first = s.DatRec1, second = s.DatRec2;
-    std::string problem;
-    if (!MsgFieldsToDatRec(s, fields, 0, first, problem)) {
-        Error("SetData: " + problem);
+    const BirthDataParse first = MsgFieldsToBirthData(s, fields, 0, s.DatRec1);
+    if (!first) {
+        Error("SetData: " + first.Problem);
         return;
     }
+    BirthApply apply{*first.Data};
     // What follows the ninth field: a second data set when it is more than 10 characters.
     std::size_t at = 0;
     for (int i = 0; i < 9 && at != std::string::npos; ++i) {
@@ -550,29 +546,17 @@ void CommLink::MsgSetData(const std::string& args) {
         if (at != std::string::npos) ++at;
     }
     const bool withSecond = at != std::string::npos && args.size() - at > 10;
-    if (withSecond && !MsgFieldsToDatRec(s, fields, 9, second, problem)) {
-        Error("SetData: second chart: " + problem);
-        return;
+    if (withSecond) {
+        const BirthDataParse second = MsgFieldsToBirthData(s, fields, 9, s.DatRec2);
+        if (!second) {
+            Error("SetData: second chart: " + second.Problem);
+            return;
+        }
+        apply.Back = *second.Data;
     }
-    s.DatRec1 = first;
-    if (withSecond) s.DatRec2 = second;
     // A chart set by the driving program is its own moment: the clock must not take it back.
     p_.Flags.RealTimeMode = false;
-    const Services& svc = p_.Svc;
-    if (svc.DatRecToDataForm) svc.DatRecToDataForm();
-    if (svc.DataFormToMoment) svc.DataFormToMoment();
-    if (svc.ApplyData) {
-        if (!svc.ApplyData()) Error("SetData: the birth data was not applied");
-        return;
-    }
-    // Until the birth-data window applies its own fields: the record becomes the chart.
-    if (!UnpackDatRecToChart(s, s.DatRec1)) {
-        Error("SetData: the birth data was not applied");
-        return;
-    }
-    s.DatRec1Applied = s.DatRec1;
-    if (withSecond) s.DatRec2Applied = s.DatRec2;
-    if (p_.Tech) p_.Tech->RefreshAll();
+    ApplyBirthData(p_, apply);
 }
 
 void CommLink::MsgExecute() {

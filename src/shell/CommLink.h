@@ -26,6 +26,7 @@
 // timer (the program stays responsive while it plays).
 #pragma once
 
+#include "core/BirthData.h"
 #include "shell/Program.h"
 
 #include <QElapsedTimer>
@@ -47,9 +48,9 @@ constexpr std::size_t kLinkLineMaxBytes = std::size_t{1} << 20;
 
 // A chart's data for "SetData": nine fields from `fields` at `first` (name with "|" as line
 // breaks, sex letter, date, time, zone, latitude, longitude, city, country) over `rec`;
-// the comment stays. False, with the problem, when a field is not valid.
-bool MsgFieldsToDatRec(const AstroDat& s, const std::vector<std::string>& fields, std::size_t first,
-                       DatRec& rec, std::string& problem);
+// the comment stays. The problem when a field is not valid.
+BirthDataParse MsgFieldsToBirthData(const AstroDat& s, const std::vector<std::string>& fields,
+                                    std::size_t first, const DatRec& rec);
 
 class CommLink {
 public:

@@ -1,5 +1,6 @@
 // The main window's periodic duties: the main tick (every 500 ms from the service form's
 // clock), the real-time clock, the deferred repaint and the two small marks of the tool bar.
+#include "shell/BirthApply.h"
 #include "shell/CommLink.h"
 #include "shell/FlagScope.h"
 #include "shell/MainForm.h"
@@ -7,6 +8,7 @@
 #include "shell/Tech.h"
 
 #include "core/AstroMath.h"
+#include "core/BirthData.h"
 #include "core/ChartMoment.h"
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
@@ -177,14 +179,6 @@ void TForm1::RealTimerTimer() {
     // The computer's moment, in the zone of the chart it sets.
     const long long now = UtcSecondsNow();
     const bool doubleChart = p_.Checked("DataForm", "TwoButton");
-    TForm* data = Screen().FindForm("DataForm");
-    auto setEdits = [data](const std::string& date, const std::string& time) {
-        if (!data) return;
-        if (auto* e = data->Find<TEdit>("DateEdit")) e->SetText(date);
-        if (auto* e = data->Find<TEdit>("TimeEdit")) e->SetText(time);
-        // the computer's year is of the era, whatever chart the fields held before
-        if (auto* era = data->Find<TCheckBox>("EraCheckBox")) era->SetChecked(false);
-    };
     auto setMoment = [&s](const std::string& date, const std::string& time) {
         const auto d = ParseMomentDate(date);
         const auto t = ParseMomentTime(time);
@@ -207,17 +201,17 @@ void TForm1::RealTimerTimer() {
         if (p_.Tech) p_.Tech->RefreshAll();
         return;
     }
+    // The applied chart at the computer's moment; the birth-data window shows it.
     const auto [date, time] = RealTimeTexts(now, s.ChartZone);
-    setEdits(date, time);
-    if (p_.Svc.ApplyData) {
-        p_.Svc.ApplyData();
+    DatRec rec = s.DatRec1Applied;
+    rec[kRecDate] = date;
+    rec[kRecTime] = time;
+    const BirthDataParse data = ParseBirthData(s, rec);
+    if (!data) {
+        SetStatus(s, data.Problem);
         return;
     }
-    setMoment(date, time);
-    s.DatRec1[kRecDate] = date;
-    s.DatRec1[kRecTime] = time;
-    s.DatRec1Applied = s.DatRec1;
-    if (p_.Tech) p_.Tech->RefreshAll();
+    ApplyBirthData(p_, BirthApply{*data.Data});
 }
 
 void TForm1::PaintTimerTimer() {

@@ -143,17 +143,9 @@ void Program::RunStartSteps(StartStage stage) {
 }
 
 void Program::CalcCurrentAspects() {
-    AspectCharts charts;
-    charts.lon = &s.PlanetLon;
-    charts.speed = &s.PlanetSpeed;
     // A double chart compares with its second chart as the wheel last computed it.
-    charts.lonBck = &s.PlanetLonBck;
-    charts.speedBck = &s.PlanetSpeedBck;
-    charts.doubleChart = Flags.DoubleChart;
-    charts.directions = s.DynMethod != ' ';
-    charts.exterrBody = Flags.ExterrBody;
-    charts.nExtra = s.NExtra;
-    charts.parsCount = s.ParsCount;
+    const AspectCharts charts = AspectChartsOf(s, Flags.DoubleChart, Flags.ExterrBody,
+                                               ChartOpt.HelioBox, ChartOpt.HorizontalBox);
     CalcAspects(AspTable, AspectOpt, charts, Aspects);
 }
 

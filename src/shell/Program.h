@@ -167,6 +167,10 @@ struct Services {
     // (false when it refuses, e.g. its OK button is disabled).
     Action DatRecToDataForm, DataFormToMoment, DataFormToDatRec, DataFormToBackRec;
     std::function<bool()> ApplyData;
+    // After birth data was applied (ApplyBirthData), before the recompute (chart): the
+    // natal-chart settings follow the chart kind; with `show` the birth-data window, where
+    // there is one, shows the applied data set it edits.
+    std::function<void(bool show)> BirthDataApplied;
     // The chart history (chart): runs the entry of row `row` (1 = the newest) again; with
     // keepBackground the second data set stays unless the entry is a synastry. False when
     // nothing ran.

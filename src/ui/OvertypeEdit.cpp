@@ -4,14 +4,12 @@
 
 namespace qor::ui {
 
-void OvertypeEditKey(TEdit* e, const OvertypeRule& rule, int& caret, int& key) {
-    std::string text = e->Text();
-    const std::string before = text;
-    int at = caret;
-    if (rule(text, at, key)) key = 0;
-    if (text != before) e->SetText(text);
-    // After the text: a change handler that moves the window's caret does not win over the key.
-    caret = at;
+void OvertypeEditKey(TEdit* e, FieldShape shape, int& caret, int& key) {
+    FieldEdit f{e->Text(), caret};
+    const std::string before = f.text;
+    if (OvertypeKey(shape, f, key)) key = 0;
+    if (f.text != before) e->SetText(f.text);
+    caret = f.caret;
     e->setCursorPosition(caret - 1);
 }
 

@@ -251,7 +251,38 @@ TEST_F(CommandLinkTest, SetDataIsValidatedAndRefusedDataChangesNothing) {
                           "12:00:00" + place);
     EXPECT_EQ(s.DatRec2[kRecName], "Second");
     EXPECT_EQ(s.DatRec2[kRecSex], "1");
-    EXPECT_EQ(s.DatRec2[kRecDate], "1.01.2000");
+    EXPECT_EQ(s.DatRec2[kRecDate], " 1.01.2000"); // the record in the window's own form
+    EXPECT_EQ(s.DatRec2Applied, s.DatRec2);
+}
+
+// The link's chart data is a value applied by the program, not typed into a window: without a
+// birth-data window it becomes the chart all the same, and a window that is there shows it.
+TEST_F(CommandLinkTest, SetDataNeedsNoBirthDataWindowAndTheWindowShowsIt) {
+    AstroDat& s = program->s;
+    const std::string place = ";+03:00;55\xB0"
+                              "45'N; 37\xB0"
+                              "37'E;City;Country";
+    TForm* data = Screen().FindForm("DataForm");
+    ASSERT_NE(data, nullptr);
+    Link().ExecMsgCommand("SetData;Shown;W;07.08.1975;06:05:04" + place);
+    EXPECT_EQ(data->Find<TEdit>("NameEdit")->Text(), "Shown");
+    EXPECT_EQ(data->Find<TEdit>("DateEdit")->Text(), " 7.08.1975");
+    EXPECT_EQ(data->Find<TEdit>("TimeEdit")->Text(), " 6:05:04");
+    EXPECT_EQ(data->Find<TRadioGroup>("SexGroup")->ItemIndex(), 1);
+
+    delete data;
+    ASSERT_EQ(Screen().FindForm("DataForm"), nullptr);
+    fs::remove(dir / "msg" / "send.tmp");
+    Link().ExecMsgCommand("SetData;Headless;M;15.06.1990;14:30:00" + place);
+    EXPECT_TRUE(Lines(dir / "msg" / "send.tmp").empty()); // no "Error;"
+    EXPECT_EQ(s.ChartYear, 1990);
+    EXPECT_EQ(s.ChartHour, 14);
+    EXPECT_EQ(s.ChartZone, 180);
+    EXPECT_EQ(s.ChartName, "Headless");
+    EXPECT_EQ(s.DatRec1[kRecName], "Headless");
+    EXPECT_EQ(s.DatRec1[kRecSex], "0");
+    EXPECT_EQ(s.DatRec1[kRecCity], "City");
+    EXPECT_EQ(s.DatRec1Applied, s.DatRec1);
 }
 
 TEST_F(CommandLinkTest, ExecuteRefusedByTheBirthDataWindowSaysSo) {

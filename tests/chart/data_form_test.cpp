@@ -50,8 +50,10 @@ TEST_F(DataFormTest, OkGivesTheCoreChartOfTheFieldsMomentAndPlace) {
     EXPECT_NEAR(s.ChartLat, (55 + 45.0 / 60) * kDegToRad, 1e-12);
     EXPECT_NEAR(s.ChartLong, (37 + 37.0 / 60) * kDegToRad, 1e-12);
     EXPECT_EQ(s.DatRec1[kRecName], "Test");
-    EXPECT_EQ(s.DatRec1[kRecDate], "04.03.2024");
+    EXPECT_EQ(s.DatRec1[kRecDate], " 4.03.2024"); // the record in the window's own form
+    EXPECT_EQ(s.DatRec1[kRecLong], " 37" + kDeg + "37'E");
     EXPECT_EQ(s.DatRec1Applied, s.DatRec1);
+    EXPECT_EQ(data->DateEdit->Text(), "04.03.2024"); // the window keeps what was typed
 
     // the core computing that moment and place directly gives the same points
     AstroDat direct;

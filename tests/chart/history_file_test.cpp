@@ -1,6 +1,6 @@
 // The chart history file as plain data: the line of an entry and the way back, the kind word of
 // both languages, the maximum, the trimming, the rows of the grid and the atomic save.
-#include "chart/BirthFields.h"
+#include "core/BirthFields.h"
 #include "chart/HistoryFile.h"
 #include "core/ChartRecords.h"
 #include "core/Text.h"

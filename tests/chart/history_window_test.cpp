@@ -117,9 +117,10 @@ TEST_F(HistoryWindowTest, EveryConfirmedChartIsRecordedAndListedNewestFirst) {
     const std::vector<std::vector<std::string>> rows = {
         {"Тип карты"_cp, "Имя"_cp, "Дата"_cp, "Время"_cp, "Имя(Фон)"_cp, "Дата(Фон)"_cp,
          "Время(Фон)"_cp},
-        {"Соляр"_cp, "Gleb", "01.01.2010", "00:00:00", "Vera", "29.02.2000", "12:00:00"},
-        {"Хорар"_cp, "Boris", "12.07.1983", "06:15:00", "", "", ""},
-        {"Натал"_cp, "Anna", "04.03.1975", "21:40:07", "", "", ""}};
+        // the applied records in the window's own forms
+        {"Соляр"_cp, "Gleb", " 1.01.2010", " 0:00:00", "Vera", "29.02.2000", "12:00:00"},
+        {"Хорар"_cp, "Boris", "12.07.1983", " 6:15:00", "", "", ""},
+        {"Натал"_cp, "Anna", " 4.03.1975", "21:40:07", "", "", ""}};
     for (int r = 0; r < 4; ++r)
         for (int c = 1; c <= 7; ++c)
             EXPECT_EQ(w->StringGrid->Cell(c, r), rows[r][c - 1]) << r << "," << c;

@@ -697,5 +697,33 @@ TEST(AspectMatrixTest, HandMadeWindowsAreCheckedInFull) {
         }
 }
 
+// Heliocentric and horizontal charts compute no Arabic parts: the parts' longitudes are those of
+// the last ecliptic chart, so no reader may compare them there.
+TEST(AspectCharts, PartsTakePartOnlyWhereTheChartHasThem) {
+    AstroDat s;
+    s.NExtra = 2;
+    s.ParsCount = 3;
+    s.DynMethod = ' ';
+    struct Case {
+        bool helio, horizontal;
+        int parts;
+    };
+    for (const Case c : {Case{false, false, 3}, {true, false, 0}, {false, true, 0}, {true, true, 0}}) {
+        const AspectCharts ch = AspectChartsOf(s, false, 0, c.helio, c.horizontal);
+        EXPECT_EQ(ch.parsCount, c.parts) << c.helio << c.horizontal;
+        EXPECT_EQ(ch.nExtra, 2);
+    }
+    const AspectCharts one = AspectChartsOf(s, false, 4, false, false);
+    EXPECT_FALSE(one.doubleChart);
+    EXPECT_EQ(one.exterrBody, 4);
+    EXPECT_FALSE(one.directions);
+    s.DynMethod = 'P';
+    const AspectCharts two = AspectChartsOf(s, true, 0, false, false);
+    EXPECT_TRUE(two.doubleChart);
+    EXPECT_TRUE(two.directions);
+    EXPECT_EQ(two.lonBck, &s.PlanetLonBck);
+    EXPECT_EQ(two.speedBck, &s.PlanetSpeedBck);
+}
+
 } // namespace
 } // namespace qor

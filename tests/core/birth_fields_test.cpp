@@ -1,17 +1,16 @@
 // Typing into the fixed-shape fields of the birth-data window and the check made when a field
 // is left: tables of keystrokes and of texts, accepted or refused.
-#include "chart/BirthFields.h"
+#include "core/BirthFields.h"
 #include "core/ChartMoment.h"
 
 #include "core/Text.h"
-#include "ui/Keys.h"
+#include "core/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
-namespace qor::chart {
+namespace qor {
 namespace {
 
-namespace vk = ui::vk;
 const std::string kDeg(1, '\xB0');
 
 // Types the keys from caret 1 into the text; digits and letters as their characters.
@@ -176,4 +175,4 @@ TEST(BirthFields, RecordFieldsNeverCarryTheSeparator) {
 }
 
 } // namespace
-} // namespace qor::chart
+} // namespace qor

@@ -1,19 +1,17 @@
-#include "chart/BirthFields.h"
+#include "core/BirthFields.h"
 
 #include "core/AstroMath.h"
 #include "core/ChartMoment.h"
 #include "core/Formats.h"
 #include "core/Text.h"
-#include "ui/Keys.h"
+#include "core/KeyCodes.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
-namespace qor::chart {
-
-namespace vk = ui::vk;
+namespace qor {
 
 int MaskLength(FieldShape f) {
     switch (f) {
@@ -244,4 +242,4 @@ char MethodLetter(int i) {
     return i >= 0 && i < 14 ? letters[i] : 0;
 }
 
-} // namespace qor::chart
+} // namespace qor

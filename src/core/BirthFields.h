@@ -1,13 +1,15 @@
 // The fixed-shape entry fields of the birth-data window (date, time, zone, latitude,
-// longitude): typing in overtype mode, and the check made when a field is left. Plain text
-// routines, so the window and the own-place window share them and tests call them directly.
+// longitude): typing in overtype mode, and the check made when a field is left, the text a
+// free field may put into a record, the methods of the double chart. Plain text routines, so the
+// birth-data window, the own-place window and the command link share them and tests call them
+// directly.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace qor::chart {
+namespace qor {
 
 enum class FieldShape { Date, Time, Zone, Latitude, Longitude };
 
@@ -46,4 +48,4 @@ char MethodLetter(int i);
 // The fourteen method items in Russian.
 const std::vector<std::string>& MethodItems();
 
-} // namespace qor::chart
+} // namespace qor

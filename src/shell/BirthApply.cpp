@@ -1,0 +1,19 @@
+#include "shell/BirthApply.h"
+
+#include "shell/Program.h"
+#include "shell/Tech.h"
+
+namespace qor::shell {
+
+void ApplyBirthData(Program& p, const BirthApply& a) {
+    AstroDat& s = p.s;
+    if (a.Method) s.DynMethod = a.Method;
+    SetBirthData(s, a.Main);
+    if (a.Back) SetBackBirthData(s, *a.Back);
+    s.DatRec1Applied = s.DatRec1;
+    s.DatRec2Applied = s.DatRec2;
+    if (p.Svc.BirthDataApplied) p.Svc.BirthDataApplied(a.ShowInWindow);
+    if (p.Tech) p.Tech->RefreshAll();
+}
+
+} // namespace qor::shell

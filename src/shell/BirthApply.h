@@ -1,0 +1,28 @@
+// The one way birth data becomes the chart: the birth-data window's OK, the command link's
+// "SetData", the chart history, the chart base's quick view and real time all call
+// ApplyBirthData with a checked value (core/BirthData.h). Nothing here reads a window: the
+// birth-data window, where there is one, shows what was applied through
+// Services::BirthDataApplied.
+#pragma once
+
+#include "core/BirthData.h"
+
+#include <optional>
+
+namespace qor::shell {
+
+class Program;
+
+struct BirthApply {
+    BirthData Main;
+    std::optional<BirthData> Back; // the background (second) data set too
+    char Method = 0;               // the double chart's method letter; 0 keeps the one set
+    bool ShowInWindow = true;      // false when the birth-data window applies its own fields
+};
+
+// Makes the data the chart's: the method, the moment and place, the records and their applied
+// copies; the natal-chart settings follow the chart kind and the birth-data window shows the
+// data (Services::BirthDataApplied); then one recompute.
+void ApplyBirthData(Program& p, const BirthApply& a);
+
+} // namespace qor::shell
