@@ -511,10 +511,25 @@ def encode(text, where):
 # square, sesquiquadrate, quincunx and opposition); and for each first point and aspect one
 # sentence, "[p1 angle]", on how that aspect colours its contacts. A section is its family's
 # paragraph followed by its aspect's sentence.
+# Between two of the planets and the angles each major aspect has its own paragraph and no
+# sentence: the conjunction "fused", the sextile "[p1.p2 sextile]", the square "tense", the trine
+# "flowing", the opposition "[p1.p2 opposition]"; the minor aspects keep the family's paragraph
+# and the aspect's sentence.
 FAMILY_OF_ANGLE = {0: "fused", 30: "flowing", 36: "flowing", 40: "flowing", 45: "tense",
                    60: "flowing", 72: "flowing", 90: "tense", 108: "flowing", 120: "flowing",
                    135: "tense", 144: "flowing", 150: "tense", 180: "tense"}
-BANK_PAIR = re.compile(r"^(\d+)\.(\d+) (fused|flowing|tense)$")
+BANK_PAIR = re.compile(r"^(\d+)\.(\d+) (fused|flowing|tense|sextile|opposition)$")
+MAJOR_PAIR_POINTS = set(range(1, 11)) | {ASC, MC}
+# The paragraph of a major aspect between two of MAJOR_PAIR_POINTS.
+MAJOR_PARAGRAPH = {0: "fused", 60: "sextile", 90: "tense", 120: "flowing", 180: "opposition"}
+
+
+def own_paragraph(p1, angle, p2):
+    """The paragraph kind that tells the aspect alone, without an aspect sentence; None where
+    the family's paragraph and the aspect's sentence tell it."""
+    if p1 in MAJOR_PAIR_POINTS and p2 in MAJOR_PAIR_POINTS:
+        return MAJOR_PARAGRAPH.get(angle)
+    return None
 BANK_SENTENCE = re.compile(r"^(\d+) (\d{3})$")
 
 
@@ -531,7 +546,9 @@ def read_bank(base, lang):
     pairs, sentences = {}, {}
     can = {}
     for p1, a, p2 in aspect_keys():
-        can.setdefault((p1, p2), set()).add(FAMILY_OF_ANGLE[ASPECT_ANGLES[a - 1]])
+        angle = ASPECT_ANGLES[a - 1]
+        can.setdefault((p1, p2), set()).add(own_paragraph(p1, angle, p2) or
+                                            FAMILY_OF_ANGLE[angle])
     for s in read_sources(base, lang):
         m, n = BANK_PAIR.match(s.key), BANK_SENTENCE.match(s.key)
         if m:
@@ -546,14 +563,26 @@ def read_bank(base, lang):
             if p1 is None or angle not in FAMILY_OF_ANGLE:
                 raise SourceError("%s: [%s] names no first point and aspect" % (s.where, s.key))
         else:
-            raise SourceError("%s: [%s] is neither \"p1.p2 fused|flowing|tense\" nor "
-                              "\"p1 angle\"" % (s.where, s.key))
+            raise SourceError("%s: [%s] is neither \"p1.p2 fused|flowing|tense|sextile|"
+                              "opposition\" nor \"p1 angle\"" % (s.where, s.key))
         if key in bank:
             raise SourceError("%s: [%s] written twice" % (s.where, s.key))
         if len(s.paragraphs) != 1:
             raise SourceError("%s: [%s] must be one paragraph" % (s.where, s.key))
         bank[key] = s
     return pairs, sentences
+
+
+def other_point_named(sentence, names, p2):
+    """An aspect sentence with "%(other)s" ("%(Other)s" at the start of a sentence) made the
+    second point's name as the base's "objects" give it ("the Moon", "Mars")."""
+    if "%(" not in sentence:
+        return sentence
+    if len(names.get("objects", [])) != len(PAIR_POINTS):
+        raise SourceError("an aspect sentence names the second point, and the base's names "
+                          "give no %d \"objects\"" % len(PAIR_POINTS))
+    other = dict(zip(PAIR_POINTS, names["objects"]))[p2]
+    return sentence % {"other": other, "Other": other[:1].upper() + other[1:]}
 
 
 def compose_aspects(base, lang):
@@ -565,13 +594,16 @@ def compose_aspects(base, lang):
     out = []
     for p1, a, p2 in aspect_keys():
         angle = ASPECT_ANGLES[a - 1]
-        para = pairs.get((p1, p2, FAMILY_OF_ANGLE[angle]))
-        sentence = sentences.get((p1, angle))
-        if para is None or sentence is None:
+        own = own_paragraph(p1, angle, p2)
+        para = pairs.get((p1, p2, own or FAMILY_OF_ANGLE[angle]))
+        sentence = None if own else sentences.get((p1, angle))
+        if para is None or (sentence is None and not own):
             continue
         title = "%s %s %s" % (point_name[p1], names["aspects"][a - 1], point_name[p2])
-        out.append(Section(aspect_key_text(p1, angle, p2), title,
-                           [para.paragraphs[0] + " " + sentence.paragraphs[0]], para.where))
+        body = para.paragraphs[0]
+        if not own:
+            body += " " + other_point_named(sentence.paragraphs[0], names, p2)
+        out.append(Section(aspect_key_text(p1, angle, p2), title, [body], para.where))
     return out
 
 

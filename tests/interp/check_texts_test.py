@@ -557,15 +557,22 @@ class AspectBase(ScratchBank):
             with open(os.path.join(self.data, out), "rb") as f:
                 sections = textbase.read_base_file(f.read())
             self.assertEqual(len(sections), 14)
+            # a major aspect between two angles: its own paragraph, no aspect sentence
             header, body = textbase.find_section(sections, "aspect", (27, 8, 36))
             self.assertEqual(header, "[27.090.110] " + title)
-            self.assertEqual(body, [self.bank_text(lang, "27.110 tense") + " " +
-                                    self.bank_text(lang, "27 090")])
-            _, trine = textbase.find_section(sections, "aspect", (27, 10, 36))
-            self.assertTrue(trine[0].startswith(self.bank_text(lang, "27.110 flowing")))
+            self.assertEqual(body, [self.bank_text(lang, "27.110 tense")])
+            for a, kind in ((1, "fused"), (6, "sextile"), (10, "flowing"), (14, "opposition")):
+                _, major = textbase.find_section(sections, "aspect", (27, a, 36))
+                self.assertEqual(major, [self.bank_text(lang, "27.110 " + kind)], kind)
+            # a minor one: the family's paragraph and the aspect's sentence
+            _, semisquare = textbase.find_section(sections, "aspect", (27, 5, 36))
+            self.assertEqual(semisquare, [self.bank_text(lang, "27.110 tense") + " " +
+                                          self.bank_text(lang, "27 045")])
+            _, quintile = textbase.find_section(sections, "aspect", (27, 7, 36))
+            self.assertTrue(quintile[0].startswith(self.bank_text(lang, "27.110 flowing") + " "))
 
     def test_bank_faults_are_named(self):
-        sentence = self.bank_text("en", "27 090")
+        sentence = self.bank_text("en", "27 045")
         cases = [
             # a bank sentence copied into a paragraph is a repeat, names masked or not
             ("Privacy is hard to keep,", sentence + " Privacy is hard to keep,",
@@ -585,6 +592,53 @@ class AspectBase(ScratchBank):
         r = self.run_tool("check_texts.py")
         self.assertNotEqual(r.returncode, 0)
         self.assertIn("paragraph of 9 words, outside 50-80", r.stdout)
+
+
+class ShippedAspectBase(unittest.TestCase):
+    """The shipped aspect base: each major aspect between two of the planets and the angles is
+    its own text, and no aspect sentence leaves its second point unnamed."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sections = {}
+        for lang, name in (("ru", "aspect.txt"), ("en", "aspect-e.txt")):
+            with open(os.path.join(TREE, "data", "Txt", "Tormac", name), "rb") as f:
+                cls.sections[lang] = {textbase.parse_asp_key(h[1:]): " ".join(b)
+                                      for h, b in textbase.read_base_file(f.read())}
+
+    def test_major_aspects_of_the_planets_and_angles_differ(self):
+        majors = sorted(textbase.MAJOR_PAIR_POINTS)
+        for lang, bodies in self.sections.items():
+            told = 0
+            for p1 in majors:
+                for p2 in majors:
+                    texts = [bodies[(p1, a, p2)] for a in (1, 6, 8, 10, 14)
+                             if (p1, a, p2) in bodies]
+                    self.assertEqual(len(set(texts)), len(texts), (lang, p1, p2))
+                    told += len(texts)
+            self.assertGreater(told, 300, lang)
+            # the Sun sextile and trine the Moon share no sentence
+            sextile, trine = bodies[(1, 6, 2)], bodies[(1, 10, 2)]
+            self.assertFalse(set(sextile.split(". ")) & set(trine.split(". ")), lang)
+
+    def test_the_second_point_is_named_not_left_as_a_contact(self):
+        # the aspect sentences close a paragraph of any pair: none says "this contact"
+        vague = {"en": ("this contact", "this meeting"), "ru": ("эту тему", "этой теме",
+                                                               "эта тема", "этой темы")}
+        base = textbase.load_base(ASPECT_SOURCES)
+        for lang, bodies in self.sections.items():
+            _, sentences = textbase.read_bank(base, lang)
+            for key, sentence in sentences.items():
+                for v in vague[lang]:
+                    self.assertNotIn(v, sentence.paragraphs[0].lower(), (lang, key))
+            for key, body in bodies.items():
+                self.assertNotIn("%(", body, (lang, key))
+        en = self.sections["en"]
+        cases = [((1, 3, 2), "At a decile the Sun treats the Moon as"),
+                 ((1, 1, 11), "Fused with the Sun, the North Node is"),
+                 ((5, 13, 27), "Mars and the Ascendant")]
+        for key, text in cases:
+            self.assertIn(text, en[key], key)
 
 
 RETURN_SOURCES = os.path.join(TOOLS, "texts")
