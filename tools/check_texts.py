@@ -21,7 +21,11 @@ For each base and language:
     words or more recurs with only names changed; no two bodies share so many word runs that
     one is the other rewritten.
 
-Usage: tools/check_texts.py [--texts DIR] [--data DIR]
+  - the natal measures of tools/texts/check_natal.py: star texts equal once the star's name is
+    masked and, with --natal-reports TEST_APP, the sentences the program's natal reports of
+    three charts print twice.
+
+Usage: tools/check_texts.py [--texts DIR] [--data DIR] [--natal-reports TEST_APP]
 Exit status 0 when everything holds, 1 otherwise (each problem on its own line).
 """
 
@@ -35,6 +39,9 @@ from collections import defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import textbase  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts"))
+import check_natal  # noqa: E402
 
 TREE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -360,7 +367,7 @@ class Checker:
                 script = LATIN if lang == "ru" else CYRILLIC
                 if script.search(ROMAN_WORD.sub(" ", text) if lang == "ru" else text):
                     self.problem(where, "letters of the other language's script")
-                bodies.append((where, text, True))
+                bodies.append((where, text, True, "bank"))
 
     def add_sentences(self, lang, sections, bodies):
         """Bank sentences: each in its language's script, and kept for the comparison with
@@ -440,10 +447,14 @@ class Checker:
 
     # ---------------------------------------------------------- across bodies
     def check_repeats(self, lang, bodies):
-        exact, masked = {}, {}
+        # an aspect bank's paragraph may stand alone as a section: it is compared for equality
+        # with the other bank texts only (a fourth element "bank" marks it)
+        sections_seen, bank_seen = ({}, {}), ({}, {})
         sentences = defaultdict(list)
         runs = []
-        for where, body, compared in bodies:
+        for entry in bodies:
+            where, body, compared = entry[:3]
+            exact, masked = bank_seen if entry[3:] == ("bank",) else sections_seen
             if not body.strip():
                 continue
             norm = " ".join(body.split())
@@ -508,9 +519,16 @@ def main(argv):
     ap = argparse.ArgumentParser(description="Check the text bases.")
     ap.add_argument("--texts", default=os.path.join(TREE, "tools", "texts"))
     ap.add_argument("--data", default=os.path.join(TREE, "data"))
+    ap.add_argument("--natal-reports", metavar="TEST_APP",
+                    help="measure the natal reports the test executable writes, only that")
     args = ap.parse_args(argv)
     checker = Checker(args.texts, args.data)
-    problems = checker.run()
+    if args.natal_reports:
+        check_natal.check_reports(checker, args.natal_reports)
+        problems = checker.problems
+    else:
+        problems = checker.run()
+        check_natal.check_star_masks(checker, args.data)
     for n in checker.notes:
         print("note: " + n)
     for p in problems:

@@ -511,10 +511,21 @@ def encode(text, where):
 # square, sesquiquadrate, quincunx and opposition); and for each first point and aspect one
 # sentence, "[p1 angle]", on how that aspect colours its contacts. A section is its family's
 # paragraph followed by its aspect's sentence.
+# Each major aspect of a pair has its own paragraph and no sentence: the conjunction "fused",
+# the sextile "[p1.p2 sextile]", the square "tense", the trine "flowing", the opposition
+# "[p1.p2 opposition]"; the minor aspects keep the family's paragraph and the aspect's sentence.
 FAMILY_OF_ANGLE = {0: "fused", 30: "flowing", 36: "flowing", 40: "flowing", 45: "tense",
                    60: "flowing", 72: "flowing", 90: "tense", 108: "flowing", 120: "flowing",
                    135: "tense", 144: "flowing", 150: "tense", 180: "tense"}
-BANK_PAIR = re.compile(r"^(\d+)\.(\d+) (fused|flowing|tense)$")
+BANK_PAIR = re.compile(r"^(\d+)\.(\d+) (fused|flowing|tense|sextile|opposition)$")
+# The paragraph of a major aspect, told alone.
+MAJOR_PARAGRAPH = {0: "fused", 60: "sextile", 90: "tense", 120: "flowing", 180: "opposition"}
+
+
+def own_paragraph(p1, angle, p2):
+    """The paragraph kind that tells the aspect alone, without an aspect sentence; None where
+    the family's paragraph and the aspect's sentence tell it (the minor aspects)."""
+    return MAJOR_PARAGRAPH.get(angle)
 BANK_SENTENCE = re.compile(r"^(\d+) (\d{3})$")
 
 
@@ -531,7 +542,9 @@ def read_bank(base, lang):
     pairs, sentences = {}, {}
     can = {}
     for p1, a, p2 in aspect_keys():
-        can.setdefault((p1, p2), set()).add(FAMILY_OF_ANGLE[ASPECT_ANGLES[a - 1]])
+        angle = ASPECT_ANGLES[a - 1]
+        can.setdefault((p1, p2), set()).add(own_paragraph(p1, angle, p2) or
+                                            FAMILY_OF_ANGLE[angle])
     for s in read_sources(base, lang):
         m, n = BANK_PAIR.match(s.key), BANK_SENTENCE.match(s.key)
         if m:
@@ -546,14 +559,26 @@ def read_bank(base, lang):
             if p1 is None or angle not in FAMILY_OF_ANGLE:
                 raise SourceError("%s: [%s] names no first point and aspect" % (s.where, s.key))
         else:
-            raise SourceError("%s: [%s] is neither \"p1.p2 fused|flowing|tense\" nor "
-                              "\"p1 angle\"" % (s.where, s.key))
+            raise SourceError("%s: [%s] is neither \"p1.p2 fused|flowing|tense|sextile|"
+                              "opposition\" nor \"p1 angle\"" % (s.where, s.key))
         if key in bank:
             raise SourceError("%s: [%s] written twice" % (s.where, s.key))
         if len(s.paragraphs) != 1:
             raise SourceError("%s: [%s] must be one paragraph" % (s.where, s.key))
         bank[key] = s
     return pairs, sentences
+
+
+def other_point_named(sentence, names, p2):
+    """An aspect sentence with "%(other)s" ("%(Other)s" at the start of a sentence) made the
+    second point's name as the base's "objects" give it ("the Moon", "Mars")."""
+    if "%(" not in sentence:
+        return sentence
+    if len(names.get("objects", [])) != len(PAIR_POINTS):
+        raise SourceError("an aspect sentence names the second point, and the base's names "
+                          "give no %d \"objects\"" % len(PAIR_POINTS))
+    other = dict(zip(PAIR_POINTS, names["objects"]))[p2]
+    return sentence % {"other": other, "Other": other[:1].upper() + other[1:]}
 
 
 def compose_aspects(base, lang):
@@ -565,69 +590,55 @@ def compose_aspects(base, lang):
     out = []
     for p1, a, p2 in aspect_keys():
         angle = ASPECT_ANGLES[a - 1]
-        para = pairs.get((p1, p2, FAMILY_OF_ANGLE[angle]))
-        sentence = sentences.get((p1, angle))
-        if para is None or sentence is None:
+        own = own_paragraph(p1, angle, p2)
+        para = pairs.get((p1, p2, own or FAMILY_OF_ANGLE[angle]))
+        sentence = None if own else sentences.get((p1, angle))
+        if para is None or (sentence is None and not own):
             continue
         title = "%s %s %s" % (point_name[p1], names["aspects"][a - 1], point_name[p2])
-        out.append(Section(aspect_key_text(p1, angle, p2), title,
-                           [para.paragraphs[0] + " " + sentence.paragraphs[0]], para.where))
+        body = para.paragraphs[0]
+        if not own:
+            body += " " + other_point_named(sentence.paragraphs[0], names, p2)
+        out.append(Section(aspect_key_text(p1, angle, p2), title, [body], para.where))
     return out
 
 
 # ---------------------------------------------------------------- composed combinations
-# A combination base [p.s.h] (a point in a sign and a house) is composed from banks of single
-# sentences: "[p.h house]" what the point does in the house, "[p.s sign]" the manner it takes in
-# the sign, "[s.h on]" how the sign's style colours the house's affairs, and the relations that
-# hold for some keys only: "[dignity angularity]" (rulership, exaltation, detriment, fall; angular,
-# succedent, cadent), "[p natural]" the point in its own natural house, "[p joy]" the point in its
-# house of joy, "[e1.e2 element]" the sign's element against that of the house's natural sign
-# when the two are the same or opposed.
+# A combination base [p.s.h] (a point in a sign and a house) follows the point's texts in its
+# sign and in its house, so it tells only what the two do together, from banks of single
+# sentences that all name the point, so that two points of one chart never share one:
+# "[p.e.h]" the point in a sign of element e (fire, earth, air, water) at work in house h,
+# "[p m a]" the sign's modality (cardinal, fixed, mutable) meeting the house's angularity
+# (angular, succedent, cadent), and where they hold "[p natural]" the point in a house its own
+# sign rules by nature, "[p joy]" the point in its house of joy. Element and modality together
+# name the sign, so no two keys share a body.
 RULES = {1: (5,), 2: (4,), 3: (3, 6), 4: (2, 7), 5: (1, 8), 6: (9, 12), 7: (10, 11), 8: (11,),
          9: (12,), 10: (8,)}
-EXALTS = {1: 1, 2: 2, 3: 6, 4: 12, 5: 10, 6: 4, 7: 7}
 JOYS = {3: 1, 2: 3, 4: 5, 5: 6, 1: 9, 6: 11, 7: 12}
 ELEMENTS = ("fire", "earth", "air", "water")
+MODALITIES = ("cardinal", "fixed", "mutable")
 ANGULARITY = ("angular", "succedent", "cadent")
-DIGNITIES = ("rulership", "exaltation", "detriment", "fall")
-OPPOSED = {("fire", "water"), ("water", "fire"), ("earth", "air"), ("air", "earth")}
-
-
-def opposite_sign(s):
-    return (s + 5) % 12 + 1
-
-
-def dignity(p, s):
-    """The point's dignity in the sign, the first that holds of rulership, exaltation,
-    detriment and fall; None for none (and for points without a dignity)."""
-    if s in RULES.get(p, ()):
-        return "rulership"
-    if EXALTS.get(p) == s:
-        return "exaltation"
-    if s in {opposite_sign(r) for r in RULES.get(p, ())}:
-        return "detriment"
-    if p in EXALTS and opposite_sign(EXALTS[p]) == s:
-        return "fall"
-    return None
 
 
 def element(sign):
     return ELEMENTS[(sign - 1) % 4]
 
 
-def combination_relations(p, s, h):
-    """The relation keys that hold for [p.s.h], in the order the section tells them."""
-    out = []
-    d = dignity(p, s)
-    if d:
-        out.append("%s %s" % (d, ANGULARITY[(h - 1) % 3]))
+def modality(sign):
+    return MODALITIES[(sign - 1) % 3]
+
+
+def angularity(house):
+    return ANGULARITY[(house - 1) % 3]
+
+
+def combination_keys(p, s, h):
+    """The bank keys of [p.s.h], in the order the section tells them."""
+    out = ["%d.%s.%d" % (p, element(s), h), "%d %s %s" % (p, modality(s), angularity(h))]
     if h in RULES.get(p, ()):
         out.append("%d natural" % p)
     if JOYS.get(p) == h:
         out.append("%d joy" % p)
-    e1, e2 = element(s), element(h)
-    if e1 == e2 or (e1, e2) in OPPOSED:
-        out.append("%s.%s element" % (e1, e2))
     return out
 
 
@@ -645,18 +656,11 @@ def _one_sentence_bank(sections, valid, what):
     return bank
 
 
-COMB_BANK = re.compile(r"^(\d+)\.(\d+) (house|sign|on)$")
-
-
 def read_comb_bank(base, lang):
     """The sentence banks of a combination base: {key: Section}, the key as written."""
-    valid = {"%d.%d house" % (p, h) for p in POINTS for h in HOUSES}
-    valid |= {"%d.%d sign" % (p, s) for p in POINTS for s in SIGNS}
-    valid |= {"%d.%d on" % (s, h) for s in SIGNS for h in HOUSES}
-    valid |= {"%s %s" % (d, a) for d in DIGNITIES for a in ANGULARITY}
+    valid = {"%d.%s.%d" % (p, e, h) for p in POINTS for e in ELEMENTS for h in HOUSES}
+    valid |= {"%d %s %s" % (p, m, a) for p in POINTS for m in MODALITIES for a in ANGULARITY}
     valid |= {"%d natural" % p for p in RULES} | {"%d joy" % p for p in JOYS}
-    valid |= {"%s.%s element" % (a, b) for a in ELEMENTS for b in ELEMENTS
-              if a == b or (a, b) in OPPOSED}
     return _one_sentence_bank(read_sources(base, lang), valid, "combination banks")
 
 
@@ -685,8 +689,7 @@ def compose_combinations(base, lang):
     for p in POINTS:
         for s in SIGNS:
             for h in HOUSES:
-                keys = ["%d.%d house" % (p, h), "%d.%d sign" % (p, s), "%d.%d on" % (s, h)]
-                keys += combination_relations(p, s, h)
+                keys = combination_keys(p, s, h)
                 if not all(k in bank for k in keys):
                     continue
                 title = names["title"] % {"point": names["points"][p - 1],

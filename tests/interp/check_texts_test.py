@@ -380,8 +380,8 @@ COMBIN_FILES = {"ru": os.path.join(TREE, "data", "Txt", "combin.txt"),
 
 
 class CombinationBase(unittest.TestCase):
-    """The composed base of a point in a sign and a house: which relation sentences belong to
-    which keys, and the shipped files read as the reader reads them."""
+    """The composed base of a point in a sign and a house: which sentences belong to which
+    keys, and the shipped files read as the reader reads them."""
 
     @classmethod
     def setUpClass(cls):
@@ -393,61 +393,48 @@ class CombinationBase(unittest.TestCase):
         for lang, path in COMBIN_FILES.items():
             with open(path, "rb") as f:
                 cls.sections[lang] = textbase.read_base_file(f.read())
-        cls.pending = set(cls.base["parts"][0].get("pending", []))
 
-    def test_relations_belong_to_their_keys(self):
+    def test_keys_belong_to_their_combinations(self):
         cases = [
-            # Mars in Aries in the 1st: its own sign on an angle, its own house, fire on fire
-            ((5, 1, 1), ["rulership angular", "5 natural", "fire.fire element"]),
-            ((5, 1, 6), ["rulership cadent", "5 joy"]),           # Mars rejoices in the 6th
-            ((5, 10, 8), ["exaltation succedent", "5 natural"]),  # earth and water: neither
-            ((1, 7, 3), ["fall cadent", "air.air element"]),      # the Sun in Libra
-            ((1, 7, 4), ["fall angular"]),                        # air in a water house: no element
-            ((1, 1, 9), ["exaltation cadent", "1 joy", "fire.fire element"]),
-            ((1, 5, 5), ["rulership succedent", "1 natural", "fire.fire element"]),
-            ((7, 6, 12), ["7 joy"]),                              # Saturn in the 12th
-            ((7, 4, 12), ["detriment cadent", "7 joy", "water.water element"]),
-            ((7, 10, 11), ["rulership succedent", "7 natural", "earth.air element"]),
-            ((3, 6, 6), ["rulership cadent", "3 natural", "earth.earth element"]),  # not exalted
-            ((3, 12, 1), ["detriment angular", "3 joy", "water.fire element"]),   # not fallen
-            ((2, 2, 3), ["exaltation cadent", "2 joy", "earth.air element"]),
-            ((4, 12, 5), ["exaltation succedent", "4 joy", "water.fire element"]),
-            ((8, 11, 11), ["rulership succedent", "8 natural", "air.air element"]),
-            ((10, 2, 8), ["detriment succedent", "10 natural"]),
-            ((6, 3, 2), ["detriment succedent", "air.earth element"]),
-            ((6, 3, 5), ["detriment succedent"]),                 # air in a fire house: none
-            ((11, 1, 1), ["fire.fire element"]),                  # the Node has no dignity
-            ((16, 5, 12), ["fire.water element"]),
-            ((13, 2, 1), []),
+            # Mars in Aries in the 1st: fire, a cardinal sign on an angle, its own house
+            ((5, 1, 1), ["5.fire.1", "5 cardinal angular", "5 natural"]),
+            ((5, 1, 6), ["5.fire.6", "5 cardinal cadent", "5 joy"]),  # Mars rejoices in the 6th
+            ((5, 10, 8), ["5.earth.8", "5 cardinal succedent", "5 natural"]),
+            ((1, 7, 3), ["1.air.3", "1 cardinal cadent"]),
+            ((1, 1, 9), ["1.fire.9", "1 cardinal cadent", "1 joy"]),
+            ((1, 5, 5), ["1.fire.5", "1 fixed succedent", "1 natural"]),
+            ((7, 6, 12), ["7.earth.12", "7 mutable cadent", "7 joy"]),
+            ((7, 10, 11), ["7.earth.11", "7 cardinal succedent", "7 natural"]),
+            ((3, 12, 1), ["3.water.1", "3 mutable angular", "3 joy"]),
+            ((2, 2, 3), ["2.earth.3", "2 fixed cadent", "2 joy"]),
+            ((11, 11, 10), ["11.air.10", "11 fixed angular"]),   # the Node has no house of its own
+            ((16, 8, 12), ["16.water.12", "16 fixed cadent"]),
         ]
         for key, expected in cases:
             with self.subTest(key):
-                self.assertEqual(textbase.combination_relations(*key), expected)
+                self.assertEqual(textbase.combination_keys(*key), expected)
 
-    def test_shipped_sections_hold_their_own_sentences(self):
-        told = 0
+    def test_two_points_of_one_chart_share_no_sentence(self):
+        """Every sentence names its point in its key, so a report that tells two points in one
+        sign and house repeats nothing; and the sign is told by element and modality together,
+        so no two keys of a point share a body."""
         for lang in textbase.LANGUAGES:
-            bank = self.bank[lang]
-            relations = [k for k in bank if not k.endswith((" house", " sign", " on"))]
-            for p, s, h in textbase.KEY_RULES["point-sign-house"][1]:
-                found = textbase.find_section(self.sections[lang], "comb", (p, s, h))
-                if p in self.pending:
-                    continue
-                self.assertIsNotNone(found, (lang, p, s, h))
-                body = " ".join(found[1])
-                # its own sign's sentence and no other sign's: two keys that differ only in
-                # the sign share no sign sentence
-                signs = [z for z in textbase.SIGNS if bank["%d.%d sign" % (p, z)] in body]
-                self.assertEqual(signs, [s], (lang, p, s, h))
-                houses = [k for k in textbase.HOUSES if bank["%d.%d house" % (p, k)] in body]
-                self.assertEqual(houses, [h], (lang, p, s, h))
-                self.assertIn(bank["%d.%d on" % (s, h)], body)
-                # a relation sentence exactly where its relation holds
-                want = set(textbase.combination_relations(p, s, h))
-                got = {r for r in relations if bank[r] in body}
-                self.assertEqual(got, want, (lang, p, s, h))
-                told += 1
-        self.assertGreater(told, 0)
+            owner = {}
+            for key, text in self.bank[lang].items():
+                point = int(key.replace(".", " ").split()[0])
+                self.assertNotIn(text, owner, (lang, key))
+                owner[text] = point
+            for p in textbase.POINTS:
+                bodies = set()
+                for s in textbase.SIGNS:
+                    for h in textbase.HOUSES:
+                        found = textbase.find_section(self.sections[lang], "comb", (p, s, h))
+                        self.assertIsNotNone(found, (lang, p, s, h))
+                        body = " ".join(found[1])
+                        self.assertNotIn(body, bodies, (lang, p, s, h))
+                        bodies.add(body)
+                        want = [self.bank[lang][k] for k in textbase.combination_keys(p, s, h)]
+                        self.assertEqual(body, " ".join(want), (lang, p, s, h))
 
     def test_titles_name_the_point_sign_and_house(self):
         cases = [("en", (5, 5, 10), "Mars in Leo in the 10th house"),
@@ -456,8 +443,6 @@ class CombinationBase(unittest.TestCase):
                  ("ru", (2, 3, 12), "Луна в Близнецах в XII доме")]
         for lang, key, title in cases:
             with self.subTest(title):
-                if key[0] in self.pending:
-                    continue
                 header, _ = textbase.find_section(self.sections[lang], "comb", key)
                 self.assertEqual(header, "[%d.%d.%d] %s" % (key + (title,)))
 
@@ -557,15 +542,22 @@ class AspectBase(ScratchBank):
             with open(os.path.join(self.data, out), "rb") as f:
                 sections = textbase.read_base_file(f.read())
             self.assertEqual(len(sections), 14)
+            # a major aspect between two angles: its own paragraph, no aspect sentence
             header, body = textbase.find_section(sections, "aspect", (27, 8, 36))
             self.assertEqual(header, "[27.090.110] " + title)
-            self.assertEqual(body, [self.bank_text(lang, "27.110 tense") + " " +
-                                    self.bank_text(lang, "27 090")])
-            _, trine = textbase.find_section(sections, "aspect", (27, 10, 36))
-            self.assertTrue(trine[0].startswith(self.bank_text(lang, "27.110 flowing")))
+            self.assertEqual(body, [self.bank_text(lang, "27.110 tense")])
+            for a, kind in ((1, "fused"), (6, "sextile"), (10, "flowing"), (14, "opposition")):
+                _, major = textbase.find_section(sections, "aspect", (27, a, 36))
+                self.assertEqual(major, [self.bank_text(lang, "27.110 " + kind)], kind)
+            # a minor one: the family's paragraph and the aspect's sentence
+            _, semisquare = textbase.find_section(sections, "aspect", (27, 5, 36))
+            self.assertEqual(semisquare, [self.bank_text(lang, "27.110 tense") + " " +
+                                          self.bank_text(lang, "27 045")])
+            _, quintile = textbase.find_section(sections, "aspect", (27, 7, 36))
+            self.assertTrue(quintile[0].startswith(self.bank_text(lang, "27.110 flowing") + " "))
 
     def test_bank_faults_are_named(self):
-        sentence = self.bank_text("en", "27 090")
+        sentence = self.bank_text("en", "27 045")
         cases = [
             # a bank sentence copied into a paragraph is a repeat, names masked or not
             ("Privacy is hard to keep,", sentence + " Privacy is hard to keep,",
@@ -584,7 +576,89 @@ class AspectBase(ScratchBank):
         self.assertEqual(self.run_tool("make_texts.py").returncode, 0)
         r = self.run_tool("check_texts.py")
         self.assertNotEqual(r.returncode, 0)
-        self.assertIn("paragraph of 9 words, outside 50-80", r.stdout)
+        self.assertIn("paragraph of 9 words, outside 30-80", r.stdout)
+
+
+class ShippedAspectBase(unittest.TestCase):
+    """The shipped aspect base: each major aspect of a pair is its own text, and no aspect
+    sentence leaves its second point unnamed."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sections = {}
+        for lang, name in (("ru", "aspect.txt"), ("en", "aspect-e.txt")):
+            with open(os.path.join(TREE, "data", "Txt", "Tormac", name), "rb") as f:
+                cls.sections[lang] = {textbase.parse_asp_key(h[1:]): " ".join(b)
+                                      for h, b in textbase.read_base_file(f.read())}
+
+    def test_major_aspects_of_the_planets_and_angles_differ(self):
+        majors = textbase.PAIR_POINTS
+        for lang, bodies in self.sections.items():
+            told = 0
+            for p1 in majors:
+                for p2 in majors:
+                    texts = [bodies[(p1, a, p2)] for a in (1, 6, 8, 10, 14)
+                             if (p1, a, p2) in bodies]
+                    self.assertEqual(len(set(texts)), len(texts), (lang, p1, p2))
+                    told += len(texts)
+            self.assertGreater(told, 300, lang)
+            # the Sun sextile and trine the Moon share no sentence
+            sextile, trine = bodies[(1, 6, 2)], bodies[(1, 10, 2)]
+            self.assertFalse(set(sextile.split(". ")) & set(trine.split(". ")), lang)
+
+    def test_the_second_point_is_named_not_left_as_a_contact(self):
+        # the aspect sentences close a paragraph of any pair: none says "this contact"
+        vague = {"en": ("this contact", "this meeting"), "ru": ("эту тему", "этой теме",
+                                                               "эта тема", "этой темы")}
+        base = textbase.load_base(ASPECT_SOURCES)
+        for lang, bodies in self.sections.items():
+            _, sentences = textbase.read_bank(base, lang)
+            for key, sentence in sentences.items():
+                for v in vague[lang]:
+                    self.assertNotIn(v, sentence.paragraphs[0].lower(), (lang, key))
+            for key, body in bodies.items():
+                self.assertNotIn("%(", body, (lang, key))
+        en = self.sections["en"]
+        cases = [((1, 3, 2), "At a decile the Sun treats the Moon as"),
+                 ((1, 3, 11), "At a decile the Sun treats the North Node as"),
+                 ((5, 13, 27), "Mars and the Ascendant")]
+        for key, text in cases:
+            self.assertIn(text, en[key], key)
+
+
+class NatalReportMeasure(unittest.TestCase):
+    """The repeat measure of tools/texts/check_natal.py on a small report: a sentence of four
+    words or more printed twice counts, headings and short phrases do not, and the star
+    conjunctions and the degrees' texts are measured apart."""
+
+    def test_repeats_of_a_report(self):
+        sys.path.insert(0, os.path.join(TOOLS, "texts"))
+        import check_natal
+        lines = ["NATAL CHART", "Name", "Born", "City", "",
+                 "I HOUSE", "* Sun in Leo in the 1st house",
+                 "The will shines in public. Pride needs an audience.",
+                 "SUN", "* Sun trine Moon", "Pride needs an audience. Yes, indeed.",
+                 "* Conjunction: Regulus - Sun (orb 0°10'), ",
+                 "A royal star of the first magnitude. A royal star of the first magnitude.",
+                 "Degree 6 of Leo", "A lion rests in the shade of a rock.",
+                 "Degree 6 of Leo", "A lion rests in the shade of a rock.",
+                 "* Sun in Leo in the 1st house"]
+        total, repeats = check_natal.report_repeats(lines)
+        self.assertEqual(total, 3)  # "Yes, indeed." is short; headings do not count
+        self.assertEqual(repeats, [("Pride needs an audience.", 2)])
+        self.assertEqual(check_natal.report_repeats(lines, "stars")[1],
+                         [("A royal star of the first magnitude.", 2)])
+        self.assertEqual(check_natal.report_repeats(lines, "degrees")[1],
+                         [("A lion rests in the shade of a rock.", 2)])
+
+    def test_star_texts_equal_once_the_name_is_masked(self):
+        sys.path.insert(0, os.path.join(TOOLS, "texts"))
+        import check_natal
+        text = "\r\n".join(["[]", "/ stars", "[1] Alpha",
+                             "Alpha, 1 Ori, is a star of magnitude 2.1. Alpha burns red.",
+                             "[2] Beta", "Beta, 2 Ori, is a star of magnitude 3.4. Beta burns red.",
+                             "[3] Gamma", "Gamma, 3 Ori, is a star. Gamma burns white.", ""])
+        self.assertEqual(check_natal.masked_equal_stars(text), [("Alpha", "Beta")])
 
 
 RETURN_SOURCES = os.path.join(TOOLS, "texts")
