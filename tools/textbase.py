@@ -801,9 +801,17 @@ def transit_sentences(base, bank, timing, k, angle, q):
     times = timing.get("%s %03d" % (SPEED_OF_POINT[q], angle))
     if pair is None or not mover or not natal or not times:
         return None
-    theme = base.get("theme", 0)
     return [mover[VARIANT_RANK[k] % len(mover)], natal[VARIANT_RANK[q] % len(natal)], pair,
-            times[(VARIANT_RANK[q] + VARIANT_RANK[k] + theme) % len(times)]]
+            times[timing_variant(k, q, base.get("theme", 0), len(times))]]
+
+
+def timing_variant(k, q, theme, count):
+    """Which of `count` timing variants the section [k.angle.q] of a theme takes: the variants
+    stand in groups of three, one for each theme, and the pair of points chooses the group, so
+    that the themes of one key never share a variant and keys of one speed and angle spread
+    over the groups."""
+    groups = max(1, count // 3)
+    return (3 * ((VARIANT_RANK[q] + VARIANT_RANK[k]) % groups) + theme) % count
 
 
 def compose_transits(base, lang):
