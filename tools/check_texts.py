@@ -36,9 +36,6 @@ from collections import defaultdict
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import textbase  # noqa: E402
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts"))
-import check_transits  # noqa: E402
-
 TREE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 PLACEHOLDERS = [
@@ -506,6 +503,8 @@ class Checker:
                 self.check_file(base, lang, bodies)
             self.check_repeats(lang, bodies)
         # the transit bases: contradictions and the repeats of the reports
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts"))
+        import check_transits
         check_transits.check(self.texts, TREE, self.problem, self.notes.append)
         return self.problems
 
