@@ -420,7 +420,8 @@ class Checker:
             self.problem(textbase.output_name(base, lang), str(e))
             return
         for bank in banks:
-            self.add_sentences(lang, bank.values(), bodies)
+            self.add_sentences(lang, [v for variants in bank.values() for v in variants],
+                               bodies)
 
     def check_groups(self, rel, lang, parser, sections, groups, group_of):
         """A base with group lines: each section stands under the group of its first key
@@ -512,6 +513,10 @@ class Checker:
                     continue
                 self.check_file(base, lang, bodies)
             self.check_repeats(lang, bodies)
+        # the transit bases: contradictions and the repeats of the reports
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts"))
+        import check_transits
+        check_transits.check(self.texts, TREE, self.problem, self.notes.append)
         return self.problems
 
 

@@ -705,40 +705,116 @@ def compose_combinations(base, lang):
 # A transit base [k.angle.q] (transiting point q in an aspect to radix point k) is composed of
 # four sentences: "[q transit family]" the transiting point's kind of influence in the base's
 # theme, "[k radix family]" what the radix point stands for in it (family: fused for the
-# conjunction, flowing or tense as for the aspects), "[q.k pair]" the one sentence of the pair,
+# conjunction, flowing or tense as for the aspects), "[q.k pair]" the sentence of the pair,
 # and from the timing folder shared by the transit bases "[speed angle]": how long and how
 # strongly a transit of a point of that speed works in that aspect.
-SPEED_OF_POINT = {2: "hours", 1: "days", 3: "days", 4: "days", 5: "days",
-                  6: "weeks", 7: "weeks", 11: "weeks", 12: "weeks", 16: "weeks",
-                  8: "slow", 9: "slow", 10: "slow", 13: "slow", 14: "slow", 15: "slow"}
-SPEEDS = ("hours", "days", "weeks", "slow")
+#
+# A report reads many sections side by side, so a sentence the same for many keys would come
+# back again and again. Each of the general sentences may therefore be written in several
+# variants ("[5 transit tense /2]", "[weeks 090 /3]"), and the key chooses one: the transiting
+# point's sentence by the radix point, the radix point's by the transiting one, the timing
+# sentence by both and by the base's "theme" (0, 1, 2), so that the three themes of one key
+# never tell the same timing sentence. A pair sentence that cannot hold under every aspect is
+# written per family ("[5.1 pair tense]") or per angle ("[7.7 pair 090]"): the most specific
+# one written is taken.
+#
+# The speed classes follow the bodies' real motions: the Moon crosses an orb in hours; the
+# Sun, Mercury and Venus in days; Mars, the Black Moon (the mean apogee, about 40 degrees a
+# year) and the White Moon in weeks; Jupiter and Saturn in weeks to months, with retrograde
+# passes; Uranus, Neptune, Pluto, Proserpine and Chiron over months to years, with retrograde
+# passes; the Nodes drift backwards slowly and make no passes to and fro.
+SPEED_OF_POINT = {2: "hours", 1: "days", 3: "days", 4: "days",
+                  5: "weeks", 13: "weeks", 14: "weeks", 6: "months", 7: "months",
+                  8: "years", 9: "years", 10: "years", 15: "years", 16: "years",
+                  11: "nodes", 12: "nodes"}
+SPEEDS = ("hours", "days", "weeks", "months", "years", "nodes")
 FAMILIES = ("fused", "flowing", "tense")
+# The points that stand still and turn back as seen from the Earth; the Sun, the Moon, the
+# mean Black Moon and the White Moon never do, the Nodes only wobble.
+RETROGRADE_POINTS = {3, 4, 5, 6, 7, 8, 9, 10, 15, 16}
+# The order in which points choose among variants: points often found together (the Sun with
+# Mercury and Venus, the two Nodes) stand apart.
+VARIANT_RANK = {1: 0, 3: 1, 4: 2, 2: 3, 5: 4, 11: 5, 12: 6, 6: 7, 7: 8, 8: 9, 9: 10, 10: 11,
+                13: 12, 14: 13, 15: 14, 16: 15}
+VARIANT = re.compile(r"^(.*\S) /(\d+)$")
 
 
 def timing_folder(base):
     return os.path.join(os.path.dirname(os.path.normpath(base["folder"])), base["timing"])
 
 
+def _variant_bank(sections, valid, what):
+    """{key: [Section, ...]} of one-paragraph sentences, the variants "/2", "/3" ... of a key
+    after its first, in number order; every key one of `valid`, each variant once."""
+    numbered = {}
+    for sec in sections:
+        m = VARIANT.match(sec.key)
+        key, n = (m.group(1), int(m.group(2))) if m else (sec.key, 1)
+        if key not in valid or n < 1:
+            raise SourceError("%s: [%s] is no sentence of the %s" % (sec.where, sec.key, what))
+        if n in numbered.setdefault(key, {}):
+            raise SourceError("%s: [%s] written twice" % (sec.where, sec.key))
+        if len(sec.paragraphs) != 1:
+            raise SourceError("%s: [%s] must be one paragraph" % (sec.where, sec.key))
+        numbered[key][n] = sec
+    bank = {}
+    for key, variants in numbered.items():
+        if sorted(variants) != list(range(1, len(variants) + 1)):
+            raise SourceError("%s: the variants of [%s] must be numbered from 1 (the plain key) "
+                              "without a gap" % (next(iter(variants.values())).where, key))
+        bank[key] = [variants[n] for n in sorted(variants)]
+    return bank
+
+
+def timing_keys():
+    return {"%s %03d" % (v, g) for v in SPEEDS for g in ASPECT_ANGLES}
+
+
 def read_timing_bank(base, lang):
-    """The timing sentences shared by the transit bases: {"speed angle": Section}."""
+    """The timing sentences shared by the transit bases: {"speed angle": [Section, ...]}."""
     folder = timing_folder(base)
-    valid = {"%s %03d" % (v, g) for v in SPEEDS for g in ASPECT_ANGLES}
-    return _one_sentence_bank(read_sources({"folder": folder}, lang), valid,
-                              "timing bank %s" % folder)
+    return _variant_bank(read_sources({"folder": folder}, lang), timing_keys(),
+                         "timing bank %s" % folder)
 
 
 def read_transit_bank(base, lang):
-    """The theme's own sentences of a transit base: {key: Section}, the key as written."""
+    """The theme's own sentences of a transit base: {key: [Section, ...]}, the key as written
+    without its variant number."""
     valid = {"%d %s %s" % (p, role, f) for p in POINTS for role in ("transit", "radix")
              for f in FAMILIES}
-    valid |= {"%d.%d pair" % (q, k) for q in POINTS for k in POINTS}
-    return _one_sentence_bank(read_sources(base, lang), valid, "transit banks")
+    for q in POINTS:
+        for k in POINTS:
+            valid.add("%d.%d pair" % (q, k))
+            valid |= {"%d.%d pair %s" % (q, k, f) for f in FAMILIES}
+            valid |= {"%d.%d pair %03d" % (q, k, g) for g in ASPECT_ANGLES}
+    return _variant_bank(read_sources(base, lang), valid, "transit banks")
 
 
-def transit_sentence_keys(k, angle, q):
+def transit_sentences(base, bank, timing, k, angle, q):
+    """The four sentences of the section [k.angle.q], or None while one is not written."""
     family = FAMILY_OF_ANGLE[angle]
-    return ["%d transit %s" % (q, family), "%d radix %s" % (k, family), "%d.%d pair" % (q, k)], \
-        "%s %03d" % (SPEED_OF_POINT[q], angle)
+    pair = None
+    for key in ("%d.%d pair %03d" % (q, k, angle), "%d.%d pair %s" % (q, k, family),
+                "%d.%d pair" % (q, k)):
+        if key in bank:
+            pair = bank[key][0]
+            break
+    mover = bank.get("%d transit %s" % (q, family))
+    natal = bank.get("%d radix %s" % (k, family))
+    times = timing.get("%s %03d" % (SPEED_OF_POINT[q], angle))
+    if pair is None or not mover or not natal or not times:
+        return None
+    return [mover[VARIANT_RANK[k] % len(mover)], natal[VARIANT_RANK[q] % len(natal)], pair,
+            times[timing_variant(k, q, base.get("theme", 0), len(times))]]
+
+
+def timing_variant(k, q, theme, count):
+    """Which of `count` timing variants the section [k.angle.q] of a theme takes: the variants
+    stand in groups of three, one for each theme, and the pair of points chooses the group, so
+    that the themes of one key never share a variant and keys of one speed and angle spread
+    over the groups."""
+    groups = max(1, count // 3)
+    return (3 * ((VARIANT_RANK[q] + VARIANT_RANK[k]) % groups) + theme) % count
 
 
 def compose_transits(base, lang):
@@ -750,13 +826,13 @@ def compose_transits(base, lang):
     out = []
     for k, a, q in KEY_RULES["transit-aspect"][1]:
         angle = ASPECT_ANGLES[a - 1]
-        own, shared = transit_sentence_keys(k, angle, q)
-        if not all(key in bank for key in own) or shared not in timing:
+        parts = transit_sentences(base, bank, timing, k, angle, q)
+        if parts is None:
             continue
         title = "%s %s" % (names["transit"][q - 1], names["aspects"][a - 1] % {
             "to": names["to"][k - 1], "with": names["with"][k - 1]})
-        body = " ".join([bank[key].paragraphs[0] for key in own] + [timing[shared].paragraphs[0]])
-        out.append(Section("%d.%03d.%d" % (k, angle, q), title, [body], bank[own[2]].where))
+        body = " ".join(s.paragraphs[0] for s in parts)
+        out.append(Section("%d.%03d.%d" % (k, angle, q), title, [body], parts[2].where))
     return out
 
 

@@ -979,8 +979,8 @@ class TransitBases(unittest.TestCase):
         for name in TRANSIT_BASES:
             base = textbase.load_base(os.path.join(TREE, "tools", "texts", name))
             for lang in textbase.LANGUAGES:
-                bank = {k: s.paragraphs[0]
-                        for k, s in textbase.read_transit_bank(base, lang).items()}
+                bank = {k: [v.paragraphs[0] for v in variants]
+                        for k, variants in textbase.read_transit_bank(base, lang).items()}
                 with open(os.path.join(TREE, "data", textbase.output_name(base, lang)),
                           "rb") as f:
                     sections = textbase.read_base_file(f.read())
@@ -999,26 +999,37 @@ class TransitBases(unittest.TestCase):
                 self.assertEqual(textbase.parse_asp_key(text), key)
                 self.assertIn(key, keys)
 
-    def test_a_pair_sentence_is_in_its_fourteen_aspects_only(self):
+    def test_a_pair_sentence_is_in_its_own_aspects_only(self):
+        """The pair's sentence stands in each of its fourteen aspects that has no sentence of
+        its own family or angle, and nowhere else."""
         for name, lang, bank, bodies in self.cases:
             for q in textbase.POINTS:
                 for k in textbase.POINTS:
-                    sentence = bank["%d.%d pair" % (q, k)]
-                    holding = sorted(key for key, body in bodies.items() if sentence in body)
-                    self.assertEqual(holding, [(k, a, q) for a in range(1, 15)],
-                                     (name, lang, q, k))
+                    want = []
+                    for a, angle in enumerate(textbase.ASPECT_ANGLES, 1):
+                        family = textbase.FAMILY_OF_ANGLE[angle]
+                        key = next(key for key in ("%d.%d pair %03d" % (q, k, angle),
+                                                   "%d.%d pair %s" % (q, k, family),
+                                                   "%d.%d pair" % (q, k)) if key in bank)
+                        want.append((key, (k, a, q)))
+                    for key in {key for key, _ in want}:
+                        sentence = bank[key][0]
+                        holding = sorted(kk for kk, body in bodies.items() if sentence in body)
+                        self.assertEqual(holding, [kk for w, kk in want if w == key],
+                                         (name, lang, key))
 
     def test_family_sentences_change_with_the_family_only(self):
         for name, lang, bank, bodies in self.cases:
             for role in ("transit", "radix"):
                 for p in textbase.POINTS:
                     three = {f: bank["%d %s %s" % (p, role, f)] for f in textbase.FAMILIES}
-                    self.assertEqual(len(set(three.values())), 3, (name, lang, role, p))
+                    every = [t for variants in three.values() for t in variants]
+                    self.assertEqual(len(set(every)), len(every), (name, lang, role, p))
                     for (k, a, q), body in bodies.items():
                         if (q if role == "transit" else k) != p:
                             continue
                         family = textbase.FAMILY_OF_ANGLE[textbase.ASPECT_ANGLES[a - 1]]
-                        found = [f for f, t in three.items() if t in body]
+                        found = [f for f, ts in three.items() if any(t in body for t in ts)]
                         self.assertEqual(found, [family], (name, lang, role, k, a, q))
 
     @staticmethod
@@ -1070,9 +1081,10 @@ class TransitBases(unittest.TestCase):
             path = os.path.join(texts, "transit-timing", "en", "timing.txt")
             with open(path, encoding="utf-8") as f:
                 text = f.read()
+            # the square of the Moon with all its variants
             start = text.index("[hours 090]")
             with open(path, "w", encoding="utf-8") as f:
-                f.write(text[:start] + text[text.index("[", start + 1):])
+                f.write(text[:start] + text[text.index("[hours 108]", start):])
             where = ["--texts", texts, "--data", os.path.join(root, "data")]
             subprocess.run([sys.executable, os.path.join(TOOLS, "make_texts.py")] + where,
                            capture_output=True, check=True)
@@ -1095,6 +1107,66 @@ class TransitBases(unittest.TestCase):
                 for key, body in bodies.items():
                     self.assertNotIn(body, seen, (name, lang, key, seen.get(body)))
                     seen[body] = name
+
+
+sys.path.insert(0, os.path.join(TOOLS, "texts"))
+import check_transits  # noqa: E402
+
+
+class TransitContradictions(unittest.TestCase):
+    """What check_transits finds in a section against its own key (radix point, angle,
+    transiting point), and what it lets pass."""
+
+    def test_cases(self):
+        cases = [
+            # theme, lang, key, body, what is found ("" for nothing)
+            ("transit-love", "en", (1, 90, 5), "In opposition the partners pull apart.",
+             "names another aspect"),
+            ("transit-love", "en", (1, 180, 5), "In opposition the partners pull apart.", ""),
+            ("transit-love", "ru", (2, 90, 1), "Квадратура тянет. В оппозиции партнёры спорят.",
+             "names another aspect"),
+            ("transit-love", "ru", (2, 108, 1), "Полуторный квинтиль даёт чувство меры.", ""),
+            ("transit-love", "en", (2, 120, 4), "Venus sits on the point itself.",
+             "a conjunction's wording"),
+            ("transit-love", "en", (2, 0, 4), "Venus sits on the point itself.", ""),
+            ("transit-business", "en", (3, 0, 13),
+             "The Black Moon comes back by retrograde passes.", "retrograde motion"),
+            ("transit-business", "ru", (3, 0, 14), "Белая Луна после остановки.",
+             "retrograde motion"),
+            ("transit-business", "en", (3, 0, 7), "Saturn comes back by retrograde passes.", ""),
+            ("transit-health", "en", (1, 90, 2),
+             "Postpone the decisive conversation until evening.", "advice of another theme"),
+            ("transit-business", "en", (1, 90, 2),
+             "Postpone the decisive conversation until evening.", ""),
+            ("transit-health", "en", (7, 90, 7),
+             "Saturn's return at thirty, forty-four and fifty-nine.", "ages"),
+            ("transit-health", "en", (7, 90, 7), "Saturn squares near 7, 22, 36 and 51.", ""),
+            ("transit-love", "ru", (7, 180, 7),
+             "Около четырнадцати и сорока четырёх лет.", ""),
+            ("transit-love", "ru", (7, 180, 7), "Около тридцати лет.", "ages"),
+            ("transit-love", "en", (11, 0, 11), "A step of the nineteen-year rhythm.", ""),
+            ("transit-love", "en", (1, 120, 3), "A hard aspect between them.",
+             "the other family's tone"),
+        ]
+        for theme, lang, key, body, found in cases:
+            with self.subTest(body=body, key=key):
+                problems = check_transits.section_problems(theme, lang, key, body)
+                if found:
+                    self.assertTrue(any(p.startswith(found) for p in problems), problems)
+                else:
+                    self.assertEqual(problems, [])
+
+    def test_ages_of_the_cycles(self):
+        for period, angle, fits, misses in [(29.46, 90, [7, 22, 36, 51], [30, 44, 59]),
+                                            (29.46, 0, [29, 30, 59], [44, 22]),
+                                            (29.46, 180, [15, 44, 74], [30, 59]),
+                                            (84.0, 90, [21, 63], [42]),
+                                            (18.6, 0, [19, 37, 56], [28])]:
+            for age in fits:
+                self.assertTrue(check_transits.age_fits(age, period, angle), (period, angle, age))
+            for age in misses:
+                self.assertFalse(check_transits.age_fits(age, period, angle),
+                                 (period, angle, age))
 
 
 if __name__ == "__main__":
