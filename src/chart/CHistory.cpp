@@ -7,6 +7,7 @@
 #include "core/ChartMoment.h"
 #include "core/ChartRecords.h"
 #include "core/Text.h"
+#include "shell/Settings.h"
 #include "ui/QtText.h"
 
 #include <QFontMetrics>
@@ -66,7 +67,7 @@ HistoryEntry AppliedEntry(shell::Program& p) {
 
 // The maximum of the settings; a text that is no positive number is put right there.
 int HistoryListMax(shell::Program& p) {
-    const HistoryMax m = HistoryMaximum(p.Text("KartForm", "HistListMax"));
+    const HistoryMax m = HistoryMaximum(p.Own<shell::NatalSettings>()->HistoryMax);
     if (m.Corrected)
         if (TKartForm* k = KartFormOf()) k->HistListMax->SetText(std::to_string(m.Value));
     return m.Value;
@@ -169,7 +170,7 @@ bool RunChartHistory(shell::Program& p, int row, bool keepBackground) {
     d->DatRecToDataForm();
     d->DataFormToMoment();
     const bool stars = p.Flags.StarsRecalc;
-    if (p.ItemIndex("GenSet", "PrecessGroup") == 1) p.Flags.StarsRecalc = true;
+    if (p.Own<shell::GeneralSettings>()->Precession == 1) p.Flags.StarsRecalc = true;
     d->ReadChartKind();
     const bool applied = d->ApplyData();
     p.Flags.StarsRecalc = stars;

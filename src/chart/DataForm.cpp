@@ -8,6 +8,7 @@
 #include "core/Stepping.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 
 #include <cstdlib>
@@ -145,6 +146,7 @@ TDataForm::TDataForm(shell::Program& p) : TForm("DataForm"), p_(p) {
         return static_cast<int>(RoundEven(*lon / kDegToRad / 15)) * 60;
     };
     ClearBtnClick();
+    p_.Own<shell::ChartKindSettings>().Bind(*this);
 }
 
 TKartForm* TDataForm::Kart() const {
@@ -396,7 +398,7 @@ void TDataForm::OKBtnClick() {
         DatRecToDataForm();
     }
     const bool stars = p_.Flags.StarsRecalc;
-    if (p_.ItemIndex("GenSet", "PrecessGroup") == 1) p_.Flags.StarsRecalc = true;
+    if (p_.Own<shell::GeneralSettings>()->Precession == 1) p_.Flags.StarsRecalc = true;
     const bool applied = ApplyData();
     p_.Flags.StarsRecalc = stars;
     if (back) {
@@ -412,9 +414,7 @@ void TDataForm::OKBtnClick() {
 }
 
 void TDataForm::RealBtnClick() {
-    const OwnPlace place{p_.Text("QorLoc", "astdT"), p_.Text("QorLoc", "astLat"),
-                         p_.Text("QorLoc", "astLong"), p_.Text("QorLoc", "astCity"),
-                         p_.Text("QorLoc", "astCountry")};
+    const OwnPlace place = p_.Own<shell::OwnPlaceSettings>().Get();
     const RealTimeFields f = SetRealTime(place, UtcSecondsNow());
     NameEdit->SetText(f.NameEdit);
     DateEdit->SetText(f.DateEdit);
@@ -547,10 +547,10 @@ void TDataForm::TakeGeoMapPlace(const std::string& cityAndCountry) {
             LongEdit->SetText(c.substr(9, 8));
         }
     }
-    if (p_.Checked("GeoSet", "dTBox") && ZoneOfLongitude) {
+    if (p_.Own<shell::MapSettings>()->ZoneOfLongitude && ZoneOfLongitude) {
         if (const auto zone = ZoneOfLongitude(LongEdit->Text())) {
             dTEdit->SetText(MomentZoneText(*zone));
-            if (p_.Checked("GeoSet", "TimeBox")) ShiftTimeToZone(*zone);
+            if (p_.Own<shell::MapSettings>()->ShiftTime) ShiftTimeToZone(*zone);
         }
     }
     const std::size_t comma = cityAndCountry.find(',');

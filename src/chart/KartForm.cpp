@@ -6,6 +6,7 @@
 #include "core/Houses.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 #include "ui/Canvas.h"
 #include "ui/SymbolPainter.h"
@@ -116,6 +117,7 @@ TKartForm::TKartForm(shell::Program& p) : TForm("KartForm"), p_(p) {
     LoadStatusAndColors();
     // The window reads its options into the program's typed options before each computation.
     p_.Svc.OptionReaders["KartForm"] = [this](shell::Program&) { ReadOptions(); };
+    p_.Own<shell::NatalSettings>().Bind(*this);
 }
 
 // The tab "Главные": houses, aspects, the wheel's start, direction and background, the

@@ -1,6 +1,7 @@
 #include "interp/ChartTexts.h"
 
 #include "core/Text.h"
+#include "shell/Settings.h"
 #include "shell/StarsAtChart.h"
 #include "sky/SkyData.h"
 
@@ -28,7 +29,7 @@ bool ShowLines(shell::Program& p, TInterp& w, const std::vector<std::string>& li
 } // namespace
 
 std::string DataField(shell::Program& p, const char* edit, int field) {
-    if (ui::Screen().FindForm("DataForm")) return p.Text("DataForm", edit);
+    if (ui::Screen().FindForm("DataForm")) return shell::BirthFieldText(edit);
     return p.s.DatRec1[static_cast<std::size_t>(field)];
 }
 
@@ -50,7 +51,7 @@ ReportChart CurrentReportChart(shell::Program& p) {
     CalcAspects(p.AspTable, opt, charts, m);
     c.aspects = m.AspMatrix;
     c.keyOf = TextKeys(s);
-    c.shown = p.Text("KartForm", "Existing");
+    c.shown = p.Own<shell::NatalSettings>()->Shown;
     c.rules = p.Svc.SignRuledBy;
     if (const SkyData* sky = p.Find<SkyData>()) {
         c.stars = &sky->Stars;
