@@ -9,6 +9,7 @@
 #include "core/ChartRecords.h"
 #include "core/Text.h"
 #include "shell/BirthApply.h"
+#include "shell/Settings.h"
 #include "ui/QtText.h"
 
 #include <QFontMetrics>
@@ -68,7 +69,7 @@ HistoryEntry AppliedEntry(shell::Program& p) {
 
 // The maximum of the settings; a text that is no positive number is put right there.
 int HistoryListMax(shell::Program& p) {
-    const HistoryMax m = HistoryMaximum(p.Text("KartForm", "HistListMax"));
+    const HistoryMax m = HistoryMaximum(p.Own<shell::NatalSettings>()->HistoryMax);
     if (m.Corrected)
         if (TKartForm* k = KartFormOf()) k->HistListMax->SetText(std::to_string(m.Value));
     return m.Value;
@@ -155,7 +156,7 @@ bool RunChartHistory(shell::Program& p, int row, bool keepBackground) {
     d->ReadChartKind();
     if (p.Flags.DoubleChart) apply.Method = MethodLetter(d->MethodIndex);
     const bool stars = p.Flags.StarsRecalc;
-    if (p.ItemIndex("GenSet", "PrecessGroup") == 1) p.Flags.StarsRecalc = true;
+    if (p.Own<shell::GeneralSettings>()->Precession == 1) p.Flags.StarsRecalc = true;
     shell::ApplyBirthData(p, apply);
     p.Flags.StarsRecalc = stars;
 

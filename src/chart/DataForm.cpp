@@ -11,6 +11,7 @@
 #include "core/Text.h"
 #include "shell/BirthApply.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 #include "ui/OvertypeEdit.h"
 
@@ -152,6 +153,7 @@ TDataForm::TDataForm(shell::Program& p) : TForm("DataForm"), p_(p) {
         return static_cast<int>(RoundEven(*lon / kDegToRad / 15)) * 60;
     };
     ClearBtnClick();
+    p_.Own<shell::ChartKindSettings>().Bind(*this);
 }
 
 TKartForm* TDataForm::Kart() const {
@@ -399,7 +401,7 @@ void TDataForm::OKBtnClick() {
         DatRecToDataForm();
     }
     const bool stars = p_.Flags.StarsRecalc;
-    if (p_.ItemIndex("GenSet", "PrecessGroup") == 1) p_.Flags.StarsRecalc = true;
+    if (p_.Own<shell::GeneralSettings>()->Precession == 1) p_.Flags.StarsRecalc = true;
     const bool applied = ApplyData();
     p_.Flags.StarsRecalc = stars;
     if (back) {
@@ -415,9 +417,7 @@ void TDataForm::OKBtnClick() {
 }
 
 void TDataForm::RealBtnClick() {
-    const OwnPlace place{p_.Text("QorLoc", "astdT"), p_.Text("QorLoc", "astLat"),
-                         p_.Text("QorLoc", "astLong"), p_.Text("QorLoc", "astCity"),
-                         p_.Text("QorLoc", "astCountry")};
+    const OwnPlace place = p_.Own<shell::OwnPlaceSettings>().Get();
     const RealTimeFields f = SetRealTime(place, UtcSecondsNow());
     NameEdit->SetText(f.NameEdit);
     DateEdit->SetText(f.DateEdit);
@@ -550,10 +550,10 @@ void TDataForm::TakeGeoMapPlace(const std::string& cityAndCountry) {
             LongEdit->SetText(c.substr(9, 8));
         }
     }
-    if (p_.Checked("GeoSet", "dTBox") && ZoneOfLongitude) {
+    if (p_.Own<shell::MapSettings>()->ZoneOfLongitude && ZoneOfLongitude) {
         if (const auto zone = ZoneOfLongitude(LongEdit->Text())) {
             dTEdit->SetText(MomentZoneText(*zone));
-            if (p_.Checked("GeoSet", "TimeBox")) ShiftTimeToZone(*zone);
+            if (p_.Own<shell::MapSettings>()->ShiftTime) ShiftTimeToZone(*zone);
         }
     }
     const std::size_t comma = cityAndCountry.find(',');

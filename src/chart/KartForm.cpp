@@ -6,6 +6,7 @@
 #include "core/Houses.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 #include "ui/Canvas.h"
 #include "ui/SymbolPainter.h"
@@ -50,13 +51,6 @@ const std::vector<std::string>& CoordColumnItemsRu() {
 namespace {
 
 // Ready is cleared while a group of controls changes, and given back on every way out.
-// A hidden edit that keeps a flag string or a memo's value for the window state.
-TEdit* HiddenEdit(TForm& f, const char* name, const std::string& text, QWidget* parent) {
-    auto* e = f.AddEdit(name, text, {0, 0, 10, 10}, parent);
-    e->hide();
-    return e;
-}
-
 class NotReady {
 public:
     explicit NotReady(shell::ShellFlags& f) : f_(f), was_(f.Ready) { f_.Ready = false; }
@@ -71,7 +65,7 @@ private:
 
 } // namespace
 
-TKartForm::TKartForm(shell::Program& p) : TForm("KartForm"), p_(p) {
+TKartForm::TKartForm(shell::Program& p) : TForm("KartForm"), KartFlagTabs(*this, p), p_(p) {
     SetCaption("Установки натальной карты"_cp);
     SetToolWindow(true);
     SetHelpTopic("natal_chart_setup.html");
@@ -100,7 +94,7 @@ TKartForm::TKartForm(shell::Program& p) : TForm("KartForm"), p_(p) {
     ExterrPanel = panel("ExterrPanel");
 
     BuildMainTab();
-    BuildFlagTabs();
+    BuildFlagTabs(PlnPanel, DomPanel);
     BuildAspectTab();
     BuildMoreTab();
     BuildSizeTab();
@@ -116,6 +110,7 @@ TKartForm::TKartForm(shell::Program& p) : TForm("KartForm"), p_(p) {
     LoadStatusAndColors();
     // The window reads its options into the program's typed options before each computation.
     p_.Svc.OptionReaders["KartForm"] = [this](shell::Program&) { ReadOptions(); };
+    p_.Own<shell::NatalSettings>().Bind(*this);
 }
 
 // The tab "Главные": houses, aspects, the wheel's start, direction and background, the
@@ -177,31 +172,6 @@ void TKartForm::BuildMainTab() {
     OrbBox = AddCheck("OrbBox", "Орбис"_cp, {318, 160, 140, 18}, MainPanel, false);
 }
 
-// The tabs "Планеты" and "Дома": the flag grids and the hidden flag edits they show.
-void TKartForm::BuildFlagTabs() {
-    PlnGrid = Add<TDrawGrid>("PlnGrid", {4, 4, 460, 386}, PlnPanel);
-    PlnGrid->SetColCount(8);
-    PlnGrid->SetRowCount(27);
-    PlnGrid->SetFixed(1, 1);
-    PlnGrid->SetDefaultRowHeight(19);
-    for (int c = 0; c < 8; ++c) PlnGrid->SetColWidth(c, c == 0 ? 80 : 38);
-    Existing = HiddenEdit(*this, "Existing", DefaultPointFlags(true), PlnPanel);
-    Aspecting = HiddenEdit(*this, "Aspecting", DefaultPointFlags(true), PlnPanel);
-    TablAsp = HiddenEdit(*this, "TablAsp", DefaultPointFlags(true), PlnPanel);
-    Elements = HiddenEdit(*this, "Elements", DefaultPointFlags(false), PlnPanel);
-    Existing2 = HiddenEdit(*this, "Existing2", DefaultPointFlags(true), PlnPanel);
-    Aspecting2 = HiddenEdit(*this, "Aspecting2", DefaultPointFlags(true), PlnPanel);
-    TablAsp2 = HiddenEdit(*this, "TablAsp2", DefaultPointFlags(true), PlnPanel);
-    DomGrid = Add<TDrawGrid>("DomGrid", {4, 4, 260, 270}, DomPanel);
-    DomGrid->SetColCount(4);
-    DomGrid->SetRowCount(13);
-    DomGrid->SetFixed(1, 1);
-    DomGrid->SetDefaultRowHeight(19);
-    DomShow = HiddenEdit(*this, "DomShow", DefaultHouseFlags(), DomPanel);
-    DomAspecting = HiddenEdit(*this, "DomAspecting", DefaultHouseFlags(), DomPanel);
-    DomTablAsp = HiddenEdit(*this, "DomTablAsp", DefaultHouseFlags(), DomPanel);
-}
-
 // The tab "Аспекты": the aspect pages (their editor is in AspectPages.cpp).
 void TKartForm::BuildAspectTab() {
     AspTabControl = Add<TTabControl>("AspTabControl", {4, 4, 460, 24}, AspectPanel);
@@ -217,9 +187,9 @@ void TKartForm::BuildAspectTab() {
         const int widths[] = {26, 40, 23, 38, 49, 50, 47, 38, 44, 26, 26, 26, 26, 26, 26};
         for (int c = 0; c < 15; ++c) AspectGrid->SetColWidth(c, widths[c]);
     }
-    Edit1 = HiddenEdit(*this, "Edit1", "", AspectPanel);
+    Edit1 = AddHiddenEdit(*this, "Edit1", "", AspectPanel);
     SetTag(Edit1, 1); // a running edit is not state
-    AspectLetterEdit = HiddenEdit(*this, "AspectLetterEdit", "Натал"_cp, AspectPanel);
+    AspectLetterEdit = AddHiddenEdit(*this, "AspectLetterEdit", "Натал"_cp, AspectPanel);
     AspMemo = Add<TMemo>("AspMemo", {0, 0, 10, 10}, AspectPanel);
     AspMemo->hide();
     SetTag(AspMemo, 1); // the page's file holds the lines
@@ -467,14 +437,7 @@ void TKartForm::WireHandlers() {
     AddAfterPage->OnClick = [this] { AddAfterPageClick(); };
     RenamePage->OnClick = [this] { RenamePageClick(); };
     DeletePage->OnClick = [this] { DeletePageClick(); };
-    PlnGrid->OnDrawCell = [this](QPainter& g, int c, int r, const QRect& rc, int) {
-        PlnGridDrawCell(g, c, r, rc);
-    };
-    PlnGrid->OnMouseUp = [this](MouseButton b, Shift, int x, int y) { PlnGridMouseUp(b, x, y); };
-    DomGrid->OnDrawCell = [this](QPainter& g, int c, int r, const QRect& rc, int) {
-        DomGridDrawCell(g, c, r, rc);
-    };
-    DomGrid->OnMouseUp = [this](MouseButton b, Shift, int x, int y) { DomGridMouseUp(b, x, y); };
+    WireFlagGrids();
     StatusGrid->OnDrawCell = [this](QPainter& g, int c, int r, const QRect& rc, int) {
         StatusGridDrawCell(g, c, r, rc);
     };
@@ -866,138 +829,11 @@ bool TKartForm::ShowChartHint(int x, int y) {
     return false;
 }
 
-// --- Flag grids ---------------------------------------------------------------------------------
-
-TEdit* TKartForm::PlnColumnEdit(int col) const {
-    TEdit* e[] = {nullptr, Existing, Aspecting, TablAsp, Elements, Existing2, Aspecting2, TablAsp2};
-    return col >= 1 && col <= 7 ? e[col] : nullptr;
-}
-
-TEdit* TKartForm::DomColumnEdit(int col) const {
-    TEdit* e[] = {nullptr, DomShow, DomAspecting, DomTablAsp};
-    return col >= 1 && col <= 3 ? e[col] : nullptr;
-}
-
-namespace {
-char PadOfColumn(int col) {
-    return col == 1 || col == 2 || col == 5 || col == 6 ? kFlagOn : kFlagOff;
-}
-void CellText(QPainter& g, const QRect& r, const std::string& text) {
-    g.drawText(r.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQ(text));
-}
-} // namespace
-
-void TKartForm::PlnGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
-    const bool en = p_.s.EnglishMode;
-    if (row == 0) {
-        static const char* ru[] = {"", "Вид", "Асп", "Таб", "Эл.", "Вид*", "Асп*", "Таб*"};
-        static const char* eng[] = {"", "Visi", "Asp", "Grid", "Orb", "Visi*", "Asp*", "Grid*"};
-        if (col >= 1 && col <= 7) CellText(g, r, en ? eng[col] : Cp(ru[col]));
-        return;
-    }
-    if (row > kFlagPoints) return;
-    const int point = RowPoint[row];
-    if (col == 0) {
-        std::string label = p_.Tech ? p_.Tech->PointLabel(point) : BodyName(p_.s, point);
-        if (point == 1 && HelioBox->Checked()) label = std::string(1, '\x10');
-        if (point >= kFirstExtraPoint && (label == "5" || label == "?") && p_.Svc.BodyTableName) {
-            CellText(g, r, Trim(p_.Svc.BodyTableName(point + 57)));
-            return;
-        }
-        PaintFont16Text(g, p_.Font, r.x() + 2, r.y() + (r.height() - 16) / 2, label, kBlack);
-        return;
-    }
-    TEdit* e = PlnColumnEdit(col);
-    if (!e) return;
-    std::string flags = e->Text();
-    if (flags.size() < static_cast<std::size_t>(kFlagPoints)) {
-        flags.resize(kFlagPoints, PadOfColumn(col));
-        e->SetText(flags);
-    }
-    if (point >= 1 && point <= static_cast<int>(flags.size()))
-        CellText(g, r, std::string(1, flags[point - 1]));
-}
-
-void TKartForm::PlnGridClick(int col, int row) {
-    TEdit* e = PlnColumnEdit(col);
-    if (!e) return;
-    std::string flags = e->Text();
-    if (row == 0) {
-        flags = FlagsOfLength(flags, kFlagPoints, ' ');
-        const int first = RowPoint[1];
-        const bool on = first >= 1 && flags[first - 1] == kFlagOn;
-        for (int r = 1; r <= kFlagPoints; ++r)
-            if (RowPoint[r] >= 1 && RowPoint[r] <= kFlagPoints)
-                flags[RowPoint[r] - 1] = on ? kFlagOff : kFlagOn;
-    } else {
-        const int point = row <= kFlagPoints ? RowPoint[row] : 0;
-        if (point < 1) return;
-        if (static_cast<int>(flags.size()) < point) flags.resize(point, PadOfColumn(col));
-        flags[point - 1] = flags[point - 1] == kFlagOn ? kFlagOff : kFlagOn;
-    }
-    e->SetText(flags);
-    PlnGrid->Invalidate();
-    if (col == 3 || col == 7) {
-        if (Screen().FormExists("AspTabl")) p_.Commands.RunUICommand("AspTabl,DrawGrid", "");
-    } else {
-        if (p_.Tech) p_.Tech->RedrawIfNatal();
-    }
-}
-
-void TKartForm::PlnGridMouseUp(MouseButton b, int x, int y) {
-    if (b != MouseButton::Left) return;
-    const QModelIndex i = PlnGrid->indexAt(QPoint(x, y));
-    if (i.isValid()) PlnGridClick(i.column(), i.row());
-}
-
-void TKartForm::DomGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
-    if (row == 0) {
-        static const char* ru[] = {"", "Вид", "Асп", "Таб"};
-        static const char* eng[] = {"", "Visi", "Asp", "Grid"};
-        if (col >= 1 && col <= 3) CellText(g, r, p_.s.EnglishMode ? eng[col] : Cp(ru[col]));
-        return;
-    }
-    if (col == 0) {
-        const char* names[] = {"", "Asc", "", "", " IC", "", "", "Dsc", "", "", " MC", "", ""};
-        CellText(g, r, row <= 12 && *names[row] ? names[row] : IntToStrW(row, 4));
-        return;
-    }
-    if (TEdit* e = DomColumnEdit(col))
-        CellText(g, r, std::string(1, FlagAt(e->Text(), row, true) ? kFlagOn : e->Text()[row - 1]));
-}
-
-void TKartForm::DomGridClick(int col, int row) {
-    TEdit* e = DomColumnEdit(col);
-    if (!e) return;
-    std::string flags = e->Text();
-    if (row == 0) {
-        flags = FlagsOfLength(flags, kFlagHouses, ' ');
-        const char to = flags[0] == kFlagOn ? kFlagOff : kFlagOn;
-        flags.assign(kFlagHouses, to);
-    } else if (row <= kFlagHouses) {
-        if (static_cast<int>(flags.size()) < row) flags.resize(row, kFlagOn);
-        flags[row - 1] = flags[row - 1] == kFlagOn ? kFlagOff : kFlagOn;
-    } else {
-        return;
-    }
-    e->SetText(flags);
-    DomGrid->Invalidate();
-    if (col == 3) {
-        if (Screen().FormExists("AspTabl")) p_.Commands.RunUICommand("AspTabl,DrawGrid", "");
-    } else if (p_.Tech) {
-        p_.Tech->RedrawIfNatal();
-    }
-}
-
-void TKartForm::DomGridMouseUp(MouseButton b, int x, int y) {
-    if (b != MouseButton::Left) return;
-    const QModelIndex i = DomGrid->indexAt(QPoint(x, y));
-    if (i.isValid()) DomGridClick(i.column(), i.row());
-}
+// --- The dignity grid -------------------------------------------------------------------------
 
 void TKartForm::StatusGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
     if (row == 0) {
-        if (col >= 1 && col <= 4) CellText(g, r, GetMsgText(p_.s, 14 + col));
+        if (col >= 1 && col <= 4) DrawGridCellText(g, r, GetMsgText(p_.s, 14 + col));
         return;
     }
     if (row > kDignityBodies) return;

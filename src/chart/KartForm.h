@@ -9,6 +9,7 @@
 // "Статус" the dignity grid, "Цвет" the chart colours, "S/R" the settings files (wrk\*.nch).
 #pragma once
 
+#include "chart/KartFlagTabs.h"
 #include "chart/KartOptions.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
@@ -21,7 +22,7 @@
 
 namespace qor::chart {
 
-class TKartForm : public ui::TForm {
+class TKartForm : public ui::TForm, public KartFlagTabs {
 public:
     explicit TKartForm(shell::Program& p);
     ~TKartForm() override;
@@ -47,11 +48,7 @@ public:
     ui::TComboBox* ComboBox1;
     ui::TCheckBox* OrbBox;
 
-    // "Планеты", "Дома"
-    ui::TDrawGrid* PlnGrid;
-    ui::TEdit *Existing, *Aspecting, *TablAsp, *Elements, *Existing2, *Aspecting2, *TablAsp2;
-    ui::TDrawGrid* DomGrid;
-    ui::TEdit *DomShow, *DomAspecting, *DomTablAsp;
+    // "Планеты", "Дома": KartFlagTabs
 
     // "Аспекты" (the page editor itself belongs to the aspect pages)
     ui::TTabControl* AspTabControl;
@@ -99,9 +96,6 @@ public:
     bool StatusChanged = false;
     bool OrbEditChanged = false;
     int LastDegree = 0;
-    // The planet grid's rows: the point of row r and the row of point p (0 none), [1..26];
-    // the wheel drawing fills them, by default point r in row r.
-    std::array<int, 27> RowPoint{}, PointRow{};
     // The wheel's hot spots, lines "x;y;text" (the wheel drawing rebuilds them).
     std::vector<std::string> KartSpots;
 
@@ -141,19 +135,11 @@ public:
     // is there.
     bool ShowChartHint(int x, int y);
 
-    // --- Flag grids ---
-    void PlnGridDrawCell(QPainter& g, int col, int row, const QRect& r);
-    void PlnGridMouseUp(ui::MouseButton b, int x, int y);
-    void DomGridDrawCell(QPainter& g, int col, int row, const QRect& r);
-    void DomGridMouseUp(ui::MouseButton b, int x, int y);
+    // --- The dignity grid ---
     void StatusGridDrawCell(QPainter& g, int col, int row, const QRect& r);
     void StatusGridMouseUp(ui::MouseButton b, int x, int y);
-    // The actions of a click, by cell (the mouse handlers find the cell and call these).
-    void PlnGridClick(int col, int row);
-    void DomGridClick(int col, int row);
+    // The action of a click on a cell (the mouse handler finds the cell and calls it).
     void StatusGridClick(int col, int row, int dx);
-    ui::TEdit* PlnColumnEdit(int col) const; // columns 1..7
-    ui::TEdit* DomColumnEdit(int col) const; // columns 1..3
 
     // --- Colours, dignities, settings files ---
     void LoadStatusAndColors();
@@ -245,7 +231,6 @@ private:
     void BuildAspectMenu();
     // The constructor's parts, one per tab.
     void BuildMainTab();
-    void BuildFlagTabs();
     void BuildAspectTab();
     void BuildMoreTab();
     void BuildSizeTab();
@@ -266,7 +251,6 @@ private:
     void ModeSwitched();
     shell::Program& p_;
 };
-
 
 // The items of the house-system box and of the coordinate-column box in Russian.
 const std::vector<std::string>& HouseSystemItemsRu();

@@ -65,10 +65,11 @@ DegreeWindowState* StateOf(shell::Program& p) {
 DegreeTextFiles FilesNow(shell::Program& p) {
     DegreeTextFiles f = DefaultDegreeTextFiles(p.s.EnglishMode);
     // The interpretation-files window names them once it exists.
-    const std::string first = Trim(p.Text("IntSet", "RgradusEdit"));
-    const std::string second = Trim(p.Text("IntSet", "GgradusEdit"));
-    if (!first.empty()) f.First = first;
-    if (!second.empty()) f.Second = second;
+    if (p.Svc.DegreeTextFiles) {
+        const auto [first, second] = p.Svc.DegreeTextFiles();
+        if (!Trim(first).empty()) f.First = Trim(first);
+        if (!Trim(second).empty()) f.Second = Trim(second);
+    }
     if (const TKartForm* kart = KartFormOf()) {
         f.FirstOn = kart->OstrelBox->Checked();
         f.SecondOn = kart->FirnelBox->Checked();

@@ -139,8 +139,8 @@ YearTableInput TMoon::Input(int year) {
     YearTableInput in;
     in.year = year;
     in.h0 = RiseAltitudeCorrection(p_.GeneralOpt.RiseGroup, kUpperLimbWithRefraction);
-    auto text = [this](const char* control, std::string otherwise) {
-        const std::string t = p_.Text("DataForm", control);
+    auto text = [](const char* control, std::string otherwise) {
+        const std::string t = shell::BirthFieldText(control);
         return Trim(t).empty() ? otherwise : t;
     };
     in.city = text("CityEdit", "");

@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "forecast/TabForm.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 #include "ui/OffscreenBitmap.h"
 #include "ui/SymbolPainter.h"
@@ -128,8 +129,8 @@ TMovPln::TMovPln(shell::Program& p, EphemerisJobs& jobs) : TForm("MovPln"), p_(p
 }
 
 void TMovPln::FormShow() {
-    AspMode = (p_.Checked("KartForm", "MajorCheck", true) ? 1 : 0) +
-              (p_.Checked("KartForm", "MinorCheck", true) ? 2 : 0);
+    const shell::NatalValues& natal = p_.Own<shell::NatalSettings>().Get();
+    AspMode = (natal.Major ? 1 : 0) + (natal.Minor ? 2 : 0);
     for (TComboBox* b : {PeriodBox, GarmBox, TypeBox}) shell::TTech::SyncComboIndex(*b);
     std::string rest = Edit->Text();
     WorkPicker = Padded(NextField(rest, ';'), 16);
@@ -320,8 +321,7 @@ void TMovPln::TablButtonClick() {
     in.houses = HousePicker;
     in.natalLon = PlacedPoints(s, s.PlanetLon);
     in.leftOutNote = PlutoUnavailableText(s);
-    in.glyphs =
-        TransitGlyphTable(p_.ItemIndex("GenSet", "PrinterFontRadioGroup", 1) != 0, p_.AspTable);
+    in.glyphs = TransitGlyphTable(p_.Own<shell::GeneralSettings>()->PrinterFont != 0, p_.AspTable);
     const int w = WorkingBody(WorkPicker);
     const int year = YearOfEdit(), month = MonthOfEdit();
     std::vector<std::string> lines;

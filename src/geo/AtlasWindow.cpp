@@ -41,9 +41,10 @@ ZoneMoment MomentOf(const QDateTime& t) {
 }
 
 ZoneMoment BirthDataMoment(const shell::Program& p) {
-    const std::string date = p.Text("DataForm", "DateEdit");
-    const bool era = p.Checked("DataForm", "EraCheckBox");
-    if (const auto m = ZoneMomentFromTexts(date + (era ? "B" : ""), p.Text("DataForm", "TimeEdit")))
+    const std::string date = shell::BirthFieldText("DateEdit");
+    const bool era = shell::BirthFieldChecked("EraCheckBox");
+    if (const auto m =
+            ZoneMomentFromTexts(date + (era ? "B" : ""), shell::BirthFieldText("TimeEdit")))
         return *m;
     return MomentOf(QDateTime::currentDateTime());
 }

@@ -8,6 +8,7 @@
 #include "geo/CitySize.h"
 #include "geo/GeoSet.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 
 #include <QPainter>
@@ -268,7 +269,7 @@ void GeoScreen::GeoMapMouseMove(int x, int y) {
         const int w = extent.width() + 8, hh = extent.height() + 2;
         const QPoint at = f->PaintBox->mapTo(f->Client(), QPoint(objX, objY - 3 - hh));
         ui::SetBounds(label, at.x(), at.y(), w, hh);
-        SetVisible(label, !HintText.empty() && p_.Checked("GeoSet", "PromptCheckBox", true));
+        SetVisible(label, !HintText.empty() && p_.Own<shell::MapSettings>()->Prompt);
         if (!HintText.empty()) label->raise();
         if (!HintText.empty()) SetStatus(s, HintText);
         // The birth data takes the place under the pointer while the menu item is enabled.
@@ -353,7 +354,7 @@ void RegisterGeoScreen(shell::Program& p, Atlas& atlas) {
         if (p.Form1) screen.PopupMenu(p.Form1->mapToGlobal(QPoint(x, y)));
     };
     h.Background = [&p, &map]() -> uint32_t {
-        return p.Checked("GeoSet", "ConturBox") ? 0xFFFFFF : map.colors.ocean;
+        return p.Own<shell::MapSettings>()->Contour ? 0xFFFFFF : map.colors.ocean;
     };
     svc.Screens['G'] = h;
 

@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/SettingsDialogs.h"
 
 #include <QPainter>
@@ -167,6 +168,7 @@ TGeoSet::TGeoSet(shell::Program& p, GeoMapState& map) : TForm("GeoSet"), p_(p), 
     AskColour = [](uint32_t c) { return shell::ChooseColorValue(c); };
     OnShow = [this] { PaintSamples(); };
     OnClose = [this](CloseAction&) { StoreColours(); };
+    p_.Own<shell::MapSettings>().Bind(*this);
 }
 
 void TGeoSet::TabControlChange() {

@@ -3,6 +3,7 @@
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 #include "ui/OvertypeEdit.h"
 
@@ -111,6 +112,7 @@ TQorLoc::TQorLoc(shell::Program& p) : TForm("QorLoc"), p_(p) {
         e->OnKeyPress = [](char& ch) {
             if (ch == ';') ch = ',';
         };
+    p_.Own<shell::OwnPlaceSettings>().Bind(*this);
 }
 
 FieldShape TQorLoc::ShapeOf(const TEdit* e) const {

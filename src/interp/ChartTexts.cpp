@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogues.h"
 #include "core/Text.h"
+#include "shell/Settings.h"
 #include "shell/StarsAtChart.h"
 
 namespace qor::interp {
@@ -28,7 +29,7 @@ bool ShowLines(shell::Program& p, TInterp& w, const std::vector<std::string>& li
 } // namespace
 
 std::string DataField(shell::Program& p, const char* edit, int field) {
-    if (ui::Screen().FindForm("DataForm")) return p.Text("DataForm", edit);
+    if (ui::Screen().FindForm("DataForm")) return shell::BirthFieldText(edit);
     return p.s.DatRec1[static_cast<std::size_t>(field)];
 }
 
@@ -46,7 +47,7 @@ ReportChart CurrentReportChart(shell::Program& p) {
     CalcAspects(p.AspTable, opt, charts, m);
     c.aspects = m.AspMatrix;
     c.keyOf = TextKeys(s);
-    c.shown = p.Text("KartForm", "Existing");
+    c.shown = p.Own<shell::NatalSettings>()->Shown;
     c.rules = p.Svc.SignRuledBy;
     if (const Catalogues* cat = p.Find<Catalogues>()) {
         c.stars = &cat->Stars;

@@ -16,6 +16,13 @@ void RegisterInterpWindows(shell::Program& p, InterpServices services) {
     auto reports = services.Reports;
     p.FormClasses.Register("Interp", [&p, reports] { return new TInterp(p, reports); });
     p.FormClasses.Register("IntSet", [&p] { return new TIntSet(p); });
+    // The degree window's texts are the files this window names, once it is there.
+    p.Svc.DegreeTextFiles = [] {
+        const auto* set = dynamic_cast<const TIntSet*>(ui::Screen().FindForm("IntSet"));
+        if (!set) return std::pair<std::string, std::string>();
+        const TextBaseSettings t = set->Settings();
+        return std::pair(t[BaseId::Rgradus].file, t[BaseId::Ggradus].file);
+    };
     auto starKnown = services.StarKnown;
     p.FormClasses.Register("Intxt", [&p, starKnown] { return new TIntxt(p, starKnown); });
 

@@ -9,6 +9,7 @@
 #include "shell/BirthApply.h"
 #include "shell/ClipForm.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 
 #include <cerrno>
@@ -481,7 +482,7 @@ void CommLink::RunCommand(const std::string& line) {
     if (verb == "InitScr") {
         f.ScreenMode = 'W';
         f.RealTimeMode = false;
-        p_.SetChecked("DataForm", "OneButton", true);
+        p_.Own<ChartKindSettings>().SetNatal();
         if (p_.Tech) p_.Tech->StopDynamics();
         CloseModalWindow(ModalWindowName()); // a message box the user has not answered
         const std::vector<TForm*> forms = Screen().Forms();

@@ -15,6 +15,7 @@
 #include "shell/CommLink.h"
 #include "shell/ScreenSaver.h"
 #include "shell/SessionEnd.h"
+#include "shell/Settings.h"
 #include "shell/ShellWindows.h"
 #include "shell/Sound.h"
 #include "shell/StartFailure.h"
@@ -511,7 +512,7 @@ void TForm1::RunStartSteps() {
         // No saved state (first start, or lost): the default layout for this screen.
         p_.Tech->LayoutMainControls(true);
     }
-    if (!p_.Checked("GenSet", "LastChartRunBox")) p_.SetChecked("DataForm", "OneButton", true);
+    if (!p_.Own<GeneralSettings>()->LastChartRun) p_.Own<ChartKindSettings>().SetNatal();
     p_.Tech->LoadFontSetting();
     p_.Tech->ApplyFontToAllForms();
     p_.RunStartSteps(StartStage::Fonts);
@@ -575,13 +576,13 @@ void TForm1::RunStartSteps() {
                 if (s.SoundOn) MediaPlayer->Play();
                 StartStep("Player OK");
             } else {
-                p_.SetChecked("GenSet", "SoundCheckBox", false);
+                p_.Own<GeneralSettings>().Set(&GeneralValues::Sound, false);
                 if (TForm* g = Screen().FindForm("GenSet"))
                     if (auto* box = g->Find<TCheckBox>("SoundCheckBox")) box->setEnabled(false);
                 StartStep("Player Error");
             }
         } else {
-            p_.SetChecked("GenSet", "SoundCheckBox", false);
+            p_.Own<GeneralSettings>().Set(&GeneralValues::Sound, false);
             if (TForm* g = Screen().FindForm("GenSet"))
                 if (auto* box = g->Find<TCheckBox>("SoundCheckBox")) box->setEnabled(false);
             StartStep("No file " + wav);
@@ -618,8 +619,8 @@ void TForm1::RunStartSteps() {
     }
 
     // Real time, the last double chart, panel hints, the tool panel, menu captions.
-    f.RealTimeMode = p_.Checked("GenSet", "StartAsClock");
-    if (p_.Checked("DataForm", "TwoButton") && p_.Checked("GenSet", "LastChartRunBox")) {
+    f.RealTimeMode = p_.Own<GeneralSettings>()->StartAsClock;
+    if (p_.Own<ChartKindSettings>()->Double && p_.Own<GeneralSettings>()->LastChartRun) {
         TForm* data = Screen().FindForm("DataForm");
         auto* combo = data ? data->Find<TComboBox>("ComboBox") : nullptr;
         if (combo) TTech::SyncComboIndex(*combo);
@@ -627,13 +628,13 @@ void TForm1::RunStartSteps() {
         if (combo && combo->ItemIndex() != 1 && p_.Svc.RunChartHistory) {
             const bool stars = f.StarsRecalc;
             f.StarsRecalc = true;
-            p_.Svc.RunChartHistory(1, p_.Checked("GenSet", "BckRealStartBox"));
+            p_.Svc.RunChartHistory(1, p_.Own<GeneralSettings>()->BackRealStart);
             f.StarsRecalc = stars;
         }
     }
     SetHint(Panel2, GetMsgText(s, 152));
     SetHint(PrecessPanel, GetMsgText(s, 153));
-    ToolPanelFloating = p_.Checked("GenSet", "ToolCheckBox");
+    ToolPanelFloating = p_.Own<GeneralSettings>()->ToolPanelFloating;
     SetIngressMenuCaptions();
 
     // Running: the main clock starts.
@@ -659,9 +660,7 @@ void TForm1::RunStartSteps() {
 // computer's zone when the own place has none).
 void TForm1::SetRealTimeAtStart() {
     AstroDat& s = p_.s;
-    const OwnPlace place{p_.Text("QorLoc", "astdT"), p_.Text("QorLoc", "astLat"),
-                         p_.Text("QorLoc", "astLong"), p_.Text("QorLoc", "astCity"),
-                         p_.Text("QorLoc", "astCountry")};
+    const OwnPlace place = p_.Own<OwnPlaceSettings>().Get();
     const RealTimeFields fields = SetRealTime(place, UtcSecondsNow());
     if (TForm* data = Screen().FindForm("DataForm")) {
         const std::pair<const char*, const std::string*> edits[] = {
@@ -708,8 +707,8 @@ void TForm1::DataFormToDatRec() {
     r[kRecZone] = MomentZoneText(m.ZoneMinutes);
     r[kRecLat] = FormatLatitude(s.ChartLat);
     r[kRecLong] = FormatLongitude(s.ChartLong);
-    r[kRecCity] = p_.Text("QorLoc", "astCity");
-    r[kRecCountry] = p_.Text("QorLoc", "astCountry");
+    r[kRecCity] = p_.Own<OwnPlaceSettings>()->city;
+    r[kRecCountry] = p_.Own<OwnPlaceSettings>()->country;
 }
 
 // --- Shutdown -----------------------------------------------------------------------------
@@ -732,7 +731,7 @@ std::vector<TransientSetting> TForm1::TransientSettings() const {
     std::vector<TransientSetting> out;
     for (const TransientOption& t : kTransientOptions) out.push_back({t.form, t.component, t.off});
     // A double chart's transits go back to the transit kind.
-    if (p_.Checked("DataForm", "TwoButton"))
+    if (p_.Own<ChartKindSettings>()->Double)
         out.push_back({"DataForm", "ComboBox", Lang(p_.s, "Транзит"_cp, "Transit")});
     return out;
 }

@@ -4,6 +4,7 @@
 #include "shell/CommLink.h"
 #include "shell/MainForm.h"
 #include "shell/Printing.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 
 #include "core/Files.h"
@@ -98,15 +99,17 @@ const ItemDef kItems[] = {
     {"ScreensMenu", "Nvoid", "Пустой экран", nullptr, ACTION(f.SwitchScreen('V'))},
     {"TablMenu", "N99", "Таблицы эфемерид", nullptr, ACTION({
          // The ephemeris tables are geocentric, without parallax, the Black Moon the apogee.
-         const std::pair<const char*, const char*> off[] = {
-             {"KartForm", "HelioBox"}, {"GenSet", "MoonParall"}, {"KartForm", "SfocusButton"}};
-         bool kept[3];
-         for (int i = 0; i < 3; ++i) {
-             kept[i] = p.Checked(off[i].first, off[i].second);
-             p.SetChecked(off[i].first, off[i].second, false);
-         }
+         NatalSettings& natal = p.Own<NatalSettings>();
+         GeneralSettings& general = p.Own<GeneralSettings>();
+         const bool helio = natal->Helio, parallax = general->MoonParallax,
+                    focus = natal->FocusBlackMoon;
+         natal.Set(&NatalValues::Helio, false);
+         general.Set(&GeneralValues::MoonParallax, false);
+         natal.Set(&NatalValues::FocusBlackMoon, false);
          f.OpenToolWindow("Tab");
-         for (int i = 0; i < 3; ++i) p.SetChecked(off[i].first, off[i].second, kept[i]);
+         natal.Set(&NatalValues::Helio, helio);
+         general.Set(&GeneralValues::MoonParallax, parallax);
+         natal.Set(&NatalValues::FocusBlackMoon, focus);
      })},
     {"TablMenu", "N100", "Журнал Лунных дней", nullptr, ACTION(MoonTableOfItem(f, "N100"))},
     {"TablMenu", "N103", "Апогей и перигей Луны", nullptr, ACTION(MoonTableOfItem(f, "N103"))},
@@ -142,7 +145,7 @@ const ItemDef kItems[] = {
     {"MiscMenu", "N74", "Календарь-&Прогноз", "Calend", nullptr},
     {"MiscMenu", "N75", "Движение планет", "MovPln", nullptr},
     {"MiscMenu", "N76", "&Луна в знаках Зодиака", nullptr, ACTION({
-         if (p.Checked("DataForm", "TwoButton") && p.ItemIndex("DataForm", "ComboBox", 0) != 0)
+         if (p.Own<ChartKindSettings>()->Double && p.Own<ChartKindSettings>()->Method != 0)
              Screen().Dlg().Message(MsgKind::Information, GetMsgText(p.s, 109), MsgButtons::Ok);
          else
              f.OpenToolWindow("MoonSgn");

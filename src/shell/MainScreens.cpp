@@ -3,6 +3,7 @@
 #include "shell/ClipForm.h"
 #include "shell/CommLink.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/ShellWindows.h"
 #include "shell/Tech.h"
 
@@ -205,12 +206,12 @@ void TForm1::SwitchScreen(char mode) {
         Delay(s, 100);
         f.ScreenMode = 'C';
         HelpContext = 400;
-        p_.SetChecked("sky", "SunBox", false);
+        if (const ScreenHandler* h = p_.Svc.ScreenOf('C'); h && h->Entered) h->Entered();
         p_.DrawScreen('C');
         break;
     case 'G':
         f.ScreenMode = ' ';
-        clear(p_.Checked("GeoSet", "ConturBox") ? 0xFFFFFF : 0x804000);
+        clear(p_.Own<MapSettings>()->Contour ? 0xFFFFFF : 0x804000);
         Delay(s, 10);
         f.ScreenMode = 'G';
         HelpContext = 500;
@@ -398,7 +399,7 @@ void TForm1::PaintBoxMouseDown(MouseButton b, Shift shift, int x, int y) {
 }
 
 void TForm1::PaintBoxMouseMove(Shift shift, int x, int y) {
-    if (p_.Checked("GenSet", "ToolCheckBox") && !(shift & (ssLeft | ssRight | ssMiddle)))
+    if (p_.Own<GeneralSettings>()->ToolPanelFloating && !(shift & (ssLeft | ssRight | ssMiddle)))
         SetVisible(ToolPanel, y <= 27);
     const ScreenHandler* screen = p_.Svc.ScreenOf(p_.Flags.ScreenMode);
     if (screen && screen->MouseMove) screen->MouseMove(shift, x, y);

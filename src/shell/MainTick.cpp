@@ -4,6 +4,7 @@
 #include "shell/CommLink.h"
 #include "shell/FlagScope.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/ShellWindows.h"
 #include "shell/Tech.h"
 
@@ -94,7 +95,7 @@ void TForm1::MainClockTickRun() {
             OpenToolWindow("QorLoc");
     }
     // 5-6. The stepping windows move the source chart unless a double chart is shown.
-    const bool doubleChart = p_.Checked("DataForm", "TwoButton");
+    const bool doubleChart = p_.Own<ChartKindSettings>()->Double;
     if ((scr.FindForm("Dinamic") || scr.FindForm("Loc")) && !doubleChart && !f.SourceData) {
         f.SourceData = true;
         if (p_.Svc.SetDynamicsCaptions) p_.Svc.SetDynamicsCaptions();
@@ -128,7 +129,7 @@ void TForm1::MainClockTickRun() {
     {
         const bool mapScreen = f.ScreenMode == 'A' || f.ScreenMode == 'G';
         if (!mapScreen && !GeoPanel->isHidden()) SetVisible(GeoPanel, false);
-        if (mapScreen && GeoPanel->isHidden() && p_.Checked("GeoSet", "GeoCoordBox"))
+        if (mapScreen && GeoPanel->isHidden() && p_.Own<MapSettings>()->CoordPanel)
             SetVisible(GeoPanel, true);
     }
     // 13. Pan and zoom buttons on the screens that move.
@@ -178,7 +179,7 @@ void TForm1::RealTimerTimer() {
 
     // The computer's moment, in the zone of the chart it sets.
     const long long now = UtcSecondsNow();
-    const bool doubleChart = p_.Checked("DataForm", "TwoButton");
+    const bool doubleChart = p_.Own<ChartKindSettings>()->Double;
     auto setMoment = [&s](const std::string& date, const std::string& time) {
         const auto d = ParseMomentDate(date);
         const auto t = ParseMomentTime(time);

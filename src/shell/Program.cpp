@@ -85,45 +85,16 @@ Program::~Program() {
     if (gProgram == this) gProgram = nullptr;
 }
 
-bool Program::Checked(const std::string& form, const std::string& box, bool otherwise) const {
-    TForm* f = Screen().FindForm(form);
-    const Component* c = f ? f->FindComponent(box) : nullptr;
-    if (!c) return otherwise;
-    if (c->kind == Kind::CheckBox) return c->as<TCheckBox>()->Checked();
-    if (c->kind == Kind::RadioButton) return c->as<TRadioButton>()->Checked();
-    if (c->kind == Kind::SpeedButton) return c->as<TSpeedButton>()->Down();
-    if (c->kind == Kind::MenuItem) return c->as<TMenuItem>()->Checked();
-    return otherwise;
+std::string BirthFieldText(const std::string& edit) {
+    const TForm* f = Screen().FindForm("DataForm");
+    const auto* e = f ? f->Find<TEdit>(edit) : nullptr;
+    return e ? e->Text() : std::string();
 }
 
-void Program::SetChecked(const std::string& form, const std::string& box, bool on) {
-    TForm* f = Screen().FindForm(form);
-    const Component* c = f ? f->FindComponent(box) : nullptr;
-    if (!c) return;
-    if (c->kind == Kind::CheckBox)
-        c->as<TCheckBox>()->SetChecked(on);
-    else if (c->kind == Kind::RadioButton)
-        c->as<TRadioButton>()->SetChecked(on);
-    else if (c->kind == Kind::MenuItem)
-        c->as<TMenuItem>()->SetChecked(on);
-}
-
-std::string Program::Text(const std::string& form, const std::string& control) const {
-    TForm* f = Screen().FindForm(form);
-    const Component* c = f ? f->FindComponent(control) : nullptr;
-    if (!c) return {};
-    if (c->kind == Kind::Edit) return c->as<TEdit>()->Text();
-    if (c->kind == Kind::ComboBox) return c->as<TComboBox>()->Text();
-    return {};
-}
-
-int Program::ItemIndex(const std::string& form, const std::string& control, int otherwise) const {
-    TForm* f = Screen().FindForm(form);
-    const Component* c = f ? f->FindComponent(control) : nullptr;
-    if (!c) return otherwise;
-    if (c->kind == Kind::RadioGroup) return c->as<TRadioGroup>()->ItemIndex();
-    if (c->kind == Kind::ComboBox) return c->as<TComboBox>()->ItemIndex();
-    return otherwise;
+bool BirthFieldChecked(const std::string& box) {
+    const TForm* f = Screen().FindForm("DataForm");
+    const auto* b = f ? f->Find<TCheckBox>(box) : nullptr;
+    return b && b->Checked();
 }
 
 void Program::DrawScreen(char mode) {

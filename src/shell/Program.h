@@ -58,6 +58,9 @@ struct ScreenHandler {
     std::function<void(ui::MouseButton, ui::Shift, int x, int y)> MouseDown, MouseUp;
     std::function<void(ui::Shift, int x, int y)> MouseMove;
     std::function<void()> DblClick;
+    // The screen is switched to, before its first drawing (the celestial sphere leaves the
+    // fixed Sun).
+    std::function<void()> Entered;
     // A navigation key; true when the screen used it.
     std::function<bool(int key, ui::Shift)> NavKey;
     // One step of a held pan or zoom button: "LeftPan", "RightPan", "UpPan", "DownPan",
@@ -190,6 +193,9 @@ struct Services {
     // The natal chart's printed page (chart) on a printer's page, a PDF file or an image: the
     // main window's "print the natal chart"; false when the page could not be drawn.
     std::function<bool(QPaintDevice&)> PrintPage;
+    // The degree texts (interp): the files the interpretation-files window names, first and
+    // second (empty: the default file).
+    std::function<std::pair<std::string, std::string>()> DegreeTextFiles;
     // The sky data (sky): the star positions of the chart time, the chart time (centuries)
     // of their last computation, and the name of record n of the body table.
     Action ComputeStarPositions;
@@ -313,12 +319,6 @@ public:
     // screens switch (ScreenMode ' '). The one way a screen is redrawn.
     void DrawScreen(char mode);
 
-    // The check state of a box of a window, or `otherwise` when the window or box is missing.
-    bool Checked(const std::string& form, const std::string& box, bool otherwise = false) const;
-    void SetChecked(const std::string& form, const std::string& box, bool on);
-    // The text of an edit or combo box of a window, or empty.
-    std::string Text(const std::string& form, const std::string& control) const;
-    int ItemIndex(const std::string& form, const std::string& control, int otherwise = -1) const;
     // The aspect matrix of the current chart (into Aspects).
     void CalcCurrentAspects();
 
@@ -334,5 +334,10 @@ private:
 
 // The one Program of the run (set while one exists).
 Program* TheProgram();
+
+// A field of the birth-data window as it stands: the text of an edit, the state of a check
+// box; empty (false) without the window. The birth data are still that window's fields.
+std::string BirthFieldText(const std::string& edit);
+bool BirthFieldChecked(const std::string& box);
 
 } // namespace qor::shell

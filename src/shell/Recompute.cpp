@@ -10,6 +10,7 @@
 #include "core/Text.h"
 #include "core/TimeStep.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 
 namespace qor::shell {
 
@@ -87,7 +88,7 @@ void TTech::RefreshPass() {
         CalcChart(s, p_.ChartOpt, p_.GeneralOpt, 0);
     if (svc.ClearLabelOffsets) svc.ClearLabelOffsets();
 
-    if ((f.StarsRecalc || p_.ItemIndex("GenSet", "PrecessGroup") == 2) && svc.ComputeStarPositions)
+    if ((f.StarsRecalc || p_.Own<GeneralSettings>()->Precession == 2) && svc.ComputeStarPositions)
         svc.ComputeStarPositions();
 
     if (f.ScreenMode != 'W' && FormExists("AspTabl")) {

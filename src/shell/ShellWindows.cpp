@@ -4,6 +4,7 @@
 #include "shell/AstrCalc.h"
 #include "shell/ParsWindow.h"
 #include "shell/SetBase.h"
+#include "shell/Settings.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/StartWindows.h"
 #include "shell/Tech.h"
@@ -47,7 +48,11 @@ void RegisterShellWindows(Program& p) {
     if (!p.Engine) p.Engine = std::make_unique<CurrentChart>(p.s, p.ChartOpt, p.GeneralOpt);
 
     ui::FormClasses& classes = p.FormClasses;
-    classes.Register("GenSet", [&p] { return new TGenSet(p.s, p.Hooks); });
+    classes.Register("GenSet", [&p] {
+        auto* g = new TGenSet(p.s, p.Hooks);
+        p.Own<GeneralSettings>().Bind(*g);
+        return g;
+    });
     classes.Register("Colorf", [] { return new TColorf; });
     classes.Register("Paragr", [] { return new TParagr; });
     classes.Register("Form2", [&p] { return new TForm2(p.s); });

@@ -6,6 +6,8 @@
 #include "shell/StarsAtChart.h"
 #include "shell/Tech.h"
 #include "sky/CosmosInput.h"
+#include "sky/CosmosTools.h"
+#include "sky/CosmosWindows.h"
 #include "sky/SkyData.h"
 #include "sky/SpaceShip.h"
 #include "sky/Surface.h"
@@ -67,14 +69,18 @@ private:
 
 CosmosDrawOptions GatherCosmosOptions(const shell::Program& p) {
     CosmosDrawOptions o;
-    o.EqatorBox = p.Checked("OrbitSet", "EqatorBox", false);
-    o.ImageBox = p.Checked("OrbitSet", "ImageBox", true);
-    const std::string ring = Trim(p.Text("ImgDes", "SatRingEdit"));
-    if (!ring.empty()) o.SatRingColour = static_cast<ui::Colour>(StrToIntDef0(ring));
-    o.ShowNumbBox = p.Checked("ImgDes", "ShowNumbBox", false);
+    // The cosmos view's own windows, when they are there.
+    if (const auto* orbits = dynamic_cast<const TOrbitSet*>(ui::Screen().FindForm("OrbitSet"))) {
+        o.EqatorBox = orbits->EqatorBox->Checked();
+        o.ImageBox = orbits->ImageBox->Checked();
+    }
+    if (const auto* des = dynamic_cast<const TImgDes*>(ui::Screen().FindForm("ImgDes"))) {
+        const std::string ring = Trim(des->SatRingEdit->Text());
+        if (!ring.empty()) o.SatRingColour = static_cast<ui::Colour>(StrToIntDef0(ring));
+        o.ShowNumbBox = des->ShowNumbBox->Checked();
+        o.NumSpinValue = des->NumSpinEdit->Value();
+    }
     if (const SkyData* d = p.Find<SkyData>()) o.SelectedSozv = d->SelectedSozv;
-    if (ui::TForm* des = ui::Screen().FindForm("ImgDes"))
-        if (auto* spin = des->Find<ui::TSpinEdit>("NumSpinEdit")) o.NumSpinValue = spin->Value();
     return o;
 }
 

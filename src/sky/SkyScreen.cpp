@@ -435,6 +435,9 @@ std::shared_ptr<SkySphere> RegisterSkySphere(shell::Program& p, SkyData& data) {
     };
     screen.NavKey = [self](int key, Shift shift) { return self->NavKey(key, shift); };
     screen.Pan = [self](const std::string& button) { self->Pan(button); };
+    screen.Entered = [] {
+        if (auto* w = dynamic_cast<Tsky*>(Screen().FindForm("sky"))) w->SunBox->SetChecked(false);
+    };
     screen.Horizontal = [self] { return self->SkySystem == kSkyHorizontal; };
     return sphere;
 }

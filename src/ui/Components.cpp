@@ -256,7 +256,13 @@ void TLabel::SetCaption(const std::string& t) {
 // --- TEdit --------------------------------------------------------------------------------------
 
 TEdit::TEdit(QWidget* parent) : WithKeys<QLineEdit>(parent) {
+    // Every change of the text reaches OnBound (SetText and the user's edits call it themselves
+    // first, before OnChange).
+    QObject::connect(this, &QLineEdit::textChanged, [this] {
+        if (OnBound) OnBound();
+    });
     QObject::connect(this, &QLineEdit::textEdited, [this] {
+        if (OnBound) OnBound();
         if (OnChange) OnChange();
     });
 }
@@ -267,6 +273,7 @@ void TEdit::SetText(const std::string& t) {
     const QString q = ToQ(t);
     if (q == text()) return;
     setText(q);
+    if (OnBound) OnBound();
     if (OnChange) OnChange();
 }
 void TEdit::focusInEvent(QFocusEvent* e) {
@@ -689,10 +696,15 @@ TComboBox::TComboBox(QWidget* parent) : WithKeys<QComboBox>(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     lineEdit()->installEventFilter(new PressOpensList(this));
+    QObject::connect(this, &QComboBox::currentTextChanged, [this] {
+        if (OnBound) OnBound();
+    });
     QObject::connect(this, &QComboBox::activated, [this](int) {
+        if (OnBound) OnBound();
         if (!quiet_ && OnChange) OnChange();
     });
     QObject::connect(lineEdit(), &QLineEdit::textEdited, [this] {
+        if (OnBound) OnBound();
         if (!quiet_ && OnChange) OnChange();
     });
 }
@@ -703,6 +715,7 @@ void TComboBox::SetText(const std::string& t) {
     quiet_ = true;
     setEditText(ToQ(t));
     quiet_ = false;
+    if (OnBound) OnBound();
 }
 std::vector<std::string> TComboBox::Items() const {
     std::vector<std::string> out;
@@ -718,6 +731,7 @@ void TComboBox::SetItems(const std::vector<std::string>& items) {
     setCurrentIndex(-1);
     setEditText(text);
     quiet_ = false;
+    if (OnBound) OnBound();
 }
 void TComboBox::SetItem(int i, const std::string& t) {
     if (i < 0 || i >= count()) return;
@@ -733,6 +747,7 @@ void TComboBox::SetItemIndex(int i) {
     setCurrentIndex(i >= 0 && i < count() ? i : -1);
     if (i < 0) setEditText(QString());
     quiet_ = false;
+    if (OnBound) OnBound();
 }
 int TComboBox::IndexOf(const std::string& t) const {
     return findText(ToQ(t), Qt::MatchExactly);
@@ -820,6 +835,7 @@ void TButton::Click() {
 
 TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
     QObject::connect(this, &QRadioButton::toggled, [this](bool on) {
+        if (OnBound) OnBound();
         if (on && !quiet_ && OnClick) OnClick();
     });
 }
@@ -858,6 +874,7 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButto
     QObject::connect(group_, &QButtonGroup::idClicked, [this](int id) {
         if (id == index_) return;
         index_ = id;
+        if (OnBound) OnBound();
         if (OnClick) OnClick();
     });
 }
@@ -890,6 +907,7 @@ void TRadioGroup::SetItems(const std::vector<std::string>& items) {
         buttons_[static_cast<std::size_t>(keep)]->setChecked(true);
         index_ = keep;
     }
+    if (OnBound) OnBound();
 }
 void TRadioGroup::SetItem(int i, const std::string& t) {
     if (i >= 0 && i < ItemCount()) buttons_[static_cast<std::size_t>(i)]->setText(ToQ(t));
@@ -902,6 +920,7 @@ void TRadioGroup::SetItemIndex(int i) {
     group_->setExclusive(true);
     if (i >= 0) buttons_[static_cast<std::size_t>(i)]->setChecked(true);
     index_ = i;
+    if (OnBound) OnBound();
     if (OnClick) OnClick();
 }
 void TRadioGroup::SetColumns(int n) {
@@ -1001,6 +1020,7 @@ void TSpinEdit::SetRange(int lo, int hi) {
 
 TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
     QObject::connect(this, &QCheckBox::toggled, [this] {
+        if (OnBound) OnBound();
         if (!quiet_ && OnClick) OnClick();
     });
 }

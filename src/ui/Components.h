@@ -12,6 +12,11 @@
 //                                                    run nothing
 // User input runs the same handlers. Click() runs a button's or menu item's OnClick.
 //
+// OnBound (check boxes, radio buttons, radio groups, edits, combo boxes) runs on every change of
+// the value, made in code or by the user, quiet or not, before the handler: a settings object
+// bound to the control takes the new value through it (shell/Settings.h), so the handler already
+// reads the new value from the object.
+//
 // All texts are code page 1251 (std::string); QString appears only inside this layer.
 #pragma once
 
@@ -210,7 +215,7 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
     std::string Text() const;
     void SetText(const std::string& text);
-    std::function<void()> OnChange, OnEnter, OnExit, OnClick, OnDblClick;
+    std::function<void()> OnChange, OnEnter, OnExit, OnClick, OnDblClick, OnBound;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -351,7 +356,7 @@ public:
     int IndexOf(const std::string& text) const;
     // Typing into the field; when off, every key is swallowed and only the list chooses.
     void SetTypingAllowed(bool on);
-    std::function<void()> OnChange;
+    std::function<void()> OnChange, OnBound;
 
 private:
     bool quiet_ = false;
@@ -411,7 +416,7 @@ public:
     bool Checked() const { return isChecked(); }
     void SetChecked(bool on);
     void Click();
-    std::function<void()> OnClick;
+    std::function<void()> OnClick, OnBound;
 
 private:
     bool quiet_ = false;
@@ -430,7 +435,7 @@ public:
     int ItemIndex() const { return index_; }
     void SetItemIndex(int i); // -1: none
     void SetColumns(int n);
-    std::function<void()> OnClick;
+    std::function<void()> OnClick, OnBound;
 
 private:
     void Relayout();
@@ -494,7 +499,7 @@ public:
     void SetCaption(const std::string& text);
     bool Checked() const { return isChecked(); }
     void SetChecked(bool on);
-    std::function<void()> OnClick;
+    std::function<void()> OnClick, OnBound;
 
 private:
     bool quiet_ = false;

@@ -33,8 +33,7 @@ std::string UnescapeMemoLine(const std::string& line) {
 
 void AddValue(std::vector<std::string>& lines, const std::string& formName,
               const std::string& componentName, const std::string& value) {
-    lines.push_back(formName + "," + componentName + "," + value);
-    if (value.empty()) lines.push_back(kBlockEnd);
+    for (auto& l : StateValueLines(formName, componentName, value)) lines.push_back(std::move(l));
 }
 
 // A saved pixel count scaled to this screen, to the nearest (ties to even); nothing when it
@@ -91,6 +90,13 @@ bool ReadStateFile(AstroDat& s, const std::string& name, bool main,
 }
 
 } // namespace
+
+std::vector<std::string> StateValueLines(const std::string& form, const std::string& component,
+                                         const std::string& value) {
+    std::vector<std::string> lines{form + "," + component + "," + value};
+    if (value.empty()) lines.emplace_back(kBlockEnd);
+    return lines;
+}
 
 std::vector<StateEntry> ParseStateLines(const std::vector<std::string>& lines) {
     std::vector<StateEntry> out;

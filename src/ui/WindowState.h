@@ -36,6 +36,9 @@ struct StateEntry {
     std::size_t first = 0, count = 0;
 };
 std::vector<StateEntry> ParseStateLines(const std::vector<std::string>& lines);
+// The lines of one value "Form,Component,Value" (an empty value is an empty block).
+std::vector<std::string> StateValueLines(const std::string& form, const std::string& component,
+                                         const std::string& value);
 
 class WindowStateFiles {
 public:

@@ -1,6 +1,7 @@
 // The chart history in the running program: a chart confirmed in one language runs again after
 // a restart in the other, and the start-up runs the last double chart again when asked to.
 #include "MainWindowFixture.h"
+#include "support/Controls.h"
 
 #include "chart/HistoryFile.h"
 #include "core/ChartRecords.h"
@@ -88,8 +89,8 @@ TEST_F(ChartHistoryTest, TheStartRunsTheLastDoubleChartAgainWhenAsked) {
         std::filesystem::remove(dir / "CHist.ini");
         Start();
         UICommands& c = program->Commands;
-        program->SetChecked("GenSet", "LastChartRunBox", true);
-        program->SetChecked("GenSet", "BckRealStartBox", k.realBack);
+        test::SetControlChecked("GenSet", "LastChartRunBox", true);
+        test::SetControlChecked("GenSet", "BckRealStartBox", k.realBack);
         Type("Partner", "12.07.1983", "06:15:00");
         c.RunUICommand("DataForm,BackBtn", "");
         Type("Partner", "12.07.1983", "06:15:00");

@@ -14,6 +14,7 @@
 #include "geo/Coast.h"
 #include "shell/CommLink.h"
 #include "shell/MainForm.h"
+#include "support/Controls.h"
 #include "support/QtApp.h"
 #include "support/RecordingReport.h"
 #include "support/TempDir.h"
@@ -181,7 +182,7 @@ TEST_F(HostileInputTest, AnAspectPageNameFromTheLinkStaysInsideThePageFolder) {
     ASSERT_EQ(Start(), 0);
     program->Form1->Link->ExecMsgCommand("Message;KartForm;Show");
     program->Form1->Link->ExecMsgCommand("Message;KartForm,AspectLetterEdit;..\\..\\evil2");
-    ASSERT_EQ(program->Text("KartForm", "AspectLetterEdit"), "..\\..\\evil2");
+    ASSERT_EQ(test::ControlText("KartForm", "AspectLetterEdit"), "..\\..\\evil2");
     program->Form1->Close();
     dialogs.asked.clear();
     ASSERT_EQ(Start(), 0);

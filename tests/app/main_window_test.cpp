@@ -15,6 +15,7 @@
 #include "shell/MainForm.h"
 #include "shell/StartForms.h"
 #include "shell/Tech.h"
+#include "support/Controls.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 #include "ui/EnglishTexts.h"
@@ -655,7 +656,7 @@ TEST_F(MainWindowTest, FirstTickOpensTheStartWindowOrTheOwnPlaceAndArmsPainting)
     };
     program->Svc.LogUserLocation = [&] { ++logged; };
     program->Svc.TickDuties["test"] = [&] { ++duties; };
-    program->SetChecked("QorLoc", "TimeCheckBox", false);
+    test::SetControlChecked("QorLoc", "TimeCheckBox", false);
     ASSERT_TRUE(form1->FirstTick);
     EXPECT_FALSE(form1->PaintArmed);
     form1->MainClockTickRun();
@@ -671,7 +672,7 @@ TEST_F(MainWindowTest, FirstTickOpensTheStartWindowOrTheOwnPlaceAndArmsPainting)
     // With the zone check asked for and failing, the own place's window opens instead.
     bool zoneAgrees = false;
     program->Svc.CheckComputerZone = [&] { return zoneAgrees; };
-    program->SetChecked("QorLoc", "TimeCheckBox", true);
+    test::SetControlChecked("QorLoc", "TimeCheckBox", true);
     for (TForm* f : std::vector<TForm*>(Screen().Forms()))
         if (f->Name() == "StartShow") delete f;
     TForm* loc = Screen().FindForm("QorLoc");

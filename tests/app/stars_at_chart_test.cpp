@@ -7,6 +7,7 @@
 // places back and must show those of 1879, against ERFA's apparent places from the same
 // catalogue data.
 #include "MainWindowFixture.h"
+#include "support/Controls.h"
 
 #include "chart/Kart.h"
 #include "chart/SabGrad.h"
@@ -93,7 +94,7 @@ class StarsAtChartTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        ASSERT_EQ(program->ItemIndex("GenSet", "PrecessGroup"), 0);
+        ASSERT_EQ(test::ControlItemIndex("GenSet", "PrecessGroup"), 0);
         startStars = Sky().Stars;
         startDeep = Sky().Deep;
         ConfirmChart("Albert Einstein", "14.03.1879", "11:30:00", "+00:40", "48" + kDeg + "24'N",

@@ -14,6 +14,7 @@
 #include "sky/SkyData.h"
 #include "sky/StarTable.h"
 #include "support/ComputerZone.h"
+#include "support/Controls.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"
 
@@ -186,11 +187,11 @@ TEST_F(StartupTest, EveryNowIsTheOwnPlacesWhateverTheComputersZone) {
         const long long pressed = QDateTime::currentSecsSinceEpoch();
         data->Find<TButton>("RealBtn")->Click();
         DatRec fields;
-        fields[kRecDate] = program->Text("DataForm", "DateEdit");
-        fields[kRecTime] = program->Text("DataForm", "TimeEdit");
-        fields[kRecZone] = program->Text("DataForm", "dTEdit");
-        fields[kRecLat] = program->Text("DataForm", "LatEdit");
-        fields[kRecLong] = program->Text("DataForm", "LongEdit");
+        fields[kRecDate] = test::ControlText("DataForm", "DateEdit");
+        fields[kRecTime] = test::ControlText("DataForm", "TimeEdit");
+        fields[kRecZone] = test::ControlText("DataForm", "dTEdit");
+        fields[kRecLat] = test::ControlText("DataForm", "LatEdit");
+        fields[kRecLong] = test::ControlText("DataForm", "LongEdit");
         EXPECT_EQ(fields[kRecZone], "+03:00") << tz;
         const long long now = utcOfRecord(fields);
         EXPECT_GE(now, pressed) << tz;
@@ -218,7 +219,7 @@ TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRun
     const AstroDat& s = program->s;
     EXPECT_EQ(QDate(s.ChartYear, s.ChartMonth, s.ChartDay).daysTo(today) <= 1, true);
     // in the own place's zone (Moscow's until the user sets another)
-    EXPECT_EQ(program->Text("QorLoc", "astdT"), "+03:00");
+    EXPECT_EQ(test::ControlText("QorLoc", "astdT"), "+03:00");
     EXPECT_EQ(s.ChartZone, 180);
     // its record gives the same moment back, and is the start record
     AstroDat unpacked;

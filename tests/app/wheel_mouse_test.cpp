@@ -3,6 +3,7 @@
 // python3-ephem's equinox and new moon and Meeus' example 49.a), the chart menus and the
 // actions each hot spot's right click reaches.
 #include "MainWindowFixture.h"
+#include "support/Controls.h"
 
 #include "chart/AspTablForm.h"
 #include "chart/ExctAspForm.h"
@@ -221,7 +222,7 @@ TEST_F(WheelMouseTest, TheSunDraggedToAriesStopsAtTheEquinox) {
 }
 
 TEST_F(WheelMouseTest, TheMoonDraggedOntoTheSunStopsAtTheNewMoon) {
-    program->SetChecked("GenSet", "MoonParall", false); // geocentric, as the oracles are
+    test::SetControlChecked("GenSet", "MoonParall", false); // geocentric, as the oracles are
     SetChart("15.02.1977;00:00:00");
     AstroDat& s = program->s;
     int moves = 0;
@@ -243,7 +244,7 @@ TEST_F(WheelMouseTest, AStandingOrSlowBodyNeitherCrashesNorJumpsPastTheClamp) {
     EXPECT_FALSE(Mouse().DragBodyToLongitude(5, true, s.PlanetLon[5] + 1.0));
     EXPECT_EQ(First(), start);
     // heliocentric: Pluto crawls, one move is a year at most
-    program->SetChecked("KartForm", "HelioBox", true);
+    test::SetControlChecked("KartForm", "HelioBox", true);
     program->Flags.RealTimeMode = false;
     form1->RedrawNatal();
     ASSERT_TRUE(program->Flags.HelioMode);
@@ -251,7 +252,7 @@ TEST_F(WheelMouseTest, AStandingOrSlowBodyNeitherCrashesNorJumpsPastTheClamp) {
     const long long before = First();
     EXPECT_TRUE(Mouse().DragBodyToLongitude(10, true, s.PlanetLon[10] + 2.0));
     EXPECT_EQ(std::llabs(First() - before), chart::kMaxDragStep);
-    program->SetChecked("KartForm", "HelioBox", false);
+    test::SetControlChecked("KartForm", "HelioBox", false);
 }
 
 TEST_F(WheelMouseTest, ChartMenuCaptions) {

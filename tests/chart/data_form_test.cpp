@@ -9,6 +9,7 @@
 #include "core/Stepping.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
+#include "shell/Settings.h"
 
 #include <QCoreApplication>
 
@@ -220,9 +221,9 @@ TEST_F(DataFormTest, ThePlaceComesFromTheMap) {
     auto* main = new TForm("Form1");
     auto* geo = main->Add<TPanel>("GeoPanel");
     geo->SetCaption("48" + kDeg + "51'N  002" + kDeg + "21'E");
-    auto* geoSet = new TForm("GeoSet");
-    geoSet->Add<TCheckBox>("dTBox")->SetChecked(true);
-    geoSet->Add<TCheckBox>("TimeBox")->SetChecked(false);
+    // The map settings: the zone of the place's longitude, the time left as it is.
+    p->Own<shell::MapSettings>().Set(&shell::MapValues::ZoneOfLongitude, true);
+    p->Own<shell::MapSettings>().Set(&shell::MapValues::ShiftTime, false);
     data->TakeGeoMapPlace("Paris, France ");
     EXPECT_EQ(data->LatEdit->Text(), "48" + kDeg + "51'N");
     EXPECT_EQ(data->LongEdit->Text(), "002" + kDeg + "21'E");

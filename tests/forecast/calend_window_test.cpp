@@ -9,6 +9,7 @@
 #include "core/Text.h"
 #include "forecast/CalendForm.h"
 #include "forecast/TabForm.h"
+#include "support/Controls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -85,8 +86,8 @@ TEST_F(CalendWindowTest, NoOpensTheBirthDataForATransitAndCancelCloses) {
     c->Button1->Click();
     EXPECT_EQ(c->CalendarCount(), 0);
     EXPECT_TRUE(Visible("DataForm"));
-    EXPECT_TRUE(program->Checked("DataForm", "TwoButton"));
-    EXPECT_EQ(program->Text("DataForm", "ComboBox"), Cp("Транзит"));
+    EXPECT_TRUE(test::ControlChecked("DataForm", "TwoButton"));
+    EXPECT_EQ(test::ControlText("DataForm", "ComboBox"), Cp("Транзит"));
 
     dialogs.messageAnswers = {MsgResult::Yes};
     c->Button1->Click();

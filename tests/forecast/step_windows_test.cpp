@@ -8,6 +8,7 @@
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "forecast/TimePlaceForms.h"
+#include "support/Controls.h"
 
 #include <QCoreApplication>
 
@@ -48,7 +49,7 @@ protected:
     TLoc* Loc() { return dynamic_cast<TLoc*>(form1->OpenToolWindow("Loc")); }
     std::string Date() const { return program->s.DatRec1[kRecDate]; }
     std::string Time() const { return program->s.DatRec1[kRecTime]; }
-    std::string Field(const char* name) { return program->Text("DataForm", name); }
+    std::string Field(const char* name) { return test::ControlText("DataForm", name); }
     std::string MarkHint() { return HintOf(form1->Panel2); }
     std::string Msg(int n) { return GetMsgText(program->s, n); }
     void Tick() { program->Svc.TickDuties.at("StepWindows")(); }

@@ -10,6 +10,7 @@
 #include "geo/AtlasWindow.h"
 #include "geo/QorLoc.h"
 #include "geo/ZoneWindow.h"
+#include "support/Controls.h"
 #include "ui/EnglishTexts.h"
 
 #include <QDate>
@@ -58,8 +59,8 @@ protected:
         program->Commands.RunUICommand(target, command);
     }
     TCities* Atlas() { return dynamic_cast<TCities*>(Screen().FindForm("Cities")); }
-    std::string DataField(const char* name) { return program->Text("DataForm", name); }
-    std::string HomeField(const char* name) { return program->Text("QorLoc", name); }
+    std::string DataField(const char* name) { return test::ControlText("DataForm", name); }
+    std::string HomeField(const char* name) { return test::ControlText("QorLoc", name); }
     void OpenBirthData(const std::string& date, const std::string& time) {
         ASSERT_NE(form1->OpenToolWindow("DataForm"), nullptr);
         Run("DataForm,DateEdit", date);
@@ -192,7 +193,7 @@ TEST_F(AtlasWindowTest, EachOpenerLeavesItsButtonsAndATakeNeedsAWindowToTakeIt) 
     EXPECT_EQ(zone->Edit1->Text(), "10");
     EXPECT_EQ(zone->Edit2->Text(), "1");
     EXPECT_EQ(zone->Edit3->Text(), "11");
-    EXPECT_EQ(program->Text("Zone", "Edit3"), "11");
+    EXPECT_EQ(test::ControlText("Zone", "Edit3"), "11");
 }
 
 TEST_F(AtlasWindowTest, TheEnglishCountryFilterShowsBareNamesAndATakeKeepsTheCountry) {

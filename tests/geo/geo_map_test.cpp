@@ -10,6 +10,7 @@
 #include "geo/CitySize.h"
 #include "geo/GeoScreen.h"
 #include "geo/GeoSet.h"
+#include "support/Controls.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -38,7 +39,7 @@ protected:
         QApplication::processEvents();
         form1->FormResize(false);
         for (const char* box : {"GreedBox", "CityBox", "SunBox"})
-            program->SetChecked("GeoSet", box, false);
+            test::SetControlChecked("GeoSet", box, false);
         form1->RunItem("Ngeo");
         ASSERT_EQ(program->Flags.ScreenMode, 'G');
     }
@@ -117,7 +118,7 @@ TEST_F(GeoMapTest, OutlinesLieOnTheFilledMapsCoast) {
     ASSERT_EQ(v.ZoomAt(660, 150, v.mapHeight), GeoZoom::Zoomed); // Europe
     program->DrawScreen('G');
     const QImage filled = Picture().copy();
-    program->SetChecked("GeoSet", "ConturBox", true);
+    test::SetControlChecked("GeoSet", "ConturBox", true);
     program->DrawScreen('G');
     const QImage outline = Picture();
     const GeoColors c = Map().colors;
@@ -148,7 +149,7 @@ TEST_F(GeoMapTest, OutlinesLieOnTheFilledMapsCoast) {
 
 TEST_F(GeoMapTest, TheSunOverheadAtASolsticeAndTheChartsPlace) {
     MapOnly(1800, 900);
-    program->SetChecked("GeoSet", "SunBox", true);
+    test::SetControlChecked("GeoSet", "SunBox", true);
     ChartAt(2024, 6, 20, 20, 51, 55.75, 37.62); // the June solstice, Moscow
     // ERFA: the Sun's apparent place of date (IAU 2006/2000A, aberration from the Earth's
     // barycentric velocity) and the Greenwich apparent sidereal time; ΔT 69.2 s.
@@ -188,11 +189,11 @@ TEST_F(GeoMapTest, TheSunOverheadAtASolsticeAndTheChartsPlace) {
 TEST_F(GeoMapTest, AstroCartoGraphyLinesFollowTheSettingsWindow) {
     MapOnly(1600, 800);
     ChartAt(2010, 12, 14, 12, 0, 55.75, 37.62);
-    program->SetChecked("GeoSet", "CheckBox11", true);
-    program->SetChecked("GeoSet", "CheckBox12", true);
+    test::SetControlChecked("GeoSet", "CheckBox11", true);
+    test::SetControlChecked("GeoSet", "CheckBox12", true);
     program->DrawScreen('G');
     EXPECT_TRUE(Map().acgLabels.empty()); // "Астро * Карто * Графия" is off
-    program->SetChecked("GeoSet", "ACGBox", true);
+    test::SetControlChecked("GeoSet", "ACGBox", true);
     program->DrawScreen('G');
     // the Sun and the Moon (the window's default planets): two meridian labels each
     int meridians = 0, curves = 0;
@@ -208,17 +209,17 @@ TEST_F(GeoMapTest, AstroCartoGraphyLinesFollowTheSettingsWindow) {
         return n;
     };
     EXPECT_GT(count(acg), 2000);
-    program->SetChecked("GeoSet", "ConturBox", true);
+    test::SetControlChecked("GeoSet", "ConturBox", true);
     program->DrawScreen('G');
     const int black = count(0);
     EXPECT_EQ(count(acg), 0);
-    program->SetChecked("GeoSet", "ACGBox", false);
+    test::SetControlChecked("GeoSet", "ACGBox", false);
     program->DrawScreen('G');
     EXPECT_GT(black - count(0), 2000);
-    program->SetChecked("GeoSet", "ACGBox", true);
+    test::SetControlChecked("GeoSet", "ACGBox", true);
     // the major aspects add their curves and meridians; the house curves their labels
     Set()->AspectsGroup->SetItemIndex(1);
-    program->SetChecked("GeoSet", "RealHouseBox", true);
+    test::SetControlChecked("GeoSet", "RealHouseBox", true);
     program->DrawScreen('G');
     int majors = 0, houses = 0;
     for (const AcgLabelSpot& l : Map().acgLabels) {
@@ -236,8 +237,8 @@ TEST_F(GeoMapTest, AstroCartoGraphyLinesFollowTheSettingsWindow) {
 
 TEST_F(GeoMapTest, HoverNamesPlanetsFirstThenCitiesAndTheBirthDataTakesThePlace) {
     MapOnly(1600, 800);
-    program->SetChecked("GeoSet", "SunBox", true);
-    program->SetChecked("GeoSet", "CityBox", true);
+    test::SetControlChecked("GeoSet", "SunBox", true);
+    test::SetControlChecked("GeoSet", "CityBox", true);
     program->DrawScreen('G');
     GeoScreen& scr = Scr();
     const auto [sx, sy] = Map().subPoints[1];
@@ -283,10 +284,10 @@ TEST_F(GeoMapTest, HoverNamesPlanetsFirstThenCitiesAndTheBirthDataTakesThePlace)
              {std::pair{123, 456}, std::pair{1500, 100}, std::pair{800, 400}}) {
             scr.GeoMapMouseMove(x, y);
             EXPECT_EQ(form1->GeoPanel->Caption().substr(0, 7),
-                      program->Text("DataForm", "LatEdit"));
-            const auto lat = ParseLatitude(program->Text("DataForm", "LatEdit"));
-            const auto lon = ParseLongitude(program->Text("DataForm", "LongEdit"));
-            ASSERT_TRUE(lat && lon) << program->Text("DataForm", "LatEdit");
+                      test::ControlText("DataForm", "LatEdit"));
+            const auto lat = ParseLatitude(test::ControlText("DataForm", "LatEdit"));
+            const auto lon = ParseLongitude(test::ControlText("DataForm", "LongEdit"));
+            ASSERT_TRUE(lat && lon) << test::ControlText("DataForm", "LatEdit");
             const auto [ulon, ulat] = v.Unproject(x, y);
             EXPECT_NEAR(*lat * 180 / M_PI * 60, ulat / 10, 0.5) << "level " << level;
             EXPECT_NEAR(*lon * 180 / M_PI * 60, ulon / 10, 0.5) << "level " << level;
@@ -438,9 +439,9 @@ TEST_F(GeoMapTest, SettingsDefaultsColoursAndTheirDialog) {
     EXPECT_EQ(Map().colors.ocean, 0x123456u);
     EXPECT_EQ(Map().colors.label, 0x123456u);
     EXPECT_EQ(w->Memo->Lines()[0], "1193046");
-    program->SetChecked("GeoSet", "GreedBox", false);
-    program->SetChecked("GeoSet", "CityBox", false);
-    program->SetChecked("GeoSet", "SunBox", false);
+    test::SetControlChecked("GeoSet", "GreedBox", false);
+    test::SetControlChecked("GeoSet", "CityBox", false);
+    test::SetControlChecked("GeoSet", "SunBox", false);
     program->DrawScreen('G');
     EXPECT_EQ(FromQColor(Picture().pixelColor(5, Picture().height() / 2)), 0x123456u); // Pacific
     Start();

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "geo/ComputerZone.h"
 #include "geo/QorLoc.h"
+#include "support/Controls.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -137,7 +138,7 @@ TEST_F(OwnPlaceTest, TheStartLogNotesThePlaceAndTheClock) {
     w->astdT->SetText("+03:00");
     EXPECT_FALSE(program->Svc.CheckComputerZone());
     // Unless the check is not asked for.
-    program->SetChecked("QorLoc", "TimeCheckBox", false);
+    test::SetControlChecked("QorLoc", "TimeCheckBox", false);
     EXPECT_TRUE(program->Svc.CheckComputerZone());
 }
 

@@ -5,6 +5,7 @@
 // from the same places.
 #include "InterpWindowFixture.h"
 #include "NatalReportSupport.h"
+#include "shell/Settings.h"
 
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
@@ -455,6 +456,7 @@ TEST_F(PairReportsTest, SynastryBySex) {
     Charts("synastry");
     ui::TForm data("DataForm");
     auto* combo = data.Add<ui::TComboBox>("ComboBox");
+    P().Own<shell::ChartKindSettings>().Bind(data); // the stand-in holds the kind
     combo->addItems({"Transit", "Synastry"});
     combo->setCurrentIndex(1);
     data.show();
@@ -494,6 +496,7 @@ TEST_F(PairReportsTest, SynastryBySex) {
 TEST_F(PairReportsTest, PartnerPointsInTheNativesHouses) {
     ui::TForm data("DataForm");
     auto* combo = data.Add<ui::TComboBox>("ComboBox");
+    P().Own<shell::ChartKindSettings>().Bind(data); // the stand-in holds the kind
     combo->addItems({"Transit", "Synastry"});
     combo->setCurrentIndex(1);
     std::string text;
@@ -558,6 +561,7 @@ TEST_F(PairReportsTest, ShippedSynastryTextsReadTheSameWhicheverChartIsTheMainOn
                 Make(english);
                 ui::TForm data("DataForm");
                 auto* combo = data.Add<ui::TComboBox>("ComboBox");
+                P().Own<shell::ChartKindSettings>().Bind(data); // the stand-in holds the kind
                 combo->addItems({"Transit", "Synastry"});
                 combo->setCurrentIndex(1);
                 data.show();

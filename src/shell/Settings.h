@@ -1,0 +1,178 @@
+// The settings objects: the options of a settings window that the rest of the program reads or
+// sets, as one typed object owned through Program::Own<T>(). Nothing outside the window reads its
+// controls; it reads the object.
+//
+//   - The window binds its controls to the object when it is made (BindSettings): from then on a
+//     change of a control is the object's at once, before the control's handler runs (OnBound of
+//     the forms layer), and a change of the object (Set) is put into the control, which runs its
+//     handler as any change made in code does. The command link's paths set the controls and so
+//     land on the same object.
+//   - Without its window (tests that make none, or after it is gone) the object keeps its values:
+//     at first the defaults that hold when the window is missing.
+//   - The object reads and writes its values as the window-state lines "Form,Component,Value"
+//     (ui/WindowState.h), so a state file it rewrites keeps every byte of what it does not change.
+#pragma once
+
+#include "core/Files.h"
+#include "core/Stepping.h"
+#include "ui/Components.h"
+#include "ui/WindowState.h"
+
+#include <QPointer>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace qor::ui {
+class TForm;
+}
+
+namespace qor::shell {
+
+class Program;
+
+// What every settings object shares: its window's name, its values by component name, the
+// binding and the state-line codec. The typed objects below declare their fields.
+class SettingsObject {
+public:
+    explicit SettingsObject(std::string form) : form_(std::move(form)) {}
+    virtual ~SettingsObject();
+    SettingsObject(const SettingsObject&) = delete;
+    SettingsObject& operator=(const SettingsObject&) = delete;
+
+    const std::string& Form() const { return form_; }
+
+    // Takes the values of its components from state lines; what the lines do not name keeps
+    // its value. A bound window's controls follow.
+    void Load(const std::vector<ui::StateEntry>& entries);
+    // Writes its values into state lines in place: each line (or block) of one of its components
+    // becomes the value's lines; every other line stays as it is. The number of values written.
+    std::size_t SaveInto(std::vector<std::string>& lines) const;
+    // Its own value lines, in the order the fields are declared.
+    std::vector<std::string> Lines() const;
+    // A state file ("main.ini", "QorLoc.ini", a settings file "wrk\*.nch"): LoadFile takes the
+    // values it names; SaveFile writes them into it (atomically; the other lines as they were,
+    // a missing file gets its own lines). A failed save leaves the file as it was.
+    IoResult LoadFile(const fs::path& file);
+    IoResult SaveFile(const fs::path& file) const;
+
+    // Binds the controls of `form` that carry its components (a missing one is left out); the
+    // object takes their values now. A control that is gone is unbound by itself.
+    void Bind(ui::TForm& form);
+    bool Bound() const { return !bound_.isNull(); }
+
+protected:
+    // The fields, by the component that shows them. `stored`: the value is the one the state
+    // files keep for that component (a combo box keeps its text, not its item index).
+    void Declare(std::string component, bool& value);
+    void Declare(std::string component, int& value, bool stored = true);
+    void Declare(std::string component, std::string& value);
+    // Called after a field changed through Set: puts it into its control.
+    void Pushed(const void* field);
+
+private:
+    struct Field {
+        std::string component;
+        std::variant<bool*, int*, std::string*> value;
+        bool stored = true;
+        QPointer<QObject> control; // while bound
+        ui::Kind kind = ui::Kind::Other;
+    };
+    std::string ValueText(const Field& f) const;
+    void SetFromText(const Field& f, const std::string& text);
+    void Pull(const Field& f);
+    void Push(const Field& f);
+    const Field* FieldOf(const std::string& component) const;
+    std::string form_;
+    std::vector<Field> fields_;
+    QPointer<ui::TForm> bound_;
+};
+
+// A settings object over a plain struct of values: read with Get() (or ->), change with Set.
+template <class V> class Settings : public SettingsObject {
+public:
+    using SettingsObject::SettingsObject;
+    const V& Get() const { return v_; }
+    const V* operator->() const { return &v_; }
+    // Changes one value; the bound control follows (and runs its handler) when it changed.
+    template <class T, class U> void Set(T V::*field, U&& value) {
+        T& f = v_.*field;
+        if (f == value) return;
+        f = std::forward<U>(value);
+        Pushed(&f);
+    }
+
+protected:
+    V v_;
+};
+
+// --- The general settings ("GenSet") --------------------------------------------------------
+struct GeneralValues {
+    bool LastChartRun = false;      // LastChartRunBox: start with the last chart's kind
+    bool Sound = false;             // SoundCheckBox
+    bool StartAsClock = false;      // StartAsClock: start in real time
+    bool BackRealStart = false;     // BckRealStartBox: the history's background at start
+    bool ToolPanelFloating = false; // ToolCheckBox
+    int Precession = -1;            // PrecessGroup: 0 none, 1 on each new chart, 2 always
+    int PrinterFont = 1;            // PrinterFontRadioGroup: 0 the outside face, 1 the own
+    bool MoonParallax = false;      // MoonParall: the topocentric Moon
+};
+class GeneralSettings : public Settings<GeneralValues> {
+public:
+    GeneralSettings();
+};
+
+// --- The map settings ("GeoSet") ------------------------------------------------------------
+struct MapValues {
+    bool Contour = false;         // ConturBox: the land as contours on white
+    bool CoordPanel = false;      // GeoCoordBox: the coordinates panel follows the pointer
+    bool Prompt = true;           // PromptCheckBox: the map's hints
+    bool ZoneOfLongitude = false; // dTBox: a place from the map takes its longitude's zone
+    bool ShiftTime = false;       // TimeBox: ... and the time moves with it
+};
+class MapSettings : public Settings<MapValues> {
+public:
+    MapSettings();
+};
+
+// --- The own place ("QorLoc") ---------------------------------------------------------------
+// The texts as the window keeps them (core/Stepping.h): astdT, astLat, astLong, astCity,
+// astCountry.
+class OwnPlaceSettings : public Settings<OwnPlace> {
+public:
+    OwnPlaceSettings();
+};
+
+// --- The natal-chart settings ("KartForm") that other windows read ---------------------------
+struct NatalValues {
+    bool Helio = false;          // HelioBox: heliocentric
+    bool FocusBlackMoon = false; // SfocusButton: the Black Moon as the orbit's second focus
+    bool Major = true;           // MajorCheck
+    bool Minor = true;           // MinorCheck
+    std::string Shown;           // Existing: the shown points' flags
+    std::string HistoryMax;      // HistListMax: the history's length
+};
+class NatalSettings : public Settings<NatalValues> {
+public:
+    NatalSettings();
+};
+
+// --- The chart kind (the birth-data window's "DataForm" buttons and method box) --------------
+struct ChartKindValues {
+    bool Natal = false;     // OneButton
+    bool Double = false;    // TwoButton
+    int Method = -1;        // ComboBox: the second chart's method, by item
+    std::string MethodText; // ComboBox: its text
+};
+class ChartKindSettings : public Settings<ChartKindValues> {
+public:
+    ChartKindSettings();
+    // A single (natal) chart: OneButton down, TwoButton up.
+    void SetNatal() {
+        Set(&ChartKindValues::Natal, true);
+        Set(&ChartKindValues::Double, false);
+    }
+};
+
+} // namespace qor::shell
