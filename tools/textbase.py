@@ -817,27 +817,61 @@ def load_return_bank(folder):
     return bank
 
 
+RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|1\d)$")
+
+
 def read_return_bank(folder, lang):
-    """The sentences of a return bank: {key: Section}, the key as written."""
-    return read_sentences(read_sources({"folder": folder}, lang), return_bank_keys(), "return")
+    """The sentences of a return bank: {key: Section}, the key as written. A sentence may have
+    variants, "[090 aspect 2]": a section takes the one its key selects (return_parts)."""
+    valid = return_bank_keys()
+    sections = read_sources({"folder": folder}, lang)
+    valid |= {sec.key for sec in sections
+              if RETURN_VARIANT.match(sec.key) and RETURN_VARIANT.match(sec.key).group(1) in valid}
+    bank = read_sentences(sections, valid, "return")
+    for key, sec in bank.items():
+        m = RETURN_VARIANT.match(key)
+        if m and m.group(1) in return_bank_keys():
+            before = m.group(1) if m.group(2) == "2" else "%s %d" % (m.group(1), int(m.group(2)) - 1)
+            if before not in bank:
+                raise SourceError("%s: [%s] has no variant before it" % (sec.where, key))
+    return bank
 
 
-def return_parts(rule, kind, key):
-    """The bank keys of a return section, in the order the section tells them."""
+def return_variant(bank, key, selector):
+    """The variant of the return sentence `key` a section takes: the variants in turn as
+    `selector` counts up (the key itself when it has none)."""
+    n = 1
+    while "%s %d" % (key, n + 1) in bank:
+        n += 1
+    i = selector % n
+    return key if i == 0 else "%s %d" % (key, i + 1)
+
+
+def return_parts(rule, kind, key, bank=None):
+    """The bank keys of a return section, in the order the section tells them; with the bank,
+    each sentence that has variants as the one the key selects: the sentences one report holds
+    of the same house, point or aspect turn with the other number of the key."""
+    pick = (lambda k, sel: return_variant(bank, k, sel)) if bank is not None else \
+        (lambda k, sel: k)
     if rule == "return-cusp-house":
         h, k = key[0] - 100, key[1]
-        return ["%d %s house" % (h, kind), "%d.%d cusp" % (h, k), "%d field" % k]
+        return [pick("%d %s house" % (h, kind), 0), "%d.%d cusp" % (h, k),
+                pick("%d field" % k, h - 1)]
     if rule == "point-house":
         p, h = key
-        return ["%d %s point" % (p, kind), "%d.%d in" % (p, h), "%d %s house" % (h, kind)]
+        # The house's sentence of the cusp sections is variant 1: the points take the others.
+        return [pick("%d %s point" % (p, kind), h - 1), "%d.%d in" % (p, h),
+                pick("%d %s house" % (h, kind), p)]
     angle = ASPECT_ANGLES[key[1] - 1]
     if rule == "return-aspect":
         p1, p2 = key[0], {ASC: 101, MC: 110}.get(key[2], key[2])
-        return ["%d %s %s" % (p1, kind, FAMILY_OF_ANGLE[angle]), "%d.%d pair" % (p1, p2),
-                "%03d aspect" % angle]
+        return [pick("%d %s %s" % (p1, kind, FAMILY_OF_ANGLE[angle]), p2 - 1),
+                "%d.%d pair" % (p1, p2), pick("%03d aspect" % angle, 3 * p1 + p2)]
     k, q = key[0], key[2]
-    return ["%d lunar %s" % (q, FAMILY_OF_ANGLE[angle]), "%d natal" % k,
-            "%d.%d radix" % (k, q), "%03d aspect" % angle]
+    # The lunar return's own aspects and its aspects to the radix share the aspect's and the
+    # point's sentences in one report: the radix sections take them from the other end.
+    return [pick("%d lunar %s" % (q, FAMILY_OF_ANGLE[angle]), -k), pick("%d natal" % k, q - 1),
+            "%d.%d radix" % (k, q), pick("%03d aspect" % angle, -(3 * k + q) - 1)]
 
 
 def return_key_text(rule, key):
@@ -872,7 +906,7 @@ def compose_returns(base, lang):
         if rule not in RETURN_RULES:
             raise SourceError("%s: a return base has no rule %r" % (base["folder"], rule))
         for key in KEY_RULES[rule][1]:
-            keys = return_parts(rule, kind, key)
+            keys = return_parts(rule, kind, key, bank)
             if not all(k in bank for k in keys):
                 continue
             out.append(Section(return_key_text(rule, key), return_title(names, kind, rule, key),
@@ -904,24 +938,58 @@ def read_sentence_bank(base, lang, key_of, unknown):
 # conjunction, the flowing or the tense aspects, "[his m fused|flowing|tense]" the same of his
 # point, "[w.m pair]" what her point and his point make together, and "[angle way]" how that
 # aspect joins two people. A section is the pair's sentence, hers, his and the aspect's.
-SYN_BANK = re.compile(r"^(?:(her|his) (\d+) (fused|flowing|tense)|(\d+)\.(\d+) pair|"
-                      r"(\d{3}) way)$")
+# "[w.m pair fused|flowing|tense]" is the pair's sentence for that family, in place of the one
+# for every aspect. Any sentence but a pair's may have variants, "[her w flowing 2]",
+# "[120 way 3]": the section takes the one its key selects, so that the sections one report
+# holds of the same point or aspect read differently.
+SYN_BANK = re.compile(r"^(?:(her|his) (\d+) (fused|flowing|tense)|(\d+)\.(\d+) pair"
+                      r"(?: (fused|flowing|tense))?|(\d{3}) way)(?: ([2-9]|1\d))?$")
 
 
 def read_syn_bank(base, lang):
-    """The sentence banks of a synastry base: {key: Section}, keys ("her", w, family),
-    ("his", m, family), ("pair", w, m), ("way", angle)."""
+    """The sentence banks of a synastry base: {key: Section}, keys ("her", w, family, variant),
+    ("his", m, family, variant), ("pair", w, m, family or None, 1), ("way", angle, variant)."""
     def key_of(text):
         m = SYN_BANK.match(text)
-        if m and m.group(1) and int(m.group(2)) in POINTS:
-            return (m.group(1), int(m.group(2)), m.group(3))
-        if m and m.group(4) and int(m.group(4)) in POINTS and int(m.group(5)) in POINTS:
-            return ("pair", int(m.group(4)), int(m.group(5)))
-        if m and m.group(6) and int(m.group(6)) in FAMILY_OF_ANGLE:
-            return ("way", int(m.group(6)))
+        if not m:
+            return None
+        v = int(m.group(8) or 1)
+        if m.group(1) and int(m.group(2)) in POINTS:
+            return (m.group(1), int(m.group(2)), m.group(3), v)
+        if m.group(4) and int(m.group(4)) in POINTS and int(m.group(5)) in POINTS and v == 1:
+            return ("pair", int(m.group(4)), int(m.group(5)), m.group(6), 1)
+        if m.group(7) and int(m.group(7)) in FAMILY_OF_ANGLE:
+            return ("way", int(m.group(7)), v)
         return None
-    return read_sentence_bank(base, lang, key_of, "is none of \"her|his p fused|flowing|tense\", "
-                              "\"w.m pair\", \"angle way\"")
+    bank = read_sentence_bank(base, lang, key_of, "is none of \"her|his p fused|flowing|tense\", "
+                              "\"w.m pair [family]\", \"angle way\" (with a variant 2..19)")
+    for key, sec in bank.items():
+        if key[-1] > 1 and key[:-1] + (key[-1] - 1,) not in bank:
+            raise SourceError("%s: [%s] has no variant %d before it"
+                              % (sec.where, sec.key, key[-1] - 1))
+    return bank
+
+
+def variant(bank, key, selector):
+    """The variant of a bank sentence (key without its variant number) a section takes: the
+    variants in turn as `selector` counts up; None when none is written."""
+    n = 0
+    while key + (n + 1,) in bank:
+        n += 1
+    return key + (selector % n + 1,) if n else None
+
+
+def synastry_sentence_keys(bank, w, angle, m):
+    """The four sentences of the section [w.angle.m], None for one not written."""
+    family = FAMILY_OF_ANGLE[angle]
+    pair = ("pair", w, m, family, 1) if ("pair", w, m, family, 1) in bank \
+        else ("pair", w, m, None, 1)
+    # Her sentence turns with his point, his with hers, the aspect's with both: the sections of
+    # one of her points, which a report prints together, each take another variant.
+    return [pair if pair in bank else None,
+            variant(bank, ("her", w, family), m - 1),
+            variant(bank, ("his", m, family), w - 1),
+            variant(bank, ("way", angle), 3 * w + m)]
 
 
 def compose_synastry(base, lang):
@@ -932,9 +1000,8 @@ def compose_synastry(base, lang):
     out = []
     for w, a, m in KEY_RULES["synastry-aspect"][1]:
         angle = ASPECT_ANGLES[a - 1]
-        family = FAMILY_OF_ANGLE[angle]
-        keys = [("pair", w, m), ("her", w, family), ("his", m, family), ("way", angle)]
-        if not all(k in bank for k in keys):
+        keys = synastry_sentence_keys(bank, w, angle, m)
+        if None in keys:
             continue
         phrase, form = names["aspects"][a - 1]
         title = "%s %s %s" % (names["her"][w - 1], phrase, names["his"][form][m - 1])
