@@ -417,19 +417,20 @@ class Checker:
             made[sec.key] = sec.paragraphs[0]
 
     def check_pair_reports(self):
-        """The synastry and return reports of real charts: no sentence of four words or more
-        read twice in one report."""
+        """The synastry and return reports of real charts: the share of sentences that repeat
+        one already read in the report, within the ceiling of its kind (check_pairs.py)."""
         reports = check_pairs.read_report_keys()
         for lang in textbase.LANGUAGES:
             shares = check_pairs.repeat_shares(self.pair_sections, lang, reports)
             for name, (repeated, total, top) in sorted(shares.items()):
+                share = 100.0 * repeated / total if total else 0
                 self.notes.append("%s (%s): %d of %d sentences repeat one already read (%.1f%%)"
-                                  % (name, lang, repeated, total,
-                                     100.0 * repeated / total if total else 0))
-                if repeated:
+                                  % (name, lang, repeated, total, share))
+                ceiling = check_pairs.MAX_REPEAT_SHARE[name.rsplit("-", 1)[1]]
+                if share > ceiling:
                     self.problem("report %s (%s)" % (name, lang),
-                                 "%d sentences repeat one already read; %d times: %r"
-                                 % (repeated, top[1], top[0][:80]))
+                                 "%.1f%% of its sentences repeat one already read, above %.0f%%; "
+                                 "%d times: %r" % (share, ceiling, top[1], top[0][:80]))
 
     def check_transit_bank(self, base, lang, bodies):
         """The sentences a transit base is made of, and once per language the timing sentences

@@ -768,13 +768,12 @@ def compose_transits(base, lang):
 #   [p1.p2 pair]      the return's points p1 and p2 in aspect (p2 101 and 110 for the angles)
 #   [p lunar fused]   the lunar return's point p in conjunction (flowing, tense; solar too)
 #   [ddd aspect]      the aspect of ddd degrees itself
-#   [k natal]         what radix point k stands for when a return point touches it
 #   [k.q radix]       the return's point q to radix point k
 # A section is three sentences:
 #   return-cusp-house [100+h.k]   house(h) + cusp(h, k) + field(k)
 #   point-house       [p.h]       point(p) + in(p, h) + house(h)
 #   return-aspect     [p1.a.p2]   family of p1 + pair(p1, p2) + aspect(a)
-#   return-radix      [k.a.q]     lunar family of q + natal(k) + radix(k, q) + aspect(a)
+#   return-radix      [k.a.q]     lunar family of q + radix(k, q) + aspect(a)
 RETURN_KINDS = ("lunar", "solar")
 RETURN_RULES = ("return-cusp-house", "point-house", "return-aspect", "return-radix")
 
@@ -791,7 +790,6 @@ def return_bank_keys():
     keys |= {"%d %s %s" % (p, kind, f) for p in POINTS for kind in RETURN_KINDS
              for f in FAMILIES}
     keys |= {"%03d aspect" % g for g in ASPECT_ANGLES}
-    keys |= {"%d natal" % k for k in POINTS}
     keys |= {"%d.%d radix" % (k, q) for k in POINTS for q in POINTS}
     return keys
 
@@ -837,13 +835,15 @@ def read_return_bank(folder, lang):
     return bank
 
 
-def return_variant(bank, key, selector):
-    """The variant of the return sentence `key` a section takes: the variants in turn as
-    `selector` counts up (the key itself when it has none)."""
+def return_variant(bank, key, selector, first=1):
+    """The variant of the return sentence `key` a section takes: the variants from `first` on
+    in turn as `selector` counts up (the key itself when it has no variant from `first` on)."""
     n = 1
     while "%s %d" % (key, n + 1) in bank:
         n += 1
-    i = selector % n
+    if n < first:
+        return key
+    i = first - 1 + selector % (n - first + 1)
     return key if i == 0 else "%s %d" % (key, i + 1)
 
 
@@ -851,8 +851,8 @@ def return_parts(rule, kind, key, bank=None):
     """The bank keys of a return section, in the order the section tells them; with the bank,
     each sentence that has variants as the one the key selects: the sentences one report holds
     of the same house, point or aspect turn with the other number of the key."""
-    pick = (lambda k, sel: return_variant(bank, k, sel)) if bank is not None else \
-        (lambda k, sel: k)
+    pick = (lambda k, sel, first=1: return_variant(bank, k, sel, first)) if bank is not None \
+        else (lambda k, sel, first=1: k)
     if rule == "return-cusp-house":
         h, k = key[0] - 100, key[1]
         return [pick("%d %s house" % (h, kind), 0), "%d.%d cusp" % (h, k),
@@ -861,7 +861,7 @@ def return_parts(rule, kind, key, bank=None):
         p, h = key
         # The house's sentence of the cusp sections is variant 1: the points take the others.
         return [pick("%d %s point" % (p, kind), h - 1), "%d.%d in" % (p, h),
-                pick("%d %s house" % (h, kind), p)]
+                pick("%d %s house" % (h, kind), p, 2)]
     angle = ASPECT_ANGLES[key[1] - 1]
     if rule == "return-aspect":
         p1, p2 = key[0], {ASC: 101, MC: 110}.get(key[2], key[2])
@@ -869,9 +869,11 @@ def return_parts(rule, kind, key, bank=None):
                 "%d.%d pair" % (p1, p2), pick("%03d aspect" % angle, 3 * p1 + p2)]
     k, q = key[0], key[2]
     # The lunar return's own aspects and its aspects to the radix share the aspect's and the
-    # point's sentences in one report: the radix sections take them from the other end.
-    return [pick("%d lunar %s" % (q, FAMILY_OF_ANGLE[angle]), -k), pick("%d natal" % k, q - 1),
-            "%d.%d radix" % (k, q), pick("%03d aspect" % angle, -(3 * k + q) - 1)]
+    # point's sentences in one report: the radix sections take them from the other end. The
+    # report tells every return point touching one natal point in a row, so a sentence of the
+    # natal point alone would come back in each: the title names it, the pair's sentence tells it.
+    return [pick("%d lunar %s" % (q, FAMILY_OF_ANGLE[angle]), -k), "%d.%d radix" % (k, q),
+            pick("%03d aspect" % angle, -(3 * k + q) - 1)]
 
 
 def return_key_text(rule, key):

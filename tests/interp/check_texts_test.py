@@ -9,6 +9,7 @@ checker to name it; the untouched fixture must pass.
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -668,8 +669,9 @@ class ReturnBases(unittest.TestCase):
             self.assertNotEqual(bodies[0], bodies[1])
 
     def test_aspect_sections_tell_the_frame_of_their_kind(self):
-        """The shipped aspect bases: the month and the year frame the same pair differently,
-        and a return point to a natal point tells what the natal point stands for."""
+        """The shipped aspect bases: the month and the year frame the same pair differently;
+        a return point to a natal point is the return point's frame, the pair and the aspect;
+        the square's sentence is one of its variants, another in the section of a neighbour."""
         for lang in textbase.LANGUAGES:
             bank = textbase.read_return_bank(os.path.join(RETURN_SOURCES, "returns"), lang)
             bodies = {}
@@ -679,14 +681,17 @@ class ReturnBases(unittest.TestCase):
                 rule = base["parts"][0]["rule"]
                 self.assertEqual(len(sections), len(textbase.KEY_RULES[rule][1]), name)
                 bodies[name] = sections["5.090.7"].paragraphs[0]
+                bodies[name + " neighbour"] = sections["5.090.8"].paragraphs[0]
             text = lambda k: bank[k].paragraphs[0]
-            self.assertEqual(bodies["lunar-pa"], " ".join(
-                text(k) for k in ("5 lunar tense", "5.7 pair", "090 aspect")))
-            self.assertEqual(bodies["solar-pa"], " ".join(
-                text(k) for k in ("5 solar tense", "5.7 pair", "090 aspect")))
-            # natal Mars, the return's Saturn: Saturn's frame, then natal Mars
-            self.assertEqual(bodies["lunar-par"], " ".join(
-                text(k) for k in ("7 lunar tense", "5 natal", "5.7 radix", "090 aspect")))
+            squares = [text(k) for k in bank if k == "090 aspect" or k.startswith("090 aspect ")]
+            self.assertGreater(len(squares), 1)
+            for name, frame in (("lunar-pa", ("5 lunar tense", "5.7 pair")),
+                                ("solar-pa", ("5 solar tense", "5.7 pair")),
+                                ("lunar-par", ("7 lunar tense", "5.7 radix"))):
+                head = " ".join(text(k) for k in frame) + " "
+                self.assertTrue(bodies[name].startswith(head), name)
+                self.assertIn(bodies[name][len(head):], squares, name)
+                self.assertNotIn(bodies[name][len(head):], bodies[name + " neighbour"], name)
 
     def test_bank_faults_are_named(self):
         cases = [("[5.2 cusp]", "[13.2 cusp]", "make_texts.py", "is no sentence of the return banks"),
@@ -785,11 +790,45 @@ class SynastryBase(ScratchBank):
                 self.assertEqual(len(sections), 16 * 14)
                 header, body = textbase.find_section(sections, "aspect", key)
                 self.assertEqual(header, "[4.%s.%d] %s" % (angle, key[2], title))
-                want = [self.sentence(lang, "4.%d pair" % key[2]),
-                        self.sentence(lang, "her 4 " + family),
-                        self.sentence(lang, "his %d %s" % (key[2], family)),
-                        self.sentence(lang, angle + " way")]
-                self.assertEqual(body, [" ".join(want)])
+                # the pair's sentence, then one variant each of hers, his and the aspect's
+                text = body[0]
+                pair = self.sentence(lang, "4.%d pair" % key[2])
+                self.assertTrue(text.startswith(pair + " "), text)
+                text = text[len(pair) + 1:]
+                for bank_key in ["her 4 " + family, "his %d %s" % (key[2], family),
+                                 angle + " way"]:
+                    found = [v for v in self.variants(lang, bank_key) if text.startswith(v)]
+                    self.assertTrue(found, (bank_key, text))
+                    text = text[len(found[0]) + 1:]
+                self.assertEqual(text, "")
+
+    def variants(self, lang, key):
+        out = []
+        for s in textbase.read_sources(textbase.load_base(self.folder), lang):
+            if s.key == key or re.fullmatch(re.escape(key) + r" \d+", s.key):
+                out.append(s.paragraphs[0])
+        return out
+
+    def test_neighbours_take_other_variants(self):
+        # Her Venus with his Sun and his Moon under a trine, his Mars with her Sun and her Moon
+        # under a square: the sentence with variants differs between the two sections.
+        base = textbase.load_base(self.folder)
+        bank = textbase.read_syn_bank(base, "en")
+        extra = dict(bank)
+        for key in [("her", 4, "flowing", 2), ("his", 5, "tense", 2), ("way", 120, 2)]:
+            extra[key] = textbase.Section("x", "", ["Variant %s." % (key,)], "here")
+        for (w1, a, m1), (w2, _, m2), i in [((4, 120, 1), (4, 120, 2), 1),
+                                            ((1, 90, 5), (2, 90, 5), 2),
+                                            ((4, 120, 1), (4, 120, 2), 3)]:
+            k1 = textbase.synastry_sentence_keys(extra, w1, a, m1)
+            k2 = textbase.synastry_sentence_keys(extra, w2, a, m2)
+            self.assertNotEqual(k1[i], k2[i])
+        # a pair's own sentence for the family stands in place of the one for every aspect
+        extra[("pair", 4, 5, "tense", 1)] = textbase.Section("x", "", ["Tense."], "here")
+        self.assertEqual(textbase.synastry_sentence_keys(extra, 4, 90, 5)[0],
+                         ("pair", 4, 5, "tense", 1))
+        self.assertEqual(textbase.synastry_sentence_keys(extra, 4, 120, 5)[0],
+                         ("pair", 4, 5, None, 1))
 
     def test_bank_faults_are_named(self):
         pair = self.sentence("en", "4.5 pair")

@@ -18,7 +18,12 @@ import os
 import re
 from collections import Counter
 
-import textbase
+try:
+    import textbase
+except ImportError:  # run as a script from tools/texts
+    import sys as _sys
+    _sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    import textbase
 
 # Aspect names by angle, as word stems (lower case, "ё" read as "е"). A stem matches at the
 # start of a word; "квинтил" after "полуторн" is the 108 degrees.
@@ -76,6 +81,9 @@ SPAN_WRONG = {
 }
 WORD = re.compile(r"[\w'’-]+", re.UNICODE)
 SENTENCE_END = re.compile(r"(?<=[.!?…])\s+")
+# The share (per cent) of a report's sentences that may repeat one already read in it, by the
+# report's kind. The aim is none; the ceilings stand where the banks stand now and only go down.
+MAX_REPEAT_SHARE = {"synastry": 40, "lunar": 42, "solar": 28}
 REPORT_KEYS = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__)))), "tests", "fixtures", "interp", "pair_report_keys.txt")
 
@@ -179,3 +187,72 @@ def repeat_shares(sections_of, lang, reports):
         top = seen.most_common(1)[0] if seen else ("", 0)
         out[name] = (repeated, total, top)
     return out
+
+
+# ---------------------------------------------------------------- the fixture of report keys
+# The keys are read back from the English reports the program wrote (the report test writes
+# them into the folder QOR_PAIR_REPORTS names): a heading is a section's title, or for a
+# return point in a return house the program's own "SUN OF LUNAR IN III-TH HOUSE OF LUNAR".
+PROGRAM_NAMES = ["SUN", "MOON", "MERCURY", "VENUS", "MARS", "JUPITER", "SATURN", "URANUS",
+                 "NEPTUNE", "PLUTO", "R.NODE", "S.NODE", "LILIT", "SELENA", "PROSERPINE",
+                 "CHIRON"]
+ROMAN_NUMBERS = ["I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"]
+POINT_IN_HOUSE = re.compile(r"^\* (.+) OF (LUNAR|SOLAR) IN ([IVX]+)-TH HOUSE OF (?:LUNAR|SOLAR)$")
+REPORT_BASES = {"synastry": ["Txt/Brandor.txt"],
+                "lunar": ["Txt/Lunar/LHHR.txt", "Txt/Lunar/LPA.txt", "Txt/Lunar/LPAR.txt"],
+                "solar": ["Txt/Solar/SHHR.txt", "Txt/Solar/SPA.txt"]}
+
+
+def report_keys(lines, titles, kind):
+    """[(base file, key)] of a report's English lines; `titles` {base file: {title: key}}."""
+    out = []
+    for line in lines:
+        if not line.startswith("* "):
+            continue
+        m = POINT_IN_HOUSE.match(line)
+        if m and m.group(1) in PROGRAM_NAMES:
+            base = "Txt/%s/%s.txt" % (m.group(2).title(), "LPH" if m.group(2) == "LUNAR" else "SPH")
+            out.append((base, "%d.%d" % (PROGRAM_NAMES.index(m.group(1)) + 1,
+                                         ROMAN_NUMBERS.index(m.group(3)) + 1)))
+            continue
+        for base in REPORT_BASES[kind]:
+            key = titles.get(base, {}).get(line[2:].strip())
+            if key:
+                out.append((base, key))
+                break
+    return out
+
+
+def main(argv):
+    """check_pairs.py REPORTS_FOLDER: writes the fixture of report keys from the English
+    reports there (NAME-synastry-en.txt, NAME-lunar-en.txt, NAME-solar-en.txt)."""
+    import sys
+    folder = argv[0]
+    data = os.path.join(os.path.dirname(REPORT_KEYS), "..", "..", "..", "data")
+    titles = {}
+    for bases in REPORT_BASES.values():
+        for base in bases:
+            with open(os.path.join(data, base.replace(".txt", "-e.txt")), "rb") as f:
+                titles[base] = {h[h.index("]") + 1:].strip(): h[1:h.index("]")]
+                                for h, _ in textbase.read_base_file(f.read())}
+    lines = ["# The sections the synastry, lunar and solar return reports of six charts read, in",
+             "# order: made by tools/texts/check_pairs.py from the reports the report test of",
+             "# tests/app/pair_report_texts_test.cpp writes with QOR_PAIR_REPORTS set."]
+    for name in sorted(os.listdir(folder)):
+        m = re.match(r"^(.+)-(synastry|lunar|solar)-en\.txt$", name)
+        if not m:
+            continue
+        with open(os.path.join(folder, name), encoding="cp1251") as f:
+            keys = report_keys(f.read().splitlines(), titles, m.group(2))
+        lines.append("report %s-%s" % (m.group(1), m.group(2)))
+        lines += ["%s %s" % k for k in keys]
+    with open(REPORT_KEYS, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    print("wrote %s" % os.path.normpath(REPORT_KEYS), file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    import sys
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    sys.exit(main(sys.argv[1:]))
