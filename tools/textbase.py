@@ -944,8 +944,11 @@ def read_sentence_bank(base, lang, key_of, unknown):
 # for every aspect. Any sentence but a pair's may have variants, "[her w flowing 2]",
 # "[120 way 3]": the section takes the one its key selects, so that the sections one report
 # holds of the same point or aspect read differently.
+# "[w.m fused|flowing|tense]" tells the pair under that family in full: it takes the place of her
+# and his sentences in the sections of that family (the most-read pairs of the inner planets).
 SYN_BANK = re.compile(r"^(?:(her|his) (\d+) (fused|flowing|tense)|(\d+)\.(\d+) pair"
-                      r"(?: (fused|flowing|tense))?|(\d{3}) way)(?: ([2-9]|1\d))?$")
+                      r"(?: (fused|flowing|tense))?|(\d{3}) way|(\d+)\.(\d+) (fused|flowing|tense))"
+                      r"(?: ([2-9]|1\d))?$")
 
 
 def read_syn_bank(base, lang):
@@ -955,7 +958,9 @@ def read_syn_bank(base, lang):
         m = SYN_BANK.match(text)
         if not m:
             return None
-        v = int(m.group(8) or 1)
+        v = int(m.group(11) or 1)
+        if m.group(8) and int(m.group(8)) in POINTS and int(m.group(9)) in POINTS and v == 1:
+            return ("full", int(m.group(8)), int(m.group(9)), m.group(10), 1)
         if m.group(1) and int(m.group(2)) in POINTS:
             return (m.group(1), int(m.group(2)), m.group(3), v)
         if m.group(4) and int(m.group(4)) in POINTS and int(m.group(5)) in POINTS and v == 1:
@@ -964,7 +969,8 @@ def read_syn_bank(base, lang):
             return ("way", int(m.group(7)), v)
         return None
     bank = read_sentence_bank(base, lang, key_of, "is none of \"her|his p fused|flowing|tense\", "
-                              "\"w.m pair [family]\", \"angle way\" (with a variant 2..19)")
+                              "\"w.m pair [family]\", \"w.m family\", \"angle way\" (with a "
+                              "variant 2..19)")
     for key, sec in bank.items():
         if key[-1] > 1 and key[:-1] + (key[-1] - 1,) not in bank:
             raise SourceError("%s: [%s] has no variant %d before it"
@@ -982,10 +988,14 @@ def variant(bank, key, selector):
 
 
 def synastry_sentence_keys(bank, w, angle, m):
-    """The four sentences of the section [w.angle.m], None for one not written."""
+    """The sentences of the section [w.angle.m] (the pair's, hers, his and the aspect's, or the
+    pair's, the pair's for the family in full and the aspect's), None for one not written."""
     family = FAMILY_OF_ANGLE[angle]
     pair = ("pair", w, m, family, 1) if ("pair", w, m, family, 1) in bank \
         else ("pair", w, m, None, 1)
+    full = ("full", w, m, family, 1)
+    if full in bank:
+        return [pair if pair in bank else None, full, variant(bank, ("way", angle), 3 * w + m)]
     # Her sentence turns with his point, his with hers, the aspect's with both: the sections of
     # one of her points, which a report prints together, each take another variant.
     return [pair if pair in bank else None,

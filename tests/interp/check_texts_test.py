@@ -23,6 +23,9 @@ FIXTURE = os.path.join(TREE, "tests", "fixtures", "texts")
 sys.path.insert(0, TOOLS)
 import textbase  # noqa: E402
 
+sys.path.insert(0, os.path.join(TOOLS, "texts"))
+import check_pairs  # noqa: E402
+
 RU = os.path.join("mini", "ru", "sun.txt")
 EN = os.path.join("mini", "en", "sun.txt")
 RU_OUT = os.path.join("Txt", "Mini", "mini.txt")
@@ -683,15 +686,21 @@ class ReturnBases(unittest.TestCase):
                 bodies[name] = sections["5.090.7"].paragraphs[0]
                 bodies[name + " neighbour"] = sections["5.090.8"].paragraphs[0]
             text = lambda k: bank[k].paragraphs[0]
-            squares = [text(k) for k in bank if k == "090 aspect" or k.startswith("090 aspect ")]
+            variants = lambda key: [text(k) for k in bank
+                                    if k == key or re.fullmatch(re.escape(key) + r" \d+", k)]
+            squares = variants("090 aspect")
             self.assertGreater(len(squares), 1)
-            for name, frame in (("lunar-pa", ("5 lunar tense", "5.7 pair")),
-                                ("solar-pa", ("5 solar tense", "5.7 pair")),
-                                ("lunar-par", ("7 lunar tense", "5.7 radix"))):
-                head = " ".join(text(k) for k in frame) + " "
-                self.assertTrue(bodies[name].startswith(head), name)
-                self.assertIn(bodies[name][len(head):], squares, name)
-                self.assertNotIn(bodies[name][len(head):], bodies[name + " neighbour"], name)
+            for name, frame, pair in (("lunar-pa", "5 lunar tense", "5.7 pair"),
+                                      ("solar-pa", "5 solar tense", "5.7 pair"),
+                                      ("lunar-par", "7 lunar tense", "5.7 radix")):
+                body = bodies[name]
+                first = [v for v in variants(frame) if body.startswith(v + " ")]
+                self.assertTrue(first, name)
+                rest = body[len(first[0]) + 1:]
+                self.assertTrue(rest.startswith(text(pair) + " "), name)
+                square = rest[len(text(pair)) + 1:]
+                self.assertIn(square, squares, name)
+                self.assertNotIn(square, bodies[name + " neighbour"], name)
 
     def test_bank_faults_are_named(self):
         cases = [("[5.2 cusp]", "[13.2 cusp]", "make_texts.py", "is no sentence of the return banks"),
@@ -795,8 +804,11 @@ class SynastryBase(ScratchBank):
                 pair = self.sentence(lang, "4.%d pair" % key[2])
                 self.assertTrue(text.startswith(pair + " "), text)
                 text = text[len(pair) + 1:]
-                for bank_key in ["her 4 " + family, "his %d %s" % (key[2], family),
-                                 angle + " way"]:
+                # the inner planets' pairs tell the family in full in place of hers and his
+                full = "4.%d %s" % (key[2], family)
+                middle = [full] if self.variants(lang, full) else \
+                    ["her 4 " + family, "his %d %s" % (key[2], family)]
+                for bank_key in middle + [angle + " way"]:
                     found = [v for v in self.variants(lang, bank_key) if text.startswith(v)]
                     self.assertTrue(found, (bank_key, text))
                     text = text[len(found[0]) + 1:]
@@ -817,9 +829,9 @@ class SynastryBase(ScratchBank):
         extra = dict(bank)
         for key in [("her", 4, "flowing", 2), ("his", 5, "tense", 2), ("way", 120, 2)]:
             extra[key] = textbase.Section("x", "", ["Variant %s." % (key,)], "here")
-        for (w1, a, m1), (w2, _, m2), i in [((4, 120, 1), (4, 120, 2), 1),
-                                            ((1, 90, 5), (2, 90, 5), 2),
-                                            ((4, 120, 1), (4, 120, 2), 3)]:
+        for (w1, a, m1), (w2, _, m2), i in [((4, 120, 6), (4, 120, 7), 1),
+                                            ((1, 90, 6), (2, 90, 6), 2),
+                                            ((4, 120, 6), (4, 120, 7), 3)]:
             k1 = textbase.synastry_sentence_keys(extra, w1, a, m1)
             k2 = textbase.synastry_sentence_keys(extra, w2, a, m2)
             self.assertNotEqual(k1[i], k2[i])
@@ -1060,6 +1072,75 @@ class TransitBases(unittest.TestCase):
                 for key, body in bodies.items():
                     self.assertNotIn(body, seen, (name, lang, key, seen.get(body)))
                     seen[body] = name
+
+
+class PairSectionChecks(unittest.TestCase):
+    """tools/texts/check_pairs.py: a synastry or return section read against its key, and the
+    repeats of a report counted."""
+
+    SYN = {"parts": [{"rule": "synastry-aspect"}]}
+    LUNAR = {"parts": [{"rule": "return-radix"}], "kind": "lunar"}
+    SOLAR = {"parts": [{"rule": "point-house"}], "kind": "solar"}
+
+    def problems(self, base, lang, key, body):
+        return check_pairs.check_section(base, lang, textbase.Section(key, "", [body], "here"))
+
+    def test_contradictions_found_and_sound_texts_passed(self):
+        cases = [
+            (self.SYN, "en", "1.030.11", "Her Sun falls on his North Node: she leads.", "conjunction wording"),
+            (self.SYN, "en", "1.000.11", "Her Sun falls on his North Node: she leads.", None),
+            (self.SYN, "ru", "10.150.12", "Её Плутон на его Южном узле поднимает долги.", "conjunction wording"),
+            (self.SYN, "ru", "10.000.12", "Её Плутон на его Южном узле поднимает долги.", None),
+            (self.SYN, "ru", "1.090.2", "Квадрат трудный. В оппозиции партнёры несут груз.", "180"),
+            (self.SYN, "en", "1.090.2", "A square is hard; face it squarely.", None),
+            (self.SYN, "ru", "1.108.2", "Полуторный квинтиль даёт тонкость.", None),
+            (self.SYN, "ru", "1.072.2", "Полуторный квинтиль даёт тонкость.", "108"),
+            (self.SYN, "ru", "5.120.5", "Они сталкиваются лоб в лоб.", "a clash"),
+            (self.SYN, "en", "5.090.5", "They get on like old friends.", "ease"),
+            (self.SYN, "en", "2.090.13", "A retrograde pass brings it back.", "retrograde"),
+            (self.SYN, "en", "5.090.7", "A retrograde pass brings it back.", None),
+            (self.LUNAR, "en", "5.090.7", "Plans for the whole year change.", "speaks of"),
+            (self.LUNAR, "en", "5.090.7", "What was built over years is tested.", None),
+            (self.LUNAR, "ru", "5.090.7", "В этом году многое изменится.", "speaks of"),
+            (self.SOLAR, "en", "5.10", "These weeks are busy.", "speaks of"),
+            (self.SOLAR, "ru", "5.10", "Итог года виден за двенадцать месяцев.", None),
+            (self.SOLAR, "ru", "5.10", "В этом месяце много дел.", "speaks of"),
+        ]
+        for base, lang, key, body, want in cases:
+            with self.subTest(key=key, body=body):
+                found = self.problems(base, lang, key, body)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in p for p in found), found)
+
+    def test_shipped_sections_hold_no_contradiction(self):
+        for name in ("brandor", "lunar-par", "lunar-pa", "solar-pa", "lunar-ph", "solar-hhr"):
+            base = textbase.load_base(os.path.join(TREE, "tools", "texts", name))
+            for lang in textbase.LANGUAGES:
+                for sec in textbase.base_sections(base, lang):
+                    self.assertEqual(check_pairs.check_section(base, lang, sec), [],
+                                     (name, lang, sec.key))
+
+    def test_repeats_counted_within_a_report_only(self):
+        sections = {("A", "en"): {"1": "One two three four. Five six seven eight.",
+                                  "2": "Nine ten eleven twelve. One two three four.",
+                                  "3": "Short one. Short one."}}
+        reports = {"first": [("A", "1"), ("A", "2"), ("A", "3")], "second": [("A", "1")]}
+        shares = check_pairs.repeat_shares(sections, "en", reports)
+        self.assertEqual(shares["first"][:2], (1, 4))  # three-word sentences are not counted
+        self.assertEqual(shares["second"][:2], (0, 2))
+
+    def test_report_headings_give_their_keys(self):
+        titles = {"Txt/Lunar/LHHR.txt": {"Lunar 1st cusp in the natal 6th house": "101.6"},
+                  "Txt/Lunar/LPA.txt": {"Lunar return: Sun trine Moon": "1.120.2"},
+                  "Txt/Lunar/LPAR.txt": {"Lunar Moon conjunction natal Moon": "2.000.2"}}
+        lines = ["Computer's Interpretation of Lunar", "* Lunar 1st cusp in the natal 6th house",
+                 "text", "* Lunar return: Sun trine Moon", "* Lunar Moon conjunction natal Moon",
+                 "* R.NODE OF LUNAR IN III-TH HOUSE OF LUNAR", "* Something else"]
+        self.assertEqual(check_pairs.report_keys(lines, titles, "lunar"),
+                         [("Txt/Lunar/LHHR.txt", "101.6"), ("Txt/Lunar/LPA.txt", "1.120.2"),
+                          ("Txt/Lunar/LPAR.txt", "2.000.2"), ("Txt/Lunar/LPH.txt", "11.3")])
 
 
 if __name__ == "__main__":
