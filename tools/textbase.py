@@ -1009,12 +1009,21 @@ def compose_synastry(base, lang):
     ("Her Venus trine his Mars")."""
     names = base["names"][lang]
     bank = read_syn_bank(base, lang)
+    least = base["parts"][0].get("words", [0])[0]
+    count = lambda ks: sum(len([t for t in re.findall(r"[\w'’-]+", bank[k].paragraphs[0])
+                                if t.strip("'’-")]) for k in ks)
     out = []
     for w, a, m in KEY_RULES["synastry-aspect"][1]:
         angle = ASPECT_ANGLES[a - 1]
         keys = synastry_sentence_keys(bank, w, angle, m)
         if None in keys:
             continue
+        if keys[1][0] == "full" and count(keys) < least:
+            # A pair told in full that falls short of the base's length takes her sentence too.
+            family = FAMILY_OF_ANGLE[angle]
+            hers = variant(bank, ("her", w, family), m - 1)
+            if hers is not None:
+                keys = keys[:2] + [hers] + keys[2:]
         phrase, form = names["aspects"][a - 1]
         title = "%s %s %s" % (names["her"][w - 1], phrase, names["his"][form][m - 1])
         out.append(Section("%d.%03d.%d" % (w, angle, m), title,

@@ -155,7 +155,7 @@ protected:
         const char* dump = std::getenv("QOR_PAIR_REPORTS");
         // Per cent of a report's sentences that repeat one read before in it, by the report.
         const std::map<std::string, double> ceiling = {
-            {"synastry", 22}, {"lunar", 33}, {"solar", 21}};
+            {"synastry", 20}, {"lunar", 33}, {"solar", 21}};
         const auto reports = Reports();
         ASSERT_EQ(reports.size(), 3 * std::size(kCharts));
         for (const auto& [name, lines] : reports) {

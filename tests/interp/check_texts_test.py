@@ -808,8 +808,12 @@ class SynastryBase(ScratchBank):
                 full = "4.%d %s" % (key[2], family)
                 middle = [full] if self.variants(lang, full) else \
                     ["her 4 " + family, "his %d %s" % (key[2], family)]
-                for bank_key in middle + [angle + " way"]:
+                extra = ["her 4 " + family] if len(middle) == 1 else []
+                for bank_key in middle + extra + [angle + " way"]:
                     found = [v for v in self.variants(lang, bank_key) if text.startswith(v)]
+                    # a pair told in full takes her sentence only when it falls short
+                    if bank_key.startswith("her") and len(middle) == 1 and not found:
+                        continue
                     self.assertTrue(found, (bank_key, text))
                     text = text[len(found[0]) + 1:]
                 self.assertEqual(text, "")
@@ -829,9 +833,9 @@ class SynastryBase(ScratchBank):
         extra = dict(bank)
         for key in [("her", 4, "flowing", 2), ("his", 5, "tense", 2), ("way", 120, 2)]:
             extra[key] = textbase.Section("x", "", ["Variant %s." % (key,)], "here")
-        for (w1, a, m1), (w2, _, m2), i in [((4, 120, 6), (4, 120, 7), 1),
-                                            ((1, 90, 6), (2, 90, 6), 2),
-                                            ((4, 120, 6), (4, 120, 7), 3)]:
+        for (w1, a, m1), (w2, _, m2), i in [((4, 120, 8), (4, 120, 9), 1),
+                                            ((1, 90, 8), (2, 90, 8), 2),
+                                            ((4, 120, 8), (4, 120, 9), 3)]:
             k1 = textbase.synastry_sentence_keys(extra, w1, a, m1)
             k2 = textbase.synastry_sentence_keys(extra, w2, a, m2)
             self.assertNotEqual(k1[i], k2[i])
