@@ -42,6 +42,7 @@ import textbase  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts"))
 import check_natal  # noqa: E402
+import check_pairs  # noqa: E402
 
 TREE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -108,6 +109,7 @@ class Checker:
         self.notes = []
         self.timing_seen = set()
         self.banks_seen = set()
+        self.pair_sections = {}
 
     def problem(self, where, what):
         self.problems.append("%s: %s" % (where, what))
@@ -236,6 +238,8 @@ class Checker:
             self.check_return_bank(base, lang, bodies)
         elif base.get("compose") == "synastry":
             self.check_comb_bank(base, lang, bodies, textbase.read_syn_bank)
+        if base.get("compose") in ("return", "synastry"):
+            self.check_pair_sections(base, lang, rel, sections)
         if group_of is not None:
             self.check_groups(rel, lang, base["parser"], sections, groups, group_of)
         # the keys a reader finds, each at its first section (as find_section would)
@@ -405,6 +409,34 @@ class Checker:
             return
         self.add_sentences(lang, bank.values(), bodies)
 
+    def check_pair_sections(self, base, lang, rel, sections):
+        """A synastry or return section read against its key (tools/texts/check_pairs.py); its
+        bodies kept for the reports of real charts."""
+        made = self.pair_sections.setdefault((base["file"], lang), {})
+        for header, body in sections:
+            if "]" not in header:
+                continue
+            sec = textbase.Section(header[1:header.index("]")], "", [" ".join(body)], rel)
+            for what in check_pairs.check_section(base, lang, sec):
+                self.problem("%s [%s]" % (rel, sec.key), what)
+            made[sec.key] = sec.paragraphs[0]
+
+    def check_pair_reports(self):
+        """The synastry and return reports of real charts: the share of sentences that repeat
+        one already read in the report, within the ceiling of its kind (check_pairs.py)."""
+        reports = check_pairs.read_report_keys()
+        for lang in textbase.LANGUAGES:
+            shares = check_pairs.repeat_shares(self.pair_sections, lang, reports)
+            for name, (repeated, total, top) in sorted(shares.items()):
+                share = 100.0 * repeated / total if total else 0
+                self.notes.append("%s (%s): %d of %d sentences repeat one already read (%.1f%%)"
+                                  % (name, lang, repeated, total, share))
+                ceiling = check_pairs.MAX_REPEAT_SHARE[name.rsplit("-", 1)[1]]
+                if share > ceiling:
+                    self.problem("report %s (%s)" % (name, lang),
+                                 "%.1f%% of its sentences repeat one already read, above %.0f%%; "
+                                 "%d times: %r" % (share, ceiling, top[1], top[0][:80]))
+
     def check_transit_bank(self, base, lang, bodies):
         """The sentences a transit base is made of, and once per language the timing sentences
         the transit bases share: each in its language's script and compared with every other
@@ -517,6 +549,7 @@ class Checker:
         sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts"))
         import check_transits
         check_transits.check(self.texts, TREE, self.problem, self.notes.append)
+        self.check_pair_reports()
         return self.problems
 
 

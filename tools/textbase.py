@@ -847,13 +847,12 @@ def compose_transits(base, lang):
 #   [p1.p2 pair]      the return's points p1 and p2 in aspect (p2 101 and 110 for the angles)
 #   [p lunar fused]   the lunar return's point p in conjunction (flowing, tense; solar too)
 #   [ddd aspect]      the aspect of ddd degrees itself
-#   [k natal]         what radix point k stands for when a return point touches it
 #   [k.q radix]       the return's point q to radix point k
 # A section is three sentences:
 #   return-cusp-house [100+h.k]   house(h) + cusp(h, k) + field(k)
 #   point-house       [p.h]       point(p) + in(p, h) + house(h)
 #   return-aspect     [p1.a.p2]   family of p1 + pair(p1, p2) + aspect(a)
-#   return-radix      [k.a.q]     lunar family of q + natal(k) + radix(k, q) + aspect(a)
+#   return-radix      [k.a.q]     lunar family of q + radix(k, q) + aspect(a)
 RETURN_KINDS = ("lunar", "solar")
 RETURN_RULES = ("return-cusp-house", "point-house", "return-aspect", "return-radix")
 
@@ -870,7 +869,6 @@ def return_bank_keys():
     keys |= {"%d %s %s" % (p, kind, f) for p in POINTS for kind in RETURN_KINDS
              for f in FAMILIES}
     keys |= {"%03d aspect" % g for g in ASPECT_ANGLES}
-    keys |= {"%d natal" % k for k in POINTS}
     keys |= {"%d.%d radix" % (k, q) for k in POINTS for q in POINTS}
     return keys
 
@@ -896,27 +894,65 @@ def load_return_bank(folder):
     return bank
 
 
+RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|1\d)$")
+
+
 def read_return_bank(folder, lang):
-    """The sentences of a return bank: {key: Section}, the key as written."""
-    return read_sentences(read_sources({"folder": folder}, lang), return_bank_keys(), "return")
+    """The sentences of a return bank: {key: Section}, the key as written. A sentence may have
+    variants, "[090 aspect 2]": a section takes the one its key selects (return_parts)."""
+    valid = return_bank_keys()
+    sections = read_sources({"folder": folder}, lang)
+    valid |= {sec.key for sec in sections
+              if RETURN_VARIANT.match(sec.key) and RETURN_VARIANT.match(sec.key).group(1) in valid}
+    bank = read_sentences(sections, valid, "return")
+    for key, sec in bank.items():
+        m = RETURN_VARIANT.match(key)
+        if m and m.group(1) in return_bank_keys():
+            before = m.group(1) if m.group(2) == "2" else "%s %d" % (m.group(1), int(m.group(2)) - 1)
+            if before not in bank:
+                raise SourceError("%s: [%s] has no variant before it" % (sec.where, key))
+    return bank
 
 
-def return_parts(rule, kind, key):
-    """The bank keys of a return section, in the order the section tells them."""
+def return_variant(bank, key, selector, first=1):
+    """The variant of the return sentence `key` a section takes: the variants from `first` on
+    in turn as `selector` counts up (the key itself when it has no variant from `first` on)."""
+    n = 1
+    while "%s %d" % (key, n + 1) in bank:
+        n += 1
+    if n < first:
+        return key
+    i = first - 1 + selector % (n - first + 1)
+    return key if i == 0 else "%s %d" % (key, i + 1)
+
+
+def return_parts(rule, kind, key, bank=None):
+    """The bank keys of a return section, in the order the section tells them; with the bank,
+    each sentence that has variants as the one the key selects: the sentences one report holds
+    of the same house, point or aspect turn with the other number of the key."""
+    pick = (lambda k, sel, first=1: return_variant(bank, k, sel, first)) if bank is not None \
+        else (lambda k, sel, first=1: k)
     if rule == "return-cusp-house":
         h, k = key[0] - 100, key[1]
-        return ["%d %s house" % (h, kind), "%d.%d cusp" % (h, k), "%d field" % k]
+        return [pick("%d %s house" % (h, kind), 0), "%d.%d cusp" % (h, k),
+                pick("%d field" % k, h - 1)]
     if rule == "point-house":
         p, h = key
-        return ["%d %s point" % (p, kind), "%d.%d in" % (p, h), "%d %s house" % (h, kind)]
+        # The house's sentence of the cusp sections is variant 1: the points take the others.
+        return [pick("%d %s point" % (p, kind), h - 1), "%d.%d in" % (p, h),
+                pick("%d %s house" % (h, kind), p, 2)]
     angle = ASPECT_ANGLES[key[1] - 1]
     if rule == "return-aspect":
         p1, p2 = key[0], {ASC: 101, MC: 110}.get(key[2], key[2])
-        return ["%d %s %s" % (p1, kind, FAMILY_OF_ANGLE[angle]), "%d.%d pair" % (p1, p2),
-                "%03d aspect" % angle]
+        return [pick("%d %s %s" % (p1, kind, FAMILY_OF_ANGLE[angle]), p2 - 1),
+                "%d.%d pair" % (p1, p2), pick("%03d aspect" % angle, 3 * p1 + p2)]
     k, q = key[0], key[2]
-    return ["%d lunar %s" % (q, FAMILY_OF_ANGLE[angle]), "%d natal" % k,
-            "%d.%d radix" % (k, q), "%03d aspect" % angle]
+    # The lunar return's own aspects and its aspects to the radix share the aspect's and the
+    # point's sentences in one report: the radix sections take them from the other end. The
+    # report tells every return point touching one natal point in a row, so a sentence of the
+    # natal point alone would come back in each: the title names it, the pair's sentence tells it.
+    return [pick("%d lunar %s" % (q, FAMILY_OF_ANGLE[angle]), -k), "%d.%d radix" % (k, q),
+            pick("%03d aspect" % angle, -(3 * k + q) - 1)]
 
 
 def return_key_text(rule, key):
@@ -951,7 +987,7 @@ def compose_returns(base, lang):
         if rule not in RETURN_RULES:
             raise SourceError("%s: a return base has no rule %r" % (base["folder"], rule))
         for key in KEY_RULES[rule][1]:
-            keys = return_parts(rule, kind, key)
+            keys = return_parts(rule, kind, key, bank)
             if not all(k in bank for k in keys):
                 continue
             out.append(Section(return_key_text(rule, key), return_title(names, kind, rule, key),
@@ -983,24 +1019,68 @@ def read_sentence_bank(base, lang, key_of, unknown):
 # conjunction, the flowing or the tense aspects, "[his m fused|flowing|tense]" the same of his
 # point, "[w.m pair]" what her point and his point make together, and "[angle way]" how that
 # aspect joins two people. A section is the pair's sentence, hers, his and the aspect's.
-SYN_BANK = re.compile(r"^(?:(her|his) (\d+) (fused|flowing|tense)|(\d+)\.(\d+) pair|"
-                      r"(\d{3}) way)$")
+# "[w.m pair fused|flowing|tense]" is the pair's sentence for that family, in place of the one
+# for every aspect. Any sentence but a pair's may have variants, "[her w flowing 2]",
+# "[120 way 3]": the section takes the one its key selects, so that the sections one report
+# holds of the same point or aspect read differently.
+# "[w.m fused|flowing|tense]" tells the pair under that family in full: it takes the place of her
+# and his sentences in the sections of that family (the most-read pairs of the inner planets).
+SYN_BANK = re.compile(r"^(?:(her|his) (\d+) (fused|flowing|tense)|(\d+)\.(\d+) pair"
+                      r"(?: (fused|flowing|tense))?|(\d{3}) way|(\d+)\.(\d+) (fused|flowing|tense))"
+                      r"(?: ([2-9]|1\d))?$")
 
 
 def read_syn_bank(base, lang):
-    """The sentence banks of a synastry base: {key: Section}, keys ("her", w, family),
-    ("his", m, family), ("pair", w, m), ("way", angle)."""
+    """The sentence banks of a synastry base: {key: Section}, keys ("her", w, family, variant),
+    ("his", m, family, variant), ("pair", w, m, family or None, 1), ("way", angle, variant)."""
     def key_of(text):
         m = SYN_BANK.match(text)
-        if m and m.group(1) and int(m.group(2)) in POINTS:
-            return (m.group(1), int(m.group(2)), m.group(3))
-        if m and m.group(4) and int(m.group(4)) in POINTS and int(m.group(5)) in POINTS:
-            return ("pair", int(m.group(4)), int(m.group(5)))
-        if m and m.group(6) and int(m.group(6)) in FAMILY_OF_ANGLE:
-            return ("way", int(m.group(6)))
+        if not m:
+            return None
+        v = int(m.group(11) or 1)
+        if m.group(8) and int(m.group(8)) in POINTS and int(m.group(9)) in POINTS and v == 1:
+            return ("full", int(m.group(8)), int(m.group(9)), m.group(10), 1)
+        if m.group(1) and int(m.group(2)) in POINTS:
+            return (m.group(1), int(m.group(2)), m.group(3), v)
+        if m.group(4) and int(m.group(4)) in POINTS and int(m.group(5)) in POINTS and v == 1:
+            return ("pair", int(m.group(4)), int(m.group(5)), m.group(6), 1)
+        if m.group(7) and int(m.group(7)) in FAMILY_OF_ANGLE:
+            return ("way", int(m.group(7)), v)
         return None
-    return read_sentence_bank(base, lang, key_of, "is none of \"her|his p fused|flowing|tense\", "
-                              "\"w.m pair\", \"angle way\"")
+    bank = read_sentence_bank(base, lang, key_of, "is none of \"her|his p fused|flowing|tense\", "
+                              "\"w.m pair [family]\", \"w.m family\", \"angle way\" (with a "
+                              "variant 2..19)")
+    for key, sec in bank.items():
+        if key[-1] > 1 and key[:-1] + (key[-1] - 1,) not in bank:
+            raise SourceError("%s: [%s] has no variant %d before it"
+                              % (sec.where, sec.key, key[-1] - 1))
+    return bank
+
+
+def variant(bank, key, selector):
+    """The variant of a bank sentence (key without its variant number) a section takes: the
+    variants in turn as `selector` counts up; None when none is written."""
+    n = 0
+    while key + (n + 1,) in bank:
+        n += 1
+    return key + (selector % n + 1,) if n else None
+
+
+def synastry_sentence_keys(bank, w, angle, m):
+    """The sentences of the section [w.angle.m] (the pair's, hers, his and the aspect's, or the
+    pair's, the pair's for the family in full and the aspect's), None for one not written."""
+    family = FAMILY_OF_ANGLE[angle]
+    pair = ("pair", w, m, family, 1) if ("pair", w, m, family, 1) in bank \
+        else ("pair", w, m, None, 1)
+    full = ("full", w, m, family, 1)
+    if full in bank:
+        return [pair if pair in bank else None, full, variant(bank, ("way", angle), 3 * w + m)]
+    # Her sentence turns with his point, his with hers, the aspect's with both: the sections of
+    # one of her points, which a report prints together, each take another variant.
+    return [pair if pair in bank else None,
+            variant(bank, ("her", w, family), m - 1),
+            variant(bank, ("his", m, family), w - 1),
+            variant(bank, ("way", angle), 3 * w + m)]
 
 
 def compose_synastry(base, lang):
@@ -1008,13 +1088,21 @@ def compose_synastry(base, lang):
     ("Her Venus trine his Mars")."""
     names = base["names"][lang]
     bank = read_syn_bank(base, lang)
+    least = base["parts"][0].get("words", [0])[0]
+    count = lambda ks: sum(len([t for t in re.findall(r"[\w'’-]+", bank[k].paragraphs[0])
+                                if t.strip("'’-")]) for k in ks)
     out = []
     for w, a, m in KEY_RULES["synastry-aspect"][1]:
         angle = ASPECT_ANGLES[a - 1]
-        family = FAMILY_OF_ANGLE[angle]
-        keys = [("pair", w, m), ("her", w, family), ("his", m, family), ("way", angle)]
-        if not all(k in bank for k in keys):
+        keys = synastry_sentence_keys(bank, w, angle, m)
+        if None in keys:
             continue
+        if keys[1][0] == "full" and count(keys) < least:
+            # A pair told in full that falls short of the base's length takes her sentence too.
+            family = FAMILY_OF_ANGLE[angle]
+            hers = variant(bank, ("her", w, family), m - 1)
+            if hers is not None:
+                keys = keys[:2] + [hers] + keys[2:]
         phrase, form = names["aspects"][a - 1]
         title = "%s %s %s" % (names["her"][w - 1], phrase, names["his"][form][m - 1])
         out.append(Section("%d.%03d.%d" % (w, angle, m), title,

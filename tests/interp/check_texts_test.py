@@ -9,6 +9,7 @@ checker to name it; the untouched fixture must pass.
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -21,6 +22,9 @@ TOOLS = os.path.join(TREE, "tools")
 FIXTURE = os.path.join(TREE, "tests", "fixtures", "texts")
 sys.path.insert(0, TOOLS)
 import textbase  # noqa: E402
+
+sys.path.insert(0, os.path.join(TOOLS, "texts"))
+import check_pairs  # noqa: E402
 
 RU = os.path.join("mini", "ru", "sun.txt")
 EN = os.path.join("mini", "en", "sun.txt")
@@ -742,8 +746,9 @@ class ReturnBases(unittest.TestCase):
             self.assertNotEqual(bodies[0], bodies[1])
 
     def test_aspect_sections_tell_the_frame_of_their_kind(self):
-        """The shipped aspect bases: the month and the year frame the same pair differently,
-        and a return point to a natal point tells what the natal point stands for."""
+        """The shipped aspect bases: the month and the year frame the same pair differently;
+        a return point to a natal point is the return point's frame, the pair and the aspect;
+        the square's sentence is one of its variants, another in the section of a neighbour."""
         for lang in textbase.LANGUAGES:
             bank = textbase.read_return_bank(os.path.join(RETURN_SOURCES, "returns"), lang)
             bodies = {}
@@ -753,14 +758,23 @@ class ReturnBases(unittest.TestCase):
                 rule = base["parts"][0]["rule"]
                 self.assertEqual(len(sections), len(textbase.KEY_RULES[rule][1]), name)
                 bodies[name] = sections["5.090.7"].paragraphs[0]
+                bodies[name + " neighbour"] = sections["5.090.8"].paragraphs[0]
             text = lambda k: bank[k].paragraphs[0]
-            self.assertEqual(bodies["lunar-pa"], " ".join(
-                text(k) for k in ("5 lunar tense", "5.7 pair", "090 aspect")))
-            self.assertEqual(bodies["solar-pa"], " ".join(
-                text(k) for k in ("5 solar tense", "5.7 pair", "090 aspect")))
-            # natal Mars, the return's Saturn: Saturn's frame, then natal Mars
-            self.assertEqual(bodies["lunar-par"], " ".join(
-                text(k) for k in ("7 lunar tense", "5 natal", "5.7 radix", "090 aspect")))
+            variants = lambda key: [text(k) for k in bank
+                                    if k == key or re.fullmatch(re.escape(key) + r" \d+", k)]
+            squares = variants("090 aspect")
+            self.assertGreater(len(squares), 1)
+            for name, frame, pair in (("lunar-pa", "5 lunar tense", "5.7 pair"),
+                                      ("solar-pa", "5 solar tense", "5.7 pair"),
+                                      ("lunar-par", "7 lunar tense", "5.7 radix")):
+                body = bodies[name]
+                first = [v for v in variants(frame) if body.startswith(v + " ")]
+                self.assertTrue(first, name)
+                rest = body[len(first[0]) + 1:]
+                self.assertTrue(rest.startswith(text(pair) + " "), name)
+                square = rest[len(text(pair)) + 1:]
+                self.assertIn(square, squares, name)
+                self.assertNotIn(square, bodies[name + " neighbour"], name)
 
     def test_bank_faults_are_named(self):
         cases = [("[5.2 cusp]", "[13.2 cusp]", "make_texts.py", "is no sentence of the return banks"),
@@ -859,11 +873,52 @@ class SynastryBase(ScratchBank):
                 self.assertEqual(len(sections), 16 * 14)
                 header, body = textbase.find_section(sections, "aspect", key)
                 self.assertEqual(header, "[4.%s.%d] %s" % (angle, key[2], title))
-                want = [self.sentence(lang, "4.%d pair" % key[2]),
-                        self.sentence(lang, "her 4 " + family),
-                        self.sentence(lang, "his %d %s" % (key[2], family)),
-                        self.sentence(lang, angle + " way")]
-                self.assertEqual(body, [" ".join(want)])
+                # the pair's sentence, then one variant each of hers, his and the aspect's
+                text = body[0]
+                pair = self.sentence(lang, "4.%d pair" % key[2])
+                self.assertTrue(text.startswith(pair + " "), text)
+                text = text[len(pair) + 1:]
+                # the inner planets' pairs tell the family in full in place of hers and his
+                full = "4.%d %s" % (key[2], family)
+                middle = [full] if self.variants(lang, full) else \
+                    ["her 4 " + family, "his %d %s" % (key[2], family)]
+                extra = ["her 4 " + family] if len(middle) == 1 else []
+                for bank_key in middle + extra + [angle + " way"]:
+                    found = [v for v in self.variants(lang, bank_key) if text.startswith(v)]
+                    # a pair told in full takes her sentence only when it falls short
+                    if bank_key.startswith("her") and len(middle) == 1 and not found:
+                        continue
+                    self.assertTrue(found, (bank_key, text))
+                    text = text[len(found[0]) + 1:]
+                self.assertEqual(text, "")
+
+    def variants(self, lang, key):
+        out = []
+        for s in textbase.read_sources(textbase.load_base(self.folder), lang):
+            if s.key == key or re.fullmatch(re.escape(key) + r" \d+", s.key):
+                out.append(s.paragraphs[0])
+        return out
+
+    def test_neighbours_take_other_variants(self):
+        # Her Venus with his Sun and his Moon under a trine, his Mars with her Sun and her Moon
+        # under a square: the sentence with variants differs between the two sections.
+        base = textbase.load_base(self.folder)
+        bank = textbase.read_syn_bank(base, "en")
+        extra = dict(bank)
+        for key in [("her", 4, "flowing", 2), ("his", 5, "tense", 2), ("way", 120, 2)]:
+            extra[key] = textbase.Section("x", "", ["Variant %s." % (key,)], "here")
+        for (w1, a, m1), (w2, _, m2), i in [((4, 120, 8), (4, 120, 9), 1),
+                                            ((1, 90, 8), (2, 90, 8), 2),
+                                            ((4, 120, 8), (4, 120, 9), 3)]:
+            k1 = textbase.synastry_sentence_keys(extra, w1, a, m1)
+            k2 = textbase.synastry_sentence_keys(extra, w2, a, m2)
+            self.assertNotEqual(k1[i], k2[i])
+        # a pair's own sentence for the family stands in place of the one for every aspect
+        extra[("pair", 4, 5, "tense", 1)] = textbase.Section("x", "", ["Tense."], "here")
+        self.assertEqual(textbase.synastry_sentence_keys(extra, 4, 90, 5)[0],
+                         ("pair", 4, 5, "tense", 1))
+        self.assertEqual(textbase.synastry_sentence_keys(extra, 4, 120, 5)[0],
+                         ("pair", 4, 5, None, 1))
 
     def test_bank_faults_are_named(self):
         pair = self.sentence("en", "4.5 pair")
@@ -1167,6 +1222,73 @@ class TransitContradictions(unittest.TestCase):
             for age in misses:
                 self.assertFalse(check_transits.age_fits(age, period, angle),
                                  (period, angle, age))
+class PairSectionChecks(unittest.TestCase):
+    """tools/texts/check_pairs.py: a synastry or return section read against its key, and the
+    repeats of a report counted."""
+
+    SYN = {"parts": [{"rule": "synastry-aspect"}]}
+    LUNAR = {"parts": [{"rule": "return-radix"}], "kind": "lunar"}
+    SOLAR = {"parts": [{"rule": "point-house"}], "kind": "solar"}
+
+    def problems(self, base, lang, key, body):
+        return check_pairs.check_section(base, lang, textbase.Section(key, "", [body], "here"))
+
+    def test_contradictions_found_and_sound_texts_passed(self):
+        cases = [
+            (self.SYN, "en", "1.030.11", "Her Sun falls on his North Node: she leads.", "conjunction wording"),
+            (self.SYN, "en", "1.000.11", "Her Sun falls on his North Node: she leads.", None),
+            (self.SYN, "ru", "10.150.12", "Её Плутон на его Южном узле поднимает долги.", "conjunction wording"),
+            (self.SYN, "ru", "10.000.12", "Её Плутон на его Южном узле поднимает долги.", None),
+            (self.SYN, "ru", "1.090.2", "Квадрат трудный. В оппозиции партнёры несут груз.", "180"),
+            (self.SYN, "en", "1.090.2", "A square is hard; face it squarely.", None),
+            (self.SYN, "ru", "1.108.2", "Полуторный квинтиль даёт тонкость.", None),
+            (self.SYN, "ru", "1.072.2", "Полуторный квинтиль даёт тонкость.", "108"),
+            (self.SYN, "ru", "5.120.5", "Они сталкиваются лоб в лоб.", "a clash"),
+            (self.SYN, "en", "5.090.5", "They get on like old friends.", "ease"),
+            (self.SYN, "en", "2.090.13", "A retrograde pass brings it back.", "retrograde"),
+            (self.SYN, "en", "5.090.7", "A retrograde pass brings it back.", None),
+            (self.LUNAR, "en", "5.090.7", "Plans for the whole year change.", "speaks of"),
+            (self.LUNAR, "en", "5.090.7", "What was built over years is tested.", None),
+            (self.LUNAR, "ru", "5.090.7", "В этом году многое изменится.", "speaks of"),
+            (self.SOLAR, "en", "5.10", "These weeks are busy.", "speaks of"),
+            (self.SOLAR, "ru", "5.10", "Итог года виден за двенадцать месяцев.", None),
+            (self.SOLAR, "ru", "5.10", "В этом месяце много дел.", "speaks of"),
+        ]
+        for base, lang, key, body, want in cases:
+            with self.subTest(key=key, body=body):
+                found = self.problems(base, lang, key, body)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in p for p in found), found)
+
+    def test_shipped_sections_hold_no_contradiction(self):
+        for name in ("brandor", "lunar-par", "lunar-pa", "solar-pa", "lunar-ph", "solar-hhr"):
+            base = textbase.load_base(os.path.join(TREE, "tools", "texts", name))
+            for lang in textbase.LANGUAGES:
+                for sec in textbase.base_sections(base, lang):
+                    self.assertEqual(check_pairs.check_section(base, lang, sec), [],
+                                     (name, lang, sec.key))
+
+    def test_repeats_counted_within_a_report_only(self):
+        sections = {("A", "en"): {"1": "One two three four. Five six seven eight.",
+                                  "2": "Nine ten eleven twelve. One two three four.",
+                                  "3": "Short one. Short one."}}
+        reports = {"first": [("A", "1"), ("A", "2"), ("A", "3")], "second": [("A", "1")]}
+        shares = check_pairs.repeat_shares(sections, "en", reports)
+        self.assertEqual(shares["first"][:2], (1, 4))  # three-word sentences are not counted
+        self.assertEqual(shares["second"][:2], (0, 2))
+
+    def test_report_headings_give_their_keys(self):
+        titles = {"Txt/Lunar/LHHR.txt": {"Lunar 1st cusp in the natal 6th house": "101.6"},
+                  "Txt/Lunar/LPA.txt": {"Lunar return: Sun trine Moon": "1.120.2"},
+                  "Txt/Lunar/LPAR.txt": {"Lunar Moon conjunction natal Moon": "2.000.2"}}
+        lines = ["Computer's Interpretation of Lunar", "* Lunar 1st cusp in the natal 6th house",
+                 "text", "* Lunar return: Sun trine Moon", "* Lunar Moon conjunction natal Moon",
+                 "* R.NODE OF LUNAR IN III-TH HOUSE OF LUNAR", "* Something else"]
+        self.assertEqual(check_pairs.report_keys(lines, titles, "lunar"),
+                         [("Txt/Lunar/LHHR.txt", "101.6"), ("Txt/Lunar/LPA.txt", "1.120.2"),
+                          ("Txt/Lunar/LPAR.txt", "2.000.2"), ("Txt/Lunar/LPH.txt", "11.3")])
 
 
 if __name__ == "__main__":
