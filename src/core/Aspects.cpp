@@ -106,18 +106,18 @@ int FirstMatch(const AspDefTable& table, const bool* on, int c1, int c2, double 
 // its second operand when the first is NaN, so a point without a position (NaN) lands in the
 // last bin, and its answer is masked by the caller.
 int WindowBin(double d) {
-    const __m128d m =
-        _mm_min_sd(_mm_set_sd(d * (1 / kDegToRad)), _mm_set_sd(AspectWindows::kBins - 1));
+    const __m128d m = _mm_min_sd(_mm_set_sd(d * (AspectWindows::kBinsPerDegree / kDegToRad)),
+                                 _mm_set_sd(AspectWindows::kBins - 1));
     return static_cast<int>(_mm_cvtsd_f64(m));
 }
 
 // The aspect of an orb class's piece that holds the separation d (kNone for none), looking
-// on from the first piece of d's bin; NaN stays in that piece and is masked by the caller.
-// A bin seldom holds more than one piece start: the first step is taken without a branch.
+// on from the first piece of d's bin. The table's most starts in a bin steps are taken each
+// time, without a branch on the separation: a step past d's piece stays (the starts rise, the
+// last is +∞), and NaN stays in the first piece and is masked by the caller.
 template <class Pieces> int PieceAspect(const Pieces& w, int bin, double d) {
     int k = w.firstPiece[bin];
-    k += d >= w.from[k + 1];
-    while (d >= w.from[k + 1]) ++k;
+    for (int step = 0; step < w.steps; ++step) k += d >= w.from[k + 1];
     return w.aspect[k];
 }
 
@@ -178,11 +178,16 @@ void MakeClassPieces(const AspDefTable& table, const bool* on, int c, Pieces& w,
     // A bin starts at its piece of the lowest separation it holds, less a margin for the
     // rounding of the bin's computation.
     constexpr double kMargin = 1e-9;
+    constexpr double kBinWidth = kDegToRad / AspectWindows::kBinsPerDegree;
     int k = 0;
+    w.steps = 0;
     for (int b = 0; b < AspectWindows::kBins; ++b) {
-        const double lowest = b * kDegToRad - kMargin;
+        const double lowest = b * kBinWidth - kMargin, highest = (b + 1) * kBinWidth + kMargin;
         while (k + 1 < pieces && from[k + 1] <= lowest) ++k;
         w.firstPiece[b] = static_cast<uint8_t>(k);
+        int starts = 0;
+        while (k + starts + 1 < pieces && from[k + starts + 1] < highest) ++starts;
+        w.steps = std::max(w.steps, starts);
     }
 }
 

@@ -44,13 +44,15 @@ struct AspDef {
 // c a table of the pieces of c and that class together (their ends joined) answers a pair of c
 // and the last class in one look, the first aspect of the two.
 struct AspectWindows {
-    static constexpr int kBins = 181;                     // whole degrees of separation
+    static constexpr int kBinsPerDegree = 4;
+    static constexpr int kBins = 180 * kBinsPerDegree + 1; // quarter degrees of separation
     static constexpr int kMaxPieces = 2 * kMaxAspects + 2; // every window's two ends, 0 and π
     static constexpr uint8_t kNone = 255;                  // no aspect in the piece
     template <int kPieces> struct Pieces {
         std::array<double, kPieces + 1> from{}; // piece starts, then +∞
         std::array<uint8_t, kPieces> aspect{};  // the piece's aspect, kNone for none
         std::array<uint8_t, kBins> firstPiece{}; // the piece of each bin's lowest separation
+        int steps = 0; // the most piece starts any bin holds past its first piece
     };
     using OrbClass = Pieces<kMaxPieces>;
     using ClassWithLast = Pieces<2 * kMaxPieces - 2>; // two classes' ends, 0 and π once

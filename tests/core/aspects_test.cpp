@@ -671,6 +671,43 @@ TEST(AspectMatrixTest, EveryCellAsThePairByPairRule) {
     EXPECT_EQ(withWindows, 60);
 }
 
+// Window ends crowded into a few hundredths of a degree (orbs of 1.00°..1.04° and 0.99° by
+// class round a sextile, an octile's a/b ends just beside them): the quick answers, which look
+// past as many ends as one bin of the windows holds, agree with the full check at every
+// separation across the crowd, at each end and one unit in the last place either side of it.
+TEST(AspectMatrixTest, CrowdedWindowEndsAgreeWithTheFullCheck) {
+    const auto t = TableOf({"Sext;50;M;60;1.00;1.01;1.02;1.03;1.04;0.99;1.005;1.015;1.025;1.035;"
+                            "1.045;1;2",
+                            "Oct;51; ;61.02;0/0.01;0/0.02;0/0.03;0.01;0.02;0.03;0.01;0.02;0.03;"
+                            "0.01;0.02;1;2"});
+    ASSERT_NE(t.Windows[3], nullptr);
+    std::vector<double> seps;
+    for (double d = 58.9; d <= 61.2; d += 0.0007) seps.push_back(d * kDeg);
+    for (int a = 1; a <= t.AspCount; ++a)
+        for (int c = 1; c <= kPointClasses; ++c)
+            for (const double end : {t.Asp[a].Limits[c][0], t.Asp[a].Limits[c][2]})
+                for (const double d : {std::nextafter(end, 0.0), end, std::nextafter(end, 4.0)})
+                    seps.push_back(d);
+    AspectOptions opt;
+    opt.MinorCheck = true;
+    int hits = 0;
+    for (const double d : seps) {
+        PointArray lon{}, speed{};
+        for (int p = 1; p <= 38; ++p) lon[p] = NormAngle(p * 0.4);
+        lon[3] = 1.0; // Mercury (class 3) and the White Moon (class 11, with the last class)
+        lon[4] = NormAngle(1.0 + d);
+        lon[14] = NormAngle(1.0 - d);
+        AspectMatrix m;
+        CalcAspects(t, opt, {&lon, &speed}, m);
+        for (const auto& [i, j] : {std::pair{3, 4}, std::pair{3, 14}, std::pair{4, 14}}) {
+            const int want = MatchAspect(t, opt, AspPointClass(i), AspPointClass(j), lon[i], lon[j]);
+            ASSERT_EQ(m.AspMatrix[i][j], want) << i << " " << j << " at " << d / kDeg << "°";
+            hits += want != 0;
+        }
+    }
+    EXPECT_GT(hits, 1000);
+}
+
 // A table whose windows were set by hand without the quick answers, and one whose wider orb
 // does not hold the narrower window, are checked pair by pair all the same.
 TEST(AspectMatrixTest, HandMadeWindowsAreCheckedInFull) {
