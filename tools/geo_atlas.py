@@ -333,7 +333,9 @@ def choose_towns(base, towns, room):
     of the ground (the base cities ranked first), so that a thinly peopled land keeps its
     settlements before a crowded one gets its thousandth small town; ties by population."""
     have = {c[0] for c in base}
-    extra = {gid: t for gid, t in towns.items() if gid not in have}
+    # Sections of a town (PPLX: "Ra's Bayrut", "Al Basrah al Qadimah") stand beside the town
+    # itself; they are left out.
+    extra = {gid: t for gid, t in towns.items() if gid not in have and t["code"] != "PPLX"}
     first = {gid for gid, t in extra.items() if t["code"] in ("PPLC", "PPLA")}
     by_country = {}
     for gid, t in towns.items():
