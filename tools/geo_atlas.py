@@ -234,7 +234,7 @@ def russian_spelling(text):
 
 def russian_score(name):
     """How Russian a Cyrillic spelling reads: the spellings of the neighbouring Cyrillic
-    languages (Belarusian ы after к/г/х and э after a consonant) lose; the letters ы and ь, which Bulgarian, Serbian and Ukrainian spellings lack, and the
+    languages (Belarusian ы after к/г/х and э after a consonant, the ending "-ськ") lose; the letters ы and ь, which Bulgarian, Serbian and Ukrainian spellings lack, and the
     doubled consonants Russian keeps from the source win; words apart (a hyphenated compound,
     or a word of another language added: "шаары", "општина") lose."""
     score = 0.0
@@ -252,6 +252,9 @@ def russian_score(name):
             score += 0.5
     if " " in name:
         score -= 1.5
+    # The Ukrainian and Belarusian ending "-ськ" where Russian writes "-ск".
+    if any(word.endswith("ськ") for word in low.replace("-", " ").split()):
+        score -= 2
     return score
 
 
