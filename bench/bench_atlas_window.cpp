@@ -43,13 +43,6 @@ struct StartedProgram {
         o.args = {"/e"};
         qor::shell::ProgramEntry(*program, o);
     }
-    ~StartedProgram() {
-        if (program && program->Form1) program->Form1->SaveAndCloseAll();
-        program.reset();
-        qor::ui::Screen().SetDialogs(nullptr);
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
     qor::geo::TCities* Atlas() const {
         return dynamic_cast<qor::geo::TCities*>(qor::ui::Screen().FindForm("Cities"));
     }
@@ -69,9 +62,18 @@ struct StartedProgram {
     }
 };
 
+// Made once and never taken down: the program's windows would outlive the statics they use at
+// the process's end. Only its folder is removed.
 StartedProgram& Started() {
-    static StartedProgram p;
-    return p;
+    static StartedProgram* p = new StartedProgram;
+    static const struct Remove {
+        fs::path home;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove_all(home, ec);
+        }
+    } remove{p->home};
+    return *p;
 }
 
 // Each step timed by hand: the closing and opening around it would outweigh it many times.
