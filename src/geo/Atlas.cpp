@@ -311,19 +311,29 @@ bool LoadAllCityNames(AstroDat& s, const Atlas& a, std::vector<CityNameRec>& nam
 
 std::size_t FilterAtlas(AstroDat& s, Atlas& a) {
     a.list.clear();
-    std::vector<CityNameRec> names;
-    if (!LoadAllCityNames(s, a, names)) return 0;
-    for (auto& n : names) {
+    std::string bytes;
+    if (!ReadCityNameBytes(s, a, bytes)) return 0;
+    // Each record is judged in place; only the kept ones are copied into the list.
+    const std::string_view all(bytes);
+    a.list.reserve(std::min(all.size() / kCityNameSize, kAtlasMaxRecords));
+    for (std::size_t at = 0; at + kCityNameSize <= all.size(); at += kCityNameSize) {
+        const std::string_view rec = all.substr(at, kCityNameSize);
         bool keep = false;
         if (a.filter == "ALL")
             keep = true;
         else if (s.EnglishMode)
-            keep = (a.filter == "USA" && IsUsStateRecord(n)) || n.Code() == a.filter;
+            keep = (a.filter == "USA" && IsUsStateCode(rec.substr(32, 4))) ||
+                   rec.substr(32, 4) == a.filter;
         else if (a.filter == "SSSR")
-            keep = n.text[32] != ' ';
+            keep = rec[32] != ' ';
         else if (a.filter == "F")
-            keep = n.text[32] == ' ';
-        if (keep && a.list.size() < kAtlasMaxRecords) a.list.push_back(std::move(n));
+            keep = rec[32] == ' ';
+        if (!keep) continue;
+        if (a.list.size() >= kAtlasMaxRecords) break;
+        CityNameRec& n = a.list.emplace_back();
+        n.text.assign(rec.substr(0, 38));
+        n.coordIndex = static_cast<uint16_t>(static_cast<unsigned char>(rec[38]) |
+                                             static_cast<unsigned char>(rec[39]) << 8);
     }
     return a.list.size();
 }
@@ -508,10 +518,12 @@ std::string CountryCodeOfName(AstroDat& s, const Atlas& a, std::string_view name
     return {};
 }
 
-bool IsUsStateRecord(const CityNameRec& rec) {
-    const int n = StrToIntDef0(rec.text.substr(33, 3));
+bool IsUsStateCode(std::string_view code) {
+    const int n = StrToIntDef0(std::string(code.substr(1, 3)));
     return n >= kUsFirst && n <= kUsLast;
 }
+
+bool IsUsStateRecord(const CityNameRec& rec) { return IsUsStateCode(rec.Code()); }
 
 // --- Small helpers ------------------------------------------------------------------------
 

@@ -142,6 +142,7 @@ std::string RegionName(AstroDat& s, const Atlas& a, std::string_view code);
 std::string CountryOfCode(AstroDat& s, const Atlas& a, std::string_view code);
 std::string CountryCodeOfName(AstroDat& s, const Atlas& a, std::string_view name);
 bool IsUsStateRecord(const CityNameRec& rec);
+bool IsUsStateCode(std::string_view code); // "R217".."R268"
 
 // --- Small helpers ----------------------------------------------------------------------
 // Standard zone of a longitude text in minutes east, whole hours, -720..720; nothing when the

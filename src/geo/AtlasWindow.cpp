@@ -171,8 +171,9 @@ void TCities::CityEditChange() {
 }
 
 void TCities::ComboBoxChange() {
+    // A new filter keeps the typed search: the first match in the new list becomes current.
     SetAtlasFilter(p_.s, a_, ComboBox->Text());
-    Refilter();
+    CityEditChange();
 }
 
 std::string TCities::CellText(int col, int row) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -92,7 +93,7 @@ const RawCity* Find(const std::vector<RawCity>& cities, const std::string& name,
 
 TEST(AtlasFiles, EnglishEditionReadsBackWithKnownCities) {
     const auto cities = ReadEdition("geoc.atl", "geon.atl", "geoz.atl");
-    EXPECT_EQ(cities.size(), 24361u);
+    EXPECT_EQ(cities.size(), 65535u);
     struct Known {
         const char* name;
         const char* iana;
@@ -118,7 +119,7 @@ TEST(AtlasFiles, EnglishEditionReadsBackWithKnownCities) {
 
 TEST(AtlasFiles, RussianEditionMarksTheFormerUssr) {
     const auto cities = ReadEdition("geocr.atl", "geonr.atl", "geozr.atl");
-    EXPECT_EQ(cities.size(), 24361u);
+    EXPECT_EQ(cities.size(), 65535u);
     const RawCity* moscow = Find(cities, "Москва"_cp, "Europe/Moscow");
     ASSERT_TRUE(moscow);
     EXPECT_EQ(moscow->lat, 55 * 60 + 45);
@@ -129,9 +130,30 @@ TEST(AtlasFiles, RussianEditionMarksTheFormerUssr) {
     ASSERT_TRUE(sydney);
     EXPECT_EQ(sydney->code[0], ' ');
     EXPECT_EQ(sydney->zone, "  ");
-    // Every city has a Russian name: no Latin letters left in it.
-    for (const auto& c : cities)
-        for (char ch : c.name) ASSERT_FALSE((ch >= 'a' && ch <= 'z')) << c.name;
+    // A name is the place's Russian form, or, where the sources have none, its Latin name as
+    // the English edition has it: never half of each, never a spelling made letter by letter.
+    const auto english = ReadEdition("geoc.atl", "geon.atl", "geoz.atl");
+    std::set<std::string> latinNames;
+    for (const auto& c : english) latinNames.insert(c.name);
+    for (const auto& c : cities) {
+        const bool cyrillic = std::any_of(c.name.begin(), c.name.end(),
+                                          [](char ch) { return static_cast<unsigned char>(ch) >= 0xC0; });
+        const bool latin = std::any_of(c.name.begin(), c.name.end(), [](char ch) {
+            return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+        });
+        ASSERT_FALSE(cyrillic && latin) << c.name;
+        if (latin) ASSERT_TRUE(latinNames.count(c.name)) << c.name;
+    }
+    // Names that were once spelled letter by letter, and places of the far north-east.
+    const std::pair<const char*, const char*> russian[] = {
+        {"Тбилиси", "Asia/Tbilisi"},     {"Баку", "Asia/Baku"},
+        {"Вильнюс", "Europe/Vilnius"},   {"Анадырь", "Asia/Anadyr"},
+        {"Певек", "Asia/Anadyr"},        {"Суздаль", "Europe/Moscow"}};
+    for (const auto& [name, zone] : russian) EXPECT_TRUE(Find(cities, Cp(name), zone)) << name;
+    // No Russian form in the sources: the Latin name stays.
+    EXPECT_TRUE(Find(cities, "Moses Lake", "America/Los_Angeles"));
+    for (const char* made : {"Мосес Лаке", "Т'билиси", "Вилниус", "Моузъс Лейк"})
+        for (const auto& c : cities) ASSERT_NE(Trim(c.name), Cp(made)) << made;
 }
 
 TEST(AtlasFiles, CountryListAndRegionNames) {
@@ -162,7 +184,8 @@ TEST(AtlasFiles, CountryListAndRegionNames) {
     EXPECT_EQ(CountryOfCode(s, a, CountryCodeOfName(s, a, "New York")), "New York, USA");
     EXPECT_EQ(CountryCodeOfName(s, a, "Atlantis"), "");
     // Region names of the Russian edition: a region with its country, a foreign country alone.
-    EXPECT_EQ(RegionName(s, a, "S040"), "Москва, Россия"_cp);
+    EXPECT_EQ(RegionName(s, a, "S041"), "Москва, Россия"_cp);
+    EXPECT_EQ(RegionName(s, a, "S013"), "Чукотский АО, Россия"_cp);
     EXPECT_EQ(RegionName(s, a, CountryCodeOfName(s, a, "Australia").substr(1)), "Австралия"_cp);
     EXPECT_EQ(RegionName(s, a, "Q999"), "");
 }
@@ -188,11 +211,11 @@ struct ShippedAtlas : ::testing::TestWithParam<bool> {
 };
 
 TEST_P(ShippedAtlas, LoadsFiltersAndShowsCells) {
-    EXPECT_EQ(a.coords.size(), 24361u);
-    EXPECT_EQ(a.coordBytes, 24361u * 8);
-    EXPECT_EQ(a.zones.size(), 24361u);
+    EXPECT_EQ(a.coords.size(), 65535u);
+    EXPECT_EQ(a.coordBytes, 65535u * 8);
+    EXPECT_EQ(a.zones.size(), 65535u);
     SetAtlasFilter(s, a, s.EnglishMode ? "All" : "Все"_cp);
-    EXPECT_EQ(FilterAtlas(s, a), 24361u);
+    EXPECT_EQ(FilterAtlas(s, a), 65535u);
     const int r = Row(s.EnglishMode ? "Moscow" : "Москва"_cp, "Europe/Moscow");
     ASSERT_GE(r, 0);
     EXPECT_EQ(AtlasCellText(s, a, 2, r), "55\xB0"
@@ -214,7 +237,7 @@ TEST_P(ShippedAtlas, LoadsFiltersAndShowsCells) {
                                               "12'E");
     EXPECT_EQ(AtlasCellText(s, a, 1, sydney),
               s.EnglishMode ? "Sydney, Australia" : "Сидней, Австралия"_cp);
-    EXPECT_EQ(AtlasCellText(s, a, 1, 24361), "");
+    EXPECT_EQ(AtlasCellText(s, a, 1, 65535), "");
 }
 
 TEST_P(ShippedAtlas, EditionFilters) {
@@ -236,7 +259,7 @@ TEST_P(ShippedAtlas, EditionFilters) {
         SetAtlasFilter(s, a, "Иностранные"_cp);
         const std::size_t foreign = FilterAtlas(s, a);
         EXPECT_GT(ussr, 1000u);
-        EXPECT_EQ(ussr + foreign, 24361u);
+        EXPECT_EQ(ussr + foreign, 65535u);
         EXPECT_EQ(AtlasFilterChoices(s, a).size(), 3u);
     }
 }

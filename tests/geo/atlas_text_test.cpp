@@ -39,12 +39,12 @@ TEST_P(AtlasText, ExportImportExportGivesTheSameTextAndFiles) {
     ASSERT_TRUE(ExportAtlasTxt(s, a));
     const std::string first = Text();
     const auto lines = SplitTextLines(first);
-    ASSERT_EQ(lines.size(), 24361u);
-    EXPECT_NE(s.StatusText.find(s.EnglishMode ? " is created. 24361 cities"
-                                              : " создан. 24361 городов"_cp),
+    ASSERT_EQ(lines.size(), 65535u);
+    EXPECT_NE(s.StatusText.find(s.EnglishMode ? " is created. 65535 cities"
+                                              : " создан. 65535 городов"_cp),
               std::string::npos);
     ASSERT_TRUE(ImportAtlasTxt(s, a));
-    EXPECT_EQ(s.StatusText, "OK 24361 items");
+    EXPECT_EQ(s.StatusText, "OK 65535 items");
     EXPECT_TRUE(a.ready);
     // The shipped files are what the import makes of their text: coordinates west to east.
     for (const auto& f : {files.coords, files.names, files.zones})

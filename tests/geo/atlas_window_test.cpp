@@ -107,6 +107,95 @@ TEST_F(AtlasWindowTest, ATakeIntoTheBirthDataIsTheRecordAndItsZoneAtTheBirthMome
     for (const auto& a : dialogs.asked) ADD_FAILURE() << Cp1251ToUtf8(a.text);
 }
 
+// A name several places bear: typing it and pressing Enter takes the place people mean (the
+// capital or the largest namesake), in either edition, with its zone at the birth moment.
+TEST_F(AtlasWindowTest, EnterOnATypedNameTakesTheNamesakePeopleMean) {
+    struct Case {
+        bool english;
+        const char* typed;
+        const char* date;
+        const char* lat; // GeoNames' place, to the arc-minute
+        const char* zone;
+        const char* dT; // what zoneinfo gives; the oracle recomputes it
+    };
+    const Case cases[] = {
+        {false, "Москва", "15.07.1990", "55°45'N", "Europe/Moscow", "+04:00"},
+        {true, "Moscow", "15.01.2020", "55°45'N", "Europe/Moscow", "+03:00"},
+        {true, "London", "15.07.2020", "51°31'N", "Europe/London", "+01:00"},
+        {true, "Madrid", "15.01.2020", "40°25'N", "Europe/Madrid", "+01:00"},
+        {true, "Los Angeles", "15.07.2020", "34°03'N", "America/Los_Angeles", "-07:00"},
+        {true, "Santiago", "15.01.2020", "33°27'S", "America/Santiago", "-03:00"},
+        {false, "Одесса", "15.07.2020", "46°29'N", "Europe/Kiev", "+03:00"},
+        {false, "Донецк", "15.01.2010", "48°01'N", "Europe/Kiev", "+02:00"},
+        {true, "Paris", "15.01.2020", "48°51'N", "Europe/Paris", "+01:00"},
+        {true, "Sydney", "15.01.2021", "33°52'S", "Australia/Sydney", "+11:00"},
+    };
+    for (const bool english : {false, true}) {
+        args = {english ? "/e" : "/r"};
+        Start();
+        dialogs.asked.clear();
+        for (const Case& c : cases) {
+            if (c.english != english) continue;
+            SCOPED_TRACE(c.typed);
+            OpenBirthData(c.date, "12:00:00");
+            Run("DataForm,AtlasBtn", "");
+            ASSERT_NE(Atlas(), nullptr);
+            Run("Cities,CityEdit", Cp(c.typed));
+            Run("Cities,DrawGrid", "KeyDown,13");
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const auto o = Oracle(dir.path(), english, Cp(c.typed), "ALL", IsoDate(c.date, "12:00"));
+            EXPECT_EQ(Cp1251ToUtf8(o[2]), c.lat);
+            EXPECT_EQ(o[5], c.zone);
+            EXPECT_EQ(o[4], c.dT);
+            EXPECT_EQ(DataField("CityEdit"), Cp(c.typed));
+            EXPECT_EQ(DataField("CountryEdit"), o[1]);
+            EXPECT_EQ(DataField("LatEdit"), o[2]);
+            EXPECT_EQ(DataField("LongEdit"), o[3]);
+            EXPECT_EQ(DataField("dTEdit"), c.dT);
+        }
+        for (const auto& a : dialogs.asked) ADD_FAILURE() << Cp1251ToUtf8(a.text);
+    }
+}
+
+// Choosing another filter searches the typed text again in the new list.
+TEST_F(AtlasWindowTest, AnotherFilterKeepsTheTypedSearch) {
+    struct Case {
+        bool english;
+        const char* typed;
+        const char* filter;
+        const char* region; // the first match's region in the new list
+    };
+    const Case cases[] = {{true, "Paris", "USA", "Texas, USA"},
+                          {true, "Paris", "France", ""}, // one country: the bare name
+                          {true, "Paris", "All", "France"},
+                          {false, "Одесса", "Иностранные", "Техас, США"},
+                          {false, "Одесса", "Территория СССР", "Одесская область, Украина"},
+                          {false, "Одесса", "Все", "Одесская область, Украина"}};
+    for (const bool english : {false, true}) {
+        args = {english ? "/e" : "/r"};
+        Start();
+        ASSERT_TRUE(form1->RunItem("AtlasMenu"));
+        TCities* atlas = Atlas();
+        ASSERT_NE(atlas, nullptr);
+        for (const Case& c : cases) {
+            if (c.english != english) continue;
+            SCOPED_TRACE(std::string(c.typed) + " " + c.filter);
+            Run("Cities,CityEdit", Cp(c.typed));
+            Run("Cities,ComboBox", Cp(c.filter));
+            const int row = atlas->DrawGrid->Row();
+            ASSERT_GE(row, 0);
+            ASSERT_LT(row, atlas->DrawGrid->RowCount());
+            EXPECT_EQ(atlas->DrawGrid->TopRow(), row);
+            const std::string cell = atlas->CellText(1, row);
+            EXPECT_EQ(cell.substr(0, Cp(c.typed).size()), Cp(c.typed));
+            if (*c.region)
+                EXPECT_NE(cell.find(Cp(c.region)), std::string::npos) << Cp1251ToUtf8(cell);
+            else
+                EXPECT_EQ(TrimRight(cell), Cp(c.typed));
+        }
+    }
+}
+
 TEST_F(AtlasWindowTest, ATakeIntoTheOwnPlaceCarriesTodaysZoneNotTheBirthDataDate) {
     // The birth data shows a date half a year away, so that summer time differs from today's.
     const QDate away = QDate::currentDate().addMonths(6);
@@ -142,8 +231,8 @@ TEST_F(AtlasWindowTest, EachOpenerLeavesItsButtonsAndATakeNeedsAWindowToTakeIt) 
     ASSERT_NE(atlas, nullptr);
     EXPECT_FALSE(atlas->GetBtn->isEnabled());
     EXPECT_TRUE(atlas->MapBtn->isEnabled());
-    EXPECT_EQ(atlas->Caption(), "Атлас - 24361"_cp);
-    EXPECT_EQ(atlas->DrawGrid->RowCount(), 24361);
+    EXPECT_EQ(atlas->Caption(), "Атлас - 65535"_cp);
+    EXPECT_EQ(atlas->DrawGrid->RowCount(), 65535);
     // Neither the birth data nor the own place is visible: "Take" does nothing, its menu item
     // is disabled.
     atlas->PopupMenuPopup();
@@ -240,14 +329,14 @@ TEST_F(AtlasWindowTest, TextFormRoundTripsThroughThePopupMenuAndABadLineChangesN
 
     Run("Cities,NCreate", "");
     ASSERT_TRUE(fs::exists(text));
-    EXPECT_NE(program->s.StatusText.find(" создан. 24361 городов"_cp), std::string::npos)
+    EXPECT_NE(program->s.StatusText.find(" создан. 65535 городов"_cp), std::string::npos)
         << program->s.StatusText;
     const std::string first = test::TempDir::Read(text);
     atlas->PopupMenuPopup();
     EXPECT_TRUE(atlas->NLoad->isEnabled());
     Run("Cities,NLoad", "");
-    EXPECT_EQ(program->s.StatusText, "OK 24361 items");
-    EXPECT_EQ(atlas->DrawGrid->RowCount(), 24361);
+    EXPECT_EQ(program->s.StatusText, "OK 65535 items");
+    EXPECT_EQ(atlas->DrawGrid->RowCount(), 65535);
     // The shipped files are already in the order an import makes.
     EXPECT_EQ(test::TempDir::Read(dir / "geocr.atl"), coords);
     EXPECT_EQ(test::TempDir::Read(dir / "geonr.atl"), names);
@@ -271,8 +360,8 @@ TEST_F(AtlasWindowTest, TextFormRoundTripsThroughThePopupMenuAndABadLineChangesN
     EXPECT_EQ(test::TempDir::Read(dir / "geonr.atl"), names);
     EXPECT_EQ(test::TempDir::Read(dir / "geozr.atl"), zones);
     EXPECT_TRUE(program->Own<qor::Atlas>().ready);
-    EXPECT_EQ(program->Own<qor::Atlas>().coords.size(), 24361u);
-    EXPECT_EQ(atlas->DrawGrid->RowCount(), 24361);
+    EXPECT_EQ(program->Own<qor::Atlas>().coords.size(), 65535u);
+    EXPECT_EQ(atlas->DrawGrid->RowCount(), 65535);
 }
 
 } // namespace

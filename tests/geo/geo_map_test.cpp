@@ -251,7 +251,7 @@ TEST_F(GeoMapTest, HoverNamesPlanetsFirstThenCitiesAndTheBirthDataTakesThePlace)
     ASSERT_TRUE(LoadAllCityNames(program->s, Cities(), names));
     for (std::size_t i = 0; i < Cities().coords.size(); ++i)
         if (TrimRight(names[Cities().coords[i].nameIndex - 1u].Name()) == "Москва"_cp &&
-            Trim(names[Cities().coords[i].nameIndex - 1u].Code()) == "S040")
+            Trim(names[Cities().coords[i].nameIndex - 1u].Code()) == "S041")
             moscow = static_cast<int>(i + 1);
     ASSERT_GT(moscow, 0);
     Cities().coords[moscow - 1].mapCode = 1;
@@ -261,7 +261,7 @@ TEST_F(GeoMapTest, HoverNamesPlanetsFirstThenCitiesAndTheBirthDataTakesThePlace)
     program->s.ChartLat = program->s.ChartLong = 0;
     scr.GeoMapMouseMove(mx + 3, my - 3);
     EXPECT_EQ(Map().mapCityIndex, moscow);
-    EXPECT_EQ(scr.HintText, "Москва, "_cp + CodeRegionText(program->s, Cities(), "S040"));
+    EXPECT_EQ(scr.HintText, "Москва, "_cp + CodeRegionText(program->s, Cities(), "S041"));
     EXPECT_EQ(form1->GeoNameLabel->Caption(), scr.HintText);
     EXPECT_TRUE(form1->GeoNameLabel->isVisibleTo(form1));
     // A city the level does not draw gives no hint (class 0 counts as 5).

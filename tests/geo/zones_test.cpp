@@ -3,6 +3,7 @@
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "geo/Atlas.h"
+#include "geo/AtlasPlace.h"
 #include "geo/Zones.h"
 #include "support/RecordingReport.h"
 #include "support/TempDir.h"
@@ -157,6 +158,73 @@ TEST_F(ShippedTables, EveryRegionAgreesWithZdumpOverTheYears) {
             }
     }
     EXPECT_GE(regions.size(), 11u);
+    EXPECT_TRUE(report.messages.empty());
+}
+
+// Minutes east of UTC of IANA zones at local moments, from Python's zoneinfo (Debian tzdata),
+// all in one run of the interpreter.
+std::vector<int> ZoneinfoOffsets(const std::vector<std::pair<std::string, ZoneMoment>>& asks) {
+    TempDir dir;
+    std::string lines;
+    for (const auto& [zone, m] : asks)
+        lines += zone + " " + std::to_string(m.year) + " " + std::to_string(m.month) + " " +
+                 std::to_string(m.day) + " " + std::to_string(m.hour) + "\n";
+    dir.Write("asks.txt", lines);
+    const std::string cmd =
+        "/usr/bin/python3 -c 'import sys, zoneinfo, datetime\n"
+        "for line in open(sys.argv[1]):\n"
+        "    z, y, mo, d, h = line.split()\n"
+        "    t = datetime.datetime(int(y), int(mo), int(d), int(h), tzinfo=zoneinfo.ZoneInfo(z))\n"
+        "    print(int(t.utcoffset().total_seconds()) // 60)' '" +
+        (dir.path() / "asks.txt").string() + "'";
+    std::vector<int> out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[64];
+        while (fgets(buf, sizeof buf, p)) out.push_back(std::atoi(buf));
+        pclose(p);
+    }
+    return out;
+}
+
+// The small towns of every country and US state (most of them from the towns from 1,000):
+// the first and the last of each code in the names order. The dT the atlas hands on equals
+// Python's zoneinfo in winter and summer, and the zone's standard time lies within 3.5 hours
+// of the town's mean solar time (a zone of another continent would not).
+TEST_F(ShippedTables, SmallTownsOfEveryCountryGetTheDatabaseZone) {
+    Atlas a;
+    ASSERT_TRUE(LoadAtlas(s, a));
+    FilterAtlas(s, a);
+    std::map<std::string, std::pair<int, int>> sample; // code -> first and last row of class 6
+    for (int r = 0; r < static_cast<int>(a.list.size()); ++r) {
+        const CityNameRec& n = a.list[r];
+        if (a.coords[n.coordIndex - 1].mapCode % 10 != 6) continue;
+        auto [it, fresh] = sample.try_emplace(n.Code(), r, r);
+        if (!fresh) it->second.second = r;
+    }
+    ASSERT_GE(sample.size(), 230u); // countries and US states
+    std::vector<int> rows;
+    std::vector<std::pair<std::string, ZoneMoment>> asks;
+    for (const auto& [code, firstLast] : sample)
+        for (const int r : {firstLast.first, firstLast.second})
+            for (const int month : {1, 7}) {
+                rows.push_back(r);
+                asks.push_back({AtlasRowZoneName(a, r), ZoneMoment{2005, month, 15, 12}});
+            }
+    const std::vector<int> expected = ZoneinfoOffsets(asks);
+    ASSERT_EQ(expected.size(), asks.size());
+    for (std::size_t i = 0; i < asks.size(); ++i) {
+        const int r = rows[i];
+        SCOPED_TRACE(Cp1251ToUtf8(TrimRight(a.list[r].Name())) + " " + a.list[r].Code() + " " +
+                     asks[i].first);
+        const ZoneLookup z = TakeAtlasPlace(s, a, r, asks[i].second).zone;
+        ASSERT_TRUE(z.ok);
+        EXPECT_EQ(z.dT(), expected[i]);
+        const int solar = a.coords[a.list[r].coordIndex - 1].lon * 4 / 60; // minutes east
+        int gap = std::abs(z.zoneMinutes - solar) % (24 * 60);
+        gap = std::min(gap, 24 * 60 - gap);
+        EXPECT_LE(gap, 210);
+    }
+    EXPECT_GE(asks.size(), 4 * 230u);
     EXPECT_TRUE(report.messages.empty());
 }
 
