@@ -32,10 +32,15 @@ protected:
         auto draw = program->Svc.Screens['S'].Draw;
         program->Svc.Screens['S'].Draw = [this, draw] {
             if (redraws++ == 0) duringRun = SendLines();
+            if (angles.empty() || angles.back() != Bodies().ModeAngleX(1))
+                angles.push_back(Bodies().ModeAngleX(1));
             draw();
         };
     }
     int redraws = 0;
+    // The view's angle at each redraw that found it changed: a timer due while a run lets
+    // events through may redraw a step once more, which is no step of the run.
+    std::vector<double> angles;
     std::vector<std::string> duringRun;
 };
 
@@ -119,13 +124,15 @@ TEST_F(CosmosSteeringTest, RunOrbitPosWaitsAndEmptiesTheAnswerFile) {
     Bodies().ModeAngleX(1) = 0;
     WatchRedraws();
     Command("RunOrbitPos;Q;0:01;5");
-    EXPECT_EQ(redraws, 5);
+    ASSERT_EQ(angles.size(), 5u); // each step drawn
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(angles[i], 0.01 * (i + 1), 1e-12);
+    const int run = redraws;
     EXPECT_EQ(duringRun, std::vector<std::string>{"Wait"});
     EXPECT_TRUE(SendLines().empty());
     EXPECT_NEAR(Bodies().ModeAngleX(1), 0.05, 1e-12);
     // a count of 0 redraws nothing and still leaves the file empty
     Command("RunOrbitPos;Q;0:01;0");
-    EXPECT_EQ(redraws, 5);
+    EXPECT_EQ(redraws, run);
     EXPECT_TRUE(SendLines().empty());
     for (const char* bad : {"RunOrbitPos;Q;0:01;10001", "RunOrbitPos;D;1;-3"}) {
         ASSERT_TRUE(SaveFileAtomic(dir.path() / "msg" / "send.tmp", "").ok());
@@ -134,7 +141,7 @@ TEST_F(CosmosSteeringTest, RunOrbitPosWaitsAndEmptiesTheAnswerFile) {
         ASSERT_EQ(answer.size(), 1u) << bad;
         EXPECT_TRUE(answer[0].starts_with("Error;")) << answer[0];
     }
-    EXPECT_EQ(redraws, 5);
+    EXPECT_EQ(redraws, run);
     EXPECT_NEAR(Bodies().ModeAngleX(1), 0.05, 1e-12);
 }
 
