@@ -258,11 +258,28 @@ def russian_score(name):
     return score
 
 
+# Serbian and Macedonian "municipality": spelled in Russian letters, but no Russian word (Russian
+# writes "община"). GeoNames lists such names among the alternates ("Лондонска општина Бексли",
+# "Општина Подчетртек"); the place's own name is what follows the word.
+FOREIGN_MUNICIPALITY = "општина"
+
+
+def russian_form(name):
+    """An alternate name as the Russian edition writes it: the place's own name without a
+    neighbouring language's word for "municipality", and a compound joined by a bare hyphen
+    ("Сан - Луис" is "Сан-Луис")."""
+    words = name.split()
+    low = [w.lower() for w in words]
+    if FOREIGN_MUNICIPALITY in low:
+        words = words[low.index(FOREIGN_MUNICIPALITY) + 1:]
+    return " ".join(words).replace(" - ", "-") or None
+
+
 def russian_alternate(alternates):
     """The Russian form among a place's alternate names (GeoNames gives them without their
     language): the one spelled in Russian letters, the most Russian-reading of several, the
     first in the list on a tie; None when there is none."""
-    found = [a for a in alternates if russian_spelling(a)]
+    found = [f for f in (russian_form(a) for a in alternates if russian_spelling(a)) if f]
     if not found:
         return None
     return max(found, key=lambda a: (russian_score(a), -found.index(a)))
@@ -559,9 +576,9 @@ def russian_name(gid, ru, alternates, counts):
     """The Russian name of a place: GeoNames' Russian name, else the Russian form among its
     alternate names; None when the sources have none (the Latin name is then kept)."""
     tagged = ru.gettext(gid)
-    if tagged != gid and russian_spelling(tagged.replace(".", "")):
+    if tagged != gid and russian_spelling(tagged.replace(".", "")) and russian_form(tagged):
         counts["tagged"] += 1
-        return tagged
+        return russian_form(tagged)
     found = russian_alternate(alternates)
     if found:
         counts["alternate"] += 1
@@ -569,9 +586,10 @@ def russian_name(gid, ru, alternates, counts):
     # A Russian name with a Latin gloss keeps the Russian part; one half in Latin letters is no
     # Russian form.
     tagged = tagged.split(" (")[0]
-    if tagged != gid and has_cyrillic(tagged) and not any("a" <= ch.lower() <= "z" for ch in tagged):
+    if tagged != gid and has_cyrillic(tagged) and not any("a" <= ch.lower() <= "z" for ch in tagged) \
+            and russian_form(tagged):
         counts["tagged"] += 1
-        return tagged
+        return russian_form(tagged)
     counts["Latin"] += 1
     return None
 

@@ -143,7 +143,15 @@ TEST(AtlasFiles, RussianEditionMarksTheFormerUssr) {
         });
         ASSERT_FALSE(cyrillic && latin) << c.name;
         if (latin) ASSERT_TRUE(latinNames.count(c.name)) << c.name;
+        // A Russian name joins a compound with a bare hyphen, puts one space between words and
+        // has no word "општина" (the Serbian "municipality" some alternate names carry).
+        const std::string name = Trim(c.name);
+        if (cyrillic)
+            for (const std::string& bad : {std::string(" - "), std::string("  "), "општина"_cp, "Општина"_cp})
+                ASSERT_EQ(name.find(bad), std::string::npos) << name;
     }
+    // Where the alternate name was "Лондонска општина Бексли", the place is Bexley.
+    EXPECT_TRUE(Find(cities, "Бексли"_cp, "Europe/London"));
     // Names that were once spelled letter by letter, and places of the far north-east.
     const std::pair<const char*, const char*> russian[] = {
         {"Тбилиси", "Asia/Tbilisi"},     {"Баку", "Asia/Baku"},
