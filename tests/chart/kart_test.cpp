@@ -453,6 +453,39 @@ TEST(KartDrawing, DoubleChartDrawsTheOuterRingAndItsCusps) {
     }
 }
 
+TEST(KartDrawing, CuspNumbersOfTheTwoChartsStandApart) {
+    // The second chart's cusps on the first's or a degree or two from them: the numbers of the
+    // two charts, drawn as text boxes around their hot spots, never cover each other.
+    for (double shift : {0.0, 1.0, 2.0, 4.0}) {
+        KartFixture f;
+        f.chart.DoubleChart = true;
+        f.o.OutHsCheck = true;
+        for (int i = 1; i <= 38; ++i)
+            f.s.PlanetLonBck[i] = NormAngle(f.s.PlanetLon[i] + shift * kDegToRad);
+        f.services.ComputeSecondChart = [] { return true; };
+        f.Draw();
+        const auto spots = f.SpotsByCode();
+        ui::Canvas& cv = f.bitmap.canvas(); // still in the font of the cusp numbers
+        std::vector<std::pair<std::string, QRect>> boxes;
+        for (int h = 1; h <= 12; ++h) {
+            const char* names[] = {"", "Asc", "", "", "IC", "", "", "Dsc", "", "", "MC"};
+            const std::string text = *names[h < 11 ? h : 0] ? names[h] : std::to_string(h);
+            const int w = cv.TextWidth(text), th = cv.TextHeight(text);
+            for (const char* chart : {"0", "1"}) {
+                const std::string code = IntToStrZ(h, 2) + chart;
+                const auto spot = spots.find(code);
+                ASSERT_TRUE(spot != spots.end()) << code;
+                boxes.emplace_back(
+                    code, QRect(spot->second.first - w / 2, spot->second.second - th / 2, w, th));
+            }
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second))
+                    << "shift " << shift << ": " << boxes[i].first << " and " << boxes[j].first;
+    }
+}
+
 TEST(KartDrawing, StartAngleFromTheDegreeBoxAndTheHeldAngleWhileDragging) {
     KartFixture f;
     f.o.Start = WheelStart::Degree;
