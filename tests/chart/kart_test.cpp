@@ -486,6 +486,38 @@ TEST(KartDrawing, CuspNumbersOfTheTwoChartsStandApart) {
     }
 }
 
+TEST(KartDrawing, TheTableKeepsEveryCuspRowOnALowBitmap) {
+    // Two extra bodies and seven Arabic parts: 23 point rows and 12 cusp rows below them. On a
+    // bitmap too low for them at the text's line height the rows close up instead of the last
+    // cusps falling off its foot.
+    for (const int height : {718, 470}) {
+        KartFixture f;
+        f.s.NExtra = 2;
+        f.s.ParsCount = 7;
+        for (int k = 15; k <= 23; ++k) {
+            if (k >= 17) f.s.ParsGlyphs[k - 16] = static_cast<char>('A' + k - 17);
+            f.SetBody(k, 11.5 * k + 0.123, 0.01);
+        }
+        f.bitmap.Resize(1280, height);
+        f.Draw();
+        // the table's rows: bands of ink in the table's columns, one a row
+        const QImage& img = f.bitmap.image();
+        const QRgb paper = img.pixel(img.width() - 2, img.height() - 2);
+        const int x0 = f.wheel.KartTableX + 30, x1 = x0 + 40; // the places' digits
+        int bands = 0, lowest = 0;
+        bool inked = false;
+        for (int y = 3 * f.wheel.KartLineHeight; y < img.height(); ++y) {
+            bool ink = false;
+            for (int x = x0; x < x1 && !ink; ++x) ink = img.pixel(x, y) != paper;
+            if (ink && !inked) ++bands;
+            if (ink) lowest = y;
+            inked = ink;
+        }
+        EXPECT_EQ(bands, 23 + 12) << height;
+        EXPECT_LT(lowest, height - 1) << height;
+    }
+}
+
 TEST(KartDrawing, StartAngleFromTheDegreeBoxAndTheHeldAngleWhileDragging) {
     KartFixture f;
     f.o.Start = WheelStart::Degree;
