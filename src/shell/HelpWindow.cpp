@@ -95,6 +95,11 @@ void THelpWindow::SetCaptions() {
     BackBtn->SetCaption(Lang(s_, "< Назад"_cp, "< Back"));
     ForwardBtn->SetCaption(Lang(s_, "Вперёд >"_cp, "Forward >"));
     BrowserBtn->SetCaption(Lang(s_, "Открыть в браузере"_cp, "Open in browser"));
+    // each button as wide as its caption, also before the layout has first run
+    for (TButton* b : {BackBtn, ForwardBtn, BrowserBtn}) {
+        b->setMinimumWidth(b->sizeHint().width());
+        b->resize(b->sizeHint());
+    }
     PageChanged();
 }
 
