@@ -5,6 +5,7 @@
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "ui/Dialogs.h"
+#include "ui/FileDialogColumns.h"
 #include "ui/Forms.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
 
     qor::ui::QtDialogs dialogs;
     qor::ui::Screen().SetDialogs(&dialogs);
+    qor::ui::FitEveryFileDialog();
     int status = 0;
     {
         qor::shell::Program program(home);

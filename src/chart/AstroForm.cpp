@@ -188,7 +188,10 @@ void TAstroForm::SizeColumns() {
         int widest = 0;
         for (int r = 0; r < DrawGrid->RowCount(); ++r) {
             if (c == 0 && r > 0) continue;
-            widest = std::max(widest, fm.horizontalAdvance(ToQ(Trim(AstroCellText(p_.s, o, c, r)))));
+            // the text as the cell draws it: the value columns keep their leading blanks
+            const std::string text = AstroCellText(p_.s, o, c, r);
+            widest =
+                std::max(widest, fm.horizontalAdvance(ToQ(c > 0 ? TrimRight(text) : Trim(text))));
         }
         if (c == 0) {
             // the glyph and the retrograde mark, or an extra body's name

@@ -342,10 +342,12 @@ void KartPainter::CuspLabel(bool outer, int house, const std::string& text, int 
                             double lon, Colour colour) {
     const TKart& k = w_.KartWheel;
     const int tw = cv_.TextWidth(text), th = cv_.TextHeight(text);
-    Text(k.CentreX + dx - tw / 2, k.CentreY - dy - th / 2, text, colour);
+    const QRect box = PlaceCuspLabel(QPoint(k.CentreX + dx, k.CentreY - dy), std::atan2(dy, dx),
+                                     QSize(tw, th), 2, 12, cuspBoxes_);
+    Text(box.x(), box.y(), text, colour);
     if (w_.KartHorizontal) return;
     WordNames words(s_, true);
-    Spot(k.CentreX + dx, k.CentreY - dy,
+    Spot(box.x() + tw / 2, box.y() + th / 2,
          Trim(CuspTitle(s_, house, true)) + " " + FormatZodiacDMS(s_, lon * kRadToArcSec) + ";" +
              IntToStrZ(house, 2) + (outer ? "1" : "0"));
 }
@@ -607,6 +609,22 @@ void KartPainter::ChartTexts() {
 } // namespace painting
 
 using painting::Round;
+
+QRect PlaceCuspLabel(QPoint centre, double angle, QSize size, int step, int maxSteps,
+                     std::vector<QRect>& placed) {
+    QRect box;
+    for (int n = 0;; ++n) {
+        const QPoint c =
+            centre + QPoint(Round(n * step * std::cos(angle)), -Round(n * step * std::sin(angle)));
+        box =
+            QRect(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(), size.height());
+        const bool clear = std::none_of(placed.begin(), placed.end(),
+                                        [&](const QRect& q) { return q.intersects(box); });
+        if (clear || n >= maxSteps) break;
+    }
+    placed.push_back(box);
+    return box;
+}
 
 std::string KartDataLine(const AstroDat& s, const KartOptions& o, const KartChartState& c) {
     std::string line;

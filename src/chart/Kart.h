@@ -135,6 +135,13 @@ void InitRing(TRing& ring, int startRadius, int tickRadius, int boxHalf, int cen
 void PlaceLabels(TRing& ring, const std::array<double, 37>& angles, const std::vector<int>& order,
                  const std::function<bool(int)>& obstacle);
 
+// A cusp's number placed on its ray: its box (of `size`) centred at `centre`, moved outward
+// along the ray at the screen angle by `step` pixels until it meets none of the boxes in
+// `placed` (at most `maxSteps` times), then added to them. So the numbers of the two charts of
+// a double chart never cover each other.
+QRect PlaceCuspLabel(QPoint centre, double angle, QSize size, int step, int maxSteps,
+                     std::vector<QRect>& placed);
+
 // The chart's data line above the wheel: its name up to the first line break (none for the
 // clock's chart in real time), with the date, time, zone and place when the settings ask.
 std::string KartDataLine(const AstroDat& s, const KartOptions& o, const KartChartState& c);

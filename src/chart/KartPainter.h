@@ -104,6 +104,7 @@ private:
     int wl_ = 0, w2_ = 0;
     int degX_ = 0;   // from a table row's glyph to its place, past the retrograde mark
     int placeW_ = 0; // the place's width
+    std::vector<QRect> cuspBoxes_; // the cusp numbers placed so far
 };
 
 } // namespace qor::chart::painting

@@ -71,10 +71,29 @@ void KartPainter::SecondColumn(int x, int y, int item, double lon, double lat, d
     Text(x, y, FormatDMS(s_, v * kRadToArcSec), colour);
 }
 
+namespace {
+
+// The table's row pitch: the text's line height, closer when the rows would run past the
+// bitmap's foot (many extra bodies and Arabic parts), but never below the glyphs' ink.
+int TableRowPitch(int lineHeight, int lastRow, int height) {
+    const int room = (height - 4) / (lastRow + 1);
+    return std::max(std::min(lineHeight, room), std::min(lineHeight, 11));
+}
+
+} // namespace
+
 void KartPainter::Table() {
     NatalWheel& w = w_;
     const int cw = w.KartCharWidth;
     const bool dbl = c_.DoubleChart;
+    int rows = 2;
+    for (int i = w.KartFirstPln; i <= w.KartLastPln; ++i)
+        if (w.PointRow[i] != 0 && i != c_.ExterrBody &&
+            (o_.PointShown(i) || (dbl && o_.PointShown(i, true))))
+            ++rows;
+    if (!o_.HelioBox)
+        for (int h = 1; h <= 12; ++h) rows += o_.HouseShown(h);
+    const int pitch = TableRowPitch(w.KartLineHeight, rows, b_.Height());
     int r = 2;
     for (int i = w.KartFirstPln; i <= w.KartLastPln; ++i) {
         if (w.PointRow[i] == 0 || i == c_.ExterrBody) continue;
@@ -83,7 +102,7 @@ void KartPainter::Table() {
         if (!inner && !outer) continue;
         ++r;
         int x = w.KartTableX;
-        const int y = w.KartLineHeight * r + 4;
+        const int y = pitch * r + 4;
         if (inner) {
             const Colour col = w.KartInnerColor;
             if (i <= 16 && o_.AfetBox) DrawDignityMarks(i, x, y);
@@ -149,7 +168,7 @@ void KartPainter::Table() {
         if (!o_.HouseShown(h)) continue;
         ++r;
         int x = w.KartTableX - cw;
-        const int y = w.KartLineHeight * r + 4;
+        const int y = pitch * r + 4;
         const Colour col = w.KartInnerColor;
         const int p = 26 + h;
         if (w.KartHorizontal) {

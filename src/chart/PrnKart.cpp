@@ -47,6 +47,10 @@ public:
 private:
     // --- Primitives ---
     void TextOut(int x, int y, std::string_view text, Colour colour) {
+        if (measuring_) {
+            Extend(x, y, text);
+            return;
+        }
         cv_.SetFontColor(colour);
         cv_.TextOut(x, y, text);
     }
@@ -103,6 +107,11 @@ private:
     void AspectLine(int n, int i, int j);
     void NodesPerihelia();
     void Table();
+    void TableColumnWidths();
+    void TableRows();
+    double TableScale();
+    void Extend(int x, int y, std::string_view text);
+    int PageY(int y) const { return tableTop_ + Round((y - tableTop_) * tableScale_); }
     void PointRow(int k, int& r);
     void HouseRow(int h, int& r);
     void AsteroidName(int x, int y, int k);
@@ -128,6 +137,11 @@ private:
     bool horizontal_ = false, counterClock_ = true, secondReady_ = false;
     int dmsFormat_ = 1;
     int w1_ = 0, w2_ = 0;
+    // The table's layout pass: texts are measured, not drawn, and their box is gathered.
+    bool measuring_ = false;
+    QRect extent_;
+    int tableTop_ = 0;
+    double tableScale_ = 1;
     double startAngle_ = 0;
     KartSwitches sw_;
     std::array<uint8_t, 27> pointRow_{};
@@ -255,6 +269,7 @@ std::string PagePainter::AngleDMSText(double arcsec) const {
 }
 
 void PagePainter::PartCircle(int x, int y) {
+    if (measuring_) return; // inside the glyph's box
     const int w = cv_.TextWidth("F"), h = cv_.TextHeight("F");
     const int x0 = x + w / 2 - h / 2;
     cv_.SetBrushStyle(BrushStyle::Clear);
@@ -305,7 +320,10 @@ void PagePainter::HouseCusps(bool outer, const PointArray& lon, Colour colour) {
     cv_.SetPenColor(outer ? kPrnOuterColor : kKartCuspColor);
     GlyphFont(12);
     auto label = [&](const std::string& text, QPoint at) {
-        TextOut(at.x() - cv_.TextWidth(text) / 2, at.y() - cv_.TextHeight(text) / 2, text, colour);
+        const QRect box = PlaceCuspLabel(at, std::atan2(cy_ - at.y(), at.x() - cx_),
+                                         QSize(cv_.TextWidth(text), cv_.TextHeight(text)),
+                                         std::max(1, lh_ / 4), 12, rec_.CuspLabels);
+        TextOut(box.x(), box.y(), text, colour);
     };
     auto cusp = [&](int house, double a, QPoint from, QPoint to) {
         rec_.Cusps.push_back({house, outer, a, from, to});
@@ -459,6 +477,26 @@ void PagePainter::NodesPerihelia() {
 // --- The table of points and cusps ------------------------------------------------------------
 
 void PagePainter::Table() {
+    TableColumnWidths();
+    const double scale = TableScale();
+    const int x0 = 2 * (radius_ + lh_);
+    QPainter& painter = cv_.Painter();
+    painter.save();
+    if (scale < 1) {
+        painter.translate(x0, tableTop_);
+        painter.scale(scale, scale);
+        painter.translate(-x0, -tableTop_);
+    }
+    tableScale_ = scale;
+    TableRows();
+    painter.restore();
+    rec_.TableScale = scale;
+    rec_.TableBox = QRect(x0 + Round((extent_.left() - x0) * scale),
+                          tableTop_ + Round((extent_.top() - tableTop_) * scale),
+                          Round(extent_.width() * scale), Round(extent_.height() * scale));
+}
+
+void PagePainter::TableColumnWidths() {
     GlyphFont(12);
     const std::string deg = Char(f_.degreeGlyph);
     if (o_.AccurBox) {
@@ -470,6 +508,9 @@ void PagePainter::Table() {
         w1_ = cv_.TextWidth("29" + Char(f_.signs[8]) + "00XX");
         w2_ = cv_.TextWidth("229" + deg + "00'XX");
     }
+}
+
+void PagePainter::TableRows() {
     int r = 1;
     for (int k = firstPln_; k <= lastPln_; ++k) {
         if (pointRow_[k] == 0 || k == c_.ExterrBody) continue;
@@ -481,11 +522,38 @@ void PagePainter::Table() {
         if (o_.HouseShown(h)) HouseRow(h, r);
 }
 
+void PagePainter::Extend(int x, int y, std::string_view text) {
+    const QRect box(x, y, cv_.TextWidth(text), cv_.TextHeight(text));
+    extent_ = extent_.isNull() ? box : extent_.united(box);
+    cv_.MoveTo(x + box.width(), y);
+}
+
+// The table is laid out once with the printer's metrics; when its texts would run past the
+// frame (a double chart with the second column, long star names, many rows) it is drawn
+// smaller, keeping its top-left corner, so that everything stays on the page.
+double PagePainter::TableScale() {
+    const int x0 = 2 * (radius_ + lh_);
+    tableTop_ = 2 * lh_;
+    extent_ = QRect();
+    measuring_ = true;
+    TableRows();
+    measuring_ = false;
+    GlyphFont(12);
+    if (extent_.isNull()) return 1;
+    const int margin = std::max(lh_ / 2, 4); // clear of the frame's pen
+    const double room = width_ - margin - x0, roomDown = height_ - margin - tableTop_;
+    const double wide = extent_.right() + 1 - x0, deep = extent_.bottom() + 1 - tableTop_;
+    double scale = 1;
+    if (wide > room && wide > 0) scale = std::min(scale, room / wide);
+    if (deep > roomDown && deep > 0) scale = std::min(scale, roomDown / deep);
+    return std::max(scale, 0.05);
+}
+
 void PagePainter::PointRow(int k, int& r) {
     ++r;
     int x = 2 * (radius_ + lh_);
     const int y = r * lh_;
-    rec_.Rows.push_back({k, y});
+    if (!measuring_) rec_.Rows.push_back({k, PageY(y)});
     const double toArcSec = kRadToArcSec;
     auto label = [&](const std::string& g, Colour colour) {
         if (!g.empty() && g[0] == ']') {
@@ -611,7 +679,7 @@ void PagePainter::HouseRow(int h, int& r) {
     int x = 2 * (radius_ + lh_);
     const int y = r * lh_;
     const int p = 26 + h;
-    rec_.Rows.push_back({p, y});
+    if (!measuring_) rec_.Rows.push_back({p, PageY(y)});
     const double c = s_.PlanetLon[p] * kRadToArcSec;
     if (horizontal_) {
         RightText(x, y, std::to_string(h));
@@ -640,7 +708,10 @@ void PagePainter::HouseRow(int h, int& r) {
             ZodiacPos(x + 4 * lh_, y, s_.PlanetLonBck[p] * kRadToArcSec, o_.AccurBox,
                       kPrnOuterColor);
         x += w1_;
-        if (o_.RABox) cuspColumn(s_.PlanetLonBck, s_.PlanetLatBck, kPrnOuterColor, x + gw_);
+        // under the second chart's column of the point rows, clear of the cusp's own place
+        if (o_.RABox)
+            cuspColumn(s_.PlanetLonBck, s_.PlanetLatBck, kPrnOuterColor,
+                       x + 2 * lh_ + (o_.CoordColumn == 0 ? 2 * gw_ : gw_));
     } else if (o_.StarsCheck) {
         StarColumn(x + 2 * lh_, y, s_.PlanetLon[p]);
         x += w2_;

@@ -14,6 +14,7 @@
 #include "core/GlyphFaces.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <array>
 #include <cstdint>
@@ -58,8 +59,13 @@ struct PrintedPage {
     std::array<uint8_t, 27> PointRow{};
     std::vector<PrintedLabel> Labels;
     std::vector<PrintedCusp> Cusps;
+    std::vector<QRect> CuspLabels; // the boxes of the cusps' numbers and names, both charts
     std::vector<PrintedAspect> Aspects;
     std::vector<PrintedRow> Rows;
+    // The table's box on the page as drawn and the scale it was drawn at (below 1 when its
+    // natural size would not fit beside the wheel).
+    QRect TableBox;
+    double TableScale = 1;
 };
 
 // The face a print uses: the outside maker's "WinstarTT" when it is chosen and installed; the

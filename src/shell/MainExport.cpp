@@ -64,6 +64,12 @@ bool TForm1::PrintClick() {
     }
     PrintRequest r;
     r.title = s.MainTitle.empty() ? "QOR 5.12" : s.MainTitle;
+    // The chart's page is titled by the chart's person (the name's first line).
+    if (p_.Svc.PrintPage) {
+        std::string name = s.ChartName.substr(0, s.ChartName.find_first_of("\r\n"));
+        name = Trim(name);
+        if (!name.empty()) r.title = name;
+    }
     r.landscape = true;
     r.onePage = true;
     r.pdfName = "chart.pdf";

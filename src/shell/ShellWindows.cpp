@@ -2,6 +2,7 @@
 
 #include "core/Parses.h"
 #include "shell/AstrCalc.h"
+#include "shell/HelpWindow.h"
 #include "shell/ParsWindow.h"
 #include "shell/SetBase.h"
 #include "shell/Settings.h"
@@ -58,6 +59,7 @@ void RegisterShellWindows(Program& p) {
     classes.Register("Form2", [&p] { return new TForm2(p.s); });
     classes.Register("StartShow", [&p] { return new TStartShow(p.s); });
     classes.Register("AboutBox", [&p] { return new TAboutBox(p.s); });
+    classes.Register("HelpWindow", [&p] { return new THelpWindow(p.s); });
     classes.Register("Pars", [&p] { return new TPars(p.s, p.Hooks); });
     classes.Register("SetBase", [] { return new TSetBase; });
     classes.Register("AstrCalc", [&p] { return new TAstrCalc(p.s, *p.Engine); });

@@ -2,14 +2,13 @@
 
 #include "core/DayInfo.h"
 #include "core/Text.h"
+#include "shell/HelpWindow.h"
 #include "ui/QtText.h"
 
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
 #include <QPolygon>
-#include <QUrl>
 
 #include <cmath>
 
@@ -196,9 +195,7 @@ TStartShow* ShowDayInfo(AstroDat& s, ChartEngine& chart, const GeneralOptions& o
 
 // --- About box ------------------------------------------------------------------------------
 
-std::function<void(const std::string&)> TAboutBox::OpenUrl = [](const std::string& url) {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-};
+std::function<bool(const fs::path&)> TAboutBox::OpenPage;
 
 TAboutBox::TAboutBox(AstroDat& s) : TForm("AboutBox"), s_(s) {
     SetCaption("О программе..."_cp);
@@ -232,10 +229,9 @@ void TAboutBox::OpenEdit(TEdit* e) {
     const std::string text = e->Text();
     const std::string page = text.substr(0, text.find(' '));
     if (page.empty()) return;
-    setCursor(Qt::WaitCursor);
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(s_.DataPath(page).string()));
-    if (OpenUrl) OpenUrl(url.toString().toStdString());
-    unsetCursor();
+    const fs::path file = s_.DataPath(page);
+    if (!(OpenPage ? OpenPage(file) : ShowInHelpWindow(s_, file)))
+        SetStatus(s_, Lang(s_, Cp(" Нет страницы справки ") + page, " No help page " + page));
 }
 
 } // namespace qor::shell

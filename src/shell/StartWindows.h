@@ -85,8 +85,8 @@ public:
     ui::TEdit* Edit2;   // web address and a language tag
     ui::TEdit* Edit3;
 
-    // Opens an address with the desktop (tests replace it).
-    static std::function<void(const std::string& url)> OpenUrl;
+    // Shows a page of the manual; when unset, in the program's help window (tests set it).
+    static std::function<bool(const fs::path& page)> OpenPage;
 
 private:
     void OpenEdit(ui::TEdit* e);

@@ -6,12 +6,12 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainForm.h"
 #include "ui/FontText.h"
 
 #include <QCursor>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QTimeZone>
 #include <QUrl>
@@ -71,10 +71,7 @@ TTech::TTech(Program& p) : TForm("Tech"), p_(p) {
     MainClock->SetInterval(500);
     MainClock->OnTimer = [this] { MainClockTimer(); };
     OnKeyDown = [this](int& key, Shift shift) { FormKeyDown(key, shift); };
-    OpenUrl = [](const fs::path& page) {
-        return QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QString::fromStdString(page.string())));
-    };
+    ShowHelpPage = [this](const fs::path& page) { return ShowInHelpWindow(p_.s, page); };
 }
 
 // --- Command paths ---------------------------------------------------------------------
@@ -170,14 +167,7 @@ bool TTech::ShowHelpTopic(const std::string& topic) {
         SetStatus(s, Lang(s, Cp(" Нет страницы справки ") + page, " No help page " + page));
         return false;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = OpenUrl && OpenUrl(file);
-    QGuiApplication::restoreOverrideCursor();
-    // No browser took the page: say so, and where the page is, so it can be opened by hand.
-    if (!ok)
-        SetStatus(s, Lang(s, Cp(" Не удалось запустить браузер; страница справки: ") + file.string(),
-                          " No browser could be started; the help page is " + file.string()));
-    return ok;
+    return ShowHelpPage && ShowHelpPage(file);
 }
 
 std::string TTech::PointLabel(int i) const {

@@ -71,7 +71,7 @@ public:
     void ApplyFontToAllForms();
 
     // --- Help, names, combos, pictures ---
-    // Opens a help page: "Manual\" (English mode "EManual\") + topic in the desktop's browser.
+    // Opens a help page: "Manual\" (English mode "EManual\") + topic in the help window.
     // False (and a status text) when the page does not exist.
     bool ShowHelpTopic(const std::string& topic);
     std::string PointLabel(int i) const;
@@ -93,8 +93,8 @@ public:
     void DumpWindows(bool mainOnly);
     void ListAtlasNames();
 
-    // Opens a page in the desktop's browser (tests replace it).
-    std::function<bool(const fs::path&)> OpenUrl;
+    // Shows a help page file: in the program's help window (tests replace it).
+    std::function<bool(const fs::path&)> ShowHelpPage;
 
 private:
     void RefreshPass();

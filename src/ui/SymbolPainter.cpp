@@ -25,6 +25,17 @@ bool InInnerSquare(int r, int c) {
 // Share of the cell the bitmap glyphs' ink is tall (about 10 of 16 pixels).
 constexpr double kInkShare = 10.0 / 16;
 
+// How many rows of the 16-pixel bitmap glyph hold ink, from its first to its last (0 none).
+int BitmapInkRows(const Font16Glyphs& glyphs, unsigned char code) {
+    int first = 0, last = 0;
+    for (int r = 1; r <= kFont16Rows; ++r)
+        if (GlyphRow(glyphs, code, r) != 0) {
+            if (first == 0) first = r;
+            last = r;
+        }
+    return first == 0 ? 0 : last - first + 1;
+}
+
 // One bitmap glyph scaled smoothly into a cell of `cell` pixels.
 void DrawScaledBitmapGlyph(const Font16State& font, int x, int y, int cell, unsigned char code,
                            Colour colour, Canvas& canvas) {
@@ -126,11 +137,23 @@ void DrawGlyphs(const Font16State& font, int x, int y, int cell, std::string_vie
             continue;
         }
         const QString ch(QChar(0xF000 + outlineCode));
-        const QRectF ink = faces.Ink(face, outlineCode);
+        // Each glyph as tall, against the cell, as its bitmap drawing is: the planets, the
+        // aspects and the signs keep the proportions of the 16-pixel face at every size, as
+        // the glyphs drawn from the bitmap (the parts' rings) do.
+        QFont sized = face;
+        if (const int rows = BitmapInkRows(font.Glyphs, code); rows > 0) {
+            QFont at100(faces.family);
+            at100.setPixelSize(100);
+            const double per100 = faces.Ink(at100, outlineCode).height();
+            if (per100 > 1)
+                sized.setPixelSize(
+                    std::max(1, static_cast<int>(std::lround(cell * rows / 16.0 * 100 / per100))));
+        }
+        const QRectF ink = faces.Ink(sized, outlineCode);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.setFont(face);
+        painter.setFont(sized);
         painter.setPen(ToQColor(colour));
         // the ink's centre on the cell's centre
         const QPointF at(gx + cell / 2.0 - ink.center().x(), y + cell / 2.0 - ink.center().y());

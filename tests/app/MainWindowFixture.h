@@ -88,7 +88,8 @@ protected:
         form1 = program->Form1;
         ASSERT_TRUE(form1 && form1->Started);
         program->Tech->MainClock->SetEnabled(false); // the tests tick by hand
-        program->Tech->OpenUrl = [this](const fs::path& page) {
+        helpWindow = program->Tech->ShowHelpPage;
+        program->Tech->ShowHelpPage = [this](const fs::path& page) {
             opened.push_back(page.filename().string());
             return true;
         };
@@ -144,6 +145,7 @@ protected:
     std::unique_ptr<Program> program;
     TForm1* form1 = nullptr;
     std::vector<std::string> opened;
+    std::function<bool(const fs::path&)> helpWindow; // the program's own way to show a page
 };
 
 } // namespace qor::shell

@@ -5,6 +5,13 @@
 #include "MainWindowFixture.h"
 
 #include "core/Text.h"
+#include "shell/HelpWindow.h"
+#include "shell/StartWindows.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 #include <QRegularExpression>
 #include <QString>
@@ -159,6 +166,74 @@ TEST_F(MainWindowTest, AMissingHelpPageIsToldOnTheStatusLineInTheCurrentLanguage
     fs::remove(dir / "EManual" / "oracle.html");
     EXPECT_FALSE(program->Tech->ShowHelpTopic("oracle.html"));
     EXPECT_NE(program->s.StatusText.find("No help page EManual\\oracle.html"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, F1ShowsThePageInTheProgramsOwnHelpWindowWithoutABrowser) {
+    program->Tech->ShowHelpPage = helpWindow;
+    std::vector<fs::path> browsed;
+    THelpWindow::OpenInBrowser = [&](const fs::path& page) {
+        browsed.push_back(page);
+        return false; // no browser on this machine
+    };
+    form1->Find<TMenuItem>("Nnatal")->Click();
+    // the key as a person presses it: at the control in focus
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(form1->Client(), &press);
+    auto* help = dynamic_cast<THelpWindow*>(Screen().FindForm("HelpWindow"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Page().filename(), "natal_chart.html");
+    EXPECT_EQ(help->Caption(), Cp("QOR 5.12 — Натальная карта"));
+    EXPECT_TRUE(browsed.empty());
+    // the page as written: its heading in the style sheet's colour, its text in full
+    const QTextDocument* doc = help->Browser->document();
+    EXPECT_EQ(doc->begin().text(), QString::fromUtf8("Натальная карта"));
+    ASSERT_FALSE(doc->begin().begin().atEnd());
+    EXPECT_EQ(doc->begin().begin().fragment().charFormat().foreground().color(), QColor("#23365c"));
+    EXPECT_GT(doc->toPlainText().size(), 600);
+
+    // A link to the contents is followed inside the window; back returns.
+    EXPECT_FALSE(help->BackBtn->isEnabled());
+    QString contents;
+    for (QTextBlock b = doc->begin(); b.isValid() && contents.isEmpty(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref() == "index.html") contents = "index.html";
+    ASSERT_FALSE(contents.isEmpty());
+    help->Browser->setSource(help->Browser->source().resolved(QUrl(contents)));
+    EXPECT_EQ(help->Page().filename(), "index.html");
+    EXPECT_EQ(help->Caption(), Cp("QOR 5.12 — справка"));
+    ASSERT_TRUE(help->BackBtn->isEnabled());
+    help->BackBtn->Click();
+    EXPECT_EQ(help->Page().filename(), "natal_chart.html");
+    EXPECT_TRUE(help->ForwardBtn->isEnabled());
+
+    // "Open in browser" hands the page to the desktop; with none, the status line says where
+    // the page is.
+    help->BrowserBtn->Click();
+    ASSERT_EQ(browsed.size(), 1u);
+    EXPECT_EQ(browsed[0].filename(), "natal_chart.html");
+    EXPECT_NE(program->s.StatusText.find((dir / "Manual" / "natal_chart.html").string()),
+              std::string::npos)
+        << program->s.StatusText;
+
+    // The About box's manual opens there too.
+    form1->Find<TMenuItem>("N96")->Click();
+    auto* about = dynamic_cast<TAboutBox*>(Screen().FindForm("AboutBox"));
+    ASSERT_NE(about, nullptr);
+    about->Edit3->OnClick();
+    EXPECT_EQ(help->Page(), dir / "EManual" / "index.html");
+    EXPECT_EQ(help->Caption(), Cp("QOR 5.12 — help"));
+    EXPECT_EQ(browsed.size(), 1u);
+
+    // English mode: its own pages, its own captions.
+    StartInEnglish();
+    form1->Find<TMenuItem>("Nnatal")->Click();
+    QApplication::sendEvent(form1->Client(), &press);
+    help = dynamic_cast<THelpWindow*>(Screen().FindForm("HelpWindow"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->Caption(), Cp("QOR 5.12 — Natal chart"));
+    EXPECT_EQ(help->BrowserBtn->Caption(), "Open in browser");
+    THelpWindow::OpenInBrowser = nullptr;
 }
 
 } // namespace

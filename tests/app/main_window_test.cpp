@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace qor::shell {
 namespace {
@@ -279,6 +280,7 @@ TEST_F(MainWindowTest, ChartPageIsRefusedBeforeTheStartUpEndsAndLeavesTheScreenA
     const std::vector<std::string> spots = program->Svc.Screens['W'].Spots();
     ASSERT_FALSE(spots.empty());
     program->s.DMSFormat = 3;
+    program->s.ChartName = Cp(" Мария Петрова\r\nМосква");
     dialogs.messageAnswers.push_back(MsgResult::Yes); // PDF
     dialogs.fileAnswers.push_back(dir / "Wrk" / "natal");
     ASSERT_TRUE(form1->PrintClick());
@@ -293,6 +295,14 @@ TEST_F(MainWindowTest, ChartPageIsRefusedBeforeTheStartUpEndsAndLeavesTheScreenA
     pclose(pipe);
     EXPECT_NE(text.find("QOR 5.12"), std::string::npos) << text;
     EXPECT_NE(text.find("Asc"), std::string::npos) << text;
+    // the document is titled by the chart's person, not by the window's caption
+    const std::string infoCmd = "pdfinfo '" + (dir / "Wrk" / "natal.pdf").string() + "'";
+    std::string info;
+    if (FILE* p = popen(infoCmd.c_str(), "r")) {
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) info.append(buf, n);
+        pclose(p);
+    }
+    EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Мария Петрова\n"))) << info;
 
     // A PDF file that cannot be written: told, nothing left behind.
     dialogs.messageAnswers.push_back(MsgResult::Yes);

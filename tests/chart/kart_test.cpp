@@ -453,6 +453,71 @@ TEST(KartDrawing, DoubleChartDrawsTheOuterRingAndItsCusps) {
     }
 }
 
+TEST(KartDrawing, CuspNumbersOfTheTwoChartsStandApart) {
+    // The second chart's cusps on the first's or a degree or two from them: the numbers of the
+    // two charts, drawn as text boxes around their hot spots, never cover each other.
+    for (double shift : {0.0, 1.0, 2.0, 4.0}) {
+        KartFixture f;
+        f.chart.DoubleChart = true;
+        f.o.OutHsCheck = true;
+        for (int i = 1; i <= 38; ++i)
+            f.s.PlanetLonBck[i] = NormAngle(f.s.PlanetLon[i] + shift * kDegToRad);
+        f.services.ComputeSecondChart = [] { return true; };
+        f.Draw();
+        const auto spots = f.SpotsByCode();
+        ui::Canvas& cv = f.bitmap.canvas(); // still in the font of the cusp numbers
+        std::vector<std::pair<std::string, QRect>> boxes;
+        for (int h = 1; h <= 12; ++h) {
+            const char* names[] = {"", "Asc", "", "", "IC", "", "", "Dsc", "", "", "MC"};
+            const std::string text = *names[h < 11 ? h : 0] ? names[h] : std::to_string(h);
+            const int w = cv.TextWidth(text), th = cv.TextHeight(text);
+            for (const char* chart : {"0", "1"}) {
+                const std::string code = IntToStrZ(h, 2) + chart;
+                const auto spot = spots.find(code);
+                ASSERT_TRUE(spot != spots.end()) << code;
+                boxes.emplace_back(
+                    code, QRect(spot->second.first - w / 2, spot->second.second - th / 2, w, th));
+            }
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second))
+                    << "shift " << shift << ": " << boxes[i].first << " and " << boxes[j].first;
+    }
+}
+
+TEST(KartDrawing, TheTableKeepsEveryCuspRowOnALowBitmap) {
+    // Two extra bodies and seven Arabic parts: 23 point rows and 12 cusp rows below them. On a
+    // bitmap too low for them at the text's line height the rows close up instead of the last
+    // cusps falling off its foot.
+    for (const int height : {718, 470}) {
+        KartFixture f;
+        f.s.NExtra = 2;
+        f.s.ParsCount = 7;
+        for (int k = 15; k <= 23; ++k) {
+            if (k >= 17) f.s.ParsGlyphs[k - 16] = static_cast<char>('A' + k - 17);
+            f.SetBody(k, 11.5 * k + 0.123, 0.01);
+        }
+        f.bitmap.Resize(1280, height);
+        f.Draw();
+        // the table's rows: bands of ink in the table's columns, one a row
+        const QImage& img = f.bitmap.image();
+        const QRgb paper = img.pixel(img.width() - 2, img.height() - 2);
+        const int x0 = f.wheel.KartTableX + 30, x1 = x0 + 40; // the places' digits
+        int bands = 0, lowest = 0;
+        bool inked = false;
+        for (int y = 3 * f.wheel.KartLineHeight; y < img.height(); ++y) {
+            bool ink = false;
+            for (int x = x0; x < x1 && !ink; ++x) ink = img.pixel(x, y) != paper;
+            if (ink && !inked) ++bands;
+            if (ink) lowest = y;
+            inked = ink;
+        }
+        EXPECT_EQ(bands, 23 + 12) << height;
+        EXPECT_LT(lowest, height - 1) << height;
+    }
+}
+
 TEST(KartDrawing, StartAngleFromTheDegreeBoxAndTheHeldAngleWhileDragging) {
     KartFixture f;
     f.o.Start = WheelStart::Degree;

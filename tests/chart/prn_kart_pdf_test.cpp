@@ -265,5 +265,216 @@ TEST(PrnKartPdf, DignityLettersAndStarNamesStandOnTheirRows) {
     }
 }
 
+// Every word pdftotext finds on the page with its box, in PDF points.
+struct Word {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+std::vector<Word> Words(const std::filesystem::path& pdf, double& width, double& height) {
+    const std::string html = RunTool("pdftotext", pdf, "-bbox -enc UTF-8", "-");
+    std::smatch m;
+    width = height = 0;
+    if (std::regex_search(html, m, std::regex("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\"")))
+        width = std::stod(m[1]), height = std::stod(m[2]);
+    std::vector<Word> words;
+    const std::regex word("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                          "yMax=\"([-0-9.]+)\">([^<]*)</word>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
+         it != std::sregex_iterator(); ++it)
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                         std::stod((*it)[4]), (*it)[5]});
+    return words;
+}
+
+// An angle as the table's second column writes it: degrees, the degree glyph, minutes,
+// seconds.
+std::string ColumnAngle(double rad, bool accurate) {
+    const DMSTexts t = SplitDMSAs(accurate ? 1 : 0, rad * kRadToArcSec);
+    std::string out = Cp1251ToUtf8(t.degrees) + "°" + t.minutes + "'" + t.seconds;
+    if (!t.seconds.empty()) out += "\"";
+    std::string trimmed;
+    for (char c : out)
+        if (c != ' ') trimmed += c;
+    return trimmed;
+}
+
+TEST(PrnKartPdf, DoubleChartWithEveryColumnOptionKeepsBothChartsOnThePage) {
+    struct Case {
+        bool accurate;
+        int column; // -1: no second column
+        bool parts; // seven Arabic parts below the bodies
+        bool stars;
+    };
+    std::vector<Case> cases;
+    for (int column = -1; column <= 5; ++column) cases.push_back({true, column, false, true});
+    cases.push_back({false, 0, false, true});
+    cases.push_back({false, 1, true, false});
+    cases.push_back({true, 1, true, true});
+    for (const Case& c : cases) {
+        const std::string label = "accurate " + std::to_string(c.accurate) + " column " +
+                                  std::to_string(c.column) + " parts " + std::to_string(c.parts);
+        PdfFixture f;
+        f.SecondChart();
+        f.o.AccurBox = c.accurate;
+        f.o.RABox = c.column >= 0;
+        f.o.CoordColumn = std::max(c.column, 0);
+        f.o.AfetBox = true;
+        f.o.StarsCheck = c.stars;
+        std::vector<int> points = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+        if (c.parts) {
+            f.s.NExtra = 2;
+            f.s.ParsCount = 7;
+            for (int k = 15; k <= 23; ++k) {
+                if (k >= 17) f.s.ParsGlyphs[k - 16] = static_cast<char>('A' + k - 17);
+                f.s.PlanetLon[k] = f.s.Bodies[k][kBodyLon] = (11.5 * k + 0.123) * kDegToRad;
+                f.s.PlanetLonBck[k] = (7.25 * k + 3.456) * kDegToRad;
+                f.s.Bodies[k][kBodyLat] = 0.01 * k * kDegToRad;
+                points.push_back(k);
+            }
+        }
+        PrintedPage rec;
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(f.pdf.string()));
+            printer.setPageOrientation(QPageLayout::Landscape);
+            ASSERT_TRUE(PrintKart(f.s, f.o, f.chart, f.services, kQorGlyphFace, printer, &rec))
+                << label;
+        }
+        // the table's box stands inside the page's frame
+        EXPECT_GE(rec.TableBox.left(), 0) << label;
+        EXPECT_LE(rec.TableBox.right(), rec.Width) << label;
+        EXPECT_LE(rec.TableBox.bottom(), rec.Height) << label;
+        EXPECT_EQ(rec.Rows.size(), points.size() + 12) << label;
+
+        double width = 0, height = 0;
+        const std::vector<Word> words = Words(f.pdf, width, height);
+        ASSERT_GT(width, height) << label;
+        for (const Word& w : words)
+            EXPECT_TRUE(w.x0 >= 0 && w.y0 >= 0 && w.x1 <= width && w.y1 <= height)
+                << label << " off the page: " << w.text << " at " << w.x0 << "," << w.y0;
+
+        // the table's texts on one line never run into each other
+        const double toPt = width / rec.Width;
+        for (const Word& a : words) {
+            if (a.x0 < rec.TableBox.left() * toPt) continue;
+            for (const Word& b : words) {
+                if (&a == &b || b.x0 < a.x0) continue;
+                const double h = std::min(a.y1 - a.y0, b.y1 - b.y0);
+                const bool sameLine = std::fabs((a.y0 + a.y1) - (b.y0 + b.y1)) / 2 < 0.3 * h;
+                EXPECT_FALSE(sameLine && b.x0 < a.x1 - 0.5)
+                    << label << " overlapping: " << a.text << " and " << b.text;
+            }
+        }
+
+        const std::string text = PageText(f.pdf);
+        std::string bare; // without blanks: the padded columns and the word breaks
+        for (char ch : text)
+            if (ch != ' ') bare += ch;
+        auto expectOn = [&](const std::string& value, const std::string& what) {
+            std::string v;
+            for (char ch : value)
+                if (ch != ' ') v += ch;
+            EXPECT_NE(bare.find(v), std::string::npos) << label << " " << what << " " << v << "\n"
+                                                       << text;
+        };
+        // A zodiac position as printed: accurate "12°34'56\"", short "12<sign>35".
+        auto position = [&](double lon) {
+            if (c.accurate) return CorePosition(f.s, lon);
+            const ZodiacParts z = SplitZodiacMinutes(lon * kRadToArcSec);
+            // pdftotext reads the code 133 (U+0085, a line break) as a blank
+            const unsigned char sign = kQorGlyphFace.signs[z.sign + 1];
+            return std::to_string(z.deg) +
+                   (sign == 133  ? std::string()
+                    : sign < 128 ? std::string(1, static_cast<char>(sign))
+                                 : "<" + std::to_string(sign) + ">") +
+                   std::to_string(z.min);
+        };
+        for (int k : points) {
+            const std::string n = std::to_string(k);
+            expectOn(position(f.s.PlanetLon[k]), "first chart point " + n);
+            expectOn(position(f.s.PlanetLonBck[k]), "second chart point " + n);
+            const bool part = k > 14 + f.s.NExtra;
+            const double lon2 = f.s.PlanetLonBck[k], lat2 = f.s.PlanetLatBck[k];
+            const EquPos e2 = EclToEquOfDate(f.s, lat2, lon2);
+            switch (c.column) {
+            case 0:
+                expectOn(position(f.s.Bodies[k][kBodyLon]), "first longitude " + n);
+                break;
+            case 1:
+                expectOn(ColumnAngle(f.s.Bodies[k][kBodyLat], c.accurate), "first latitude " + n);
+                if (!part) expectOn(ColumnAngle(lat2, c.accurate), "second latitude " + n);
+                break;
+            case 2:
+                expectOn(ColumnAngle(f.s.Bodies[k][kBodyRA], c.accurate), "first RA " + n);
+                if (!part) expectOn(ColumnAngle(e2.ra, c.accurate), "second RA " + n);
+                break;
+            case 3:
+                expectOn(ColumnAngle(f.s.Bodies[k][kBodyDec], c.accurate),
+                         "first declination " + n);
+                if (!part) expectOn(ColumnAngle(e2.dec, c.accurate), "second declination " + n);
+                break;
+            case 4:
+                expectOn(ColumnAngle(f.s.Bodies[k][kBodyAzimuth], c.accurate), "azimuth " + n);
+                break;
+            case 5:
+                expectOn(ColumnAngle(f.s.Bodies[k][kBodyAltitude], c.accurate), "altitude " + n);
+                break;
+            default:
+                break;
+            }
+        }
+        for (int h = 1; h <= 12; ++h) {
+            const std::string n = "house " + std::to_string(h);
+            expectOn(position(f.s.PlanetLon[26 + h]), "first cusp " + n);
+            expectOn(position(f.s.PlanetLonBck[26 + h]), "second cusp " + n);
+        }
+    }
+}
+
+TEST(PrnKartPdf, LongStarNamesStayInsideTheFrameAndASmallTableIsNotShrunk) {
+    PdfFixture f;
+    f.o.StarsCheck = true;
+    f.o.RABox = true;
+    f.o.AccurBox = true;
+    StarCatalogue stars;
+    stars.StarCount = 1;
+    stars.YaleStars.resize(2);
+    stars.YaleStars[1].NameOffset = 1;
+    stars.YaleStars[1].Mag = 1.3f;
+    const std::string name = "Lucida Anseris Superioris Borealis";
+    stars.StarNames = std::string(1, static_cast<char>(name.size())) + name;
+    stars.StarLon = {0, f.s.PlanetLon[6] + 0.5 * kDegToRad};
+    f.services.Stars = &stars;
+    PrintedPage rec;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(f.pdf.string()));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        ASSERT_TRUE(PrintKart(f.s, f.o, f.chart, f.services, kQorGlyphFace, printer, &rec));
+    }
+    double width = 0, height = 0;
+    const std::vector<Word> words = Words(f.pdf, width, height);
+    bool seen = false;
+    for (const Word& w : words) {
+        seen = seen || w.text == "Borealis";
+        EXPECT_LE(w.x1, width) << w.text;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_LE(rec.TableBox.right(), rec.Width);
+
+    // Without the star the same table fits as it is: drawn at its own size.
+    PdfFixture plain;
+    PrintedPage small;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(plain.pdf.string()));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    ASSERT_TRUE(
+        PrintKart(plain.s, plain.o, plain.chart, plain.services, kQorGlyphFace, printer, &small));
+    EXPECT_EQ(small.TableScale, 1);
+}
+
 } // namespace
 } // namespace qor::chart

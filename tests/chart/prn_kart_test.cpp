@@ -364,5 +364,30 @@ TEST(PrnKartPage, DignityLettersByLanguage) {
     }
 }
 
+TEST(PrnKartPage, CuspNumbersOfTheTwoChartsNeverCoverEachOther) {
+    // The second chart's cusps a few degrees from the first's, or on them: each number and axis
+    // name keeps a box of its own, the first chart's on its ray where it always stands.
+    for (double shift : {0.0, 1.0, 3.0, 6.0, 180.0}) {
+        PageFixture f;
+        f.chart.DoubleChart = true;
+        f.o.OutHsCheck = true;
+        for (int i = 1; i <= 38; ++i)
+            f.s.PlanetLonBck[i] = NormAngle(f.s.PlanetLon[i] + shift * kDegToRad);
+        ASSERT_TRUE(f.Print());
+        const std::vector<QRect>& boxes = f.rec.CuspLabels;
+        ASSERT_EQ(boxes.size(), 24u) << shift;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].intersects(boxes[j])) << shift << " " << i << " " << j;
+        // the first twelve are the first chart's, centred on their own rays at 0.85 R
+        const int rL = static_cast<int>(RoundEven(f.rec.Radius * 0.85));
+        for (int n = 0; n < 12; ++n) {
+            const QPoint c = boxes[n].center();
+            const double r = std::hypot(c.x() - f.rec.Wheel.CentreX, c.y() - f.rec.Wheel.CentreY);
+            EXPECT_NEAR(r, rL, 2) << shift << " label " << n;
+        }
+    }
+}
+
 } // namespace
 } // namespace qor::chart

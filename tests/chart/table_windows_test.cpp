@@ -187,13 +187,14 @@ TEST_F(TableWindowsTest, AstronomicalDataShowsTheTimeStepAndOneRowABody) {
     p->s.NExtra = 2;
     p->Commands.RunUICommand("AstroForm,DrawGrid", "");
     EXPECT_EQ(w->DrawGrid->RowCount(), 18);
-    // every column wide enough for its texts
+    // every column wide enough for its texts as the cells draw them (the values 8 pixels in,
+    // with their leading blanks; the titles 2 pixels in): nothing cut at the default widths
     const QFontMetrics fm(w->DrawGrid->font());
     for (int c = 1; c < kAstroColumns; ++c)
         for (int r = 0; r < w->DrawGrid->RowCount(); ++r)
-            EXPECT_LE(fm.horizontalAdvance(ui::ToQ(Trim(w->CellText(c, r)))) + 8,
+            EXPECT_LE(fm.horizontalAdvance(ui::ToQ(TrimRight(w->CellText(c, r)))) + (r ? 8 : 2),
                       w->DrawGrid->ColWidth(c))
-                << c << " " << r;
+                << c << " " << r << " " << w->CellText(c, r);
 }
 
 TEST_F(TableWindowsTest, AstroTxtIsWrittenWholeOrNotAtAllAndShown) {

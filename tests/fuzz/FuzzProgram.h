@@ -13,6 +13,7 @@
 #include "core/Files.h"
 #include "core/ProgramFolder.h"
 #include "shell/CommLink.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 #include "shell/StartWindows.h"
@@ -61,8 +62,9 @@ inline void StartProgram() {
     o.russianLocale = 1;
     if (shell::ProgramEntry(*slot, o) != 0 || !slot->Form1) std::abort();
     slot->Tech->MainClock->SetEnabled(false);
-    slot->Tech->OpenUrl = [](const fs::path&) { return true; };
-    shell::TAboutBox::OpenUrl = [](const std::string&) {};
+    slot->Tech->ShowHelpPage = [](const fs::path&) { return true; };
+    shell::TAboutBox::OpenPage = [](const fs::path&) { return true; };
+    shell::THelpWindow::OpenInBrowser = [](const fs::path&) { return true; };
     // every window class once, so that settings and commands find their forms
     for (const std::string& name : ui::Screen().FormClassNames())
         if (!ui::Screen().FindForm(name)) ui::Screen().Ensure(name);

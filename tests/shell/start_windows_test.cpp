@@ -183,8 +183,11 @@ TEST_F(StartWindowsTest, DaySummaryOfMeeusExample48aAndClosing) {
 }
 
 TEST_F(StartWindowsTest, AboutBoxOpensItsAddresses) {
-    std::vector<std::string> opened;
-    TAboutBox::OpenUrl = [&](const std::string& u) { opened.push_back(u); };
+    std::vector<fs::path> opened;
+    TAboutBox::OpenPage = [&](const fs::path& u) {
+        opened.push_back(u);
+        return true;
+    };
     auto* a = new TAboutBox(s);
     a->show();
     EXPECT_EQ(a->Label1->Caption(), "Version 5.12.0.12");
@@ -194,12 +197,9 @@ TEST_F(StartWindowsTest, AboutBoxOpensItsAddresses) {
     a->Edit2->OnClick();
     a->Edit3->OnClick();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(s.DataPath("Manual\\index.html").string()))
-                             .toString()
-                             .toStdString());
-    EXPECT_TRUE(opened[1].ends_with("/EManual/index.html")) << opened[1];
-    for (const std::string& u : opened) EXPECT_EQ(u.find("example"), std::string::npos) << u;
-    TAboutBox::OpenUrl = nullptr;
+    EXPECT_EQ(opened[0], s.DataPath("Manual\\index.html"));
+    EXPECT_EQ(opened[1], s.DataPath("EManual\\index.html"));
+    TAboutBox::OpenPage = nullptr;
 }
 
 TEST_F(StartWindowsTest, EnglishLinesCoverTheWindows) {

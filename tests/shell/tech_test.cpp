@@ -1,6 +1,7 @@
 // The service form: the recompute hub against the core called directly, its order and guards,
 // the display texts and title, the fonts, the small chart routines, the picture and help
 // look-ups, the default layout and the diagnostic keys.
+#include "shell/HelpWindow.h"
 #include "shell/Tech.h"
 
 #include "core/AstroMath.h"
@@ -327,12 +328,15 @@ TEST_F(TechTest, FindPictureFileLooksInTheFoldersThenTheList) {
 
 TEST_F(TechTest, HelpTopicOpensThePageOfTheLanguage) {
     std::vector<fs::path> opened;
-    tech->OpenUrl = [&](const fs::path& page) {
+    const auto shown = tech->ShowHelpPage;
+    tech->ShowHelpPage = [&](const fs::path& page) {
         opened.push_back(page);
         return true;
     };
-    dir.Write("Manual/birth_data.html", "<html></html>");
-    dir.Write("EManual/birth_data.html", "<html></html>");
+    dir.Write("Manual/birth_data.html",
+              "<html><head><title>Данные рождения</title></head><body><p>текст</p></body></html>");
+    dir.Write("EManual/birth_data.html",
+              "<html><head><title>Birth data</title></head><body><p>text</p></body></html>");
     EXPECT_TRUE(tech->ShowHelpTopic("birth_data.html"));
     p->s.EnglishMode = true;
     EXPECT_TRUE(tech->ShowHelpTopic("birth_data.html"));
@@ -342,11 +346,21 @@ TEST_F(TechTest, HelpTopicOpensThePageOfTheLanguage) {
     EXPECT_FALSE(tech->ShowHelpTopic("nothing.html"));
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_NE(p->s.StatusText.find("EManual\\nothing.html"), std::string::npos);
-    // no browser: the status line says so and where the page is
-    tech->OpenUrl = [](const fs::path&) { return false; };
-    EXPECT_FALSE(tech->ShowHelpTopic("birth_data.html"));
-    EXPECT_NE(p->s.StatusText.find("No browser"), std::string::npos);
-    EXPECT_NE(p->s.StatusText.find((dir / "EManual/birth_data.html").string()), std::string::npos);
+
+    // As shipped the page is shown in the program's own window, titled by the page: no
+    // browser is needed.
+    tech->ShowHelpPage = shown;
+    EXPECT_TRUE(tech->ShowHelpTopic("birth_data.html"));
+    auto* help = dynamic_cast<THelpWindow*>(Screen().FindForm("HelpWindow"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Caption(), "Birth data");
+    EXPECT_EQ(help->Page(), dir / "EManual/birth_data.html");
+    p->s.EnglishMode = false;
+    EXPECT_TRUE(tech->ShowHelpTopic("birth_data.html"));
+    EXPECT_EQ(Screen().FindForm("HelpWindow"), help); // one window, the next page in it
+    EXPECT_EQ(help->Caption(), Cp("Данные рождения"));
+    delete help;
 }
 
 TEST_F(TechTest, ShippedPicturesAreBitmaps) {

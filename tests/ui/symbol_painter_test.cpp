@@ -193,7 +193,11 @@ TEST(SymbolPainter, LargerCellsGrowTheInkInProportionAndKeepItCentred) {
     // without the outline face (the bitmap scaled), then with it
     for (const bool outline : {false, true}) {
         if (outline) ASSERT_TRUE(RegisterGlyphFonts(s));
-        for (const unsigned char code : {64, 68, 32, 38, 57}) { // Aries, Leo, Sun, Saturn, trine
+        // every sign, point and aspect glyph, and the parts' ring (18, drawn from the bitmap)
+        std::vector<unsigned char> codes = {18};
+        for (int code = 32; code <= 75; ++code)
+            if (code <= 61 || code >= 64) codes.push_back(static_cast<unsigned char>(code));
+        for (const unsigned char code : codes) {
             const std::string glyph(1, static_cast<char>(code));
             QImage small = White(20, 20);
             {
@@ -208,8 +212,10 @@ TEST(SymbolPainter, LargerCellsGrowTheInkInProportionAndKeepItCentred) {
                 }
                 const QRect ink = InkBox(big), base = InkBox(small);
                 const double scale = cell / 16.0;
-                // the outline face is another drawing of the glyph: its proportions differ a little
-                EXPECT_NEAR(ink.height(), base.height() * scale, 0.3 * base.height() * scale)
+                if (base.isEmpty()) continue; // no glyph at this code
+                // one proportion at every size: each glyph as tall against the cell as in the
+                // 16-pixel face, to a pixel or so of rounding
+                EXPECT_NEAR(ink.height(), base.height() * scale, 0.1 * base.height() * scale + 1.5)
                     << int(code) << " in " << cell << (outline ? " outline" : " bitmap");
                 EXPECT_NEAR(ink.center().y(), cell / 2.0, 0.12 * cell) << int(code) << " " << cell;
                 EXPECT_NEAR(ink.center().x(), cell / 2.0, 0.12 * cell) << int(code) << " " << cell;

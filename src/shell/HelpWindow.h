@@ -1,0 +1,47 @@
+// The program's own help window (HelpWindow): the HTML pages of the manual ("Manual\" or, in
+// English mode, "EManual\") shown as they are, with their links, style sheet and pictures, in a
+// text browser; back and forward through the pages read, and the page in the desktop's browser
+// on request. It needs no browser, so help opens on every machine.
+#pragma once
+
+#include "core/AstroDat.h"
+#include "ui/Forms.h"
+
+#include <filesystem>
+#include <functional>
+
+class QTextBrowser;
+
+namespace qor::shell {
+
+class THelpWindow : public ui::TForm {
+public:
+    explicit THelpWindow(AstroDat& s);
+
+    // Shows the page file and brings the window to the front; the caption is the page's title.
+    void ShowPage(const std::filesystem::path& file);
+    // The file of the page shown (empty before the first).
+    std::filesystem::path Page() const;
+    // The page's title as the window shows it.
+    std::string PageTitle() const;
+
+    QTextBrowser* Browser;
+    ui::TButton* BackBtn;
+    ui::TButton* ForwardBtn;
+    ui::TButton* BrowserBtn; // the page in the desktop's browser
+
+    // Opens a page in the desktop's browser; false when none took it (tests replace it).
+    static std::function<bool(const std::filesystem::path&)> OpenInBrowser;
+
+private:
+    void PageChanged();
+    void SetCaptions();
+    void OpenInBrowserClick();
+    AstroDat& s_;
+};
+
+// Shows the page file in the help window, made on first use; false (and nothing shown) when
+// the file does not exist.
+bool ShowInHelpWindow(AstroDat& s, const std::filesystem::path& file);
+
+} // namespace qor::shell

@@ -1,0 +1,79 @@
+#include "ui/FileDialogColumns.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+
+namespace qor::ui {
+
+namespace {
+
+void FitColumns(QFileDialog& dialog, QTreeView& view) {
+    const int columns = view.model() ? view.model()->columnCount(view.rootIndex()) : 0;
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (view.isColumnHidden(c)) continue;
+        view.resizeColumnToContents(c);
+        total += view.columnWidth(c);
+    }
+    // The dialog grows as far as its screen lets it; the list gets all of the growth.
+    int viewport = view.viewport()->width();
+    const int missing = total - viewport;
+    if (missing > 0) {
+        int room = missing;
+        if (const QScreen* screen = dialog.screen())
+            room = std::min(missing, screen->availableGeometry().width() - dialog.width());
+        if (room > 0) {
+            dialog.resize(dialog.width() + room, dialog.height());
+            viewport += room;
+        }
+    }
+    // Still too narrow: the sizes, types and dates stay whole and the names take the rest.
+    if (total > viewport && columns > 0 && !view.isColumnHidden(0)) {
+        const int others = total - view.columnWidth(0);
+        view.setColumnWidth(0, std::max(view.header()->sectionSizeHint(0), viewport - others));
+    }
+}
+
+// Fits the columns of each file dialog when it is shown.
+class FileDialogWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched);
+                dialog && !dialog->property("qorColumnsFitted").toBool()) {
+                dialog->setProperty("qorColumnsFitted", true);
+                FitFileDialogColumns(*dialog);
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+void FitFileDialogColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    if (!view) return; // the desktop's own dialog: it sizes its columns itself
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    FitColumns(dialog, *view);
+    if (model)
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, view,
+                         [&dialog, view] { FitColumns(dialog, *view); });
+}
+
+void FitEveryFileDialog() {
+    static FileDialogWatcher* watcher = nullptr;
+    if (watcher || !qApp) return;
+    watcher = new FileDialogWatcher(qApp);
+    qApp->installEventFilter(watcher);
+}
+
+} // namespace qor::ui
