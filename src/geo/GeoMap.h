@@ -125,8 +125,9 @@ struct GeoMapState {
     // 1 the bitmap's own painter alone.
     int landBands = 0;
     // The quicker ways to the same pixels: the land's points projected two at a time in AVX2
-    // lanes (on machines that have them), the lines' meridians filled as columns. Off: the
-    // plain ways, which the tests hold them against.
+    // lanes (on machines that have them), a band's land without the edges that cannot reach
+    // its rows, the lines' meridians filled as columns. Off: the plain ways, which the tests
+    // hold them against.
     bool directPaths = true;
     GeoMapState();
 };
