@@ -19,6 +19,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace qor {
@@ -388,6 +391,69 @@ uchar* LandPictureBits(GeoMapState& st, const QImage& img) {
     return st.landPicture.bits();
 }
 
+} // namespace
+
+// The band painters' threads, kept while the map lives: a thread made for each drawing cost
+// more than a band's painting (its stack mapped, touched and unmapped again, each time).
+class LandBandWorkers {
+public:
+    LandBandWorkers() = default;
+    LandBandWorkers(const LandBandWorkers&) = delete;
+    LandBandWorkers& operator=(const LandBandWorkers&) = delete;
+    ~LandBandWorkers() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    // Runs job(k) for the bands k = 1 .. n-1 on the workers and job(0) on the caller; returns
+    // when every band is painted.
+    void Run(int n, const std::function<void(int)>& job) {
+        if (n > 1) {
+            std::lock_guard lock(m_);
+            while (static_cast<int>(threads_.size()) < n - 1)
+                threads_.emplace_back(&LandBandWorkers::Loop, this,
+                                      static_cast<int>(threads_.size()) + 1, generation_);
+            job_ = &job;
+            bands_ = n;
+            pending_ = n - 1;
+            ++generation_;
+        }
+        wake_.notify_all();
+        job(0);
+        std::unique_lock lock(m_);
+        done_.wait(lock, [&] { return pending_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void Loop(int band, std::uint64_t seen) {
+        std::unique_lock lock(m_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            if (stop_) return;
+            seen = generation_;
+            if (band >= bands_) continue;
+            const std::function<void(int)>& job = *job_;
+            lock.unlock();
+            job(band);
+            lock.lock();
+            if (--pending_ == 0) done_.notify_one();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void(int)>* job_ = nullptr;
+    std::uint64_t generation_ = 0;
+    int bands_ = 0, pending_ = 0;
+    bool stop_ = false;
+};
+
+namespace {
+
 // Paints the sea and the land of the view into the bitmap and keeps the picture. The rows are
 // split into bands painted side by side, each by a painter of its own over the bitmap's memory
 // clipped to its rows: a painter over the whole picture clips lines to the picture and sets
@@ -415,11 +481,8 @@ void PaintLandInBands(GeoMapState& st, const ui::OffscreenBitmap& b, int bands) 
         }
         std::memcpy(kept + y0 * line, bits + y0 * line, static_cast<std::size_t>((y1 - y0) * line));
     };
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<std::size_t>(bands - 1));
-    for (int k = 1; k < bands; ++k) workers.emplace_back(paint, k);
-    paint(0);
-    for (std::thread& t : workers) t.join();
+    if (!st.bandWorkers) st.bandWorkers = std::make_shared<LandBandWorkers>();
+    st.bandWorkers->Run(bands, paint);
 }
 
 // How many bands a first drawing of a view paints side by side: one per core the program may
