@@ -460,7 +460,8 @@ struct Calc {
     // ApparentPlace and Finish within the last bits (1e-12 rad) at a fraction of their sines
     // and cosines. The places alone keep those, as the ephemeris files hold their bits. So do
     // the lunar points seen from the Earth's centre, whose latitude is zero by construction
-    // (the nodes, Selena) and shown with the sign the way by angles leaves it. The Sun and the
+    // (the nodes, Selena): Selena's is shown as the way by angles leaves it, the nodes' is set
+    // to zero afterwards. The Sun and the
     // Moon (theory indices 0 and 10) come by their vectors too: the cusps of the houses that
     // follow them move at their speed, and CalcAspects keeps such a pair's aspect applying
     // whatever their last bits do.
@@ -758,8 +759,11 @@ struct Calc {
         }
         if (!placesOnly || n == 2) CalcMeanElements(s, n); // the Black Moon reads the Moon's
         if (kk == 11) {
+            // Both nodes lie on the ecliptic: their latitude is zero, not the last-bit residue
+            // the way back from the equator leaves, which would show as "-0°".
+            s.GeoSph[11][1] = 0.0;
             // The south node is the point opposite.
-            s.GeoSph[12] = {NormAngle(s.GeoSph[11][0] + kPi), -s.GeoSph[11][1], s.GeoSph[11][2]};
+            s.GeoSph[12] = {NormAngle(s.GeoSph[11][0] + kPi), 0.0, s.GeoSph[11][2]};
             s.GeoXYZ[12] = Minus({0, 0, 0}, s.GeoXYZ[11]);
             s.BodyRA[12] = NormAngle(s.BodyRA[11] + kPi);
             s.BodyDec[12] = -s.BodyDec[11];

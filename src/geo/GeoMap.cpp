@@ -19,6 +19,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace qor {
@@ -250,19 +253,31 @@ LandRings ProjectLand(const GeoMapState& st) {
 }
 
 // Fills the rings that reach the rows [yFrom, yTo) (all of them when the range is open) in one
-// path even-odd (lakes stay open), then draws their coasts in grey.
-void FillLand(const LandRings& land, QPainter& p, uint32_t landColour, int yFrom, int yTo) {
+// path even-odd (lakes stay open), then draws their coasts in grey. With `onlyNear` a band
+// leaves out what cannot touch its rows: of a run of points all above (or all below) the rows
+// by more than a margin, the fill keeps the run's two ends (the edge that joins them lies on
+// the same side, so no row of the band crosses it), and the coast leaves out the segments
+// whose two ends lie on the same side; a coast cut there starts and ends outside the rows.
+void FillLand(const LandRings& land, QPainter& p, uint32_t landColour, int yFrom, int yTo,
+              bool onlyNear) {
     QPainterPath fill, coast;
     fill.setFillRule(Qt::OddEvenFill);
     std::size_t count = 0;
     auto reaches = [&](const LandRings::Ring& r) {
         return r.maxY >= yFrom - 2 && r.minY <= yTo + 2;
     };
+    // -1 above the rows, 1 below them, 0 near or in them (a margin for the pen's ends).
+    constexpr int kMargin = 3;
+    auto side = [&](const QPoint& q) {
+        return q.y() < yFrom - kMargin ? -1 : q.y() > yTo + kMargin ? 1 : 0;
+    };
     for (const LandRings::Ring& r : land.rings)
         if (reaches(r)) count += r.count + 1;
     fill.reserve(static_cast<int>(count));
     coast.reserve(static_cast<int>(count));
-    QPolygonF ring;
+    QPolygonF ring, kept, piece;
+    std::vector<int8_t> sides;
+    std::vector<std::size_t> order;
     for (const LandRings::Ring& r : land.rings) {
         if (!reaches(r)) continue;
         // The ring's neighbouring points differ, so it goes in whole; the coast runs from
@@ -270,15 +285,69 @@ void FillLand(const LandRings& land, QPainter& p, uint32_t landColour, int yFrom
         ring.resize(static_cast<qsizetype>(r.count));
         for (std::size_t i = 0; i < r.count; ++i)
             ring[static_cast<qsizetype>(i)] = land.points[r.first + i];
-        fill.addPolygon(ring);
+        bool cut = false;
+        if (onlyNear) {
+            sides.resize(r.count);
+            for (std::size_t i = 0; i < r.count; ++i) {
+                sides[i] = static_cast<int8_t>(side(land.points[r.first + i]));
+                cut = cut || sides[i] != 0;
+            }
+        }
+        if (!cut) {
+            fill.addPolygon(ring);
+        } else {
+            kept.clear();
+            const std::size_t n = r.count;
+            for (std::size_t i = 0; i < n; ++i) {
+                const int8_t here = sides[i];
+                if (here != 0 && n > 2 && sides[(i + n - 1) % n] == here &&
+                    sides[(i + 1) % n] == here)
+                    continue;
+                kept.append(ring[static_cast<qsizetype>(i)]);
+            }
+            fill.addPolygon(kept);
+        }
         fill.closeSubpath();
+        // A coast from point `from` to point `to` (inclusive), without the segments that lie
+        // wholly on one side of the rows. A coast that closes on itself is walked from the end
+        // of a segment left out, so that its pieces start and end outside the rows and the
+        // point where it closes stays a joint as before.
+        auto addCoast = [&](std::size_t from, std::size_t to) {
+            auto out = [&](std::size_t i, std::size_t j) {
+                return sides[i] != 0 && sides[i] == sides[j];
+            };
+            std::size_t firstOut = to;
+            if (cut)
+                for (std::size_t i = from; i < to && firstOut == to; ++i)
+                    if (out(i, i + 1)) firstOut = i;
+            if (firstOut == to) {
+                coast.addPolygon(ring.mid(static_cast<qsizetype>(from),
+                                          static_cast<qsizetype>(to - from + 1)));
+                return;
+            }
+            order.clear();
+            if (ring[static_cast<qsizetype>(from)] == ring[static_cast<qsizetype>(to)]) {
+                for (std::size_t i = firstOut + 1; i <= to; ++i) order.push_back(i);
+                for (std::size_t i = from + 1; i <= firstOut; ++i) order.push_back(i);
+            } else {
+                for (std::size_t i = from; i <= to; ++i) order.push_back(i);
+            }
+            piece.clear();
+            for (std::size_t j = 0; j < order.size(); ++j) {
+                if (j > 0 && out(order[j - 1], order[j])) {
+                    if (piece.size() >= 2) coast.addPolygon(piece);
+                    piece.clear();
+                }
+                piece.append(ring[static_cast<qsizetype>(order[j])]);
+            }
+            if (piece.size() >= 2) coast.addPolygon(piece);
+        };
         std::size_t from = 0;
         for (std::size_t i = 1; i <= r.count; ++i) {
             if (i < r.count && land.coastTo[r.first + i]) continue;
             // points from..i-1 joined by the coast; point i (if any) is moved to
             if (i - from >= 2)
-                coast.addPolygon(
-                    ring.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(i - from)));
+                addCoast(from, i - 1);
             else
                 coast.moveTo(ring[static_cast<qsizetype>(from)]);
             from = i;
@@ -322,6 +391,69 @@ uchar* LandPictureBits(GeoMapState& st, const QImage& img) {
     return st.landPicture.bits();
 }
 
+} // namespace
+
+// The band painters' threads, kept while the map lives: a thread made for each drawing cost
+// more than a band's painting (its stack mapped, touched and unmapped again, each time).
+class LandBandWorkers {
+public:
+    LandBandWorkers() = default;
+    LandBandWorkers(const LandBandWorkers&) = delete;
+    LandBandWorkers& operator=(const LandBandWorkers&) = delete;
+    ~LandBandWorkers() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    // Runs job(k) for the bands k = 1 .. n-1 on the workers and job(0) on the caller; returns
+    // when every band is painted.
+    void Run(int n, const std::function<void(int)>& job) {
+        if (n > 1) {
+            std::lock_guard lock(m_);
+            while (static_cast<int>(threads_.size()) < n - 1)
+                threads_.emplace_back(&LandBandWorkers::Loop, this,
+                                      static_cast<int>(threads_.size()) + 1, generation_);
+            job_ = &job;
+            bands_ = n;
+            pending_ = n - 1;
+            ++generation_;
+        }
+        wake_.notify_all();
+        job(0);
+        std::unique_lock lock(m_);
+        done_.wait(lock, [&] { return pending_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void Loop(int band, std::uint64_t seen) {
+        std::unique_lock lock(m_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            if (stop_) return;
+            seen = generation_;
+            if (band >= bands_) continue;
+            const std::function<void(int)>& job = *job_;
+            lock.unlock();
+            job(band);
+            lock.lock();
+            if (--pending_ == 0) done_.notify_one();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void(int)>* job_ = nullptr;
+    std::uint64_t generation_ = 0;
+    int bands_ = 0, pending_ = 0;
+    bool stop_ = false;
+};
+
+namespace {
+
 // Paints the sea and the land of the view into the bitmap and keeps the picture. The rows are
 // split into bands painted side by side, each by a painter of its own over the bitmap's memory
 // clipped to its rows: a painter over the whole picture clips lines to the picture and sets
@@ -345,15 +477,12 @@ void PaintLandInBands(GeoMapState& st, const ui::OffscreenBitmap& b, int bands) 
             const QRect rows(0, y0, w, y1 - y0);
             p.setClipRect(rows);
             p.fillRect(rows, Q(ocean));
-            FillLand(land, p, landColour, y0, y1);
+            FillLand(land, p, landColour, y0, y1, st.directPaths);
         }
         std::memcpy(kept + y0 * line, bits + y0 * line, static_cast<std::size_t>((y1 - y0) * line));
     };
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<std::size_t>(bands - 1));
-    for (int k = 1; k < bands; ++k) workers.emplace_back(paint, k);
-    paint(0);
-    for (std::thread& t : workers) t.join();
+    if (!st.bandWorkers) st.bandWorkers = std::make_shared<LandBandWorkers>();
+    st.bandWorkers->Run(bands, paint);
 }
 
 // How many bands a first drawing of a view paints side by side: one per core the program may
@@ -635,7 +764,7 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
             PaintLandInBands(st, b, bands);
             st.landKey = landKey;
         } else {
-            FillLand(ProjectLand(st), p, st.colors.land, INT_MIN / 2, INT_MAX / 2);
+            FillLand(ProjectLand(st), p, st.colors.land, INT_MIN / 2, INT_MAX / 2, false);
             const bool keep = cv.PaintsPlainly();
             if (keep)
                 std::memcpy(LandPictureBits(st, b.image()), b.image().constBits(),

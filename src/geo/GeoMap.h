@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ inline int CityClass(uint16_t mapCode) {
 }
 
 // Everything the map keeps between drawings.
+// Threads that paint the land's bands of a first drawing (GeoMap.cpp).
+class LandBandWorkers;
+
 struct GeoMapState {
     GeoMapView view;
     GeoColors colors;
@@ -124,9 +128,12 @@ struct GeoMapState {
     // The bands painted side by side when the land is painted anew: 0 one per core (up to 8),
     // 1 the bitmap's own painter alone.
     int landBands = 0;
+    // The threads that paint the bands, kept from one drawing to the next (made on first use).
+    std::shared_ptr<LandBandWorkers> bandWorkers;
     // The quicker ways to the same pixels: the land's points projected two at a time in AVX2
-    // lanes (on machines that have them), the lines' meridians filled as columns. Off: the
-    // plain ways, which the tests hold them against.
+    // lanes (on machines that have them), a band's land without the edges that cannot reach
+    // its rows, the lines' meridians filled as columns. Off: the plain ways, which the tests
+    // hold them against.
     bool directPaths = true;
     GeoMapState();
 };

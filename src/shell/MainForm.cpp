@@ -418,45 +418,87 @@ int RegisterFontFile(const fs::path& file) {
 
 } // namespace
 
-void TForm1::RunStartSteps() {
-    AstroDat& s = p_.s;
-    ShellFlags& f = p_.Flags;
+// What the steps of one start-up hand on to the later ones.
+struct TForm1::StartRun {
+    // The blank off-screen page the worker makes for the main window's size at the start.
+    struct BlankPage {
+        std::atomic<bool> ready{false};
+        QImage page;
+    };
+    std::shared_ptr<BlankPage> page = std::make_shared<BlankPage>();
+    int pageWidth = 16, pageHeight = 16;
+    bool freshState = false; // no saved window state was found
+    std::string prefer;      // the preferences' text (first screen, table accuracy)
+};
 
-    // Nothing recomputes until the end; the splash window shows the steps.
-    f.Ready = false;
+void TForm1::RunStartSteps() {
+    // The start-up in order: each step's splash caption (also its line of the start log; none
+    // where the step has none or says its own) and its work.
+    struct NamedStep {
+        const char* caption;
+        void (TForm1::*run)(StartRun&);
+    };
+    static constexpr NamedStep kSteps[] = {
+        {nullptr, &TForm1::StepBegin},
+        {"Loading ...", &TForm1::StepSeriesAndWindows},
+        {"Loading Fonts ...", &TForm1::StepFonts},
+        {"Loading Forms ...", &TForm1::StepForms},
+        {"Aspect data ... ", &TForm1::StepAspects},
+        {"Init GeoMap ...", &TForm1::StepMap},
+        {"Cities database ...", &TForm1::StepAtlas},
+        {"Planet database ...", &TForm1::StepBodies},
+        {"Init orbites ...", &TForm1::StepOrbits},
+        {"Asteroids ...", &TForm1::StepAsteroids},
+        {"Set real time ...", &TForm1::StepRealTime},
+        {"Calculation ...", &TForm1::StepFirstChart},
+        {nullptr, &TForm1::StepSound},
+        {"QOR start OK", &TForm1::StepScreen},
+        {nullptr, &TForm1::StepRunning},
+    };
+    StartRun run;
+    for (const NamedStep& step : kSteps) {
+        if (step.caption) StartStep(step.caption);
+        (this->*step.run)(run);
+    }
+}
+
+// Nothing recomputes until the end; the splash window shows the steps. The subsystems' file
+// loads start on the worker.
+void TForm1::StepBegin(StartRun& run) {
+    AstroDat& s = p_.s;
+    p_.Flags.Ready = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (TForm* splash = Screen().CreateForm("Form2")) splash->show();
     // The subsystems' file loads run meanwhile; their steps below take the results. The
     // worker also makes the blank off-screen page for the main window's present size (taken
     // below when it is ready and still of that size).
-    struct BlankPage {
-        std::atomic<bool> ready{false};
-        QImage page;
-    };
-    const auto page = std::make_shared<BlankPage>();
-    const int pageWidth = std::max(PaintBox->width(), 16);
-    const int pageHeight = std::max(PaintBox->height(), 16);
+    run.pageWidth = std::max(PaintBox->width(), 16);
+    run.pageHeight = std::max(PaintBox->height(), 16);
     if (StartLoads* loads = p_.Find<StartLoads>()) {
-        loads->Add([page, pageWidth, pageHeight](const LoadPlace&) {
-            page->page = OffscreenBitmap::BlankPage(pageWidth, pageHeight);
+        loads->Add([page = run.page, w = run.pageWidth, h = run.pageHeight](const LoadPlace&) {
+            page->page = OffscreenBitmap::BlankPage(w, h);
             page->ready.store(true, std::memory_order_release);
         });
         loads->Start(LoadPlaceOf(s));
     }
     Delay(s, 100);
+}
 
-    // Planet series, per-window settings, the off-screen bitmap.
-    StartStep("Loading ...");
+// Planet series, per-window settings, the off-screen bitmap, the long-lived windows, the empty
+// screen's tile.
+void TForm1::StepSeriesAndWindows(StartRun& run) {
+    AstroDat& s = p_.s;
     if (const PlanetLoadResult r = LoadPlanetSeries(s); !r.ok)
         throw DamagedFilesError("planet series: " + r.message, SeriesFilesNamed(r.message));
     ApplyPendingRestore(s, p_.StateFiles);
     p_.StateFiles.LoadFormIni();
-    f.AuPerParsec = 1.0 / std::sin(kArcsecToRad);
+    p_.Flags.AuPerParsec = 1.0 / std::sin(kArcsecToRad);
     p_.BufBitmap = std::make_unique<OffscreenBitmap>(p_.Font);
     {
         const int w = std::max(PaintBox->width(), 16), h = std::max(PaintBox->height(), 16);
-        if (w == pageWidth && h == pageHeight && page->ready.load(std::memory_order_acquire))
-            p_.BufBitmap->Resize(w, h, std::move(page->page));
+        if (w == run.pageWidth && h == run.pageHeight &&
+            run.page->ready.load(std::memory_order_acquire))
+            p_.BufBitmap->Resize(w, h, std::move(run.page->page));
         else
             p_.BufBitmap->Resize(w, h);
     }
@@ -488,9 +530,11 @@ void TForm1::RunStartSteps() {
     s.ChartYear = 2000;
     s.CosEps = 1.0;
     SetStatus(s, "");
+}
 
-    // The symbol font and the glyph font files.
-    StartStep("Loading Fonts ...");
+// The symbol font and the glyph font files.
+void TForm1::StepFonts(StartRun&) {
+    AstroDat& s = p_.s;
     if (!LoadSymbolFont(s, p_.Font.Glyphs))
         throw DamagedFilesError("font16.fnt cannot be read", {"font16.fnt"});
     WriteStartLog("Loading WinstarTT result = " +
@@ -499,16 +543,18 @@ void TForm1::RunStartSteps() {
                   std::to_string(RegisterFontFile(s.DataPath("wstar.fon"))));
     WriteStartLog("Loading QOR.TTF result = " +
                   std::to_string(RegisterFontFile(s.DataPath("qor.ttf"))));
+}
 
-    // Window texts and state, fonts, paragraphs.
-    StartStep("Loading Forms ...");
+// Window texts and state, fonts, paragraphs.
+void TForm1::StepForms(StartRun& run) {
+    AstroDat& s = p_.s;
     if (s.EnglishMode) {
         p_.English.LoadEnglishTexts();
         N94->setVisible(false);
     }
     p_.RunStartSteps(StartStage::Captions);
-    const bool freshState = !p_.StateFiles.LoadMainIni();
-    if (freshState) {
+    run.freshState = !p_.StateFiles.LoadMainIni();
+    if (run.freshState) {
         // No saved state (first start, or lost): the default layout for this screen.
         p_.Tech->LayoutMainControls(true);
     }
@@ -517,9 +563,11 @@ void TForm1::RunStartSteps() {
     p_.Tech->ApplyFontToAllForms();
     p_.RunStartSteps(StartStage::Fonts);
     ApplyParagraphSettings();
+}
 
-    // Aspects, map colours, the sphere.
-    StartStep("Aspect data ... ");
+// Aspects, map colours, the sphere.
+void TForm1::StepAspects(StartRun&) {
+    AstroDat& s = p_.s;
     // The built-in page is in force until the natal-chart settings load their page (the first
     // step of the stage below); a missing page file starts from it.
     if (p_.AspectLines.empty()) {
@@ -527,70 +575,79 @@ void TForm1::RunStartSteps() {
         ReadAspectTable(p_.AspTable, p_.AspectLines);
     }
     p_.RunStartSteps(StartStage::Views);
+}
 
-    // The map, the atlas, the body table, the catalogues, the parts, the asteroids.
-    StartStep("Init GeoMap ...");
+// The map, the atlas, the body table, the catalogues, the parts, the asteroids.
+void TForm1::StepMap(StartRun&) {
     p_.RunStartSteps(StartStage::Map);
-    StartStep("Cities database ...");
+}
+
+void TForm1::StepAtlas(StartRun&) {
     p_.RunStartSteps(StartStage::Atlas);
-    StartStep("Planet database ...");
+}
+
+void TForm1::StepBodies(StartRun&) {
     p_.RunStartSteps(StartStage::Bodies);
-    StartStep("Init orbites ...");
+}
+
+void TForm1::StepOrbits(StartRun&) {
     p_.RunStartSteps(StartStage::Orbits);
     RestoreActiveParts(p_);
-    StartStep("Asteroids ...");
+}
+
+void TForm1::StepAsteroids(StartRun& run) {
     p_.RunStartSteps(StartStage::Asteroids);
     if (Link) Link->InitMsgFiles();
-    const std::string prefer = Prefer->Text();
-    f.AspTablAccur = prefer.size() >= 4 ? prefer[3] : 'Y';
+    run.prefer = Prefer->Text();
+    p_.Flags.AspTablAccur = run.prefer.size() >= 4 ? run.prefer[3] : 'Y';
+}
 
-    // The computer's moment in the birth data.
-    StartStep("Set real time ...");
+// The computer's moment in the birth data.
+void TForm1::StepRealTime(StartRun&) {
+    AstroDat& s = p_.s;
     SetRealTimeAtStart();
     DataFormToDatRec();
     if (p_.Svc.DataFormToBackRec) p_.Svc.DataFormToBackRec();
     s.DatRecStart = s.DatRec1;
     s.DatRec1Applied = s.DatRec1;
     s.DatRec2Applied = s.DatRec2;
+}
 
-    // The first chart, with the star positions; then the saved screen.
-    StartStep("Calculation ...");
+// The first chart, with the star positions; then the saved screen.
+void TForm1::StepFirstChart(StartRun& run) {
+    ShellFlags& f = p_.Flags;
     f.ScreenMode = 'A';
     f.Ready = true;
     f.StarsRecalc = true;
     p_.Tech->RefreshAll();
     f.StarsRecalc = false;
     p_.RunStartSteps(StartStage::FirstChart);
-    {
-        const char c = (prefer + "W")[0];
-        f.ScreenMode = std::string("ACGSVW").find(c) != std::string::npos ? c : 'W';
-    }
+    const char c = (run.prefer + "W")[0];
+    f.ScreenMode = std::string("ACGSVW").find(c) != std::string::npos ? c : 'W';
+}
 
-    // The start sound decides whether sounds stay on.
-    {
-        const std::string wav = "Oracl.wav";
-        MediaPlayer->FileName = s.DataPath(wav).string();
-        if (ProgramFileExists(s.ProgramFolder, wav)) {
-            const bool opened = p_.Sound && p_.Sound->CanOpen(s.DataPath(wav));
-            if (opened) {
-                if (s.SoundOn) MediaPlayer->Play();
-                StartStep("Player OK");
-            } else {
-                p_.Own<GeneralSettings>().Set(&GeneralValues::Sound, false);
-                if (TForm* g = Screen().FindForm("GenSet"))
-                    if (auto* box = g->Find<TCheckBox>("SoundCheckBox")) box->setEnabled(false);
-                StartStep("Player Error");
-            }
-        } else {
-            p_.Own<GeneralSettings>().Set(&GeneralValues::Sound, false);
-            if (TForm* g = Screen().FindForm("GenSet"))
-                if (auto* box = g->Find<TCheckBox>("SoundCheckBox")) box->setEnabled(false);
-            StartStep("No file " + wav);
-        }
+// The start sound decides whether sounds stay on.
+void TForm1::StepSound(StartRun&) {
+    AstroDat& s = p_.s;
+    const std::string wav = "Oracl.wav";
+    MediaPlayer->FileName = s.DataPath(wav).string();
+    const bool exists = ProgramFileExists(s.ProgramFolder, wav);
+    if (exists && p_.Sound && p_.Sound->CanOpen(s.DataPath(wav))) {
+        if (s.SoundOn) MediaPlayer->Play();
+        StartStep("Player OK");
+        return;
     }
+    p_.Own<GeneralSettings>().Set(&GeneralValues::Sound, false);
+    if (TForm* g = Screen().FindForm("GenSet"))
+        if (auto* box = g->Find<TCheckBox>("SoundCheckBox")) box->setEnabled(false);
+    StartStep(exists ? "Player Error" : "No file " + wav);
+}
 
-    // The background chart starts as a copy of the first.
-    StartStep("QOR start OK");
+// The background chart starts as a copy of the first; the screen's colour and help topic, real
+// time, the last double chart, panel hints, the tool panel, menu captions.
+void TForm1::StepScreen(StartRun&) {
+    AstroDat& s = p_.s;
+    ShellFlags& f = p_.Flags;
     if (p_.Svc.DataFormToBackRec) p_.Svc.DataFormToBackRec();
     DataFormToDatRec();
     s.PlanetLonSavedBck = s.PlanetLonSaved;
@@ -636,8 +693,10 @@ void TForm1::RunStartSteps() {
     SetHint(PrecessPanel, GetMsgText(s, 153));
     ToolPanelFloating = p_.Own<GeneralSettings>()->ToolPanelFloating;
     SetIngressMenuCaptions();
+}
 
-    // Running: the main clock starts.
+// Running: the main clock starts.
+void TForm1::StepRunning(StartRun& run) {
     if (SavedAndClosed) throw StartCancelled{};
     WriteStartLog("Ready");
     if (LogFailed) throw StartLogFailed{};
@@ -645,7 +704,7 @@ void TForm1::RunStartSteps() {
     Started = true;
     // A start without saved state shows the windows as they come: kept as the default copies
     // that "restore all settings" puts back (only where there are none yet).
-    if (freshState) p_.StateFiles.WriteDefaultCopies();
+    if (run.freshState) p_.StateFiles.WriteDefaultCopies();
     log_.close();
     if (TForm* splash = Screen().FindForm("Form2"))
         if (splash->isVisible()) splash->Close();

@@ -178,7 +178,24 @@ private:
     void BuildMainControls();
     // The menu items and tool buttons with their actions (MainMenu.cpp).
     void BuildItems();
+    // The start-up: a table of steps run in order (MainForm.cpp), each a function below.
     void RunStartSteps();
+    struct StartRun;
+    void StepBegin(StartRun& run);
+    void StepSeriesAndWindows(StartRun& run);
+    void StepFonts(StartRun& run);
+    void StepForms(StartRun& run);
+    void StepAspects(StartRun& run);
+    void StepMap(StartRun& run);
+    void StepAtlas(StartRun& run);
+    void StepBodies(StartRun& run);
+    void StepOrbits(StartRun& run);
+    void StepAsteroids(StartRun& run);
+    void StepRealTime(StartRun& run);
+    void StepFirstChart(StartRun& run);
+    void StepSound(StartRun& run);
+    void StepScreen(StartRun& run);
+    void StepRunning(StartRun& run);
     void SetRealTimeAtStart();
     void DataFormToDatRec();
     // The options that last one session and the values the state files keep for them.

@@ -398,6 +398,37 @@ TEST_F(RedrawHashes, WorldMapBandsPaintAsOnePainter) {
     }
 }
 
+// One map redrawn from scratch again and again, as zooms and pans do, with the number of bands
+// changing between drawings (more, fewer, more again): its band painters stay from one drawing
+// to the next, and every picture is the one a single painter gives.
+TEST_F(RedrawHashes, WorldMapKeptBandPaintersPaintEveryBand) {
+    Atlas atlas;
+    LoadAtlas(chart.s, atlas);
+    At(kFixed);
+    const GeoSky sky = MapSky(false);
+    GeoMapOptions o;
+    ui::OffscreenBitmap b(font);
+    b.Resize(1037, 611);
+    const auto draw = [&](GeoMapState& map, int zooms, int bands) {
+        map.view.Init();
+        map.view.SetBitmap(b.Width(), b.Height());
+        for (int i = 0; i < zooms; ++i) map.view.ZoomAt(b.Width() / 2, b.Height() / 3, b.Height());
+        map.landKey = {};
+        map.landBands = bands;
+        DrawGeoMap(chart.s, map, o, atlas, sky, b, font);
+        return PictureHash(b.image()) + PictureHash(map.landPicture);
+    };
+    GeoMapState single, kept;
+    OpenMap(single, b);
+    OpenMap(kept, b);
+    int drawing = 0;
+    for (const int bands : {8, 2, 7, 3, 8, 5, 1, 6}) {
+        const int zooms = drawing++ % 3;
+        EXPECT_EQ(draw(kept, zooms, bands), draw(single, zooms, 1))
+            << "drawing " << drawing << ", " << bands << " bands";
+    }
+}
+
 // The quicker ways to a view's first picture (the land's points projected two at a time in
 // AVX2 lanes, the lines' meridians filled as columns) must give the very pixels of the plain
 // ways (each coordinate on its own, every meridian stroked by the painter), for views with the

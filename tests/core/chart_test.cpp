@@ -9,6 +9,7 @@
 #include "core/ChartEngine.h"
 #include "core/ChartMoment.h"
 #include "core/Ephemeris.h"
+#include "core/Formats.h"
 #include "core/Houses.h"
 #include "core/Planets.h"
 #include "core/Text.h"
@@ -155,6 +156,37 @@ TEST_F(ChartTest, LunarPoints) {
     opt.SPeriod = 7.0;
     ChartAtUT(2451544.5 + 365.2422 * 3.5);
     EXPECT_NEAR(NormAngleSigned(s.PlanetLon[14] - s.NutPsi - kPi), 0, 1e-6);
+}
+
+// Both nodes lie on the ecliptic: their latitude is +0 in every way a chart is computed, so the
+// tables show it without a sign. The way back from the equator left a residue of about 1e-17 rad
+// whose sign varied with the date ("-  0°00.0'").
+TEST_F(ChartTest, NodesLatitudeIsExactlyZero) {
+    const double dates[] = {2415020.3, 2440587.5, 2448724.5, 2451545.0, 2455197.75,
+                            2460000.3, 2460310.5, 2462502.9, 2488070.5};
+    const auto zero = [](double v) { return v == 0 && !std::signbit(v); };
+    const std::string shown = FormatDMSAs(3, 0.0);
+    ASSERT_EQ(shown.find('-'), std::string::npos);
+    for (const bool trueNodes : {true, false})
+        for (const double jd : dates) {
+            SCOPED_TRACE(::testing::Message() << jd << (trueNodes ? " true" : " mean"));
+            gen.TrueNodes = trueNodes;
+            ChartAtUT(jd, 55.75, 37.62);
+            for (int n : {11, 12}) {
+                EXPECT_TRUE(zero(s.PlanetLat[n])) << n << ": " << s.PlanetLat[n];
+                EXPECT_TRUE(zero(s.Bodies[n][kBodyLat])) << n;
+                for (int format = 0; format <= 3; ++format)
+                    EXPECT_EQ(FormatDMSAs(format, s.Bodies[n][kBodyLat] * kRadToArcSec),
+                              FormatDMSAs(format, 0.0))
+                        << n;
+            }
+            // The ephemeris files' computation: the places alone.
+            s.PlanetLat.fill(-1);
+            CalcChartPlaces(s, opt, gen);
+            EXPECT_TRUE(zero(s.PlanetLat[11])) << s.PlanetLat[11];
+            EXPECT_TRUE(zero(s.PlanetLat[12])) << s.PlanetLat[12];
+        }
+    EXPECT_EQ(FormatDMSAs(3, 0.0), std::string("   0\xB0 0.0'"));
 }
 
 TEST_F(ChartTest, HeliocentricAndHorizontalCharts) {
