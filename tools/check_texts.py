@@ -567,6 +567,9 @@ def main(argv):
     else:
         problems = checker.run()
         check_natal.check_star_masks(checker, args.data)
+        if os.path.exists(os.path.join(args.data, "yale.mdb")):
+            check_natal.check_star_facts(checker, args.data,
+                                         textbase.read_named_stars(args.data))
     for n in checker.notes:
         print("note: " + n)
     for p in problems:
