@@ -52,6 +52,10 @@ PLACEHOLDERS = [
     (re.compile(r"\{[^}]*\}|[{}]"), "leftover braces"),
     (re.compile(r"%"), "leftover %"),
 ]
+# Words whose spelling with е is another word than with ё: the check of ё leaves them be.
+YO_HOMOGRAPHS = {"все", "всем", "чем", "нем", "теплом", "счета", "ремесла", "лету", "признает",
+                 "узнает", "небо", "осел", "совершенный", "совершенно"}
+RUSSIAN_WORD = re.compile(r"[а-яёА-ЯЁ]+(?:-[а-яёА-ЯЁ]+)*")
 LATIN = re.compile(r"[A-Za-z]")
 ROMAN_WORD = re.compile(r"\b(?=[IVXLC]+\b)C{0,3}(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})\b")
 CYRILLIC = re.compile(r"[\u0400-\u04FF]")
@@ -529,6 +533,19 @@ class Checker:
                     self.problem(where, "%d%% of its word runs are also in %s: a rewrite, "
                                  "not a text of its own" % (100 * n // smaller, runs[j][0]))
 
+    def check_yo(self, bodies):
+        """The letter ё in the Russian texts, all bases together: it is written wherever it is
+        pronounced, so a word written with ё in one text is never written with е in another
+        (but for the words whose two spellings are two words, YO_HOMOGRAPHS)."""
+        words = [(where, w.lower()) for where, body, *_ in bodies
+                 for w in RUSSIAN_WORD.findall(body)]
+        with_yo = {w.replace("ё", "е"): w for _, w in words if "ё" in w}
+        told = set()
+        for where, w in words:
+            if w in with_yo and w not in YO_HOMOGRAPHS and (where, w) not in told:
+                told.add((where, w))
+                self.problem(where, "%r without ё, written %r elsewhere" % (w, with_yo[w]))
+
     def run(self):
         try:
             folders = textbase.base_folders(self.texts)
@@ -545,6 +562,8 @@ class Checker:
                     continue
                 self.check_file(base, lang, bodies)
             self.check_repeats(lang, bodies)
+            if lang == "ru":
+                self.check_yo(bodies)
         # the transit bases: contradictions and the repeats of the reports
         sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts"))
         import check_transits
@@ -567,6 +586,9 @@ def main(argv):
     else:
         problems = checker.run()
         check_natal.check_star_masks(checker, args.data)
+        if os.path.exists(os.path.join(args.data, "yale.mdb")):
+            check_natal.check_star_facts(checker, args.data,
+                                         textbase.read_named_stars(args.data))
     for n in checker.notes:
         print("note: " + n)
     for p in problems:

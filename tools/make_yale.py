@@ -46,7 +46,7 @@ RUSSIAN = {
     "Cor Caroli": "Сердце Карла", "Chara": "Хара", "Sirius": "Сириус", "Mirzam": "Мирзам",
     "Wezen": "Везен", "Adhara": "Адара", "Aludra": "Алудра", "Furud": "Фуруд",
     "Muliphein": "Мулифейн", "Procyon": "Процион", "Gomeisa": "Гомейза",
-    "Algedi": "Альгеди", "Dabih": "Дабих", "Nashira": "Нашира", "Deneb Algedi": "Денеб Альгеди",
+    "Algedi": "Альгеди", "Al Giedi": "Аль Гиеди", "Dabih": "Дабих", "Nashira": "Нашира", "Deneb Algedi": "Денеб Альгеди",
     "Canopus": "Канопус", "Miaplacidus": "Миаплацидус", "Avior": "Авиор",
     "Aspidiske": "Аспидиска", "Schedar": "Шедар", "Caph": "Каф", "Ruchbah": "Рукбах",
     "Segin": "Сегин", "Navi": "Нави", "Achird": "Ахирд",
@@ -177,33 +177,53 @@ def parse_catalog():
     return stars
 
 
+# Entries of the names list that are wrong about their star: Chara is Beta Canum Venaticorum
+# (listed too); Alpha-2 is Cor Caroli.
+WRONG_ENTRIES = {("Chara", "α² Canum Venaticorum")}
+
+
 def match_names(stars, by_genitive):
-    """English names per HR number (list, in the list's order); prints what is not found."""
+    """English names per HR number (list, in the list's order); prints what is not found.
+
+    A designation the catalogue gives to several records (the components of a double that it
+    numbers alike, or a letter the list writes without the component's digit) names the
+    brightest of them: the list's names belong to the primaries (Gacrux is HR 4763, not its
+    sixth-magnitude neighbour HR 4764; Cor Caroli is Alpha-2, not Alpha-1)."""
     by_key = {}
+    by_letter = {}
     by_hd = {}
     for s in stars:
         if s["const"]:
             if s["bayer"]:
-                by_key[("B", s["bayer"], s["sup"], s["const"])] = s["hr"]
+                by_key.setdefault(("B", s["bayer"], s["sup"], s["const"]), []).append(s)
+                by_letter.setdefault((s["bayer"], s["const"]), []).append(s)
             if s["flam"]:
-                by_key[("F", s["flam"], 0, s["const"])] = s["hr"]
+                by_key.setdefault(("F", s["flam"], 0, s["const"]), []).append(s)
         if s["hd"]:
             by_hd[s["hd"]] = s["hr"]
+
+    def brightest(records):
+        return min(records, key=lambda s: s["vmag"])["hr"] if records else None
+
     names = {}
+    # Names the list gives a pair by its letter alone follow the component's own name
+    # ("Algedi, Giedi" for Alpha-2 Capricorni).
+    by_letter_only = {}
     missing = []
     with open(os.path.join(SRC, "iau-star-names.txt"), encoding="utf-8") as f:
         for line in f:
             proper, desig = line.rstrip("\n").split(",", 1)
+            if (proper, desig) in WRONG_ENTRIES:
+                continue
             hr = None
+            letter_only = False
             if desig.startswith("HD "):
                 hr = by_hd.get(int(desig[3:]))
             else:
                 head, genitive = desig.split(" ", 1)
-                component = ""
                 if genitive[-3:] == " Aa":
                     genitive = genitive[:-3]
                 if genitive[-2:] in (" A", " B", " C"):
-                    component = genitive[-1]
                     genitive = genitive[:-2]
                 # The list spells one genitive without its final letter.
                 genitive = {"Cassiopeia": "Cassiopeiae"}.get(genitive, genitive)
@@ -215,21 +235,24 @@ def match_names(stars, by_genitive):
                     letter = GREEK.index(head[0]) + 1
                     rest = head[1:]
                     sup = SUPERSCRIPTS.get(rest) or (int(rest) if rest and rest in "0123456789" else 0)
-                    hr = by_key.get(("B", letter, sup, code))
+                    hr = brightest(by_key.get(("B", letter, sup, code)))
                     if hr is None and sup == 0:
-                        # A component letter, or a catalogue that numbers the pair.
-                        sup = {"A": 1, "B": 2}.get(component, 1)
-                        hr = by_key.get(("B", letter, sup, code))
+                        # The catalogue numbers the components the list names by letter alone.
+                        hr = brightest(by_letter.get((letter, code)))
+                        letter_only = True
                     elif hr is None:
-                        hr = by_key.get(("B", letter, 0, code))
+                        hr = brightest(by_key.get(("B", letter, 0, code)))
                 else:
-                    hr = by_key.get(("F", int(head), 0, code))
+                    hr = brightest(by_key.get(("F", int(head), 0, code)))
             if hr is None:
                 missing.append(line.strip())
                 continue
-            names.setdefault(hr, [])
-            if proper not in names[hr]:
-                names[hr].append(proper)
+            (by_letter_only if letter_only else names).setdefault(hr, [])
+            if proper not in (by_letter_only if letter_only else names)[hr]:
+                (by_letter_only if letter_only else names)[hr].append(proper)
+    for hr, more in by_letter_only.items():
+        names.setdefault(hr, [])
+        names[hr] += [n for n in more if n not in names[hr]]
     return names, missing
 
 

@@ -1237,11 +1237,10 @@ def read_degree_file(data):
 #   [const Ori] Ориона; Орион     the constellation's traditional nature (title: its name
 #                                 in the genitive, then in the nominative)
 #   [colour K]                    what the colour of spectral class K says (O B A F G K M)
-#   [mag 2]                       the weight of a star of the second magnitude (0: brighter
-#                                 than 1, 1: 1 to 2 ... 4: fainter than 4)
-#   [decan 2.3]                   the third decan of Taurus
-#   [lat 1]                       how much a star so far from the ecliptic counts in a
-#                                 conjunction by longitude (0: within 2°, 1: 2-10°, 2: 10-30°,
+#   [mag 2]                       a clause: the weight of a star of the second magnitude (0:
+#                                 brighter than 1, 1: 1 to 2 ... 4: fainter than 4)
+#   [lat 1]                       a clause: how much a star so far from the ecliptic counts in
+#                                 a conjunction by longitude (0: within 2°, 1: 2-10°, 2: 10-30°,
 #                                 3: 30-60°, 4: beyond 60°)
 #   [kind open] рассеянное скопление   what a Messier object of that kind means (title: the
 #                                 kind's name as the identity sentence uses it)
@@ -1249,9 +1248,15 @@ def read_degree_file(data):
 # star name covering two records ("pair"), of a Messier object with a name ("messier_named")
 # and with its code only ("messier"), and the sentence
 # of the place ("place" for a star, "place_object" for a Messier object), with the catalogue's
-# facts filled in. A star's section is its identity, colour, brightness and constellation, then
-# its place, decan and latitude; a Messier object's its identity, kind and constellation, then
-# its place and decan.
+# facts filled in. A star's section is its identity ending in the clause of its brightness
+# ({weight}) and its colour's paragraph ({colour}, joined on), its constellation, then its
+# place ending in the clause of its latitude ({reach}); a Messier object's its identity, kind
+# and constellation, then its place.
+#
+# Any bank paragraph may have variants, "[mag 3 2]", "[const UMa 3]", numbered on from 2: the
+# composed sections that share the paragraph take its variants in turn in the order of their
+# longitudes (star_bank_choices), since the stars a report lists together stand together in
+# the zodiac.
 import math  # noqa: E402
 import struct  # noqa: E402
 
@@ -1279,7 +1284,7 @@ MESSIER_KINDS = [("Рассеянное скопление", "open"), ("Шаро
                  ("Галактика", "galaxy"), ("Двойная звезда", "double"),
                  ("Астеризм", "asterism"), ("Звёздное облако", "cloud")]
 STAR_BANK = re.compile(r"^(const [A-Z][A-Za-z0-9]{1,2}|colour [OBAFGKM]|mag [0-4]|"
-                       r"decan (?:[1-9]|1[0-2])\.[1-3]|lat [0-4]|kind [a-z]+)$")
+                       r"lat [0-4]|kind [a-z]+)(?: [2-9])?$")
 
 
 def name_head(text):
@@ -1432,15 +1437,15 @@ def _number(value, lang, digits=1):
     return text.replace(".", ",") if lang == "ru" else text
 
 
-def _place(lang, lon, lat, template):
+def _place(lang, lon, lat, template, reach=""):
     sign = int(lon // 30)
     deg = lon - 30 * sign
     # Whole minutes, cut rather than rounded: a place never rounds into the next sign.
     d, m = int(deg), int((deg - int(deg)) * 60)
     side = {"ru": ("к северу", "к югу"), "en": ("north", "south")}[lang][lat < 0]
-    return sign + 1, int(deg // 10) + 1, template.format(
+    return template.format(
         deg=d, min="%02d" % m, sign=SIGN_GENITIVE[lang][sign],
-        lat=_number(abs(lat), lang), side=side)
+        lat=_number(abs(lat), lang), side=side, reach=reach)
 
 
 def magnitude_class(mag):
@@ -1472,14 +1477,80 @@ def read_star_banks(base, lang):
     return written, banks
 
 
-def _bank(banks, key):
+def _bank(banks, key, choice=None):
+    """The paragraph of bank `key`, or of the variant ("[mag 3 2]") that `choice` (a map of
+    bank keys to a number counted from 0) selects, taken modulo the variants written."""
     if key not in banks:
         raise SourceError("no bank paragraph [%s]" % key)
-    return banks[key].paragraphs[0]
+    variants = [banks[key]]
+    while "%s %d" % (key, len(variants) + 1) in banks:
+        variants.append(banks["%s %d" % (key, len(variants) + 1)])
+    return variants[(choice or {}).get(key, 0) % len(variants)].paragraphs[0]
 
 
-def compose_star(base, lang, entry, banks):
-    """The paragraphs of a star's or a Messier object's composed section."""
+def star_colour(star):
+    """The colour bank's class of a star: its spectral class, Wolf-Rayet stars (W), the
+    hottest of all, with O, and carbon and S stars (C, N, S) with the red M."""
+    colour = star["spectrum"][:1].upper()
+    colour = {"W": "O"}.get(colour, colour)
+    return colour if colour in COLOURS else "M"
+
+
+def star_bank_keys(entry):
+    """The bank keys a composed section of `entry` draws on, and the longitude it stands at."""
+    if "messier" in entry:
+        m = entry["messier"]
+        return m["lon"], ["kind " + m["kind"], "const " + m["const"]]
+    star = entry["stars"][0]
+    colour = star_colour(star)
+    return star["lon"], ["colour " + colour, "mag %d" % magnitude_class(star["mag"]),
+                         "const " + star["const"], "lat %d" % latitude_class(star["lat"])]
+
+
+def _variant_count(banks, key):
+    n = 1
+    while "%s %d" % (key, n + 1) in banks:
+        n += 1
+    return n
+
+
+def star_bank_choices(entries, banks):
+    """{entry key: {bank key: n}}: the variant each composed section takes of each bank it
+    draws on. The sections that share a bank paragraph take its variants in turn in the order
+    of their longitudes, so that neighbours in the zodiac, the stars one point or one cluster
+    of points meets together, read different sentences. Two stars of one constellation in one
+    sign would still read alike but for their names and figures (the Pleiades): the later one
+    takes the next wording of its latitude, or of its constellation, until they differ."""
+    users = {}
+    for e in entries:
+        lon, keys = star_bank_keys(e)
+        for k in keys:
+            users.setdefault(k, []).append((lon, e["key"]))
+    choices = {e["key"]: {} for e in entries}
+    for k, group in users.items():
+        for rank, (_lon, key) in enumerate(sorted(group)):
+            choices[key][k] = rank
+    seen = set()
+    stars = sorted((star_bank_keys(e) + (e,) for e in entries if "stars" in e),
+                   key=lambda t: (t[0], t[2]["key"]))
+    for lon, keys, e in stars:
+        bumpable = [k for k in keys if k.startswith(("lat ", "const "))]
+        counts = {k: _variant_count(banks, k) for k in bumpable}
+        choice = choices[e["key"]]
+
+        def signature():
+            return (int(lon // 30),) + tuple((k, choice[k] % counts[k]) for k in bumpable)
+
+        tries = 0
+        while signature() in seen and tries < 64:
+            choice[bumpable[tries % len(bumpable)]] += 1
+            tries += 1
+        seen.add(signature())
+    return choices
+
+def compose_star(base, lang, entry, banks, choice=None):
+    """The paragraphs of a star's or a Messier object's composed section; `choice` selects
+    the banks' variants (star_bank_choices)."""
     t = base["templates"][lang]
     if "messier" in entry:
         m = entry["messier"]
@@ -1496,26 +1567,27 @@ def compose_star(base, lang, entry, banks):
         first = t["messier_named" if name else "messier"].format(
             name=name, code=code, kind=kind.title, const=genitive.strip(),
             const_nom=nominative.strip(), mag=_number(m["mag"], lang))
-        sign, decan, place = _place(lang, m["lon"], m["lat"], t["place_object"])
-        return [" ".join([first, kind.paragraphs[0], const.paragraphs[0]]),
-                " ".join([place, _bank(banks, "decan %d.%d" % (sign, decan))])]
+        place = _place(lang, m["lon"], m["lat"], t["place_object"])
+        return [" ".join([first, _bank(banks, "kind " + m["kind"], choice),
+                          _bank(banks, "const " + m["const"], choice)]), place]
     star = entry["stars"][0]
+    weight = _bank(banks, "mag %d" % magnitude_class(star["mag"]), choice)
+    # the colour's sentence goes on from the brightness clause
+    colour = _bank(banks, "colour " + star_colour(star), choice).rstrip(".")
+    colour = colour[:1].lower() + colour[1:]
     if len(entry["stars"]) > 1:
         first = t["pair"].format(name=entry["title"][lang], designations=t["and"].join(
             _designation(s, lang, banks) for s in entry["stars"]),
-            designation=_designation(star, lang, banks), mag=_number(star["mag"], lang))
+            designation=_designation(star, lang, banks), mag=_number(star["mag"], lang),
+            weight=weight, colour=colour)
     else:
         first = t["star"].format(name=entry["title"][lang],
                                  designation=_designation(star, lang, banks),
-                                 mag=_number(star["mag"], lang))
-    colour = star["spectrum"][:1].upper()
-    colour = colour if colour in COLOURS else "M"
-    sign, decan, place = _place(lang, star["lon"], star["lat"], t["place"])
-    return [" ".join([first, _bank(banks, "colour " + colour),
-                      _bank(banks, "mag %d" % magnitude_class(star["mag"])),
-                      _bank(banks, "const " + star["const"])]),
-            " ".join([place, _bank(banks, "decan %d.%d" % (sign, decan)),
-                      _bank(banks, "lat %d" % latitude_class(star["lat"]))])]
+                                 mag=_number(star["mag"], lang), weight=weight, colour=colour)
+    reach = _bank(banks, "lat %d" % latitude_class(star["lat"]), choice)
+    place = _place(lang, star["lon"], star["lat"], t["place"], reach=reach)
+    return [" ".join([first, _bank(banks, "const " + star["const"], choice)]),
+            place]
 
 
 def star_sections(base, lang, data):
@@ -1524,6 +1596,7 @@ def star_sections(base, lang, data):
     out = []
     entries = star_entries(data)
     known = {e["key"] for e in entries}
+    choices = star_bank_choices([e for e in entries if e["key"] not in written], banks)
     for key, s in written.items():
         if key not in known:
             raise SourceError("%s: [%s] is no section of the catalogues (a star's HR number, "
@@ -1539,7 +1612,7 @@ def star_sections(base, lang, data):
             out.append((e, Section(e["key"], title, s.paragraphs, s.where), False))
             continue
         try:
-            paragraphs = compose_star(base, lang, e, banks)
+            paragraphs = compose_star(base, lang, e, banks, choices[e["key"]])
         except SourceError as err:
             raise SourceError("%s: [%s]: %s" % (base["folder"], e["key"], err))
         out.append((e, Section(e["key"], title, paragraphs, base["folder"]), True))

@@ -303,10 +303,14 @@ void ChartReports::IntStarConj(int p) {
             if (starLon == 0 || y.NameOffset == 0) continue;
             const double sep = NormAngleSigned2(starLon - lon);
             if (std::fabs(sep) * kRadToArcSec >= kConjunctionArcsec) continue;
-            const auto lines = FirstSectionLines(
-                bytes, [&](const std::string& k) { return StarKeyLists(k, y.BS); });
-            if (!lines.empty())
-                WriteSection(conjunction + StarTitle(s, stars, i) + " - " + orbText(sep), lines);
+            std::string told;
+            const auto lines = FirstSectionLines(bytes, [&](const std::string& k) {
+                return StarKeyLists(k, y.BS) && (told = k, true);
+            });
+            if (lines.empty()) continue;
+            const bool again = !objectsTold_.insert(told).second;
+            WriteSection(conjunction + StarTitle(s, stars, i) + " - " + orbText(sep),
+                         again ? std::vector<std::string>{} : lines);
         }
     }
     if (c_.deep) {
@@ -320,8 +324,10 @@ void ChartReports::IntStarConj(int p) {
             if (std::fabs(sep) * kRadToArcSec >= kConjunctionArcsec) continue;
             const auto lines =
                 FirstSectionLines(bytes, [&](const std::string& k) { return k == code; });
-            if (!lines.empty())
-                WriteSection(conjunction + DeepTitle(s, deep, i) + " - " + orbText(sep), lines);
+            if (lines.empty()) continue;
+            const bool again = !objectsTold_.insert(code).second;
+            WriteSection(conjunction + DeepTitle(s, deep, i) + " - " + orbText(sep),
+                         again ? std::vector<std::string>{} : lines);
         }
     }
 }

@@ -114,6 +114,9 @@ private:
     bool aspectErrorShown_ = false;
     bool aspectBaseRead_ = false;
     std::set<std::pair<int, int>> aspectsFound_;
+    // Star and deep-sky sections already printed: an object in conjunction with a second
+    // point gets its heading line again, not its text.
+    std::set<std::string> objectsTold_;
 };
 
 // --- Texts of single objects (one section, read from the top of their base) --------------------

@@ -158,6 +158,22 @@ TEST_F(ReadersTest, StarsWithinADegreeOfThePoint) {
     };
     EXPECT_EQ(orb(-30), "-0" + Cp("°") + "30'0\"");
     EXPECT_EQ(Lines(), want);
+    // A second point on the same objects within one report: each heading again, each text once.
+    Put(2, 150.1);
+    w->Run([&] {
+        ChartReports r(*w, c);
+        r.IntStarConj(1);
+        r.IntStarConj(2);
+    });
+    const auto lines = Lines();
+    const auto count = [&](const std::string& prefix) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    for (const char* name : {"Near", "Other", "Nebula"}) {
+        EXPECT_EQ(count(std::string("* Conjunction: ") + name + " "), 2) << name;
+        EXPECT_EQ(count(std::string(name) + "'s text."), 1) << name;
+    }
     // The switch off: nothing.
     w->Settings[BaseId::Stars].on = false;
     w->Run([&] { ChartReports(*w, c).IntStarConj(1); });

@@ -185,6 +185,10 @@ class CheckTextsFaults(FixtureBase):
          "Сострадание, imagination, воображение", "Latin letters in the Russian text"),
         ("Russian in the English file", EN, "Independence, friendship",
          "Independence, дружба, friendship", "Cyrillic letters in the English text"),
+        ("a word without the ё another text writes", RU,
+         "Сострадание, воображение и размытые границы между собой и миром.",
+         "Сострадание, воображение и размытые границы, а партнера ищут среди мечтателей.",
+         "'партнера' without ё, written 'партнёра' elsewhere"),
         ("body below the minimum length", RU,
          "Долгое восхождение, дисциплина и ответственность за других.",
          "Долгое восхождение без конца и края.", "below the minimum 40"),
@@ -663,6 +667,74 @@ class NatalReportMeasure(unittest.TestCase):
                              "[2] Beta", "Beta, 2 Ori, is a star of magnitude 3.4. Beta burns red.",
                              "[3] Gamma", "Gamma, 3 Ori, is a star. Gamma burns white.", ""])
         self.assertEqual(check_natal.masked_equal_stars(text), [("Alpha", "Beta")])
+
+    def test_star_facts_against_the_catalogue(self):
+        """A text names its star's magnitude and colour as the catalogue's record of its key
+        has them: the name record on a double's faint companion (Gacrux on HR 4764) shows."""
+        sys.path.insert(0, os.path.join(TOOLS, "texts"))
+        import check_natal
+        records = {4763: dict(hr=4763, mag=1.63, spectrum="M3.5III"),
+                   4764: dict(hr=4764, mag=6.42, spectrum="A3V"),
+                   2040: dict(hr=2040, mag=3.12, spectrum="K2III"),
+                   3207: dict(hr=3207, mag=1.78, spectrum="WC8+O9I"),
+                   2061: dict(hr=2061, mag=0.50, spectrum="M1-2Ia-Iab")}
+        cases = [
+            ("en", "[4763] Gacrux\r\nGacrux, Gamma Crucis, is a red giant of magnitude 1.6.", []),
+            ("en", "[4764] Gacrux\r\nGacrux, Gamma Crucis, is a red giant of magnitude 1.6.",
+             ["says magnitude 1.6", "calls it red"]),
+            ("en", "[4763] Gacrux\r\nGacrux, Gamma Crucis, is a white star of magnitude zero.",
+             ["says magnitude zero", "calls it white"]),
+            ("en", "[4763] Gacrux\r\nGacrux is an inconspicuous sixth-magnitude star.",
+             ["says sixth-magnitude"]),
+            # the designation names no colour; a Wolf-Rayet star is blue
+            ("ru", "[2040] Вазн\r\nВазн — бета Голубя, оранжевый гигант 3,1 величины.", []),
+            ("ru", "[3207] Регор\r\nРегор — гамма-2 Паруса, голубая звезда 1,8 величины.", []),
+            ("ru", "[3207] Регор\r\nРегор — гамма-2 Паруса, красная звезда 1,8 величины.",
+             ["calls it красн"]),
+            # a range of magnitudes holds the catalogue's
+            ("ru", "[2061] Бетельгейзе\r\nБетельгейзе — красный сверхгигант. Ее блеск меняется "
+                   "от нулевой до второй величины.", []),
+            ("ru", "[2061] Бетельгейзе\r\nБетельгейзе — красный сверхгигант третьей величины.",
+             ["says третьей величины"]),
+        ]
+        for lang, text, expected in cases:
+            with self.subTest(text=text):
+                found = check_natal.star_fact_problems("[]\r\n\r\n" + text + "\r\n", lang,
+                                                       records)
+                self.assertEqual(len(found), len(expected), found)
+                for (_title, problem), want in zip(found, expected):
+                    self.assertIn(want, problem)
+
+
+class StarBankVariants(unittest.TestCase):
+    """The composed star sections take a shared bank paragraph's variants in turn along the
+    zodiac, and two stars of one constellation in one sign never read alike."""
+
+    def star(self, hr, lon, lat=5.0, const="Tau", mag=3.5, spectrum="K0III"):
+        return dict(key=str(hr), stars=[dict(hr=hr, lon=lon, lat=lat, const=const, mag=mag,
+                                             spectrum=spectrum)])
+
+    def test_neighbours_take_different_variants(self):
+        banks = {k: None for k in ["const Tau", "const Tau 2", "lat 1", "lat 1 2", "lat 1 3",
+                                   "mag 3", "mag 3 2", "colour K"]}
+        # listed out of order: the turn follows the longitude, not the list
+        entries = [self.star(3, 52.0), self.star(1, 50.0), self.star(2, 51.0),
+                   self.star(4, 200.0, const="Leo")]
+        choices = textbase.star_bank_choices(entries, banks)
+        self.assertEqual([choices[k]["mag 3"] % 2 for k in "123"], [0, 1, 0])
+        self.assertEqual(choices["4"]["mag 3"] % 2, 1)
+        # the three Taurus stars of one sign differ in their constellation's or latitude's
+        # wording, though the bank has only two of one and three of the other
+        signatures = {(choices[k]["const Tau"] % 2, choices[k]["lat 1"] % 3) for k in "123"}
+        self.assertEqual(len(signatures), 3)
+
+    def test_a_variant_is_taken_modulo_the_variants_written(self):
+        para = lambda text: textbase.Section("k", "", [text], "here")  # noqa: E731
+        banks = {"mag 3": para("one"), "mag 3 2": para("two"), "mag 3 4": para("orphan")}
+        self.assertEqual([textbase._bank(banks, "mag 3", {"mag 3": n}) for n in range(4)],
+                         ["one", "two", "one", "two"])
+        with self.assertRaises(textbase.SourceError):
+            textbase._bank(banks, "mag 4")
 
 
 RETURN_SOURCES = os.path.join(TOOLS, "texts")

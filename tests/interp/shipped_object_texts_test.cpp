@@ -132,10 +132,10 @@ TEST_F(ShippedObjectTextsTest, EveryNamedStarAndMessierObjectHasItsTextInBothLan
             EXPECT_EQ(HasCyrillic(body), !english) << sky.Deep.DeepObjs[i].Code;
             texts.insert(body);
         }
-        EXPECT_EQ(named, 324);
+        EXPECT_EQ(named, 323);
         EXPECT_EQ(messier, 110);
-        // Three names cover two records each: one text for both.
-        EXPECT_EQ(texts.size(), 324u - 3 + 110);
+        // Two names cover two records each (Muscida, Al Thalimain): one text for both.
+        EXPECT_EQ(texts.size(), 323u - 2 + 110);
     }
     EXPECT_TRUE(dialogs.Messages().empty());
 }
@@ -220,12 +220,17 @@ TEST_F(ShippedStarConjunctionsTest, EveryNamedStarNearAPointHasItsSection) {
                     if (std::min(d, 360 - d) < 0.999) ++wanted[head + StarName(stars, i) + " ("];
                 }
             const auto lines = Lines();
-            // Each heading followed by the section's text.
+            // Each heading there; the section's text after the first of them only, so that a
+            // star near two points is not told twice.
             for (const auto& [title, n] : wanted) {
-                int found = 0;
+                int found = 0, told = 0;
                 for (std::size_t k = 0; k + 1 < lines.size(); ++k)
-                    if (lines[k].rfind(title, 0) == 0 && lines[k + 1].size() > 100) ++found;
+                    if (lines[k].rfind(title, 0) == 0) {
+                        ++found;
+                        if (lines[k + 1].size() > 100) ++told;
+                    }
                 EXPECT_GE(found, n) << title;
+                EXPECT_EQ(told, 1) << title;
                 conjunctions += n;
             }
         }

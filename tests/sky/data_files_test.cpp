@@ -108,7 +108,15 @@ TEST(DataFiles, EveryNamedStarIsNamedInBothLanguages) {
     } cases[] = {{2491, "Сириус", "Sirius"},
                  {7001, "Вега", "Vega"},
                  {8728, "Фомальгаут", "Fomalhaut"},
-                 {15, "Альферац", "Alpheratz"}};
+                 {15, "Альферац", "Alpheratz"},
+                 // a double's name on its bright component, the faint one unnamed
+                 {4763, "Гакрукс", "Gacrux"},
+                 {4764, "", ""},
+                 {4915, "Сердце Карла", "Cor Caroli"},
+                 {4914, "", ""},
+                 {5054, "Мицар", "Mizar"},
+                 {1948, "Альнитак", "Alnitak"},
+                 {4785, "Хара", "Chara"}};
     for (bool english : {false, true}) {
         SkyState t;
         t.s.EnglishMode = english;
@@ -130,7 +138,13 @@ TEST(DataFiles, EveryNamedStarIsNamedInBothLanguages) {
             for (const auto& c : cases)
                 if (cat.YaleStars[i].BS == c.hr) EXPECT_EQ(name, english ? c.en : Cp(c.ru));
         }
-        EXPECT_EQ(named, 324);
+        EXPECT_EQ(named, 323);
+        for (const auto& c : cases) {
+            const auto at = std::find_if(cat.YaleStars.begin(), cat.YaleStars.end(),
+                                         [&](const YaleRec& y) { return y.BS == c.hr; });
+            ASSERT_NE(at, cat.YaleStars.end()) << c.hr;
+            EXPECT_EQ(at->NameOffset == 0, *c.en == 0) << c.hr;
+        }
     }
 }
 

@@ -4,8 +4,9 @@
   charts in both languages (the test NatalReportTextsTest of test_app, given the folder in
   QOR_NATAL_REPORTS); every sentence of four words or more that a report prints a second time
   is a problem, but for the report's own fixed formulas (headings, the chart's data lines).
-  The star conjunctions are measured apart and only noted while the star base still repeats;
-  so are the degrees' texts, which the report rightly prints once for each point in a degree.
+  The star conjunctions are measured apart (a sentence of a star's text may repeat one of the
+  report's other texts, which neither part counts) and held to zero too; the degrees' texts
+  are only noted, since the report rightly prints one for each point in a degree.
 - Masked-equal star texts: two sections of the star base whose bodies are equal once the
   star's own name is masked say nothing of their star.
 """
@@ -120,6 +121,10 @@ def check_reports(checker, test_app):
                     checker.notes.append("natal report %s, %s: %d sentences, %d repeated"
                                          % (name, part, p_total,
                                             sum(n - 1 for _, n in p_repeats)))
+                if part == "stars":
+                    for s, n in p_repeats:
+                        checker.problem("natal report " + name, "star sentence printed %d "
+                                        "times: %r" % (n, s[:100]))
 
 
 def star_sections(text):
@@ -160,22 +165,111 @@ def masked_equal_stars(text):
     return pairs
 
 
-# Masked-equal star texts known when this measure came, left to the rewrite of the star base;
-# the check fails when a file has more.
-KNOWN_MASKED_EQUAL_STARS = {"Txt/stars.txt": 11, "Txt/stars-e.txt": 11}
-
-
 def check_star_masks(checker, data):
-    for name, known in sorted(KNOWN_MASKED_EQUAL_STARS.items()):
+    """Star texts equal once the star's name and figures are masked, as problems."""
+    for name in ("Txt/stars.txt", "Txt/stars-e.txt"):
         path = os.path.join(data, name)
         if not os.path.exists(path):
             continue
         with open(path, "rb") as f:
             pairs = masked_equal_stars(f.read().decode("cp1251"))
-        if len(pairs) > known:
-            for a, b in pairs:
-                checker.problem(path, "%r and %r are equal once the star's name is masked"
-                                % (a, b))
-        elif pairs:
-            checker.notes.append("%s: %d star texts equal once the name is masked (at most %d)"
-                                 % (name, len(pairs), known))
+        for a, b in pairs:
+            checker.problem(path, "%r and %r are equal once the star's name is masked" % (a, b))
+
+
+
+# The colour words a star's naming sentences may use and the spectral classes each fits, most
+# specific first; a star's colour is that of its catalogue class give or take a neighbour.
+STAR_COLOURS = {
+    "en": [("blue-white", "OBA"), ("bluish-white", "OBA"), ("yellowish-white", "AFG"),
+           ("yellow-white", "AFG"), ("orange-yellow", "GK"), ("orange-red", "KM"),
+           ("blue", "OB"), ("white", "BAF"), ("yellow", "FGK"), ("orange", "GK"),
+           ("red", "KMCNS")],
+    "ru": [("бело-голуб", "OBA"), ("голубовато-бел", "OBA"), ("желтовато-бел", "AFG"),
+           ("желто-бел", "AFG"), ("оранжево-желт", "GK"), ("оранжево-красн", "KM"),
+           ("голуб", "OB"), ("бел", "BAF"), ("желт", "FGK"), ("оранжев", "GK"),
+           ("красн", "KMCNS")],
+}
+ORDINALS = {
+    "en": ["zero", "first", "second", "third", "fourth", "fifth", "sixth"],
+    "ru": ["нулев", "перв", "втор", "трет", "четверт", "пят", "шест"],
+}
+STAR_MAGNITUDE = {
+    "en": re.compile(r"\bmagnitude (minus |-)?(\d+(?:\.\d+)?|zero)\b"),
+    "ru": re.compile(r"(минус |-)?(\d+(?:,\d+)?|нулевой) величины"),
+}
+STAR_ORDINAL = {
+    "en": re.compile(r"()\b(zero|first|second|third|fourth|fifth|sixth)[- ]magnitude\b"),
+    "ru": re.compile(r"(?:\bот (нулев|перв|втор|трет|четверт|пят|шест)\w* до )?"
+                     r"\b(нулев|перв|втор|трет|четверт|пят|шест)\w* величины"),
+}
+
+# A Bayer or Flamsteed designation up to its comma or dash.
+DESIGNATION = re.compile(r"\b(?:альфа|бета|гамма|дельта|эпсилон|дзета|эта|тета|йота|каппа|"
+                         r"лямбда|мю|ню|кси|омикрон|пи|ро|сигма|тау|ипсилон|фи|хи|пси|омега|"
+                         r"\d+)(?:-\d)? [^,.;—]*")
+
+
+def star_fact_problems(text, lang, records):
+    """[(title, problem)] of the star sections of a base's `text` whose naming sentences (the
+    first two) give a magnitude or a colour the catalogue's record of the key does not have.
+    `records` maps an HR number to its yale.mdb record (textbase.read_named_stars)."""
+    out = []
+    key = None
+    for line in text.split("\r\n"):
+        if line.startswith("["):
+            key = line[1:line.find("]")].strip()
+            title, first = line[line.find("]") + 1:].strip(), True
+            continue
+        if key is None or not first or not line or line.startswith("/"):
+            continue
+        first = False
+        stars = [records[int(k)] for k in key.split(",") if k.strip().isdigit()
+                 and int(k) in records]
+        if not stars:
+            continue
+        head = " ".join(SENTENCE_END.split(line)[:2])
+        low = head.lower().replace("ё", "е")
+        mags = [s["mag"] for s in stars]
+        m = STAR_MAGNITUDE[lang].search(low)
+        if m:
+            value = 0.0 if m.group(2) in ("zero", "нулевой") else float(m.group(2).replace(",", "."))
+            value = -value if m.group(1) else value
+            near = 0.55 if m.group(2) in ("zero", "нулевой") else 0.15
+            if all(abs(value - mag) > near for mag in mags):
+                out.append((title, "says %s, the catalogue %s"
+                            % (m.group(0), ", ".join("%.2f" % x for x in mags))))
+        else:
+            o = STAR_ORDINAL[lang].search(low)
+            if o:
+                n = ORDINALS[lang].index(o.group(2))
+                low_n = ORDINALS[lang].index(o.group(1)) if o.group(1) else n
+                # "a third-magnitude star" spans 2.5..3.5 and, by the old count, 3.0..4.0
+                if all(not (low_n - 0.6 <= mag < n + 1.0) for mag in mags):
+                    out.append((title, "says %s, the catalogue %s"
+                                % (o.group(0), ", ".join("%.2f" % x for x in mags))))
+        word = re.compile(r"\b(" + "|".join(re.escape(w) for w, _ in STAR_COLOURS[lang]) + ")")
+        # the designation names no colour ("бета Голубя")
+        c = word.search(DESIGNATION.sub("", low))
+        if c:
+            fits = dict(STAR_COLOURS[lang])[c.group(1)]
+            classes = [{"W": "O"}.get(s["spectrum"][:1].upper(), s["spectrum"][:1].upper() or "?")
+                       for s in stars]
+            if all(k not in fits for k in classes):
+                out.append((title, "calls it %s, the catalogue's class is %s"
+                            % (c.group(1), ", ".join(s["spectrum"] for s in stars))))
+    return out
+
+
+def check_star_facts(checker, data, named_stars):
+    """Every named star's magnitude and colour in its text against the catalogue's records
+    (`named_stars`, textbase.read_named_stars)."""
+    records = {s["hr"]: s for s in named_stars}
+    for name, lang in (("Txt/stars.txt", "ru"), ("Txt/stars-e.txt", "en")):
+        path = os.path.join(data, name)
+        if not os.path.exists(path):
+            continue
+        with open(path, "rb") as f:
+            text = f.read().decode("cp1251")
+        for title, problem in star_fact_problems(text, lang, records):
+            checker.problem(path, "%s %s" % (title, problem))
