@@ -894,7 +894,7 @@ def load_return_bank(folder):
     return bank
 
 
-RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|1\d)$")
+RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|[1-3]\d)$")
 
 
 def read_return_bank(folder, lang):
@@ -934,8 +934,9 @@ def return_parts(rule, kind, key, bank=None):
         else (lambda k, sel, first=1: k)
     if rule == "return-cusp-house":
         h, k = key[0] - 100, key[1]
+        # The lunar and the solar section of one key take different variants of the field.
         return [pick("%d %s house" % (h, kind), 0), "%d.%d cusp" % (h, k),
-                pick("%d field" % k, h - 1)]
+                pick("%d field" % k, h - 1 + RETURN_KINDS.index(kind))]
     if rule == "point-house":
         p, h = key
         # The house's sentence of the cusp sections is variant 1: the points take the others.
@@ -1027,7 +1028,7 @@ def read_sentence_bank(base, lang, key_of, unknown):
 # and his sentences in the sections of that family (the most-read pairs of the inner planets).
 SYN_BANK = re.compile(r"^(?:(her|his) (\d+) (fused|flowing|tense)|(\d+)\.(\d+) pair"
                       r"(?: (fused|flowing|tense))?|(\d{3}) way|(\d+)\.(\d+) (fused|flowing|tense))"
-                      r"(?: ([2-9]|1\d))?$")
+                      r"(?: ([2-9]|[1-3]\d))?$")
 
 
 def read_syn_bank(base, lang):
@@ -1049,7 +1050,7 @@ def read_syn_bank(base, lang):
         return None
     bank = read_sentence_bank(base, lang, key_of, "is none of \"her|his p fused|flowing|tense\", "
                               "\"w.m pair [family]\", \"w.m family\", \"angle way\" (with a "
-                              "variant 2..19)")
+                              "variant 2..39)")
     for key, sec in bank.items():
         if key[-1] > 1 and key[:-1] + (key[-1] - 1,) not in bank:
             raise SourceError("%s: [%s] has no variant %d before it"
