@@ -839,27 +839,32 @@ def compose_transits(base, lang):
 # ---------------------------------------------------------------- composed return sections
 # The return bases (lunar and solar) share one bank folder tools/texts/<bank>/ of single
 # sentences, with a bank.json of names and titles:
-#   [h.k cusp]        the return's cusp h falling in radix house k
+#   [h.k cusp]        the lunar return's cusp h falling in radix house k ([h.k solar cusp])
 #   [h lunar house]   what return house h stands for in the month (solar: in the year)
 #   [k field]         radix house k as the field where a return house plays out
-#   [p.h in]          the return's point p in its house h
+#   [p.h in]          the lunar return's point p in its house h ([p.h solar in])
 #   [p lunar point]   what point p brings to the month (solar: to the year)
 #   [p1.p2 pair]      the return's points p1 and p2 in aspect (p2 101 and 110 for the angles)
 #   [p lunar fused]   the lunar return's point p in conjunction (flowing, tense; solar too)
 #   [ddd aspect]      the aspect of ddd degrees itself
 #   [k.q radix]       the return's point q to radix point k
 # A section is three sentences:
-#   return-cusp-house [100+h.k]   house(h) + cusp(h, k) + field(k)
-#   point-house       [p.h]       point(p) + in(p, h) + house(h)
+#   return-cusp-house [100+h.k]   house(h) + cusp(h, k) of its kind + field(k)
+#   point-house       [p.h]       point(p) + in(p, h) of its kind + house(h)
 #   return-aspect     [p1.a.p2]   family of p1 + pair(p1, p2) + aspect(a)
 #   return-radix      [k.a.q]     lunar family of q + radix(k, q) + aspect(a)
 RETURN_KINDS = ("lunar", "solar")
 RETURN_RULES = ("return-cusp-house", "point-house", "return-aspect", "return-radix")
+# The sentence of a cusp in a natal house and of a point in a return house, by kind: the lunar
+# and the solar section of one key share none.
+RETURN_PAIR = {"lunar": ("cusp", "in"), "solar": ("solar cusp", "solar in")}
 
 
 def return_bank_keys():
     """Every key a return bank may hold."""
     keys = {"%d.%d cusp" % (h, k) for h in HOUSES for k in HOUSES}
+    keys |= {"%d.%d solar cusp" % (h, k) for h in HOUSES for k in HOUSES}
+    keys |= {"%d.%d solar in" % (p, h) for p in POINTS for h in HOUSES}
     keys |= {"%d %s house" % (h, kind) for h in HOUSES for kind in RETURN_KINDS}
     keys |= {"%d field" % k for k in HOUSES}
     keys |= {"%d.%d in" % (p, h) for p in POINTS for h in HOUSES}
@@ -935,12 +940,12 @@ def return_parts(rule, kind, key, bank=None):
     if rule == "return-cusp-house":
         h, k = key[0] - 100, key[1]
         # The lunar and the solar section of one key take different variants of the field.
-        return [pick("%d %s house" % (h, kind), 0), "%d.%d cusp" % (h, k),
+        return [pick("%d %s house" % (h, kind), 0), "%d.%d %s" % (h, k, RETURN_PAIR[kind][0]),
                 pick("%d field" % k, h - 1 + RETURN_KINDS.index(kind))]
     if rule == "point-house":
         p, h = key
         # The house's sentence of the cusp sections is variant 1: the points take the others.
-        return [pick("%d %s point" % (p, kind), h - 1), "%d.%d in" % (p, h),
+        return [pick("%d %s point" % (p, kind), h - 1), "%d.%d %s" % (p, h, RETURN_PAIR[kind][1]),
                 pick("%d %s house" % (h, kind), p, 2)]
     angle = ASPECT_ANGLES[key[1] - 1]
     if rule == "return-aspect":
