@@ -839,27 +839,32 @@ def compose_transits(base, lang):
 # ---------------------------------------------------------------- composed return sections
 # The return bases (lunar and solar) share one bank folder tools/texts/<bank>/ of single
 # sentences, with a bank.json of names and titles:
-#   [h.k cusp]        the return's cusp h falling in radix house k
+#   [h.k cusp]        the lunar return's cusp h falling in radix house k ([h.k solar cusp])
 #   [h lunar house]   what return house h stands for in the month (solar: in the year)
 #   [k field]         radix house k as the field where a return house plays out
-#   [p.h in]          the return's point p in its house h
+#   [p.h in]          the lunar return's point p in its house h ([p.h solar in])
 #   [p lunar point]   what point p brings to the month (solar: to the year)
 #   [p1.p2 pair]      the return's points p1 and p2 in aspect (p2 101 and 110 for the angles)
 #   [p lunar fused]   the lunar return's point p in conjunction (flowing, tense; solar too)
 #   [ddd aspect]      the aspect of ddd degrees itself
 #   [k.q radix]       the return's point q to radix point k
 # A section is three sentences:
-#   return-cusp-house [100+h.k]   house(h) + cusp(h, k) + field(k)
-#   point-house       [p.h]       point(p) + in(p, h) + house(h)
+#   return-cusp-house [100+h.k]   house(h) + cusp(h, k) of its kind + field(k)
+#   point-house       [p.h]       point(p) + in(p, h) of its kind + house(h)
 #   return-aspect     [p1.a.p2]   family of p1 + pair(p1, p2) + aspect(a)
 #   return-radix      [k.a.q]     lunar family of q + radix(k, q) + aspect(a)
 RETURN_KINDS = ("lunar", "solar")
 RETURN_RULES = ("return-cusp-house", "point-house", "return-aspect", "return-radix")
+# The sentence of a cusp in a natal house and of a point in a return house, by kind: the lunar
+# and the solar section of one key share none.
+RETURN_PAIR = {"lunar": ("cusp", "in"), "solar": ("solar cusp", "solar in")}
 
 
 def return_bank_keys():
     """Every key a return bank may hold."""
     keys = {"%d.%d cusp" % (h, k) for h in HOUSES for k in HOUSES}
+    keys |= {"%d.%d solar cusp" % (h, k) for h in HOUSES for k in HOUSES}
+    keys |= {"%d.%d solar in" % (p, h) for p in POINTS for h in HOUSES}
     keys |= {"%d %s house" % (h, kind) for h in HOUSES for kind in RETURN_KINDS}
     keys |= {"%d field" % k for k in HOUSES}
     keys |= {"%d.%d in" % (p, h) for p in POINTS for h in HOUSES}
@@ -894,7 +899,7 @@ def load_return_bank(folder):
     return bank
 
 
-RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|1\d)$")
+RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|[1-3]\d)$")
 
 
 def read_return_bank(folder, lang):
@@ -934,12 +939,13 @@ def return_parts(rule, kind, key, bank=None):
         else (lambda k, sel, first=1: k)
     if rule == "return-cusp-house":
         h, k = key[0] - 100, key[1]
-        return [pick("%d %s house" % (h, kind), 0), "%d.%d cusp" % (h, k),
-                pick("%d field" % k, h - 1)]
+        # The lunar and the solar section of one key take different variants of the field.
+        return [pick("%d %s house" % (h, kind), 0), "%d.%d %s" % (h, k, RETURN_PAIR[kind][0]),
+                pick("%d field" % k, h - 1 + RETURN_KINDS.index(kind))]
     if rule == "point-house":
         p, h = key
         # The house's sentence of the cusp sections is variant 1: the points take the others.
-        return [pick("%d %s point" % (p, kind), h - 1), "%d.%d in" % (p, h),
+        return [pick("%d %s point" % (p, kind), h - 1), "%d.%d %s" % (p, h, RETURN_PAIR[kind][1]),
                 pick("%d %s house" % (h, kind), p, 2)]
     angle = ASPECT_ANGLES[key[1] - 1]
     if rule == "return-aspect":
@@ -1027,7 +1033,7 @@ def read_sentence_bank(base, lang, key_of, unknown):
 # and his sentences in the sections of that family (the most-read pairs of the inner planets).
 SYN_BANK = re.compile(r"^(?:(her|his) (\d+) (fused|flowing|tense)|(\d+)\.(\d+) pair"
                       r"(?: (fused|flowing|tense))?|(\d{3}) way|(\d+)\.(\d+) (fused|flowing|tense))"
-                      r"(?: ([2-9]|1\d))?$")
+                      r"(?: ([2-9]|[1-3]\d))?$")
 
 
 def read_syn_bank(base, lang):
@@ -1049,7 +1055,7 @@ def read_syn_bank(base, lang):
         return None
     bank = read_sentence_bank(base, lang, key_of, "is none of \"her|his p fused|flowing|tense\", "
                               "\"w.m pair [family]\", \"w.m family\", \"angle way\" (with a "
-                              "variant 2..19)")
+                              "variant 2..39)")
     for key, sec in bank.items():
         if key[-1] > 1 and key[:-1] + (key[-1] - 1,) not in bank:
             raise SourceError("%s: [%s] has no variant %d before it"

@@ -804,6 +804,9 @@ class ReturnBases(unittest.TestCase):
                                      "Solar 5th cusp in the natal 2nd house"))):
             bank = self.bank(lang)
             bodies = []
+            # the month's cusp sentence and the year's, and two variants of the natal field
+            parts = {"lunar": ("5 lunar house", "5.2 cusp", "2 field"),
+                     "solar": ("5 solar house", "5.2 solar cusp", "2 field 2")}
             for kind, out, title in zip(("lunar", "solar"), ("Lunar/LHHR", "Solar/SHHR"), titles):
                 name = out + ("-e" if lang == "en" else "") + ".txt"
                 with open(os.path.join(self.data, "Txt", name), "rb") as f:
@@ -811,11 +814,25 @@ class ReturnBases(unittest.TestCase):
                 self.assertEqual(len(sections), 144)
                 header, body = textbase.find_section(sections, "point", (105, 2))
                 self.assertEqual(header, "[105.2] " + title)
-                self.assertEqual(body, [" ".join(bank[k].paragraphs[0] for k in (
-                    "5 %s house" % kind, "5.2 cusp", "2 field"))])
+                self.assertEqual(body, [" ".join(bank[k].paragraphs[0] for k in parts[kind])])
                 bodies.append(body)
             # the month and the year each have their frame
             self.assertNotEqual(bodies[0], bodies[1])
+
+    def test_lunar_and_solar_sections_of_one_key_share_no_sentence(self):
+        """The shipped house bases: a return cusp in a natal house and a return point in a
+        return house tell the month and the year each in sentences of their own."""
+        for lunar, solar in (("lunar-hhr", "solar-hhr"), ("lunar-ph", "solar-ph")):
+            for lang in textbase.LANGUAGES:
+                with self.subTest(lunar, lang=lang):
+                    told = {}
+                    for name in (lunar, solar):
+                        base = textbase.load_base(os.path.join(RETURN_SOURCES, name))
+                        told[name] = {s.key: set(check_pairs.SENTENCE_END.split(s.paragraphs[0]))
+                                      for s in textbase.compose_returns(base, lang)}
+                    self.assertEqual(set(told[lunar]), set(told[solar]))
+                    shared = [k for k in told[lunar] if told[lunar][k] & told[solar][k]]
+                    self.assertEqual(shared, [])
 
     def test_aspect_sections_tell_the_frame_of_their_kind(self):
         """The shipped aspect bases: the month and the year frame the same pair differently;
@@ -852,7 +869,7 @@ class ReturnBases(unittest.TestCase):
         cases = [("[5.2 cusp]", "[13.2 cusp]", "make_texts.py", "is no sentence of the return banks"),
                  ("[5.2 cusp]", "[5.3 cusp]", "make_texts.py", "written twice"),
                  ("[5.2 cusp]", "[5.2 cusp]\nOne more.\n", "make_texts.py", "must be one paragraph"),
-                 ("[2 field]", "", "check_texts.py", "no section for key [105.2]")]
+                 ("[5.2 cusp]", "", "check_texts.py", "no section for key [105.2]")]
         for old, new, tool, expected in cases:
             with self.subTest(expected):
                 self.tearDown()
