@@ -1153,6 +1153,23 @@ class TransitBases(unittest.TestCase):
         finally:
             shutil.rmtree(root)
 
+    def test_timing_variants_of_one_speed_and_angle_never_meet(self):
+        # Given enough variants (two groups of three per pair), two pairs of one speed class
+        # never share a timing sentence in one theme, and the three themes of one key never
+        # share one at any count. The Sun and Mercury (ranks 0 and 1) with two radix points a
+        # rank apart once shared a sum of ranks and so a variant, whatever the count.
+        for speed in textbase.SPEEDS:
+            movers = [q for q, v in textbase.SPEED_OF_POINT.items() if v == speed]
+            pairs = [(q, k) for q in movers for k in textbase.POINTS]
+            enough = 6 * len(pairs)
+            for theme in range(3):
+                chosen = [textbase.timing_variant(k, q, theme, enough) for q, k in pairs]
+                self.assertEqual(len(set(chosen)), len(chosen), (speed, theme))
+            for count in (3, 4, 7, 12, enough):
+                for q, k in pairs:
+                    themes = {textbase.timing_variant(k, q, t, count) for t in range(3)}
+                    self.assertEqual(len(themes), 3, (speed, count, q, k))
+
     def test_the_bases_differ_in_every_body(self):
         for lang in textbase.LANGUAGES:
             seen = {}
