@@ -1133,13 +1133,14 @@ class TransitBases(unittest.TestCase):
     def test_a_missing_timing_sentence_leaves_its_keys_unwritten(self):
         root, texts = self.scratch()
         try:
-            path = os.path.join(texts, "transit-timing", "en", "timing.txt")
-            with open(path, encoding="utf-8") as f:
-                text = f.read()
-            # the square of the Moon with all its variants
-            start = text.index("[hours 090]")
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text[:start] + text[text.index("[hours 108]", start):])
+            # the square of the Moon with all its variants, in whichever file they stand
+            folder = os.path.join(texts, "transit-timing", "en")
+            for name in os.listdir(folder):
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8") as f:
+                    sections = re.split(r"(?m)^(?=\[)", f.read())
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write("".join(x for x in sections if not x.startswith("[hours 090")))
             where = ["--texts", texts, "--data", os.path.join(root, "data")]
             subprocess.run([sys.executable, os.path.join(TOOLS, "make_texts.py")] + where,
                            capture_output=True, check=True)
