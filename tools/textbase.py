@@ -812,9 +812,20 @@ def timing_variant(k, q, theme, count):
     """Which of `count` timing variants the section [k.angle.q] of a theme takes: the variants
     stand in groups of three, one for each theme, and the pair of points chooses the group, so
     that the themes of one key never share a variant and keys of one speed and angle spread
-    over the groups."""
+    over the groups. The pairs of one speed class are numbered one by one (the transiting
+    point's place in its class, then the radix point's rank) and spread over the groups by the
+    golden ratio, which sends neighbouring numbers far apart: the radix points one transiting
+    body meets side by side in a report take distant groups, and a further group of variants
+    moves few pairs."""
     groups = max(1, count // 3)
-    return (3 * ((VARIANT_RANK[q] + VARIANT_RANK[k]) % groups) + theme) % count
+    movers = sorted((p for p, v in SPEED_OF_POINT.items() if v == SPEED_OF_POINT[q]),
+                    key=VARIANT_RANK.get)
+    pair = movers.index(q) * len(POINTS) + VARIANT_RANK[k] + 1
+    group = int((pair * GOLDEN_FRACTION) % 1.0 * groups)
+    return (3 * group + theme) % count
+
+
+GOLDEN_FRACTION = (5 ** 0.5 - 1) / 2
 
 
 def compose_transits(base, lang):

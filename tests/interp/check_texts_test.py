@@ -1222,13 +1222,14 @@ class TransitBases(unittest.TestCase):
     def test_a_missing_timing_sentence_leaves_its_keys_unwritten(self):
         root, texts = self.scratch()
         try:
-            path = os.path.join(texts, "transit-timing", "en", "timing.txt")
-            with open(path, encoding="utf-8") as f:
-                text = f.read()
-            # the square of the Moon with all its variants
-            start = text.index("[hours 090]")
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text[:start] + text[text.index("[hours 108]", start):])
+            # the square of the Moon with all its variants, in whichever file they stand
+            folder = os.path.join(texts, "transit-timing", "en")
+            for name in os.listdir(folder):
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8") as f:
+                    sections = re.split(r"(?m)^(?=\[)", f.read())
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write("".join(x for x in sections if not x.startswith("[hours 090")))
             where = ["--texts", texts, "--data", os.path.join(root, "data")]
             subprocess.run([sys.executable, os.path.join(TOOLS, "make_texts.py")] + where,
                            capture_output=True, check=True)
@@ -1241,6 +1242,23 @@ class TransitBases(unittest.TestCase):
             self.assertTrue(all("B_trans-e.txt" in l and ".8.2]" in l for l in missing))
         finally:
             shutil.rmtree(root)
+
+    def test_timing_variants_of_one_speed_and_angle_never_meet(self):
+        # Given enough variants (two groups of three per pair), two pairs of one speed class
+        # never share a timing sentence in one theme, and the three themes of one key never
+        # share one at any count. The Sun and Mercury (ranks 0 and 1) with two radix points a
+        # rank apart once shared a sum of ranks and so a variant, whatever the count.
+        for speed in textbase.SPEEDS:
+            movers = [q for q, v in textbase.SPEED_OF_POINT.items() if v == speed]
+            pairs = [(q, k) for q in movers for k in textbase.POINTS]
+            enough = 6 * len(pairs)
+            for theme in range(3):
+                chosen = [textbase.timing_variant(k, q, theme, enough) for q, k in pairs]
+                self.assertEqual(len(set(chosen)), len(chosen), (speed, theme))
+            for count in (3, 4, 7, 12, enough):
+                for q, k in pairs:
+                    themes = {textbase.timing_variant(k, q, t, count) for t in range(3)}
+                    self.assertEqual(len(themes), 3, (speed, count, q, k))
 
     def test_the_bases_differ_in_every_body(self):
         for lang in textbase.LANGUAGES:

@@ -10,9 +10,9 @@
 - Repeats, over the transit reports of tests/fixtures/interp/transit_report_keys.txt (the keys
   the program's own report reads for six births, checked by tests/app): the three blocks of a
   report are put together from the made bases as the program does. A sentence of four words or
-  more that the three blocks tell of one key twice is a problem; the share of such sentences
-  that repeat one already read anywhere in the report is printed as a note, to be brought to
-  nothing as the banks grow. The headings and the rule lines are the report's fixed formulas
+  more that the three blocks tell of one key twice is a problem; so is a share of sentences
+  that repeat one already read anywhere in the report above MAX_REPEAT_SHARE, which only goes
+  down as the banks grow. The headings and the rule lines are the report's fixed formulas
   and are not compared.
 """
 
@@ -26,6 +26,9 @@ import textbase  # noqa: E402
 THEMES = ("transit-business", "transit-health", "transit-love")
 KEYS_FIXTURE = os.path.join("tests", "fixtures", "interp", "transit_report_keys.txt")
 MIN_REPEAT_WORDS = 4
+# The highest share (per cent) of a language's transit report sentences that may repeat one
+# already read in the same report. The aim is none: lower it as the banks grow, never raise it.
+MAX_REPEAT_SHARE = 2.9
 SENTENCE_END = re.compile(r"(?<=[.!?…])\s+")
 
 # Each aspect's own words; a section may name only its own aspect.
@@ -200,5 +203,9 @@ def check(texts, tree, problem, note):
                                 "same sentence: %r" % s[:70])
                         own.add(s)
         if told:
+            share = 100.0 * repeated / told
             note("transit reports (%s): %d of %d sentences repeat one already read (%.1f %%)"
-                 % (lang, repeated, told, 100.0 * repeated / told))
+                 % (lang, repeated, told, share))
+            if share > MAX_REPEAT_SHARE:
+                problem("transit reports (%s)" % lang, "%.1f %% of the sentences repeat one "
+                        "already read, above the ceiling of %.1f %%" % (share, MAX_REPEAT_SHARE))
