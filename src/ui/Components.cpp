@@ -675,6 +675,26 @@ void TDrawGrid::mouseDoubleClickEvent(QMouseEvent* e) {
 
 namespace {
 
+// Swallows the release that ends the press which opened a list, when it comes back over the
+// box: the open list would take it as a click outside itself and close. A release over an
+// item still picks it (press, drag, release).
+class KeepListOpen : public QObject {
+public:
+    explicit KeepListOpen(QComboBox* box) : QObject(box), box_(box) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        qApp->removeEventFilter(this);
+        deleteLater();
+        const QPoint at = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        return box_->rect().contains(box_->mapFromGlobal(at));
+    }
+
+private:
+    QComboBox* box_;
+};
+
 // A press on the text of a box whose text cannot be typed opens its list, as the arrow does.
 class PressOpensList : public QObject {
 public:
@@ -683,6 +703,7 @@ public:
         if (e->type() != QEvent::MouseButtonPress || !box_->lineEdit()->isReadOnly()) return false;
         if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
         box_->showPopup();
+        if (box_->view()->isVisible()) new KeepListOpen(box_);
         return true;
     }
 

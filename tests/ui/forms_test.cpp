@@ -560,5 +560,39 @@ TEST(ComboBoxTest, APressOnTheTextOfAPickListOpensIt) {
     }
 }
 
+// A whole click on the text of a pick list leaves the list open: while a list is open the
+// window system gives the release to the list, as here. A click on an item then picks it.
+void ClickAsDelivered(QWidget* target, QPoint local) {
+    const QPoint global = target->mapToGlobal(local);
+    const auto deliver = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QWidget* to = target;
+        if (QWidget* list = QApplication::activePopupWidget()) {
+            QWidget* under = list->childAt(list->mapFromGlobal(global));
+            to = under ? under : list;
+        }
+        const QPointF at = to->mapFromGlobal(global);
+        QMouseEvent e(type, at, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    };
+    deliver(QEvent::MouseButtonPress, Qt::LeftButton);
+    deliver(QEvent::MouseButtonRelease, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+TEST(ComboBoxTest, AClickOnTheTextOfAPickListLeavesItOpen) {
+    test::QtApp();
+    TForm f("ComboForm");
+    auto* combo = f.Add<TComboBox>("Co", {10, 10, 120, 24});
+    combo->SetItems({"Placidus", "Koch"});
+    combo->SetTypingAllowed(false);
+    f.show();
+    ClickAsDelivered(combo->lineEdit(), QPoint(5, 5));
+    ASSERT_TRUE(combo->view()->isVisible());
+    const QRect koch = combo->view()->visualRect(combo->model()->index(1, 0));
+    ClickAsDelivered(combo->view()->viewport(), koch.center());
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(combo->Text(), "Koch");
+}
+
 } // namespace
 } // namespace qor::ui
