@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -592,6 +593,52 @@ TEST(ComboBoxTest, AClickOnTheTextOfAPickListLeavesItOpen) {
     ClickAsDelivered(combo->view()->viewport(), koch.center());
     EXPECT_FALSE(combo->view()->isVisible());
     EXPECT_EQ(combo->Text(), "Koch");
+}
+
+// The fixed rows and columns stay in place while the grid scrolls: they are painted at the top
+// and left, a point there finds them, and a row brought into view lands below them.
+TEST(DrawGridTest, FixedRowsAndColumnsStayWhileTheRestScrolls) {
+    test::QtApp();
+    TForm f("FixedGridForm");
+    auto* g = f.Add<TDrawGrid>("Grid", {0, 0, 300, 200});
+    g->SetColCount(12);
+    g->SetRowCount(60);
+    g->SetDefaultRowHeight(20);
+    for (int c = 0; c < 12; ++c) g->SetColWidth(c, c == 0 ? 50 : 70);
+    g->SetFixed(1, 1);
+    std::map<std::pair<int, int>, QRect> painted; // (col, row): where it was last painted
+    g->OnDrawCell = [&](QPainter& p, int col, int row, const QRect& r, int state) {
+        painted[{col, row}] = r;
+        p.fillRect(r, state & TDrawGrid::gdFixed ? Qt::red : Qt::white);
+    };
+    f.show();
+    g->SetRow(50);
+    g->SetCol(11);
+    g->scrollTo(g->model()->index(50, 11));
+    painted.clear();
+    const QImage img = g->viewport()->grab().toImage();
+    const auto at = [&](int col, int row) { return painted[std::make_pair(col, row)]; };
+    ASSERT_TRUE(painted.count({0, 0}) && painted.count({11, 0}) && painted.count({0, 50}));
+    EXPECT_EQ(at(0, 0).topLeft(), QPoint(0, 0));
+    EXPECT_EQ(at(11, 0).top(), 0);
+    EXPECT_EQ(at(0, 50).left(), 0);
+    // the current cell is in view beside the fixed ones, not under them
+    EXPECT_GE(g->visualRect(g->model()->index(50, 11)).left(), 50);
+    EXPECT_GE(g->visualRect(g->model()->index(50, 11)).top(), 20);
+    // the picture: the header row and column are there, the scrolled cells beside them
+    EXPECT_EQ(img.pixelColor(25, 10), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(150, 10), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(25, 100), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(150, 100), QColor(Qt::white));
+    // a point on the fixed cells finds them; the first row below them is the top row
+    EXPECT_EQ(g->CellAt(5, 5), std::make_pair(0, 0));
+    EXPECT_EQ(g->CellAt(5, 25).second, 0);
+    EXPECT_EQ(g->CellAt(5, 25).first, g->TopRow());
+    EXPECT_EQ(g->CellAt(150, 5).first, 0);
+    EXPECT_GT(g->CellAt(150, 5).second, 1);
+    g->SetTopRow(30);
+    EXPECT_EQ(g->TopRow(), 30);
+    EXPECT_EQ(g->CellAt(5, 25), std::make_pair(30, 0));
 }
 
 } // namespace
