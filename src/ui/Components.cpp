@@ -1230,6 +1230,10 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     OnPaint(p);
 }
+void TPaintBox::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    if (OnMouseLeave) OnMouseLeave();
+}
 
 TMenuItem::TMenuItem(QObject* parent) : QAction(parent) {
     QObject::connect(this, &QAction::triggered, [this] {
@@ -1237,11 +1241,12 @@ TMenuItem::TMenuItem(QObject* parent) : QAction(parent) {
     });
 }
 std::string TMenuItem::Caption() const {
-    return FromQLossy(text());
+    return isSeparator() ? std::string("-") : FromQLossy(text());
 }
 void TMenuItem::SetCaption(const std::string& t) {
-    setText(ToQ(t));
+    // a separator keeps no text: some styles draw a separator's text beside its line
     setSeparator(t == "-");
+    setText(t == "-" ? QString() : ToQ(t));
 }
 void TMenuItem::SetChecked(bool on) {
     setCheckable(true);

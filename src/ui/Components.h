@@ -546,10 +546,13 @@ public:
     static constexpr Kind kKind = Kind::PaintBox;
     explicit TPaintBox(QWidget* parent = nullptr);
     std::function<void(QPainter&)> OnPaint;
+    // The pointer went off the box.
+    std::function<void()> OnMouseLeave;
     void Invalidate() { update(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 };
 
 class TMenuItem : public QAction {

@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -639,6 +640,44 @@ TEST(DrawGridTest, FixedRowsAndColumnsStayWhileTheRestScrolls) {
     g->SetTopRow(30);
     EXPECT_EQ(g->TopRow(), 30);
     EXPECT_EQ(g->CellAt(5, 25), std::make_pair(30, 0));
+}
+
+// A menu item captioned "-" is a separator drawn as the toolkit's own: no "-" beside the line.
+TEST(MenuItemTest, ADashCaptionIsAPlainSeparator) {
+    test::QtApp();
+    TForm f("MenuForm");
+    auto* ours = f.Add<TPopupMenu>("Ours");
+    f.AddMenuItem("Take", "Take", ours);
+    TMenuItem* dash = f.AddMenuItem("N1", "-", ours);
+    f.AddMenuItem("Make", "Make", ours);
+    QMenu plain;
+    plain.addAction("Take");
+    plain.addSeparator();
+    plain.addAction("Make");
+    EXPECT_TRUE(dash->isSeparator());
+    EXPECT_EQ(dash->Caption(), "-");
+    ours->ensurePolished();
+    plain.ensurePolished();
+    ours->adjustSize();
+    plain.adjustSize();
+    EXPECT_EQ(ours->grab().toImage(), plain.grab().toImage());
+}
+
+// Enter answers a question with its default button: No for a question whose Yes deletes.
+TEST(QtDialogsTest, EnterDoesNotAnswerYesToADeletion) {
+    test::QtApp();
+    const std::pair<MsgButtons, MsgResult> cases[] = {{MsgButtons::YesNoDefaultNo, MsgResult::No},
+                                                      {MsgButtons::YesNo, MsgResult::Yes}};
+    for (const auto& [buttons, byEnter] : cases) {
+        QtDialogs dialogs;
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+        });
+        EXPECT_EQ(dialogs.Message(MsgKind::Confirmation, "Delete?", buttons), byEnter);
+    }
 }
 
 } // namespace
