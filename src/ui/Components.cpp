@@ -582,28 +582,19 @@ void TDrawGrid::scrollTo(const QModelIndex& ix, ScrollHint hint) {
     if (ix.row() < fixedRows_) verticalScrollBar()->setValue(v);
     if (ix.column() < fixedCols_) horizontalScrollBar()->setValue(h);
     // a cell that came to rest under the fixed ones is brought out beside them
-    if (ix.row() >= fixedRows_) {
-        const int band = FixedHeight();
-        QScrollBar* bar = verticalScrollBar();
-        if (verticalScrollMode() == ScrollPerPixel) {
-            const int y = rowViewportPosition(ix.row());
-            if (y < band) bar->setValue(bar->value() - (band - y));
-        } else {
-            while (rowViewportPosition(ix.row()) < band && bar->value() > bar->minimum())
-                bar->setValue(bar->value() - 1);
+    const auto bringOut = [](QScrollBar* bar, bool perPixel, int band, const auto& at) {
+        if (perPixel) {
+            if (at() < band) bar->setValue(bar->value() - (band - at()));
+            return;
         }
-    }
-    if (ix.column() >= fixedCols_) {
-        const int band = FixedWidth();
-        QScrollBar* bar = horizontalScrollBar();
-        if (horizontalScrollMode() == ScrollPerPixel) {
-            const int x = columnViewportPosition(ix.column());
-            if (x < band) bar->setValue(bar->value() - (band - x));
-        } else {
-            while (columnViewportPosition(ix.column()) < band && bar->value() > bar->minimum())
-                bar->setValue(bar->value() - 1);
-        }
-    }
+        while (at() < band && bar->value() > bar->minimum()) bar->setValue(bar->value() - 1);
+    };
+    if (ix.row() >= fixedRows_)
+        bringOut(verticalScrollBar(), verticalScrollMode() == ScrollPerPixel, FixedHeight(),
+                 [&] { return rowViewportPosition(ix.row()); });
+    if (ix.column() >= fixedCols_)
+        bringOut(horizontalScrollBar(), horizontalScrollMode() == ScrollPerPixel, FixedWidth(),
+                 [&] { return columnViewportPosition(ix.column()); });
 }
 void TDrawGrid::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
@@ -624,6 +615,9 @@ void TDrawGrid::paintEvent(QPaintEvent* e) {
         if (isRowHidden(row) || isColumnHidden(col)) return;
         const QRect whole = CellRect(col, row);
         opt.rect = whole.adjusted(0, 0, -grid, -grid);
+        // the ground first: a window's own cell drawing may leave it, and the scrolled cells
+        // beneath must not show through
+        p.fillRect(whole, viewport()->palette().base());
         itemDelegate()->paint(&p, opt, model_->index(row, col));
         if (!grid) return;
         p.save();

@@ -640,6 +640,15 @@ TEST(DrawGridTest, FixedRowsAndColumnsStayWhileTheRestScrolls) {
     g->SetTopRow(30);
     EXPECT_EQ(g->TopRow(), 30);
     EXPECT_EQ(g->CellAt(5, 25), std::make_pair(30, 0));
+    // a window that draws only the text of its fixed cells: the scrolled cells beneath do not
+    // show through
+    g->OnDrawCell = [](QPainter& p, int, int, const QRect& r, int state) {
+        if (!(state & TDrawGrid::gdFixed)) p.fillRect(r, Qt::blue);
+    };
+    const QImage plain = g->viewport()->grab().toImage();
+    EXPECT_NE(plain.pixelColor(25, 100), QColor(Qt::blue));
+    EXPECT_NE(plain.pixelColor(150, 10), QColor(Qt::blue));
+    EXPECT_EQ(plain.pixelColor(150, 100), QColor(Qt::blue));
 }
 
 // A menu item captioned "-" is a separator drawn as the toolkit's own: no "-" beside the line.
