@@ -15,7 +15,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 
-#include <memory>
+#include <algorithm>
 
 namespace qor::interp {
 
@@ -213,16 +213,13 @@ TArt::TArt(shell::Program& p) : TForm("Art"), p_(p) {
     const fs::path pictures = ResolvePath(p.s.ProgramFolder, "Pictures");
     std::error_code ec;
     SetFolder(fs::is_directory(pictures, ec) ? pictures : p.s.ProgramFolder);
-    // The tree's folders arrive a level at a time, after the window is made: until the shown
-    // folder's own level is in, each level brings the tree back to it.
-    auto settle = std::make_shared<QMetaObject::Connection>();
-    *settle = QObject::connect(model_, &QFileSystemModel::directoryLoaded, this,
-                               [this, settle](const QString& loaded) {
-                                   ShowFolderInTree();
-                                   if (FsPath(loaded) == folder_.parent_path() ||
-                                       FsPath(loaded) == folder_)
-                                       QObject::disconnect(*settle);
-                               });
+    // The tree's folders arrive a level at a time, after the window is made: each level on
+    // the way down to the folder shown brings the tree back to it.
+    QObject::connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const fs::path level = FsPath(loaded);
+        const auto [end, _] = std::mismatch(level.begin(), level.end(), folder_.begin(), folder_.end());
+        if (end == level.end() && level != folder_) ShowFolderInTree();
+    });
 }
 
 void TArt::ShowFolderInTree() {
