@@ -137,12 +137,16 @@ void TKartForm::AspTabControlChange() {
     const std::vector<std::string> tabs = AspTabControl->Tabs();
     const int i = AspTabControl->TabIndex();
     if (i < 0 || i >= static_cast<int>(tabs.size())) return;
-    if (DfOrbBox->Checked()) {
-        DfOrbBox->SetChecked(false);
-        TellUser(p_, MsgKind::Information, GetMsgText(p_.s, 31), false);
-    }
+    PageChosenByHand();
     if (!SwitchAspectPage(tabs[i])) return;
     Recompute();
+}
+
+void TKartForm::PageChosenByHand() {
+    // the page chosen by chart kind would take the place of the user's page at the next drawing
+    if (!DfOrbBox->Checked()) return;
+    DfOrbBox->SetChecked(false);
+    TellUser(p_, MsgKind::Information, GetMsgText(p_.s, 31), false);
 }
 
 bool TKartForm::SaveLines(const std::vector<std::string>& before) {
@@ -204,6 +208,7 @@ void TKartForm::AddAspectPage(bool after) {
             SetAspectPageTabs(before, beforeTab);
             return false;
         }
+        PageChosenByHand(); // the new page stays the one shown
         Redraw();
         return true;
     });
@@ -481,6 +486,14 @@ void TKartForm::BeginOrbEdit(int col, int row) {
     Edit1->raise();
     Edit1->setFocus();
     Edit1->selectAll();
+}
+
+void TKartForm::CancelOrbEdit() {
+    if (!OrbEditing()) return;
+    orbEditRow_ = 0; // first: the editor's losing the focus must not save it
+    OrbEditChanged = false;
+    Edit1->hide();
+    AspectGrid->setFocus();
 }
 
 bool TKartForm::CommitOrbEdit(bool leaving) {

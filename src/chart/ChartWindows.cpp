@@ -45,8 +45,8 @@ bool AskUser(shell::Program& p, const std::string& question) {
                  true);
         return false;
     }
-    return ui::Screen().Dlg().Message(MsgKind::Confirmation, question, ui::MsgButtons::YesNo) ==
-           ui::MsgResult::Yes;
+    return ui::Screen().Dlg().Message(MsgKind::Confirmation, question,
+                                      ui::MsgButtons::YesNoDefaultNo) == ui::MsgResult::Yes;
 }
 
 void RegisterChartWindows(shell::Program& p) {

@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
+#include "shell/SettingsDialogs.h"
 #include "shell/Tech.h"
 #include "ui/Canvas.h"
 #include "ui/SymbolPainter.h"
@@ -73,6 +74,7 @@ TKartForm::TKartForm(shell::Program& p) : TForm("KartForm"), KartFlagTabs(*this,
     // wide enough for the nine tab captions whole in either language
     SetBounds(140, 80, 590, 420);
     SetKeyPreview(true);
+    AskColour = [](uint32_t colour) { return shell::ChooseColorValue(colour); };
 
     TabControl = Add<TTabControl>("TabControl", {0, 0, 590, 24});
     TabControl->SetTabs({"Главные"_cp, "Планеты"_cp, "Дома"_cp, "Аспекты"_cp, "Дополн."_cp,
@@ -447,6 +449,12 @@ void TKartForm::WireHandlers() {
     for (TButton* b : {SaveButton}) b->OnClick = [this] { SaveButtonClick(); };
     LoadButton->OnClick = [this] { LoadButtonClick(); };
     OnKeyPress = [this](char& ch) { FormKeyPress(ch); };
+    // Esc in the orb editor ends the edit only; the window stays
+    OnKeyDown = [this](int& key, Shift sh) {
+        if (key != vk::Escape || sh != Shift{} || !OrbEditing()) return;
+        CancelOrbEdit();
+        key = 0;
+    };
     OnClose = [this](CloseAction&) { FormClose(); };
 }
 
@@ -777,6 +785,8 @@ void TKartForm::FormKeyPress(char& ch) {
 
 void TKartForm::FormClose() {
     CommitOrbEdit(true);
+    // the new-aspect dialog works on this window's page: it goes with it
+    if (TForm* dialog = Screen().FindForm("NewAsp"); dialog && dialog->isVisible()) dialog->Close();
     if (StatusChanged) {
         SaveStatusMemo();
         StatusChanged = false;
@@ -888,9 +898,9 @@ void TKartForm::SaveColorMemo() {
 }
 
 void TKartForm::ColorButtonClick(uint32_t ChartColors::*colour) {
-    uint32_t value = Colors.*colour;
-    if (!Screen().Dlg().ChooseColor(value)) return;
-    Colors.*colour = value;
+    const std::optional<uint32_t> chosen = AskColour ? AskColour(Colors.*colour) : std::nullopt;
+    if (!chosen) return;
+    Colors.*colour = *chosen;
     SaveColorMemo();
     // the coloured background in use takes the new colour at once
     if (colour == &ChartColors::KartBck && ColorButton->Checked()) BackgroundClick();
@@ -935,6 +945,8 @@ void TKartForm::SaveButtonClick() {
     fs::path chosen = folder / NchEdit->Text();
     const std::string filter = Lang(s, "Файлы установок"_cp, "Nat.Chart files") + " (*.nch)|*.NCH";
     if (!Screen().Dlg().SaveFile(Caption(), filter, chosen)) return;
+    // a settings file always ends in ".nch": Restore lists only those
+    if (LowerCaseCp(chosen.extension().string()) != ".nch") chosen += ".nch";
     if (fs::exists(chosen)) {
         const MsgResult answer = Screen().Dlg().Message(
             MsgKind::Confirmation, GetMsgText(s, 69, chosen.filename().string()),

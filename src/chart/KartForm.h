@@ -175,6 +175,8 @@ public:
     int AspectPageTab(const std::string& name, int defaultIndex = -1) const;
     // The automatic choice by chart kind (the wheel drawing's first step).
     void SelectAspectPageByKind(bool doubleChart);
+    // A page the user chose or made: the choice by chart kind is turned off (and said so).
+    void PageChosenByHand();
     // The default page names of the current language: natal, transit, horary.
     std::vector<std::string> DefaultAspectPages() const;
 
@@ -193,6 +195,8 @@ public:
     // another try unless it is being left (focus gone, window closed). True when one ran
     // (Enter then does nothing more).
     bool CommitOrbEdit(bool leaving = false);
+    // Esc in the orb editor: the edit is dropped, the old orb stays.
+    void CancelOrbEdit();
     bool OrbEditing() const;
     void AddAspectNClick();
     void EditAspectNClick();

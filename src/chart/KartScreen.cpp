@@ -92,6 +92,20 @@ KartInputs GatherKartInputs(shell::Program& p) {
     return in;
 }
 
+namespace {
+
+// A hint left showing is checked against the new drawing: it stays only while the pointer is
+// still on a spot of the wheel, with that spot's text.
+void RefreshHoverHint(shell::Program& p, TKartForm& kart) {
+    if (!p.Form1 || !p.Form1->GeoNameLabel->isVisibleTo(p.Form1)) return;
+    ui::TPaintBox* box = p.Form1->PaintBox;
+    const QPoint at = box->mapFromGlobal(ui::Screen().Cursor().Pos());
+    if (!box->rect().contains(at) || !kart.ShowChartHint(at.x(), at.y()))
+        p.Form1->GeoNameLabel->hide();
+}
+
+} // namespace
+
 std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
     auto wheel = std::make_shared<NatalWheel>();
     shell::Services& svc = p.Svc;
@@ -115,6 +129,7 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
             kart->PlnGrid->SetRowCount(wheel->RowCount);
             if (!kart->OnClearLabelOffsets)
                 kart->OnClearLabelOffsets = [wheel] { wheel->ClearLabelOffsets(); };
+            RefreshHoverHint(p, *kart);
         }
     };
     shell::ScreenHandler& screen = svc.Screens['W'];

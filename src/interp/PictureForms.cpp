@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace qor::interp {
 
 using namespace ui;
@@ -211,16 +213,27 @@ TArt::TArt(shell::Program& p) : TForm("Art"), p_(p) {
     const fs::path pictures = ResolvePath(p.s.ProgramFolder, "Pictures");
     std::error_code ec;
     SetFolder(fs::is_directory(pictures, ec) ? pictures : p.s.ProgramFolder);
+    // The tree's folders arrive a level at a time, after the window is made: each level on
+    // the way down to the folder shown brings the tree back to it.
+    QObject::connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const fs::path level = FsPath(loaded);
+        const auto [end, _] = std::mismatch(level.begin(), level.end(), folder_.begin(), folder_.end());
+        if (end == level.end() && level != folder_) ShowFolderInTree();
+    });
+}
+
+void TArt::ShowFolderInTree() {
+    const QModelIndex index = model_->index(QPath(folder_));
+    if (!index.isValid()) return;
+    if (DirectoryListBox1->currentIndex() != index) DirectoryListBox1->setCurrentIndex(index);
+    DirectoryListBox1->expand(index);
+    DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void TArt::SetFolder(const fs::path& folder) {
     folder_ = folder;
-    const QModelIndex index = model_->index(QPath(folder));
-    if (index.isValid() && DirectoryListBox1->currentIndex() != index) {
-        DirectoryListBox1->setCurrentIndex(index);
-        DirectoryListBox1->scrollTo(index);
-        DirectoryListBox1->expand(index);
-    }
+    // a folder picked in the tree stays where the user sees it
+    if (DirectoryListBox1->currentIndex() != model_->index(QPath(folder))) ShowFolderInTree();
     FileListBox1->clear();
     QDir dir(QPath(folder));
     const QStringList names =

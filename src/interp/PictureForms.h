@@ -92,6 +92,8 @@ public:
     void FileListBox1DblClick(int row);
 
 private:
+    // The tree's current item on the folder shown, opened and scrolled into view.
+    void ShowFolderInTree();
     shell::Program& p_;
     QFileSystemModel* model_;
     std::filesystem::path folder_;

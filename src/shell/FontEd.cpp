@@ -65,6 +65,7 @@ TFontEd::TFontEd(AstroDat& s, Font16State& font) : TForm("FontEd"), s_(s), font_
     OkButton->SetCaption("Этот"_cp);
     Button1 = Add<TButton>("Button1", {370, 240, 85, 25});
     Button1->SetCaption("Button1");
+    SetVisible(Button1, false); // it does nothing: kept for the command paths only
     RadioButton1 = Add<TRadioButton>("RadioButton1", {402, 112, 66, 20});
     RadioButton1->SetCaption("16x16");
     RadioButton1->SetChecked(true);
@@ -237,7 +238,13 @@ void TFontEd::FontEdPutGlyph(const GlyphRows& rows, int) {
 }
 
 void TFontEd::OpenViewer() {
-    if (TForm* v = Screen().Ensure("ViewFont")) v->show();
+    TForm* v = Screen().Ensure("ViewFont");
+    if (!v) return;
+    // The viewer serves the editor: a window of the editor's own, so that the editor shown as
+    // a modal picker does not shut it out.
+    if (v->parentWidget() != this) v->setParent(this, v->windowFlags() | Qt::Window);
+    v->show();
+    v->raise();
 }
 
 void TFontEd::FormCloseQuery(bool& canClose) {

@@ -119,6 +119,8 @@ TForm1::TForm1(Program& p) : TForm("Form1"), p_(p) {
     SkyEdit = Add<TEdit>("SkyEdit", {0, 0, 100, 20});
     SkyEdit->SetText("0.28376;0.64535;240");
     GeoPanel = Add<TPanel>("GeoPanel", {4, 34, 220, 24});
+    // the pointer's coordinates sit over the screen: on a plain ground, not over its dots
+    GeoPanel->setAutoFillBackground(true);
     for (QWidget* w : {static_cast<QWidget*>(GeoNameLabel), static_cast<QWidget*>(Prefer),
                        static_cast<QWidget*>(Memo), static_cast<QWidget*>(SkyEdit),
                        static_cast<QWidget*>(GeoPanel)})

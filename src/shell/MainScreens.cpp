@@ -136,6 +136,8 @@ void TForm1::BuildMainControls() {
         PaintBoxMouseDown(b, sh, x, y);
     };
     PaintBox->OnMouseMove = [this](Shift sh, int x, int y) { PaintBoxMouseMove(sh, x, y); };
+    // a hover hint belongs to the spot under the pointer: gone when the pointer leaves
+    PaintBox->OnMouseLeave = [this] { SetVisible(GeoNameLabel, false); };
     PaintBox->OnMouseUp = [this](MouseButton b, Shift sh, int x, int y) {
         PaintBoxMouseUp(b, sh, x, y);
     };
@@ -273,9 +275,14 @@ void TForm1::ShowScreenHelp() {
 // --- Keys -----------------------------------------------------------------------------------
 
 void TForm1::FormKeyDown(int& key, Shift shift) {
+    // a key the main window acts on goes no further: the focused button must not run too
+    if (RunMainKey(key, shift)) key = 0;
+}
+
+bool TForm1::RunMainKey(int key, Shift shift) {
     AstroDat& s = p_.s;
-    if (key == vk::ShiftKey || key == vk::Control || key == vk::Menu) return;
-    if (!KeysEnabled) return;
+    if (key == vk::ShiftKey || key == vk::Control || key == vk::Menu) return false;
+    if (!KeysEnabled) return false;
     KeysEnabled = false;
     struct Reenable {
         bool& on;
@@ -290,12 +297,15 @@ void TForm1::FormKeyDown(int& key, Shift shift) {
                 w->Close();
                 break;
             }
-        return;
+        return true;
     }
-    if (ctrl && alt && key == 'S') ShowDayInfo(p_);
+    if (ctrl && alt && key == 'S') {
+        ShowDayInfo(p_);
+        return true;
+    }
     if (key == vk::F1) {
         ShowScreenHelp();
-        return;
+        return true;
     }
     if (key == vk::F12) {
         const QPoint centre(width() / 2, height() / 2 + PaintBox->y());
@@ -310,11 +320,11 @@ void TForm1::FormKeyDown(int& key, Shift shift) {
             const QPoint at = mapToGlobal(centre);
             (mode == 'G' ? GeoMenu : OrbitesMenu)->Popup(at.x(), at.y());
         }
-        return;
+        return true;
     }
     if (ctrl && !alt && key == 'T') {
         if (p_.Tech) p_.Tech->show();
-        return;
+        return true;
     }
     if (ctrl && !alt && key == 'Z') {
         s.DatRec1 = s.DatRec1Applied;
@@ -325,22 +335,22 @@ void TForm1::FormKeyDown(int& key, Shift shift) {
         else
             UnpackDatRecToChart(s, s.DatRec1);
         if (p_.Tech) p_.Tech->RefreshAll();
-        return;
+        return true;
     }
     if (alt && !ctrl && key == 'M') {
         OpenToolWindow("mStar");
-        return;
+        return true;
     }
     if (alt && !ctrl && key == 'F') {
         auto* ed = Screen().Ensure("FontEd");
         if (ed && ed->ShowModal() == mrOk && p_.Tech) p_.Tech->RefreshAll();
-        return;
+        return true;
     }
     if (alt && !ctrl && key == 'G') {
         p_.ReadOptions();
         CalcChart(s, p_.ChartOpt, p_.GeneralOpt, 0);
         RedrawNatal();
-        return;
+        return true;
     }
     if (alt && !ctrl && key == 'P') {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -348,20 +358,20 @@ void TForm1::FormKeyDown(int& key, Shift shift) {
         if (p_.Tech) p_.Tech->RefreshAll();
         p_.Flags.StarsRecalc = false;
         QGuiApplication::restoreOverrideCursor();
-        return;
+        return true;
     }
     if (ctrl && !alt && key == 'C') {
         RunItem("N80");
-        return;
+        return true;
     }
     if (!ctrl && !alt && !sh)
         for (const KeyRow& row : kPlainKeys)
             if (row.key == key) {
                 RunItem(row.item);
-                return;
+                return true;
             }
     const ScreenHandler* screen = p_.Svc.ScreenOf(mode);
-    if (screen && screen->NavKey) screen->NavKey(key, shift);
+    return screen && screen->NavKey && screen->NavKey(key, shift);
 }
 
 // --- Pan and zoom buttons -------------------------------------------------------------------

@@ -368,7 +368,7 @@ void TPars::DelItemClick() {
     if (row < 1 || row > static_cast<int>(lines.size())) return;
     const std::string name = ParsCellText(2, row);
     if (Screen().Dlg().Message(MsgKind::Confirmation, GetMsgText(s_, 44, name),
-                               MsgButtons::YesNo) != MsgResult::Yes)
+                               MsgButtons::YesNoDefaultNo) != MsgResult::Yes)
         return;
     lines.erase(lines.begin() + (row - 1));
     Memo->SetLines(lines);
@@ -426,7 +426,7 @@ void TPars::DeletePageClick() {
     if (pages.size() <= 1 || i < 0 || i >= static_cast<int>(pages.size())) return;
     const std::string file = ParsPageFile(s_, pages[i]);
     const std::string arg = fs::exists(s_.DataPath(file)) ? GetMsgText(s_, 35, file) : file;
-    if (Screen().Dlg().Message(MsgKind::Confirmation, GetMsgText(s_, 34, arg), MsgButtons::YesNo) !=
+    if (Screen().Dlg().Message(MsgKind::Confirmation, GetMsgText(s_, 34, arg), MsgButtons::YesNoDefaultNo) !=
         MsgResult::Yes)
         return;
     ParsModified = false; // the page leaves the list; its file stays as last saved

@@ -22,15 +22,6 @@ constexpr int kLastPass = 31;
 constexpr double kDiscMargin = 10;          // pixels: a wider centre disc is zoomed away from
 constexpr double kWidestView = 2.0626e8;    // AU, a thousand parsecs
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string WithoutBlanks(std::string t) {
-    t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
-    return t;
-}
-
 SpaceVector Direction(double lon, double lat, double r) {
     return {r * std::cos(lat) * std::cos(lon), r * std::cos(lat) * std::sin(lon),
             r * std::sin(lat)};
@@ -62,32 +53,30 @@ SpaceVector BesideTheDisc(const SpaceVector& dir, double offsetPx, double reachP
 
 CosmosTarget FindCosmosObject(AstroDat& s, const CosmosBodies& b, const StarCatalogue& c,
                               const DeepCatalogue& d, const std::string& name) {
-    if (name.empty()) return {};
-    NamesAs words(s, false, s.ShortNames);
-    for (int i = 1; i <= d.DeepCount && i < static_cast<int>(d.DeepObjs.size()); ++i)
-        if (Trim(d.DeepObjs[i].Code) == name || DeepObjText(s, d, i, 0) == name)
-            return {CosmosTargetKind::Deep, i};
-    const int stars = std::min<int>(c.StarCount, static_cast<int>(c.YaleStars.size()) - 1);
-    if (name[0] == '*') {
-        const int bs = SearchedBS(name);
-        for (int i = 1; i <= stars && bs >= 0; ++i)
-            if (c.YaleStars[i].BS == bs) return {CosmosTargetKind::Star, i};
+    BestByName<CosmosTarget> best(name);
+    {
+        NamesAs words(s, false, s.ShortNames);
+        for (int i = 0; i <= 10; ++i)
+            if (i != 2) best.Offer(kSearchBodies, BodyName(s, i), {CosmosTargetKind::Body, i});
     }
-    for (int i = 1; i <= stars; ++i) {
-        const int offset = c.YaleStars[i].NameOffset;
-        if (offset > 0 && StartsWith(StarTextEntry(c.StarNames, offset), name))
-            return {CosmosTargetKind::Star, i};
-    }
-    for (int i = 0; i <= 10; ++i)
-        if (i != 2 && StartsWith(BodyName(s, i), name)) return {CosmosTargetKind::Body, i};
     const int mode = b.CosmosMode;
     const int slot = CosmosModeSlot(mode);
     if (mode != 1 && slot >= 0) {
         for (int k = 1; k <= SatelliteCount(mode) && slot + k < kPlanetsMdbSlots; ++k)
-            if (StartsWith(WithoutBlanks(b.PlanetsMdb[slot + k].Name), name))
-                return {CosmosTargetKind::Satellite, k};
+            best.Offer(kSearchBodies, b.PlanetsMdb[slot + k].Name,
+                       {CosmosTargetKind::Satellite, k});
     }
-    return {};
+    const int stars = std::min<int>(c.StarCount, static_cast<int>(c.YaleStars.size()) - 1);
+    for (int i = 1; i <= stars; ++i)
+        best.Offer(kSearchStars, StarName(c, i), {CosmosTargetKind::Star, i});
+    for (int i = 1; i <= d.DeepCount && i < static_cast<int>(d.DeepObjs.size()); ++i) {
+        best.Offer(kSearchCatalogue, Trim(d.DeepObjs[i].Code), {CosmosTargetKind::Deep, i});
+        best.Offer(kSearchCatalogue, DeepObjText(s, d, i, 0), {CosmosTargetKind::Deep, i});
+    }
+    const int bs = SearchedBS(name);
+    for (int i = 1; bs >= 0 && i <= stars; ++i)
+        if (c.YaleStars[i].BS == bs) best.OfferExact(kSearchCatalogue, {CosmosTargetKind::Star, i});
+    return best.Best();
 }
 
 double PairMidDirection(const AstroDat& s, int a, int b) {

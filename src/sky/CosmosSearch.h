@@ -22,10 +22,9 @@ struct CosmosTarget {
     int index = 0; // deep-sky object, star, chart body 0..10, or moon k of the centre body
 };
 
-// In this order, the first match: a deep-sky object by code or name; "*" and a BS number; a
-// star whose whole name entry begins with the text; a body 0..10 but the Moon whose name
-// begins with it; when the view is not the Sun's, a moon of the centre body whose name
-// (without blanks) begins with it. An empty text names nothing.
+// By the search rule of the sky's search boxes: a body 0..10 but the Moon and, when the view
+// is not the Sun's, a moon of the centre body; a named star; a deep-sky object by code or name
+// and a star by "*" and its BS number. An empty text names nothing.
 CosmosTarget FindCosmosObject(AstroDat& s, const CosmosBodies& b, const StarCatalogue& c,
                               const DeepCatalogue& d, const std::string& name);
 

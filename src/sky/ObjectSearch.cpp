@@ -20,50 +20,56 @@ int SearchedBS(const std::string& name) {
     return n >= 65536 ? -1 : static_cast<int>(n);
 }
 
-namespace {
-
-std::string WithoutBlanks(std::string t) {
-    t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
-    return t;
+std::string SearchKey(std::string_view text) {
+    std::string k = LowerCaseCp(text);
+    k.erase(std::remove(k.begin(), k.end(), ' '), k.end());
+    return k;
 }
 
-FoundObject CommonSearch(AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
-                         const std::string& name) {
-    FoundObject f;
+namespace {
+
+void OfferSkyObjects(BestByName<FoundObject>& best, AstroDat& s, const StarCatalogue& c,
+                     const DeepCatalogue& d, const std::string& name) {
     {
         NamesAs words(s, false, s.ShortNames);
-        for (int i = 1; i <= 10; ++i)
-            if (WithoutBlanks(BodyName(s, i)) == name) f = {FoundKind::Body, i};
+        for (int i = 1; i <= 10; ++i) best.Offer(kSearchBodies, BodyName(s, i), {FoundKind::Body, i});
+        for (int i = 15; i <= 14 + s.NExtra && i < kBodyRecords; ++i)
+            best.Offer(kSearchBodies, BodyName(s, i), {FoundKind::Body, i});
     }
-    if (f.kind != FoundKind::None) return f;
-    for (int i = 1; i <= d.DeepCount && i < static_cast<int>(d.DeepObjs.size()); ++i)
-        if (Trim(d.DeepObjs[i].Code) == name || DeepObjText(s, d, i, 0) == name)
-            return {FoundKind::Deep, i};
-    if (name.empty()) return f;
+    for (int i = 1; i <= c.StarCount; ++i)
+        best.Offer(kSearchStars, StarName(c, i), {FoundKind::Star, i});
+    for (int i = 1; i <= d.DeepCount && i < static_cast<int>(d.DeepObjs.size()); ++i) {
+        best.Offer(kSearchCatalogue, Trim(d.DeepObjs[i].Code), {FoundKind::Deep, i});
+        best.Offer(kSearchCatalogue, DeepObjText(s, d, i, 0), {FoundKind::Deep, i});
+    }
     const int bs = SearchedBS(name);
-    for (int i = 1; i <= c.StarCount; ++i) {
-        const bool match =
-            name[0] == '*' ? bs >= 0 && c.YaleStars[i].BS == bs : StarName(c, i) == name;
-        if (match) return {FoundKind::Star, i};
-    }
-    return f;
+    for (int i = 1; bs >= 0 && i <= c.StarCount; ++i)
+        if (c.YaleStars[i].BS == bs) best.OfferExact(kSearchCatalogue, {FoundKind::Star, i});
 }
 
 } // namespace
 
 FoundObject FindSkyObject(AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
                           const std::string& name) {
-    return CommonSearch(s, c, d, name);
+    BestByName<FoundObject> best(name);
+    OfferSkyObjects(best, s, c, d, name);
+    return best.Best();
 }
 
 FoundObject FindStripObject(AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
                             const AsteroidCatalogue& a, const std::string& name) {
-    if (name.empty()) return {};
-    FoundObject f = CommonSearch(s, c, d, name);
-    if (f.kind != FoundKind::None) return f;
-    for (int i = 1; i <= a.AstCount && i < static_cast<int>(a.AstCatalogue.size()); ++i)
-        if (GetCatalogueName(a, i).rfind(name, 0) == 0) return {FoundKind::Asteroid, i};
-    return f;
+    BestByName<FoundObject> best(name);
+    OfferSkyObjects(best, s, c, d, name);
+    for (int i = 1; i <= a.AstCount && i < static_cast<int>(a.AstCatalogue.size()); ++i) {
+        // "10 Hygiea": by the whole entry and by the name after the number
+        const std::string entry = GetCatalogueName(a, i);
+        best.Offer(kSearchCatalogue, entry, {FoundKind::Asteroid, i});
+        const std::size_t named = entry.find_first_not_of("0123456789 ");
+        if (named > 0 && named != std::string::npos)
+            best.Offer(kSearchCatalogue, std::string_view(entry).substr(named),
+                       {FoundKind::Asteroid, i});
+    }
+    return best.Best();
 }
 
 std::string SearchText(std::string text) {

@@ -243,7 +243,7 @@ void TAsteroids::DeleteRow() {
     std::vector<std::string> lines = Lines();
     if (row_ <= kFixedRows || row_ > static_cast<int>(lines.size())) return;
     const std::string question = GetMsgText(p_.s, 132, GetAstField(lines, 4, row_));
-    if (Screen().Dlg().Message(MsgKind::Confirmation, question, MsgButtons::YesNo) !=
+    if (Screen().Dlg().Message(MsgKind::Confirmation, question, MsgButtons::YesNoDefaultNo) !=
         MsgResult::Yes)
         return;
     lines.erase(lines.begin() + (row_ - 1));

@@ -11,6 +11,8 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -520,7 +522,122 @@ void TDrawGrid::SetRowCount(int n) {
 void TDrawGrid::SetFixed(int cols, int rows) {
     fixedCols_ = std::max(cols, 0);
     fixedRows_ = std::max(rows, 0);
+    // by pixels, so no column is left half under the fixed ones
+    if (fixedCols_ > 0) setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     viewport()->update();
+}
+int TDrawGrid::FixedHeight() const {
+    int h = 0;
+    for (int r = 0; r < std::min(fixedRows_, RowCount()); ++r)
+        if (!isRowHidden(r)) h += rowHeight(r);
+    return h;
+}
+int TDrawGrid::FixedWidth() const {
+    int w = 0;
+    for (int c = 0; c < std::min(fixedCols_, ColCount()); ++c)
+        if (!isColumnHidden(c)) w += columnWidth(c);
+    return w;
+}
+QRect TDrawGrid::CellRect(int col, int row) const {
+    int x = columnViewportPosition(col), y = rowViewportPosition(row);
+    if (col < fixedCols_) {
+        x = 0;
+        for (int c = 0; c < col; ++c)
+            if (!isColumnHidden(c)) x += columnWidth(c);
+    }
+    if (row < fixedRows_) {
+        y = 0;
+        for (int r = 0; r < row; ++r)
+            if (!isRowHidden(r)) y += rowHeight(r);
+    }
+    return {x, y, columnWidth(col), rowHeight(row)};
+}
+QModelIndex TDrawGrid::indexAt(const QPoint& p) const {
+    int row = -1, col = -1;
+    if (p.y() >= 0 && p.y() < FixedHeight()) {
+        for (int r = 0, y = 0; r < fixedRows_ && row < 0; ++r)
+            if (!isRowHidden(r) && p.y() < (y += rowHeight(r))) row = r;
+    } else {
+        row = rowAt(p.y());
+    }
+    if (p.x() >= 0 && p.x() < FixedWidth()) {
+        for (int c = 0, x = 0; c < fixedCols_ && col < 0; ++c)
+            if (!isColumnHidden(c) && p.x() < (x += columnWidth(c))) col = c;
+    } else {
+        col = columnAt(p.x());
+    }
+    return row < 0 || col < 0 ? QModelIndex() : model_->index(row, col);
+}
+QRect TDrawGrid::visualRect(const QModelIndex& ix) const {
+    if (!ix.isValid() || (ix.row() >= fixedRows_ && ix.column() >= fixedCols_))
+        return QTableView::visualRect(ix);
+    const int grid = showGrid() ? 1 : 0;
+    return CellRect(ix.column(), ix.row()).adjusted(0, 0, -grid, -grid);
+}
+void TDrawGrid::scrollTo(const QModelIndex& ix, ScrollHint hint) {
+    if (!ix.isValid()) return;
+    // a fixed row or column is always in view: only the other direction scrolls
+    const int v = verticalScrollBar()->value(), h = horizontalScrollBar()->value();
+    QTableView::scrollTo(ix, hint);
+    if (ix.row() < fixedRows_) verticalScrollBar()->setValue(v);
+    if (ix.column() < fixedCols_) horizontalScrollBar()->setValue(h);
+    // a cell that came to rest under the fixed ones is brought out beside them
+    const auto bringOut = [](QScrollBar* bar, bool perPixel, int band, const auto& at) {
+        if (perPixel) {
+            if (at() < band) bar->setValue(bar->value() - (band - at()));
+            return;
+        }
+        while (at() < band && bar->value() > bar->minimum()) bar->setValue(bar->value() - 1);
+    };
+    if (ix.row() >= fixedRows_)
+        bringOut(verticalScrollBar(), verticalScrollMode() == ScrollPerPixel, FixedHeight(),
+                 [&] { return rowViewportPosition(ix.row()); });
+    if (ix.column() >= fixedCols_)
+        bringOut(horizontalScrollBar(), horizontalScrollMode() == ScrollPerPixel, FixedWidth(),
+                 [&] { return columnViewportPosition(ix.column()); });
+}
+void TDrawGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    // the moved picture carries the fixed cells along: paint all of it again
+    viewport()->update();
+}
+void TDrawGrid::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    if (fixedRows_ == 0 && fixedCols_ == 0) return;
+    if (verticalOffset() == 0 && horizontalOffset() == 0) return; // already in place
+    QPainter p(viewport());
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    const int gridHint = style()->styleHint(QStyle::SH_Table_GridLineColor, &opt, this);
+    const QPen gridPen(QColor::fromRgba(static_cast<QRgb>(gridHint)), 1, gridStyle());
+    const int grid = showGrid() ? 1 : 0;
+    const auto paintCell = [&](int col, int row) {
+        if (isRowHidden(row) || isColumnHidden(col)) return;
+        const QRect whole = CellRect(col, row);
+        opt.rect = whole.adjusted(0, 0, -grid, -grid);
+        // the ground first: a window's own cell drawing may leave it, and the scrolled cells
+        // beneath must not show through
+        p.fillRect(whole, viewport()->palette().base());
+        itemDelegate()->paint(&p, opt, model_->index(row, col));
+        if (!grid) return;
+        p.save();
+        p.setPen(gridPen);
+        p.drawLine(whole.right(), whole.top(), whole.right(), whole.bottom());
+        p.drawLine(whole.left(), whole.bottom(), whole.right(), whole.bottom());
+        p.restore();
+    };
+    const int rows = RowCount(), cols = ColCount();
+    const int firstRow = std::max(rowAt(0), 0), lastRow = rowAt(viewport()->height() - 1);
+    const int firstCol = std::max(columnAt(0), 0), lastCol = columnAt(viewport()->width() - 1);
+    const int rowEnd = lastRow < 0 ? rows - 1 : lastRow, colEnd = lastCol < 0 ? cols - 1 : lastCol;
+    // the fixed columns beside the rows in view, the fixed rows above the columns in view,
+    // then the corner where they cross
+    for (int r = std::max(firstRow, fixedRows_); r <= rowEnd; ++r)
+        for (int c = 0; c < std::min(fixedCols_, cols); ++c) paintCell(c, r);
+    for (int r = 0; r < std::min(fixedRows_, rows); ++r)
+        for (int c = std::max(firstCol, fixedCols_); c <= colEnd; ++c) paintCell(c, r);
+    for (int r = 0; r < std::min(fixedRows_, rows); ++r)
+        for (int c = 0; c < std::min(fixedCols_, cols); ++c) paintCell(c, r);
 }
 void TDrawGrid::SetDefaultRowHeight(int h) {
     rowHeight_ = std::max(h, 1);
@@ -571,7 +688,7 @@ void TDrawGrid::SetCol(int c) {
     SetCurrent(std::max(Row(), 0), c);
 }
 int TDrawGrid::TopRow() const {
-    return std::max(rowAt(0), 0);
+    return std::max(rowAt(FixedHeight()), 0);
 }
 void TDrawGrid::SetTopRow(int r) {
     if (r < 0 || r >= RowCount()) return;
@@ -590,11 +707,12 @@ void TDrawGrid::SetCell(int col, int row, const std::string& text) {
 }
 int TDrawGrid::SizingColumnAt(int x, int y) const {
     if (!colSizing_) return -1;
-    const int row = rowAt(y);
+    const int row = indexAt(QPoint(x, y)).row();
     if (row < 0 || row >= fixedRows_) return -1;
     for (int c = 0; c < ColCount(); ++c) {
         if (isColumnHidden(c)) continue;
-        const int right = columnViewportPosition(c) + columnWidth(c);
+        const int right = CellRect(c, row).right() + 1;
+        if (c >= fixedCols_ && right <= FixedWidth()) continue; // scrolled under the fixed ones
         if (std::abs(x - right) <= 3) return c;
     }
     return -1;
@@ -658,7 +776,7 @@ void TDrawGrid::mouseReleaseEvent(QMouseEvent* e) {
     if (movingFrom_ >= 0 && e->button() == Qt::LeftButton) {
         const int from = movingFrom_;
         movingFrom_ = -1;
-        const int to = rowAt(p.y());
+        const int to = indexAt(p).row();
         if (to >= fixedRows_ && to != from && to < RowCount() && OnRowMoved) OnRowMoved(from, to);
     }
     if (OnMouseUp)
@@ -675,6 +793,26 @@ void TDrawGrid::mouseDoubleClickEvent(QMouseEvent* e) {
 
 namespace {
 
+// Swallows the release that ends the press which opened a list, when it comes back over the
+// box: the open list would take it as a click outside itself and close. A release over an
+// item still picks it (press, drag, release).
+class KeepListOpen : public QObject {
+public:
+    explicit KeepListOpen(QComboBox* box) : QObject(box), box_(box) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        qApp->removeEventFilter(this);
+        deleteLater();
+        const QPoint at = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        return box_->rect().contains(box_->mapFromGlobal(at));
+    }
+
+private:
+    QComboBox* box_;
+};
+
 // A press on the text of a box whose text cannot be typed opens its list, as the arrow does.
 class PressOpensList : public QObject {
 public:
@@ -683,6 +821,7 @@ public:
         if (e->type() != QEvent::MouseButtonPress || !box_->lineEdit()->isReadOnly()) return false;
         if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
         box_->showPopup();
+        if (box_->view()->isVisible()) new KeepListOpen(box_);
         return true;
     }
 
@@ -1085,6 +1224,10 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     OnPaint(p);
 }
+void TPaintBox::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    if (OnMouseLeave) OnMouseLeave();
+}
 
 TMenuItem::TMenuItem(QObject* parent) : QAction(parent) {
     QObject::connect(this, &QAction::triggered, [this] {
@@ -1092,11 +1235,12 @@ TMenuItem::TMenuItem(QObject* parent) : QAction(parent) {
     });
 }
 std::string TMenuItem::Caption() const {
-    return FromQLossy(text());
+    return isSeparator() ? std::string("-") : FromQLossy(text());
 }
 void TMenuItem::SetCaption(const std::string& t) {
-    setText(ToQ(t));
+    // a separator keeps no text: some styles draw a separator's text beside its line
     setSeparator(t == "-");
+    setText(t == "-" ? QString() : ToQ(t));
 }
 void TMenuItem::SetChecked(bool on) {
     setCheckable(true);

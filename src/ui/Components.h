@@ -318,15 +318,28 @@ public:
     std::function<void(QPainter&, int col, int row, const QRect&, int state)> OnDrawCell;
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
 
+    // Fixed rows stay at the top and fixed columns at the left while the rest scrolls: they
+    // are painted over the scrolled cells, and points and cell rectangles follow them.
+    QModelIndex indexAt(const QPoint& p) const override;
+    QRect visualRect(const QModelIndex& ix) const override;
+    void scrollTo(const QModelIndex& ix, ScrollHint hint = EnsureVisible) override;
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     friend class GridDelegate;
+    // Height of the fixed rows and width of the fixed columns, in pixels.
+    int FixedHeight() const;
+    int FixedWidth() const;
+    // A cell's whole rectangle in the viewport, grid line included, fixed cells where they stay.
+    QRect CellRect(int col, int row) const;
     void SetCurrent(int r, int c);
     // The column whose right border lies under x in a fixed row, or -1.
     int SizingColumnAt(int x, int y) const;
@@ -533,10 +546,13 @@ public:
     static constexpr Kind kKind = Kind::PaintBox;
     explicit TPaintBox(QWidget* parent = nullptr);
     std::function<void(QPainter&)> OnPaint;
+    // The pointer went off the box.
+    std::function<void()> OnMouseLeave;
     void Invalidate() { update(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 };
 
 class TMenuItem : public QAction {

@@ -83,6 +83,7 @@ MsgResult QtDialogs::Message(MsgKind kind, const std::string& text, MsgButtons b
         b = QMessageBox::Ok | QMessageBox::Cancel;
         break;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         b = QMessageBox::Yes | QMessageBox::No;
         break;
     case MsgButtons::YesNoCancel:
@@ -95,6 +96,7 @@ MsgResult QtDialogs::Message(MsgKind kind, const std::string& text, MsgButtons b
     if (kind == MsgKind::Confirmation) icon = QMessageBox::Question;
     QMessageBox box(icon, QApplication::applicationName(), ToQ(text), b, ActiveParent());
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (buttons == MsgButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
     if (!english_) {
         const std::pair<QMessageBox::StandardButton, const char*> words[] = {
             {QMessageBox::Ok, "ОК"}, {QMessageBox::Cancel, "Отмена"},
@@ -232,6 +234,7 @@ MsgResult GatedDialogs::CautiousAnswer(MsgButtons buttons) {
     case MsgButtons::Ok:
         return MsgResult::Ok;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         return MsgResult::No;
     default:
         return MsgResult::Cancel;

@@ -16,7 +16,9 @@ class QFont;
 
 namespace qor::ui {
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: Yes and No with No the default, for a question whose Yes destroys (a
+// deletion): Enter does not delete.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 // A font as the settings keep it: character set 0..255, colour $00BBGGRR, name, size in

@@ -98,6 +98,21 @@ TEST_F(MainWindowTest, KeysOpenTheirScreenOrWindow) {
     EXPECT_EQ(program->Flags.ScreenMode, mode);
 }
 
+// A key the main window acts on is not passed on: Space on the focused first tool button shows
+// the empty screen and does not press the button (which would open the chart history).
+TEST_F(MainWindowTest, AHandledKeyDoesNotAlsoPressTheFocusedButton) {
+    CloseTools();
+    form1->show();
+    form1->HistButton->setFocus();
+    // press and release, as the focused button gets them (the release is what clicks it)
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(form1->HistButton, &key);
+    }
+    EXPECT_EQ(program->Flags.ScreenMode, 'V');
+    EXPECT_FALSE(Visible("CHist"));
+}
+
 TEST_F(MainWindowTest, MenuItemsOpenTheirWindowAndEveryItemIsRecorded) {
     const std::pair<const char*, const char*> cases[] = {{"N99", "Tab"},
                                                          {"N100", "Moon"},

@@ -55,6 +55,24 @@ TEST_F(StripScreenTest, TheHubDrawsTheStripWithTheAsteroidsOfDate) {
     EXPECT_DOUBLE_EQ(Strip().view.Zoom, 1);
 }
 
+// The pointer's coordinates sit on a ground of their own, not on the strip's dots and lines.
+TEST_F(StripScreenTest, TheCoordinatesPanelIsOpaque) {
+    form1->resize(1000, 700);
+    form1->show();
+    form1->SwitchScreen('A');
+    SetVisible(form1->GeoPanel, true);
+    form1->GeoPanel->SetCaption("1");
+    const QImage shot = form1->grab().toImage();
+    const QRect panel = form1->GeoPanel->geometry().adjusted(3, 3, -3, -3);
+    const QColor ground = form1->GeoPanel->palette().color(QPalette::Window);
+    int other = 0;
+    for (int x = panel.center().x() + 12; x < panel.right(); ++x) // right of the centred text
+        for (int y = panel.top(); y < panel.bottom(); ++y)
+            if (shot.pixelColor(form1->GeoPanel->parentWidget()->mapTo(form1, QPoint(x, y))) != ground)
+                ++other;
+    EXPECT_EQ(other, 0);
+}
+
 TEST_F(StripScreenTest, ClicksZoomOntoAnObjectAndAskForItsText) {
     form1->SwitchScreen('A');
     const ScreenHandler* screen = program->Svc.ScreenOf('A');
@@ -85,9 +103,12 @@ TEST_F(StripScreenTest, SearchesOfTheStripAndTheSphere) {
     EXPECT_TRUE(dialogs.Messages().empty());
     Search("1 Ce");
     EXPECT_DOUBLE_EQ(v.CentreLon, Sky().Asteroids.AstCatalogue[1].Lon);
-    Search(Cp("юпитер"));
+    Search(Cp("юпитер")); // case does not count
+    EXPECT_DOUBLE_EQ(v.CentreLon, program->s.Bodies[6][kBodyLon]);
+    EXPECT_TRUE(dialogs.Messages().empty());
+    Search(Cp("Нет такого"));
     ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0], GetMsgText(program->s, 107, Cp("юпитер")));
+    EXPECT_EQ(dialogs.Messages()[0], GetMsgText(program->s, 107, Cp("Нет такого")));
     // the sphere: the object comes to the centre
     form1->SwitchScreen('C');
     Search("*7001");

@@ -18,6 +18,8 @@
 #include "core/Text.h"
 #include "shell/CommLink.h"
 
+#include <QApplication>
+
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -183,6 +185,38 @@ TEST_F(WheelMouseTest, TheOuterRingMovesOnlyTheSecondChart) {
     const long long turned = Turn(Geometry().R2, kPi / 2, 0);
     EXPECT_EQ(turned, 21600);
     EXPECT_TRUE(program->Flags.SourceData);
+}
+
+// The hover hint belongs to the spot under the pointer: it goes when the pointer leaves the
+// screen, and a redraw keeps it only while the pointer is still on a spot.
+TEST_F(WheelMouseTest, TheHoverHintDoesNotOutstayThePointer) {
+    form1->show();
+    TPanel* hint = form1->GeoNameLabel;
+    const auto sun = SpotWhere([](const std::string& code) { return code == "p010"; });
+    ASSERT_TRUE(sun);
+    const auto hover = [&] {
+        Screen().Cursor().Follow(form1->PaintBox->mapToGlobal(*sun));
+        Send("MouseMove", sun->x(), sun->y(), "");
+        ASSERT_TRUE(hint->isVisibleTo(form1));
+    };
+    hover();
+    const std::string sunText = hint->Caption();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form1->PaintBox, &leave);
+    EXPECT_FALSE(hint->isVisibleTo(form1));
+
+    // a redraw with the pointer still on the spot keeps the hint
+    hover();
+    form1->RedrawNatal();
+    EXPECT_TRUE(hint->isVisibleTo(form1));
+    // the pointer gone from the screen: the next redraw takes the hint away
+    Screen().Cursor().Follow(form1->PaintBox->mapToGlobal(QPoint(-50, -50)));
+    form1->RedrawNatal();
+    EXPECT_FALSE(hint->isVisibleTo(form1));
+    // a new chart moves the Sun from under the still pointer: its old text is not left up
+    hover();
+    SetChart("15.12.1990;14:30:00");
+    EXPECT_FALSE(hint->isVisibleTo(form1) && hint->Caption() == sunText);
 }
 
 TEST_F(WheelMouseTest, TheSunDraggedToAriesStopsAtTheEquinox) {

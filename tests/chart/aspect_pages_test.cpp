@@ -9,7 +9,9 @@
 #include "core/Text.h"
 #include "shell/SetBase.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <map>
@@ -248,6 +250,41 @@ TEST_F(AspectPagesTest, OrbEditorStoresOrbsAndRefusesTheRest) {
         EXPECT_EQ(p->AspTable.Asp[6].AspOrbText[1], "5/3") << bad;
         EXPECT_EQ(PageBytes(Natal()), page) << bad;
     }
+}
+
+// Esc in the orb editor drops the edit and leaves the settings window open; Esc that closes
+// the window takes the new-aspect dialog with it.
+TEST_F(AspectPagesTest, EscEndsTheOrbEditOnly) {
+    kart->show();
+    const std::string page = PageBytes(Natal());
+    const std::string orb = p->AspTable.Asp[6].AspOrbText[1];
+    kart->BeginOrbEdit(4, 6);
+    kart->Edit1->SetText("7");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(kart->Edit1, &esc);
+    EXPECT_TRUE(kart->isVisible());
+    EXPECT_FALSE(kart->OrbEditing());
+    EXPECT_FALSE(kart->Edit1->isVisible());
+    EXPECT_EQ(p->AspTable.Asp[6].AspOrbText[1], orb);
+    EXPECT_EQ(PageBytes(Natal()), page);
+
+    TNewAsp* d = OpenDialog(1, false);
+    ASSERT_TRUE(d);
+    QKeyEvent esc2(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(kart->AspectGrid, &esc2);
+    EXPECT_FALSE(kart->isVisible());
+    EXPECT_FALSE(d->isVisible());
+}
+
+// A page the user adds stays the page shown: the next drawing's choice by chart kind does not
+// take it away.
+TEST_F(AspectPagesTest, AnAddedPageStaysSelected) {
+    kart->AddAfterPageClick();
+    ASSERT_TRUE(AnswerPageName("Mine"));
+    kart->SelectAspectPageByKind(false); // what the next drawing does
+    EXPECT_EQ(kart->AspTabControl->TabIndex(), 1);
+    EXPECT_EQ(kart->AspectLetterEdit->Text(), "Mine");
+    EXPECT_FALSE(kart->DfOrbBox->Checked());
 }
 
 TEST_F(AspectPagesTest, FullPageRefusesAnotherAspect) {

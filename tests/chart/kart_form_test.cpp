@@ -6,11 +6,13 @@
 #include "core/SymbolFont.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/SettingsDialogs.h"
 #include "ui/WindowState.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QThread>
+#include <QTimer>
 
 namespace qor::chart {
 namespace {
@@ -179,12 +181,34 @@ TEST_F(ChartWindowsTest, DignityGridDrawsTheSignGlyphs) {
     EXPECT_GT(count(1, qRgb(0xC0, 0xC0, 0xC0)), 10); // in grey
 }
 
+// Answers the program's own colour dialog once it is open: the colour (blue-green-red) typed
+// into its three spins and "Этот" pressed, or, for nullopt, the window closed.
+void AnswerColourDialog(std::optional<uint32_t> colour, int tries = 100) {
+    QTimer::singleShot(0, [colour, tries] {
+        auto* c = dynamic_cast<shell::TColorf*>(ui::Screen().FindForm("Colorf"));
+        if ((!c || !c->isVisible()) && tries > 0) return AnswerColourDialog(colour, tries - 1);
+        ASSERT_TRUE(c && c->isVisible());
+        if (!colour) return c->Close();
+        c->SpinEdit1->SetValue(static_cast<int>(*colour & 0xFF));
+        c->SpinEdit2->SetValue(static_cast<int>((*colour >> 8) & 0xFF));
+        c->SpinEdit3->SetValue(static_cast<int>((*colour >> 16) & 0xFF));
+        c->Button1->Click();
+    });
+}
+
 TEST_F(ChartWindowsTest, ColourButtonsWriteTheMemo) {
-    dialogs.colorAnswers = {0x123456, 0};
+    AnswerColourDialog(0x123456);
     kart->ZFireColor->Click();
     EXPECT_EQ(kart->Colors.Fire, 0x123456u);
     EXPECT_EQ(kart->ColorMemo->Lines()[1],
               "ZodiacBelt:16766886;01193046;12910532;12582911;16770560");
+    // the program's own dialog answered, never the toolkit's
+    for (const auto& a : dialogs.asked) EXPECT_NE(a.what, "ChooseColor");
+    // closing the dialog keeps the colour
+    AnswerColourDialog(std::nullopt);
+    kart->ZFireColor->Click();
+    EXPECT_EQ(kart->Colors.Fire, 0x123456u);
+    AnswerColourDialog(0);
     kart->HContourColor->Click();
     EXPECT_EQ(kart->ColorMemo->Lines()[3], "Contur:00000000");
     kart->ColorButton->SetChecked(true); // the coloured background is the chart's own
@@ -203,7 +227,7 @@ TEST_F(ChartWindowsTest, ASettingsFileBringsBackEveryControl) {
     kart->Existing->SetText(std::string(26, '|').replace(3, 1, "\x97"));
     kart->DomTablAsp->SetText(std::string(12, '\x97'));
     kart->StatusGridClick(kFall, 8, 2 * 14);
-    dialogs.colorAnswers = {0x00FF00};
+    AnswerColourDialog(0x00FF00);
     kart->BckColorButton->Click();
     kart->NchEdit->SetText("mine.nch");
     const KartOptions saved = kart->Options();
@@ -228,7 +252,7 @@ TEST_F(ChartWindowsTest, ASettingsFileBringsBackEveryControl) {
     kart->DomTablAsp->SetText("|");
     kart->StatusGridClick(kFall, 8, 2 * 14);
     kart->StatusGridClick(kRulership, 2, 3 * 14);
-    dialogs.colorAnswers = {0x0000FF};
+    AnswerColourDialog(0x0000FF);
     kart->BckColorButton->Click();
     kart->HelioBox->SetChecked(true);
     kart->NchEdit->SetText("other.nch");
@@ -254,6 +278,26 @@ TEST_F(ChartWindowsTest, ASettingsFileBringsBackEveryControl) {
     std::string again;
     ReadFileBytes(dir / "wrk" / "mine.nch", again);
     EXPECT_EQ(again, bytes);
+}
+
+// A settings file is saved under a name ending in ".nch" whatever the user typed, so Restore
+// lists it; a name that already ends so is kept as typed.
+TEST_F(ChartWindowsTest, ASavedSettingsFileEndsInNch) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain.nch"}, {"upper.NCH", "upper.NCH"}, {"dotted.v2", "dotted.v2.nch"}};
+    for (const auto& [typed, saved] : cases) {
+        dialogs.fileAnswers = {dir / "wrk" / typed};
+        kart->SaveButtonClick();
+        EXPECT_TRUE(std::filesystem::exists(dir / "wrk" / saved)) << typed;
+        EXPECT_FALSE(std::string(typed) != saved && std::filesystem::exists(dir / "wrk" / typed))
+            << typed;
+    }
+    // saving again under the same typed name asks before replacing the ".nch" file
+    dialogs.asked.clear();
+    dialogs.fileAnswers = {dir / "wrk" / "plain"};
+    dialogs.messageAnswers = {MsgResult::No};
+    kart->SaveButtonClick();
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
 }
 
 // A settings file the user made read-only is not replaced: the save says so.

@@ -8,9 +8,12 @@
 #include "interp/PictureForms.h"
 #include "interp/Pictures.h"
 
+#include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTreeView>
 #include <QListWidget>
 #include <QMouseEvent>
 
@@ -309,6 +312,27 @@ TEST_F(PictureWindowTest, GalleryListsPicturesAndShowsTheChosenOne) {
     Flush();
     EXPECT_EQ(ui::Screen().FindForm("Art"), nullptr);
     EXPECT_EQ(fs::current_path(), before);
+}
+
+// The folder tree opens on the pictures folder, in view, once its levels have come in.
+TEST_F(PictureWindowTest, TheGalleryTreeOpensOnThePicturesFolder) {
+    dir.Write("Pictures/b.jpg", Jpeg(50, 40));
+    auto* art = ui::Screen().Ensure<TArt>("Art");
+    ASSERT_TRUE(art);
+    art->show();
+    QTreeView* tree = art->DirectoryListBox1;
+    const auto shown = [&] {
+        const QModelIndex i = tree->currentIndex();
+        return i.isValid() && fs::path(tree->model()->data(i, QFileSystemModel::FilePathRole)
+                                           .toString()
+                                           .toStdString()) == dir / "Pictures" &&
+               tree->viewport()->rect().contains(tree->visualRect(i));
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!shown() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(art->Folder(), dir / "Pictures");
 }
 
 TEST_F(PictureWindowTest, EnglishCaptions) {

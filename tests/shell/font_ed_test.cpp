@@ -9,7 +9,9 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -189,9 +191,33 @@ TEST_F(FontEdTest, ClosingWithChangesAsksAndSavesOrDrops) {
     PickInTable(66);
     PressBig(5, 5);
     dialogs.messageAnswers.push_back(MsgResult::No);
+    ed->show();
     ed->Close();
     EXPECT_EQ(FileBytes(), saved);
     EXPECT_EQ(SymbolFontBytes(font.Glyphs), saved);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ed.isNull()); // asked, then closed
+}
+
+// The editor shown as a modal picker does not shut its viewer out: the viewer is a window of
+// the editor's. The editor shows no button without a use.
+TEST_F(FontEdTest, TheViewerServesTheModalEditor) {
+    EXPECT_FALSE(ed->Button1->isVisibleTo(ed));
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        ed->FileButton->Click();
+        auto* view = Screen().FindForm("ViewFont");
+        ASSERT_TRUE(view && view->isVisible());
+        QWindow* modal = QGuiApplication::modalWindow();
+        ASSERT_EQ(modal, ed->windowHandle());
+        QWindow* w = view->windowHandle();
+        while (w && w != modal) w = w->transientParent() ? w->transientParent() : w->parent();
+        EXPECT_EQ(w, modal) << "the viewer is blocked by the modal editor";
+        checked = true;
+        ed->Close();
+    });
+    ed->ShowModal();
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(FontEdTest, FailedSaveOnCloseKeepsTheWindowAndTheChanges) {

@@ -46,7 +46,11 @@ TEST(CosmosSearch, WhatATextNames) {
     };
     const Case cases[] = {
         {"Юпитер", 1, CosmosTargetKind::Body, 6},
-        {"юпитер", 1, CosmosTargetKind::None, 0},
+        {"юпитер", 1, CosmosTargetKind::Body, 6}, // case does not count
+        {"Сатурн", 1, CosmosTargetKind::Body, 7}, // the planet, not the nebula so named
+        {"NGC 7009", 1, CosmosTargetKind::Deep, -1},
+        {"сириус", 1, CosmosTargetKind::Star, -1},
+        {"титан", 7, CosmosTargetKind::Satellite, 15},
         {"Юп", 4, CosmosTargetKind::Body, 6},      // the name's beginning
         {"Земля", 6, CosmosTargetKind::Body, 0},
         {"Луна", 1, CosmosTargetKind::None, 0},     // never by the body rule
@@ -62,17 +66,28 @@ TEST(CosmosSearch, WhatATextNames) {
         f.bodies.CosmosMode = c.mode;
         const CosmosTarget t = FindCosmosObject(f.s, f.bodies, f.stars, f.deep, Cp(c.name));
         EXPECT_EQ(t.kind, c.kind) << c.name << " in mode " << c.mode;
-        if (c.kind != CosmosTargetKind::None) EXPECT_EQ(t.index, c.index) << c.name;
+        if (c.kind != CosmosTargetKind::None && c.index >= 0) EXPECT_EQ(t.index, c.index) << c.name;
     }
-    // Stars come before the bodies: "Ma" is Mars unless a star's name begins so.
+    // The bodies come before the stars: "Ma" is Mars even where a star's name begins so; a
+    // name equal to the text comes before one that only begins with it.
     f.s.EnglishMode = true;
     f.bodies.CosmosMode = 1;
-    const StarCatalogue without = TwoStars("Rigel"), with = TwoStars("Markab");
+    const StarCatalogue without = TwoStars("Rigel"), with = TwoStars("Markab"),
+                        equal = TwoStars("Mars");
     CosmosTarget t = FindCosmosObject(f.s, f.bodies, without, f.deep, "Ma");
     EXPECT_EQ(t.kind, CosmosTargetKind::Body);
     EXPECT_EQ(t.index, 5);
     t = FindCosmosObject(f.s, f.bodies, with, f.deep, "Ma");
+    EXPECT_EQ(t.kind, CosmosTargetKind::Body);
+    EXPECT_EQ(t.index, 5);
+    t = FindCosmosObject(f.s, f.bodies, with, f.deep, "markab");
     EXPECT_EQ(t.kind, CosmosTargetKind::Star);
+    EXPECT_EQ(t.index, 2);
+    t = FindCosmosObject(f.s, f.bodies, equal, f.deep, "mars");
+    EXPECT_EQ(t.kind, CosmosTargetKind::Body);
+    EXPECT_EQ(t.index, 5);
+    t = FindCosmosObject(f.s, f.bodies, TwoStars("Ju"), f.deep, "ju");
+    EXPECT_EQ(t.kind, CosmosTargetKind::Star); // equal to a star's name, only begins Jupiter
     EXPECT_EQ(t.index, 2);
     t = FindCosmosObject(f.s, f.bodies, with, f.deep, "Moon");
     EXPECT_EQ(t.kind, CosmosTargetKind::None);

@@ -196,11 +196,15 @@ TEST(StripHover, StarBeforeDeepSkyBeforeBodyBeforeAsteroid) {
 
 TEST(ObjectSearch, NamesOnTheSphereAndTheStrip) {
     StripFixture f;
-    int vega = 0, antares = 0;
+    int vega = 0, antares = 0, sirius = 0;
     for (int i = 1; i <= f.stars.StarCount; ++i) {
         if (f.stars.YaleStars[i].BS == 7001) vega = i;
         if (f.stars.YaleStars[i].BS == 6134) antares = i;
+        if (f.stars.YaleStars[i].BS == 2491) sirius = i;
     }
+    int hygiea = 0;
+    for (int i = 1; i <= f.asteroids.AstCount; ++i)
+        if (GetCatalogueName(f.asteroids, i) == "10 Hygiea") hygiea = i;
     ASSERT_GT(vega, 0);
     struct Case {
         const char* name; // UTF-8
@@ -210,7 +214,11 @@ TEST(ObjectSearch, NamesOnTheSphereAndTheStrip) {
     };
     const Case cases[] = {
         {"Юпитер", FoundKind::Body, FoundKind::Body, 6},
-        {"юпитер", FoundKind::None, FoundKind::None, 0},
+        {"юпитер", FoundKind::Body, FoundKind::Body, 6}, // case does not count
+        {"ЮПИТЕР", FoundKind::Body, FoundKind::Body, 6},
+        {"Сатурн", FoundKind::Body, FoundKind::Body, 7}, // the planet, not the nebula so named
+        {"сириус", FoundKind::Star, FoundKind::Star, sirius},
+        {"hyg", FoundKind::None, FoundKind::Asteroid, hygiea}, // the name after its number
         {"Луна", FoundKind::Body, FoundKind::Body, 2},
         {"*7001", FoundKind::Star, FoundKind::Star, vega},
         {"*6134", FoundKind::Star, FoundKind::Star, antares},
@@ -219,7 +227,8 @@ TEST(ObjectSearch, NamesOnTheSphereAndTheStrip) {
         {"1 Ce", FoundKind::None, FoundKind::Asteroid, 1},
         {"M 31", FoundKind::Deep, FoundKind::Deep, 31},
         {"Крабовидная", FoundKind::Deep, FoundKind::Deep, 1},
-        {"M31", FoundKind::None, FoundKind::None, 0},
+        {"M31", FoundKind::Deep, FoundKind::Deep, 31},  // blanks do not count
+        {"ngc 7009", FoundKind::Deep, FoundKind::Deep, 0}, // the code still finds the nebula
         {"Антарес", FoundKind::Star, FoundKind::Star, antares},
         {"", FoundKind::None, FoundKind::None, 0},
         {"Нет такого", FoundKind::None, FoundKind::None, 0},

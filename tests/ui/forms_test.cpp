@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -557,6 +559,133 @@ TEST(ComboBoxTest, APressOnTheTextOfAPickListOpensIt) {
         QApplication::sendEvent(combo->lineEdit(), &press);
         EXPECT_EQ(combo->view()->isVisible(), !typing) << typing;
         combo->hidePopup();
+    }
+}
+
+// A whole click on the text of a pick list leaves the list open: while a list is open the
+// window system gives the release to the list, as here. A click on an item then picks it.
+void ClickAsDelivered(QWidget* target, QPoint local) {
+    const QPoint global = target->mapToGlobal(local);
+    const auto deliver = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QWidget* to = target;
+        if (QWidget* list = QApplication::activePopupWidget()) {
+            QWidget* under = list->childAt(list->mapFromGlobal(global));
+            to = under ? under : list;
+        }
+        const QPointF at = to->mapFromGlobal(global);
+        QMouseEvent e(type, at, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    };
+    deliver(QEvent::MouseButtonPress, Qt::LeftButton);
+    deliver(QEvent::MouseButtonRelease, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+TEST(ComboBoxTest, AClickOnTheTextOfAPickListLeavesItOpen) {
+    test::QtApp();
+    TForm f("ComboForm");
+    auto* combo = f.Add<TComboBox>("Co", {10, 10, 120, 24});
+    combo->SetItems({"Placidus", "Koch"});
+    combo->SetTypingAllowed(false);
+    f.show();
+    ClickAsDelivered(combo->lineEdit(), QPoint(5, 5));
+    ASSERT_TRUE(combo->view()->isVisible());
+    const QRect koch = combo->view()->visualRect(combo->model()->index(1, 0));
+    ClickAsDelivered(combo->view()->viewport(), koch.center());
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(combo->Text(), "Koch");
+}
+
+// The fixed rows and columns stay in place while the grid scrolls: they are painted at the top
+// and left, a point there finds them, and a row brought into view lands below them.
+TEST(DrawGridTest, FixedRowsAndColumnsStayWhileTheRestScrolls) {
+    test::QtApp();
+    TForm f("FixedGridForm");
+    auto* g = f.Add<TDrawGrid>("Grid", {0, 0, 300, 200});
+    g->SetColCount(12);
+    g->SetRowCount(60);
+    g->SetDefaultRowHeight(20);
+    for (int c = 0; c < 12; ++c) g->SetColWidth(c, c == 0 ? 50 : 70);
+    g->SetFixed(1, 1);
+    std::map<std::pair<int, int>, QRect> painted; // (col, row): where it was last painted
+    g->OnDrawCell = [&](QPainter& p, int col, int row, const QRect& r, int state) {
+        painted[{col, row}] = r;
+        p.fillRect(r, state & TDrawGrid::gdFixed ? Qt::red : Qt::white);
+    };
+    f.show();
+    g->SetRow(50);
+    g->SetCol(11);
+    g->scrollTo(g->model()->index(50, 11));
+    painted.clear();
+    const QImage img = g->viewport()->grab().toImage();
+    const auto at = [&](int col, int row) { return painted[std::make_pair(col, row)]; };
+    ASSERT_TRUE(painted.count({0, 0}) && painted.count({11, 0}) && painted.count({0, 50}));
+    EXPECT_EQ(at(0, 0).topLeft(), QPoint(0, 0));
+    EXPECT_EQ(at(11, 0).top(), 0);
+    EXPECT_EQ(at(0, 50).left(), 0);
+    // the current cell is in view beside the fixed ones, not under them
+    EXPECT_GE(g->visualRect(g->model()->index(50, 11)).left(), 50);
+    EXPECT_GE(g->visualRect(g->model()->index(50, 11)).top(), 20);
+    // the picture: the header row and column are there, the scrolled cells beside them
+    EXPECT_EQ(img.pixelColor(25, 10), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(150, 10), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(25, 100), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(150, 100), QColor(Qt::white));
+    // a point on the fixed cells finds them; the first row below them is the top row
+    EXPECT_EQ(g->CellAt(5, 5), std::make_pair(0, 0));
+    EXPECT_EQ(g->CellAt(5, 25).second, 0);
+    EXPECT_EQ(g->CellAt(5, 25).first, g->TopRow());
+    EXPECT_EQ(g->CellAt(150, 5).first, 0);
+    EXPECT_GT(g->CellAt(150, 5).second, 1);
+    g->SetTopRow(30);
+    EXPECT_EQ(g->TopRow(), 30);
+    EXPECT_EQ(g->CellAt(5, 25), std::make_pair(30, 0));
+    // a window that draws only the text of its fixed cells: the scrolled cells beneath do not
+    // show through
+    g->OnDrawCell = [](QPainter& p, int, int, const QRect& r, int state) {
+        if (!(state & TDrawGrid::gdFixed)) p.fillRect(r, Qt::blue);
+    };
+    const QImage plain = g->viewport()->grab().toImage();
+    EXPECT_NE(plain.pixelColor(25, 100), QColor(Qt::blue));
+    EXPECT_NE(plain.pixelColor(150, 10), QColor(Qt::blue));
+    EXPECT_EQ(plain.pixelColor(150, 100), QColor(Qt::blue));
+}
+
+// A menu item captioned "-" is a separator drawn as the toolkit's own: no "-" beside the line.
+TEST(MenuItemTest, ADashCaptionIsAPlainSeparator) {
+    test::QtApp();
+    TForm f("MenuForm");
+    auto* ours = f.Add<TPopupMenu>("Ours");
+    f.AddMenuItem("Take", "Take", ours);
+    TMenuItem* dash = f.AddMenuItem("N1", "-", ours);
+    f.AddMenuItem("Make", "Make", ours);
+    QMenu plain;
+    plain.addAction("Take");
+    plain.addSeparator();
+    plain.addAction("Make");
+    EXPECT_TRUE(dash->isSeparator());
+    EXPECT_EQ(dash->Caption(), "-");
+    ours->ensurePolished();
+    plain.ensurePolished();
+    ours->adjustSize();
+    plain.adjustSize();
+    EXPECT_EQ(ours->grab().toImage(), plain.grab().toImage());
+}
+
+// Enter answers a question with its default button: No for a question whose Yes deletes.
+TEST(QtDialogsTest, EnterDoesNotAnswerYesToADeletion) {
+    test::QtApp();
+    const std::pair<MsgButtons, MsgResult> cases[] = {{MsgButtons::YesNoDefaultNo, MsgResult::No},
+                                                      {MsgButtons::YesNo, MsgResult::Yes}};
+    for (const auto& [buttons, byEnter] : cases) {
+        QtDialogs dialogs;
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+        });
+        EXPECT_EQ(dialogs.Message(MsgKind::Confirmation, "Delete?", buttons), byEnter);
     }
 }
 
