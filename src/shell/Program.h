@@ -12,6 +12,7 @@
 #include "core/AstroDat.h"
 #include "core/Chart.h"
 #include "core/ChartEngine.h"
+#include "core/ChartSnapshot.h"
 #include "shell/ShellHooks.h"
 #include "ui/EnglishTexts.h"
 #include "ui/Keys.h"
@@ -190,6 +191,10 @@ struct Services {
     // computation); the chart points it shows (first, last), 1..10 without it.
     Action ClearLabelOffsets;
     std::function<std::pair<int, int>()> KartPointRange;
+    // Before the snapshot (chart): makes the aspect page of the chart kind the current one when
+    // the settings ask, computes the second chart of a double chart, and gives the options the
+    // matrices are built with.
+    std::function<SnapshotRules()> ReadySnapshot;
     // The natal chart's printed page (chart) on a printer's page, a PDF file or an image: the
     // main window's "print the natal chart"; false when the page could not be drawn.
     std::function<bool(QPaintDevice&)> PrintPage;
@@ -284,7 +289,8 @@ public:
     ViewOptions View;
     AspDefTable AspTable;
     std::vector<std::string> AspectLines;
-    AspectMatrix Aspects;
+    // The chart as the last recompute pass left it (TakeSnapshot).
+    ChartSnapshot Snapshot;
 
     // The chart computation of the calculator window (it reads the obliquity of the last
     // time step).
@@ -319,8 +325,11 @@ public:
     // screens switch (ScreenMode ' '). The one way a screen is redrawn.
     void DrawScreen(char mode);
 
-    // The aspect matrix of the current chart (into Aspects).
-    void CalcCurrentAspects();
+    // Takes the chart's snapshot: the chart subsystem readies the aspect page and the second
+    // chart (Services::ReadySnapshot), then the matrices are built over copies of both charts.
+    // The recompute pass calls it before anything is drawn, and so does every change of an
+    // option that the matrices or the second chart read.
+    void TakeSnapshot();
 
     // Runs the settings windows' option readers (Services::OptionReaders).
     void ReadOptions();
