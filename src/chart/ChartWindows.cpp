@@ -92,6 +92,9 @@ void RegisterChartWindows(shell::Program& p) {
         return d && d->ApplyData();
     };
     svc.BirthDataApplied = FollowAppliedBirthData;
+    svc.BackBirthDataApplied = [] {
+        if (TDataForm* d = DataFormOf(); d && d->ShowsBackSet()) d->ShowAppliedData();
+    };
     // The aspect page the settings name (the built-in page is in force until then).
     svc.AddStartStep(shell::StartStage::Views, "LoadAspectPage", [] {
         if (TKartForm* k = KartFormOf()) k->StartAspectPage();

@@ -175,6 +175,9 @@ struct Services {
     // natal-chart settings follow the chart kind; with `show` the birth-data window, where
     // there is one, shows the applied data set it edits.
     std::function<void(bool show)> BirthDataApplied;
+    // The background data set was applied alone (real time in a double chart): the birth-data
+    // window shows it when it shows the background set.
+    Action BackBirthDataApplied;
     // The chart history (chart): runs the entry of row `row` (1 = the newest) again; with
     // keepBackground the second data set stays unless the entry is a synastry. False when
     // nothing ran.
