@@ -70,6 +70,9 @@ void RegisterChartWindows(shell::Program& p) {
                      onData(&TDataForm::LoadDataCaptions));
     svc.DataFormToDatRec = onData(&TDataForm::DataFormToDatRec);
     svc.DataFormToBackRec = onData(&TDataForm::DataFormToBackRec);
+    svc.TakeBirthPlace = [](const shell::PlaceTexts& place) {
+        if (TDataForm* d = DataFormOf()) d->TakePlace(place);
+    };
     svc.TakeGeoMapPlace = [](const std::string& cityAndCountry) {
         if (TDataForm* d = DataFormOf()) d->TakeGeoMapPlace(cityAndCountry);
     };

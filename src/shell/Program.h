@@ -121,6 +121,11 @@ struct ViewOptions {
     bool ProductTitle = false; // the title shows the product, not the chart's data
 };
 
+// A place in the texts of the place fields: city, country, latitude, longitude, zone.
+struct PlaceTexts {
+    std::string City, Country, Lat, Long, Zone;
+};
+
 // The keyed registries and the few named slots through which the subsystems above the shell
 // plug in. Everything is optional: an empty entry is skipped.
 struct Services {
@@ -218,6 +223,9 @@ struct Services {
     // "take the data" is on: the main window's coordinate panel, and the hovered city's
     // "name, region" (empty off a city).
     std::function<void(const std::string&)> TakeGeoMapPlace;
+    // A place chosen in the atlas (geo) for the birth-data window (chart) it edits: the five
+    // fields' texts; an empty zone leaves the zone field as it is.
+    std::function<void(const PlaceTexts&)> TakeBirthPlace;
     // The natal-chart settings' table of dignities (chart): whether body 1..16 rules sign
     // 1..12 (a sign may have two rulers).
     std::function<bool(int sign, int body)> SignRuledBy;
