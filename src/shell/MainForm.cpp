@@ -16,6 +16,7 @@
 #include "shell/ScreenSaver.h"
 #include "shell/SessionEnd.h"
 #include "shell/Settings.h"
+#include "shell/SettingsDialogs.h"
 #include "shell/ShellWindows.h"
 #include "shell/Sound.h"
 #include "shell/StartFailure.h"
@@ -577,14 +578,14 @@ void TForm1::RunStartSteps() {
                 StartStep("Player OK");
             } else {
                 p_.Own<GeneralSettings>().Set(&GeneralValues::Sound, false);
-                if (TForm* g = Screen().FindForm("GenSet"))
-                    if (auto* box = g->Find<TCheckBox>("SoundCheckBox")) box->setEnabled(false);
+                if (auto* g = dynamic_cast<TGenSet*>(Screen().FindForm("GenSet")))
+                    g->SoundUnavailable();
                 StartStep("Player Error");
             }
         } else {
             p_.Own<GeneralSettings>().Set(&GeneralValues::Sound, false);
-            if (TForm* g = Screen().FindForm("GenSet"))
-                if (auto* box = g->Find<TCheckBox>("SoundCheckBox")) box->setEnabled(false);
+            if (auto* g = dynamic_cast<TGenSet*>(Screen().FindForm("GenSet")))
+                g->SoundUnavailable();
             StartStep("No file " + wav);
         }
     }
