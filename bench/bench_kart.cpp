@@ -34,7 +34,7 @@ struct KartBenchChart {
     qor::StarCatalogue stars;
     qor::DeepCatalogue deep;
     qor::AspDefTable table;
-    qor::AspectMatrix matrix;
+    qor::ChartSnapshot snapshot;
     qor::chart::KartOptions o;
     qor::chart::KartChartState c;
     qor::chart::KartServices sv;
@@ -83,10 +83,17 @@ struct KartBenchChart {
         c.DoubleChart = dbl;
         c.HouseSystemName = "Placidus";
         sv.Aspects = &table;
-        sv.Matrix = &matrix;
+        sv.Snapshot = &snapshot;
         sv.Stars = &stars;
         sv.Deep = &deep;
         sv.EquatorPoleLon = [this](int k) { return BodyEquatorPole(s, k).lon; };
+        Snap();
+    }
+    // The recompute pass's share before a drawing: the aspect matrices.
+    void Snap() {
+        qor::TakeChartSnapshot(snapshot, s, table,
+                               qor::chart::ReadyKartSnapshot(o, c, nullptr, nullptr), c.DoubleChart,
+                               c.ExterrBody, c.HelioMode);
     }
 };
 
@@ -113,6 +120,7 @@ void BM_DrawKart1920(benchmark::State& state) {
         state.PauseTiming();
         k.s = k.moments[next++ % k.moments.size()];
         state.ResumeTiming();
+        k.Snap();
         wheel.DrawKart(k.s, k.o, k.c, k.sv, screen, bitmap);
         benchmark::DoNotOptimize(wheel.KartSpots.data());
     }

@@ -96,13 +96,14 @@ std::string TAspTabl::Flags() const {
 
 AspectTableInputs TAspTabl::Inputs() const {
     const AstroDat& s = p_.s;
+    const ChartSnapshot& snap = p_.Snapshot;
     AspectTableInputs in;
-    in.Lon = &s.PlanetLon;
-    in.LonBck = &s.PlanetLonBck;
-    in.Speed = &s.PlanetSpeed;
-    in.SpeedBck = &s.PlanetSpeedBck;
+    in.Lon = &snap.First.Lon;
+    in.LonBck = &snap.Second.Lon;
+    in.Speed = &snap.First.Speed;
+    in.SpeedBck = &snap.Second.Speed;
     in.Table = &p_.AspTable;
-    in.Matrix = &p_.Aspects;
+    in.Matrix = &snap.Aspects;
     in.DoubleChart = p_.Flags.DoubleChart;
     in.AspectingMode = p_.AspectOpt.AspectingMode;
     in.DynMethod = s.DynMethod;
@@ -127,7 +128,7 @@ void TAspTabl::AspTableRebuild() {
 
 bool TAspTabl::Retrograde(int point, bool outer) const {
     if (point < 1 || point > 26) return false;
-    const PointArray& speed = outer ? p_.s.PlanetSpeedBck : p_.s.PlanetSpeed;
+    const PointArray& speed = outer ? p_.Snapshot.Second.Speed : p_.Snapshot.First.Speed;
     return speed[point] < 0;
 }
 
@@ -240,7 +241,6 @@ void TAspTabl::ColumnResized(int col, int width) {
 }
 
 void TAspTabl::FormShow() {
-    if (p_.Flags.ScreenMode != 'W') p_.CalcCurrentAspects();
     AspTableRebuild();
 }
 
@@ -285,7 +285,6 @@ void TAspTabl::ShowAspTable(int point, bool pickInner) {
     }
     dockPoint_ = point;
     dockBottom_ = p_.Flags.DoubleChart && pickInner;
-    if (p_.Flags.ScreenMode != 'W') p_.CalcCurrentAspects();
     AspTableRebuild(); // docks on the point
     SetWindowState(WindowState::Normal);
     show();

@@ -70,6 +70,9 @@ void RegisterChartWindows(shell::Program& p) {
                      onData(&TDataForm::LoadDataCaptions));
     svc.DataFormToDatRec = onData(&TDataForm::DataFormToDatRec);
     svc.DataFormToBackRec = onData(&TDataForm::DataFormToBackRec);
+    svc.TakeBirthPlace = [](const shell::PlaceTexts& place) {
+        if (TDataForm* d = DataFormOf()) d->TakePlace(place);
+    };
     svc.TakeGeoMapPlace = [](const std::string& cityAndCountry) {
         if (TDataForm* d = DataFormOf()) d->TakeGeoMapPlace(cityAndCountry);
     };
@@ -92,6 +95,9 @@ void RegisterChartWindows(shell::Program& p) {
         return d && d->ApplyData();
     };
     svc.BirthDataApplied = FollowAppliedBirthData;
+    svc.BackBirthDataApplied = [] {
+        if (TDataForm* d = DataFormOf(); d && d->ShowsBackSet()) d->ShowAppliedData();
+    };
     // The aspect page the settings name (the built-in page is in force until then).
     svc.AddStartStep(shell::StartStage::Views, "LoadAspectPage", [] {
         if (TKartForm* k = KartFormOf()) k->StartAspectPage();

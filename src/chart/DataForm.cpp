@@ -539,6 +539,15 @@ void TDataForm::FormClose() {
 
 // --- Place from the map, zone shift -------------------------------------------------------------
 
+void TDataForm::TakePlace(const shell::PlaceTexts& place) {
+    if (!isVisible()) return;
+    CityEdit->SetText(place.City);
+    CountryEdit->SetText(place.Country);
+    LatEdit->SetText(place.Lat);
+    LongEdit->SetText(place.Long);
+    if (!place.Zone.empty()) dTEdit->SetText(place.Zone);
+}
+
 void TDataForm::TakeGeoMapPlace(const std::string& cityAndCountry) {
     if (!isVisible()) return;
     TForm* main = Screen().FindForm("Form1");

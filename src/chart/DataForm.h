@@ -59,6 +59,8 @@ public:
     void ShowRecord(const DatRec& rec) { RecToFields(rec); }
     void LoadDataCaptions();
     void TakeGeoMapPlace(const std::string& cityAndCountry);
+    // A place chosen in the atlas into the fields being edited (the user applies them).
+    void TakePlace(const shell::PlaceTexts& place);
     void ShiftTimeToZone(int zoneMinutes);
 
     // --- Transfers between the fields, the data sets and the chart moment ---

@@ -102,7 +102,6 @@ void KartPainter::Draw() {
 void KartPainter::SetUp() {
     NatalWheel& w = w_;
     w.KartHorizontal = o_.HorizontalBox;
-    if (o_.DfOrbBox && sv_.SelectAspectPage) sv_.SelectAspectPage(c_.DoubleChart);
     w.KartSpots.clear();
 
     switch (o_.Background) {
@@ -180,7 +179,6 @@ void KartPainter::SetUp() {
         earthForSun_ = true;
     } else if (c_.DoubleChart) {
         w.KartSecondReady = true;
-        if (sv_.ComputeSecondChart) sv_.ComputeSecondChart();
     }
 
     // Listed after the second chart, which may leave Pluto without a place.
@@ -189,9 +187,6 @@ void KartPainter::SetUp() {
     w.PointRow = listed.PointRow;
     w.RowPoint = listed.RowPoint;
     w.RowCount = listed.Count + 1;
-
-    if (sv_.Aspects && sv_.Matrix)
-        CalcKartAspects(s_, o_, c_, w.KartHorizontal, *sv_.Aspects, *sv_.Matrix);
 
     if (c_.DraggedBody > 0) {
         w.KartStartAngle = w.KartHeldStart;
@@ -464,7 +459,7 @@ void KartPainter::PlaceBodyLabels(TRing& ring, const PointArray& lon, bool outer
 // --- Aspects ------------------------------------------------------------------------------
 
 void KartPainter::Aspects() {
-    if (!sv_.Aspects || !sv_.Matrix) return;
+    if (!sv_.Aspects || !sv_.Snapshot) return;
     const AspDefTable& t = *sv_.Aspects;
     AspectPairRange r;
     r.FirstPln = w_.KartFirstPln;
@@ -475,7 +470,7 @@ void KartPainter::Aspects() {
     r.PointRow = &w_.PointRow;
     r.Inner = &w_.KartWheel.Inner;
     r.Outer = &w_.KartWheel.Outer;
-    ForEachShownAspect(o_, c_, t, *sv_.Matrix, r, [&](int i, int j, int a) {
+    ForEachShownAspect(o_, c_, t, sv_.Snapshot->Aspects, r, [&](int i, int j, int a) {
         cv_.SetPenColor(static_cast<Colour>(w_.KartLightPaper ? t.Asp[a].AspColorLight
                                                               : t.Asp[a].AspColorDark));
         AspectLine(a, i, j);
@@ -485,7 +480,7 @@ void KartPainter::Aspects() {
 void KartPainter::AspectLine(int a, int i, int j) {
     const AspDefTable& t = *sv_.Aspects;
     const AspDef& def = t.Asp[a];
-    const AspectMatrix& m = *sv_.Matrix;
+    const AspectMatrix& m = sv_.Snapshot->Aspects;
     const AspectChord ch = KartAspectChord(s_, o_, c_, def, m, i, j,
                                            [this](double lon) { return w_.ScreenAngle(lon); });
     if (!ch.Shown) return;
@@ -684,14 +679,22 @@ double KartStartLongitude(const AstroDat& s, const KartOptions& o) {
     return s.PlanetLon[kAscendantPoint];
 }
 
-void CalcKartAspects(AstroDat& s, const KartOptions& o, const KartChartState& c, bool horizontal,
-                     const AspDefTable& t, AspectMatrix& m) {
-    AspectOptions ao;
-    ao.MajorCheck = o.MajorCheck;
-    ao.MinorCheck = o.MinorCheck;
-    ao.AspectingMode = o.AspectingMode;
-    ao.CoinsideBox = o.CoinsideBox;
-    CalcAspects(t, ao, AspectChartsOf(s, c.DoubleChart, c.ExterrBody, c.HelioMode, horizontal), m);
+SnapshotRules ReadyKartSnapshot(const KartOptions& o, const KartChartState& c,
+                                const std::function<void(bool doubleChart)>& selectPage,
+                                const std::function<bool()>& computeSecond) {
+    SnapshotRules r;
+    r.Options.MajorCheck = o.MajorCheck;
+    r.Options.MinorCheck = o.MinorCheck;
+    r.Options.AspectingMode = o.AspectingMode;
+    r.Options.CoinsideBox = o.CoinsideBox;
+    r.Horizontal = o.HorizontalBox;
+    if (!c.Ready) return r;
+    if (o.DfOrbBox && selectPage) selectPage(c.DoubleChart);
+    if (!c.HelioMode && c.DoubleChart) {
+        r.SecondComputed = true;
+        if (computeSecond) computeSecond();
+    }
+    return r;
 }
 
 void ForEachShownAspect(const KartOptions& o, const KartChartState& c, const AspDefTable& t,

@@ -17,6 +17,7 @@
 #include "core/Aspects.h"
 #include "core/AstrClcs.h"
 #include "core/AstroDat.h"
+#include "core/ChartSnapshot.h"
 #include "ui/Canvas.h"
 #include "ui/OffscreenBitmap.h"
 
@@ -69,12 +70,8 @@ struct KartChartState {
 // The rest of the program, reached through calls. Each one may be empty.
 struct KartServices {
     const AspDefTable* Aspects = nullptr; // the aspect page in force
-    AspectMatrix* Matrix = nullptr;       // filled by every drawing
-    // Makes the aspect page of the chart kind (true: a double chart) the current one when it is
-    // not (settings window).
-    std::function<void(bool doubleChart)> SelectAspectPage;
-    // Computes the second chart of a double chart (PlanetLonBck and its twins).
-    std::function<bool()> ComputeSecondChart;
+    // The chart as the recompute pass left it: the drawing reads its aspect matrix.
+    const ChartSnapshot* Snapshot = nullptr;
     const StarCatalogue* Stars = nullptr;
     const DeepCatalogue* Deep = nullptr;
     // The body file's name of record n (the extra bodies are records point + 57).
@@ -183,9 +180,14 @@ KartSwitches ComputeKartSwitches(const KartOptions& o, bool doubleChart);
 // settings' degree.
 double KartStartLongitude(const AstroDat& s, const KartOptions& o);
 
-// The aspect matrix of the drawn chart(s) with the options' kinds and aspecting mode.
-void CalcKartAspects(AstroDat& s, const KartOptions& o, const KartChartState& c, bool horizontal,
-                     const AspDefTable& t, AspectMatrix& m);
+// Readies the chart for its snapshot as the wheel and the printed page read it, before the
+// recompute pass takes the snapshot: makes the aspect page of the chart kind the current one
+// when the options ask (`selectPage`, true: a double chart), and computes the second chart of
+// a double chart not seen from the Sun (`computeSecond`). Nothing before the start-up has
+// finished. Gives the options' aspect kinds, aspecting mode and frame for the matrices.
+SnapshotRules ReadyKartSnapshot(const KartOptions& o, const KartChartState& c,
+                                const std::function<void(bool doubleChart)>& selectPage,
+                                const std::function<bool()>& computeSecond);
 
 // Which pairs (i, j) get an aspect chord, by the masks, the point and house flags of the two
 // rings, the rows shown and the aspect kinds; f gets each pair with its aspect number, once.

@@ -1,5 +1,8 @@
 #include "chart/KartForm.h"
 
+#include "chart/ChartWindows.h"
+#include "chart/DataForm.h"
+
 #include "chart/HistoryFile.h"
 #include "core/Files.h"
 #include "core/Formats.h"
@@ -652,8 +655,7 @@ void TKartForm::ApplyModeLocks() {
     RightDir->setEnabled(!horiz);
     // a double chart is never heliocentric
     HelioBox->setEnabled(!horiz && !p_.Flags.DoubleChart);
-    auto* data = Screen().FindForm("DataForm");
-    if (auto* two = data ? data->Find<TRadioButton>("TwoButton") : nullptr) two->setEnabled(!helio);
+    if (TDataForm* data = DataFormOf()) data->TwoButton->setEnabled(!helio);
 }
 
 void TKartForm::ModeSwitched() {

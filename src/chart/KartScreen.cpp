@@ -32,26 +32,58 @@ KartScreen KartScreenOf(const shell::Program& p) {
     return scr;
 }
 
-KartInputs GatherKartInputs(shell::Program& p) {
-    KartInputs in;
-    TKartForm* kart = KartFormOf();
-    if (kart) {
-        in.Options = kart->Options();
-    } else {
-        in.Options.Existing = in.Options.Aspecting = DefaultPointFlags(true);
-        in.Options.Existing2 = in.Options.Aspecting2 = DefaultPointFlags(true);
-        in.Options.Elements = DefaultPointFlags(false);
-        in.Options.DomShow = in.Options.DomAspecting = DefaultHouseFlags();
-        in.Options.Status = DecodeStatusMemo(DefaultStatusMemo());
-    }
+namespace {
+
+// The settings window's options, or its defaults while it is not there.
+KartOptions KartOptionsOf(const TKartForm* kart) {
+    if (kart) return kart->Options();
+    KartOptions o;
+    o.Existing = o.Aspecting = DefaultPointFlags(true);
+    o.Existing2 = o.Aspecting2 = DefaultPointFlags(true);
+    o.Elements = DefaultPointFlags(false);
+    o.DomShow = o.DomAspecting = DefaultHouseFlags();
+    o.Status = DecodeStatusMemo(DefaultStatusMemo());
+    return o;
+}
+
+// The chart kind and frame the drawing and the snapshot read of the shell.
+void ReadChartKind(const shell::Program& p, KartChartState& c) {
     const shell::ShellFlags& f = p.Flags;
-    KartChartState& c = in.Chart;
     c.Ready = f.Ready;
     c.DoubleChart = f.DoubleChart;
     c.HoraryChart = f.HoraryChart;
     c.HelioMode = f.HelioMode;
     c.RealTimeMode = f.RealTimeMode;
     c.ExterrBody = f.ExterrBody;
+}
+
+// Before the pass takes the snapshot: the aspect page of the chart kind and the second chart.
+SnapshotRules ReadySnapshot(shell::Program& p) {
+    TKartForm* kart = KartFormOf();
+    const KartOptions o = KartOptionsOf(kart);
+    KartChartState c;
+    ReadChartKind(p, c);
+    const DirectionOptions dir{o.KoeffCheckBox, kart ? kart->KoeffEdit->Text() : std::string("1.0"),
+                               o.HorizontalBox, nullptr};
+    return ReadyKartSnapshot(
+        o, c,
+        [](bool doubleChart) {
+            if (TKartForm* k = KartFormOf()) k->SelectAspectPageByKind(doubleChart);
+        },
+        [&p, &dir] {
+            CurrentChart engine(p.s, p.ChartOpt, p.GeneralOpt);
+            return DirectionsReport(p.s, engine, dir);
+        });
+}
+
+} // namespace
+
+KartInputs GatherKartInputs(shell::Program& p) {
+    KartInputs in;
+    TKartForm* kart = KartFormOf();
+    in.Options = KartOptionsOf(kart);
+    KartChartState& c = in.Chart;
+    ReadChartKind(p, c);
     c.HorParallax = p.GeneralOpt.HorParallax;
     if (const WheelMouse* mouse = p.Find<WheelMouse>()) {
         c.DraggedBody = mouse->DragTimeBody;
@@ -68,17 +100,7 @@ KartInputs GatherKartInputs(shell::Program& p) {
 
     KartServices& sv = in.Services;
     sv.Aspects = &p.AspTable;
-    sv.Matrix = &p.Aspects;
-    sv.SelectAspectPage = [](bool doubleChart) {
-        if (TKartForm* kart = KartFormOf()) kart->SelectAspectPageByKind(doubleChart);
-    };
-    const DirectionOptions dir{in.Options.KoeffCheckBox,
-                               kart ? kart->KoeffEdit->Text() : std::string("1.0"),
-                               in.Options.HorizontalBox, nullptr};
-    sv.ComputeSecondChart = [&p, dir] {
-        CurrentChart engine(p.s, p.ChartOpt, p.GeneralOpt);
-        return DirectionsReport(p.s, engine, dir);
-    };
+    sv.Snapshot = &p.Snapshot;
     if (const Catalogues* cat = p.Find<Catalogues>()) {
         // The table names the bright object nearest each point: the places must be those of
         // the chart's moment (fifty years move them by 0.7 degrees).
@@ -145,7 +167,11 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
     };
     screen.Spots = [wheel] { return wheel->KartSpots; };
     // The wheel is drawn once after the first chart, whatever screen the start-up ends on.
-    svc.AddStartStep(shell::StartStage::FirstChart, "DrawKart", draw);
+    svc.ReadySnapshot = [&p] { return ReadySnapshot(p); };
+    svc.AddStartStep(shell::StartStage::FirstChart, "DrawKart", [&p, draw] {
+        p.TakeSnapshot();
+        draw();
+    });
     const auto clearOffsets = [wheel] { wheel->ClearLabelOffsets(); };
     svc.ClearLabelOffsets = clearOffsets;
     if (TKartForm* kart = KartFormOf()) kart->OnClearLabelOffsets = clearOffsets;

@@ -147,7 +147,6 @@ private:
     std::array<uint8_t, 27> pointRow_{};
     std::array<uint8_t, 27> rowPoint_{};
     int rowCount_ = 1;
-    AspectMatrix matrix_;
     TKart wheel_;
 };
 
@@ -222,10 +221,7 @@ void PagePainter::SetUp() {
     sw_ = ComputeKartSwitches(o_, c_.DoubleChart);
     counterClock_ = !o_.Clockwise;
     secondReady_ = false;
-    if (!c_.HelioMode && c_.DoubleChart) {
-        secondReady_ = true;
-        if (sv_.ComputeSecondChart) sv_.ComputeSecondChart();
-    }
+    if (!c_.HelioMode && c_.DoubleChart) secondReady_ = true;
     // Listed after the second chart, which may leave Pluto without a place.
     const ListedPoints listed =
         ListChartPoints(s_, c_.HelioMode, horizontal_, c_.HoraryChart, o_.SeptenerBox);
@@ -234,7 +230,6 @@ void PagePainter::SetUp() {
     pointRow_ = listed.PointRow;
     rowPoint_ = listed.RowPoint;
     rowCount_ = listed.Count + 1;
-    if (sv_.Aspects) CalcKartAspects(s_, o_, c_, horizontal_, *sv_.Aspects, matrix_);
     startAngle_ = KartStartLongitude(s_, o_);
 
     wheel_.Inner.ExistingFlags = o_.Existing;
@@ -408,7 +403,7 @@ void PagePainter::BodyLabel(const TRing& ring, int i, double lon, double speed, 
 }
 
 void PagePainter::Aspects() {
-    if (!sv_.Aspects) return;
+    if (!sv_.Aspects || !sv_.Snapshot) return;
     const AspDefTable& t = *sv_.Aspects;
     AspectPairRange r;
     r.FirstPln = firstPln_;
@@ -419,14 +414,15 @@ void PagePainter::Aspects() {
     r.PointRow = &pointRow_;
     r.Inner = &wheel_.Inner;
     r.Outer = &wheel_.Outer;
-    ForEachShownAspect(o_, c_, t, matrix_, r, [&](int i, int j, int n) {
+    ForEachShownAspect(o_, c_, t, sv_.Snapshot->Aspects, r, [&](int i, int j, int n) {
         cv_.SetPenColor(static_cast<Colour>(t.Asp[n].AspColorLight));
         AspectLine(n, i, j);
     });
 }
 
 void PagePainter::AspectLine(int n, int i, int j) {
-    const AspectChord ch = KartAspectChord(s_, o_, c_, sv_.Aspects->Asp[n], matrix_, i, j,
+    const AspectMatrix& m = sv_.Snapshot->Aspects;
+    const AspectChord ch = KartAspectChord(s_, o_, c_, sv_.Aspects->Asp[n], m, i, j,
                                            [this](double lon) { return Angle(lon); });
     if (!ch.Shown) return;
     cv_.SetPenWidth(ch.Thick ? 2 : 1);

@@ -579,8 +579,9 @@ void WheelMouse::ChartMenuPopup() {
     }
     const char mode = dbl ? o.AspectingMode : 'I';
     // Longitudes of the row and the column point: across the charts the row is inner.
-    const PointArray& rowLon = mode == 'O' ? s.PlanetLonBck : s.PlanetLon;
-    const PointArray& colLon = mode == 'I' ? s.PlanetLon : s.PlanetLonBck;
+    const ChartSnapshot& snap = p_.Snapshot;
+    const PointArray& rowLon = mode == 'O' ? snap.Second.Lon : snap.First.Lon;
+    const PointArray& colLon = mode == 'I' ? snap.First.Lon : snap.Second.Lon;
     const TRing& partnerRing = mode == 'I' ? w_->KartWheel.Inner : w_->KartWheel.Outer;
     int found = 0;
     for (int j = 1; j <= 38 && found < 9; ++j) {
@@ -594,14 +595,14 @@ void WheelMouse::ChartMenuPopup() {
         if ((i == 11 && j == 12) || (i == 12 && j == 11)) continue;
         const int row = inner ? i : j, col = inner ? j : i;
         if (mode == 'I' && row == col) continue;
-        const int asp = p_.Aspects.AspMatrix[row][col];
+        const int asp = snap.Aspects.AspMatrix[row][col];
         if (asp < 1 || asp > p_.AspTable.AspCount) continue;
         ++found;
         const AspDef& def = p_.AspTable.Asp[asp];
         AspCodes[found] = IntToStrZ(row, 2) + IntToStrZ(asp, 2) + IntToStrZ(col, 2);
         double x = std::fabs(ShortTurn(rowLon[row] - colLon[col]));
         if (o.OrbBox) x = std::fabs(ShortTurn(def.AspAngle - x));
-        const bool applying = p_.Aspects.AspApplying[row][col] != 0;
+        const bool applying = snap.Aspects.AspApplying[row][col] != 0;
         std::string aspName = def.AspName.substr(0, 16);
         aspName = AspectDisplayName(s, Trim(aspName));
         const std::string caption = aspName + " " + name(row) + "-" + name(col) + "  " +

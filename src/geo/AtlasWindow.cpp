@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "geo/AtlasPlace.h"
 #include "geo/AtlasText.h"
+#include "geo/QorLoc.h"
 #include "geo/ZoneWindow.h"
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
@@ -203,18 +204,13 @@ void TCities::GetBtnClick() {
     } else {
         place = TakeAtlasPlace(p_.s, a_, row, BirthDataMoment(p_), &regions_);
     }
-    const bool home = target == "QorLoc";
-    const std::pair<const char*, const char*> fields[] = {{"astCity", "CityEdit"},
-                                                          {"astCountry", "CountryEdit"},
-                                                          {"astLat", "LatEdit"},
-                                                          {"astLong", "LongEdit"},
-                                                          {"astdT", "dTEdit"}};
-    const std::string* values[] = {&place.city, &place.country, &place.lat, &place.lon, &place.dT};
-    for (int i = 0; i < 5; ++i) {
-        // A zone that could not be found (already reported) leaves the field as it was.
-        if (values[i]->empty() && i == 4) continue;
-        p_.Commands.RunUICommand(target + "," + (home ? fields[i].first : fields[i].second),
-                                 *values[i]);
+    // A zone that could not be found (already reported) leaves the field as it was.
+    const shell::PlaceTexts texts{place.city, place.country, place.lat, place.lon, place.dT};
+    if (target == "QorLoc") {
+        if (auto* home = dynamic_cast<TQorLoc*>(Screen().FindForm("QorLoc")))
+            home->TakePlace(texts);
+    } else if (p_.Svc.TakeBirthPlace) {
+        p_.Svc.TakeBirthPlace(texts);
     }
     Close();
 }

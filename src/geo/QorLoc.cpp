@@ -121,6 +121,15 @@ FieldShape TQorLoc::ShapeOf(const TEdit* e) const {
     return FieldShape::Zone;
 }
 
+void TQorLoc::TakePlace(const shell::PlaceTexts& place) {
+    if (!isVisible()) return;
+    astCity->SetText(place.City);
+    astCountry->SetText(place.Country);
+    astLat->SetText(place.Lat);
+    astLong->SetText(place.Long);
+    if (!place.Zone.empty()) astdT->SetText(place.Zone);
+}
+
 void TQorLoc::PlaceCaret(TEdit* e) {
     caret_ = 1;
     e->setCursorPosition(0);

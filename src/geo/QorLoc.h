@@ -20,6 +20,8 @@ public:
 
     ui::TLabel *Label1, *Label2, *Label3, *Label4, *Label5;
     ui::TEdit *astCity, *astCountry, *astLat, *astLong, *astdT;
+    // A place chosen in the atlas into the own place's fields; an empty zone leaves its field.
+    void TakePlace(const shell::PlaceTexts& place);
     ui::TGroupBox* GroupBox1;
     ui::TLabel *Label6, *Label7, *Label8, *Label9; // captions of the computer's values
     ui::TLabel *Label10, *Label13;                 // local time, UTC

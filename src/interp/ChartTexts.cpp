@@ -39,13 +39,7 @@ ReportChart CurrentReportChart(shell::Program& p) {
     ReportChart c;
     c.page = &p.AspTable;
     // The first chart with itself, whatever pairs a double chart's wheel shows.
-    AspectOptions opt = p.AspectOpt;
-    opt.AspectingMode = 'I';
-    const AspectCharts charts = AspectChartsOf(s, false, p.Flags.ExterrBody, p.ChartOpt.HelioBox,
-                                               p.ChartOpt.HorizontalBox);
-    AspectMatrix m;
-    CalcAspects(p.AspTable, opt, charts, m);
-    c.aspects = m.AspMatrix;
+    c.aspects = p.Snapshot.Inner.AspMatrix;
     c.keyOf = TextKeys(s);
     c.shown = p.Own<shell::NatalSettings>()->Shown;
     c.rules = p.Svc.SignRuledBy;

@@ -21,17 +21,6 @@ std::string BackLine(shell::Program& p) {
     return PairChartLine(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, zone, city);
 }
 
-AspectMatrix PairMatrixOf(shell::Program& p, char mode) {
-    AstroDat& s = p.s;
-    AspectOptions opt = p.AspectOpt;
-    opt.AspectingMode = mode;
-    const AspectCharts charts = AspectChartsOf(s, true, p.Flags.ExterrBody, p.ChartOpt.HelioBox,
-                                               p.ChartOpt.HorizontalBox);
-    AspectMatrix m;
-    CalcAspects(p.AspTable, opt, charts, m);
-    return m;
-}
-
 // Runs a report of the pair.
 void RunPair(shell::Program& p, TInterp& w, const std::function<void(PairReports&)>& body) {
     ReportWriter& wr = w.Writer();
@@ -55,8 +44,8 @@ void Refuse(shell::Program& p, TInterp& w, const std::string& text) {
 PairChart CurrentPairChart(shell::Program& p) {
     PairChart c;
     c.radix = CurrentReportChart(p);
-    c.cross = PairMatrixOf(p, 'X').AspMatrix;
-    c.outer = PairMatrixOf(p, 'O').AspMatrix;
+    c.cross = p.Snapshot.Cross.AspMatrix;
+    c.outer = p.Snapshot.Outer.AspMatrix;
     const AstroDat& s = p.s;
     c.mainLine = PairChartLine(s.ChartYear, s.ChartMonth, s.ChartDay, s.ChartHour, s.ChartMinute,
                                s.ChartSecond, Trim(DataField(p, "dTEdit", kRecZone)),

@@ -16,4 +16,10 @@ void ApplyBirthData(Program& p, const BirthApply& a) {
     if (p.Tech) p.Tech->RefreshAll();
 }
 
+void ApplyBackBirthData(Program& p, const BirthData& back) {
+    SetBackBirthData(p.s, back);
+    if (p.Svc.BackBirthDataApplied) p.Svc.BackBirthDataApplied();
+    if (p.Tech) p.Tech->RefreshAll();
+}
+
 } // namespace qor::shell

@@ -1,8 +1,8 @@
 // The one way birth data becomes the chart: the birth-data window's OK, the command link's
 // "SetData", the chart history, the chart base's quick view and real time all call
-// ApplyBirthData with a checked value (core/BirthData.h). Nothing here reads a window: the
-// birth-data window, where there is one, shows what was applied through
-// Services::BirthDataApplied.
+// ApplyBirthData (real time in a double chart its twin ApplyBackBirthData) with a checked value
+// (core/BirthData.h). Nothing here reads a window: the birth-data window, where there is one, shows
+// what was applied through Services::BirthDataApplied.
 #pragma once
 
 #include "core/BirthData.h"
@@ -24,5 +24,10 @@ struct BirthApply {
 // copies; the natal-chart settings follow the chart kind and the birth-data window shows the
 // data (Services::BirthDataApplied); then one recompute.
 void ApplyBirthData(Program& p, const BirthApply& a);
+
+// The second chart's twin: the data becomes the background record alone (DatRec2; its applied
+// copy stays what the user last applied); the first chart stays; the birth-data window shows
+// it when it shows the background set (Services::BackBirthDataApplied); then one recompute.
+void ApplyBackBirthData(Program& p, const BirthData& back);
 
 } // namespace qor::shell

@@ -574,8 +574,8 @@ void CommLink::MsgExecute() {
 }
 
 std::string CommLink::MsgGetLong(bool background) const {
-    const AstroDat& s = p_.s;
-    const PointArray& lon = background ? s.PlanetLonBck : s.PlanetLon;
+    // The second chart as the last recompute pass computed it, not as some window last drew it.
+    const PointArray& lon = background ? p_.Snapshot.Second.Lon : p_.s.PlanetLon;
     const auto [firstPoint, lastPoint] =
         p_.Svc.KartPointRange ? p_.Svc.KartPointRange() : std::pair{1, 10};
     auto deg = [&](int i) { return FloatToStrWD(9, 4, lon[i] / 0.017453292519943295); };

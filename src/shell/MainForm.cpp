@@ -16,6 +16,7 @@
 #include "shell/ScreenSaver.h"
 #include "shell/SessionEnd.h"
 #include "shell/Settings.h"
+#include "shell/SettingsDialogs.h"
 #include "shell/ShellWindows.h"
 #include "shell/Sound.h"
 #include "shell/StartFailure.h"
@@ -640,8 +641,7 @@ void TForm1::StepSound(StartRun&) {
         return;
     }
     p_.Own<GeneralSettings>().Set(&GeneralValues::Sound, false);
-    if (TForm* g = Screen().FindForm("GenSet"))
-        if (auto* box = g->Find<TCheckBox>("SoundCheckBox")) box->setEnabled(false);
+    if (auto* g = dynamic_cast<TGenSet*>(Screen().FindForm("GenSet"))) g->SoundUnavailable();
     StartStep(exists ? "Player Error" : "No file " + wav);
 }
 

@@ -189,7 +189,7 @@ void TForm1::SwitchScreen(char mode) {
         const ScreenHandler* wheel = p_.Svc.ScreenOf('W');
         clear(wheel && wheel->Background ? wheel->Background() : 0xFFFFFF);
         Delay(s, 100);
-        p_.CalcCurrentAspects();
+        p_.TakeSnapshot();
         f.ScreenMode = 'W';
         RedrawNatal();
         break;

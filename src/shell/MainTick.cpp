@@ -180,31 +180,19 @@ void TForm1::RealTimerTimer() {
     // The computer's moment, in the zone of the chart it sets.
     const long long now = UtcSecondsNow();
     const bool doubleChart = p_.Own<ChartKindSettings>()->Double;
-    auto setMoment = [&s](const std::string& date, const std::string& time) {
-        const auto d = ParseMomentDate(date);
-        const auto t = ParseMomentTime(time);
-        if (!d || !t) return;
-        s.ChartDay = d->Day;
-        s.ChartMonth = d->Month;
-        s.ChartYear = d->Year;
-        s.ChartHour = t->Hour;
-        s.ChartMinute = t->Minute;
-        s.ChartSecond = t->Second;
-    };
+    // A double chart: real time moves the outer (background) chart, in its own zone. Else the
+    // applied chart at the computer's moment. The birth-data window shows it.
+    DatRec rec = doubleChart ? s.DatRec2 : s.DatRec1Applied;
+    int zone = s.ChartZone;
     if (doubleChart) {
-        // Real time moves the outer (background) chart.
-        SwapCharts(s);
-        const auto [date, time] = RealTimeTexts(now, s.ChartZone);
-        setMoment(date, time);
-        s.DatRec1[kRecDate] = date;
-        s.DatRec1[kRecTime] = time;
-        SwapCharts(s);
-        if (p_.Tech) p_.Tech->RefreshAll();
-        return;
+        const BirthDataParse back = ParseBirthData(s, rec);
+        if (!back) {
+            SetStatus(s, back.Problem);
+            return;
+        }
+        zone = back.Data->Moment.ZoneMinutes;
     }
-    // The applied chart at the computer's moment; the birth-data window shows it.
-    const auto [date, time] = RealTimeTexts(now, s.ChartZone);
-    DatRec rec = s.DatRec1Applied;
+    const auto [date, time] = RealTimeTexts(now, zone);
     rec[kRecDate] = date;
     rec[kRecTime] = time;
     const BirthDataParse data = ParseBirthData(s, rec);
@@ -212,7 +200,10 @@ void TForm1::RealTimerTimer() {
         SetStatus(s, data.Problem);
         return;
     }
-    ApplyBirthData(p_, BirthApply{*data.Data});
+    if (doubleChart)
+        ApplyBackBirthData(p_, *data.Data);
+    else
+        ApplyBirthData(p_, BirthApply{*data.Data});
 }
 
 void TForm1::PaintTimerTimer() {

@@ -113,11 +113,11 @@ void Program::RunStartSteps(StartStage stage) {
     }
 }
 
-void Program::CalcCurrentAspects() {
-    // A double chart compares with its second chart as the wheel last computed it.
-    const AspectCharts charts = AspectChartsOf(s, Flags.DoubleChart, Flags.ExterrBody,
-                                               ChartOpt.HelioBox, ChartOpt.HorizontalBox);
-    CalcAspects(AspTable, AspectOpt, charts, Aspects);
+void Program::TakeSnapshot() {
+    SnapshotRules rules{AspectOpt, ChartOpt.HorizontalBox, false};
+    if (Svc.ReadySnapshot) rules = Svc.ReadySnapshot();
+    TakeChartSnapshot(Snapshot, s, AspTable, rules, Flags.DoubleChart, Flags.ExterrBody,
+                      Flags.HelioMode);
 }
 
 // The settings windows keep their options in their controls; each window's reader copies them.

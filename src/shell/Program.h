@@ -12,6 +12,7 @@
 #include "core/AstroDat.h"
 #include "core/Chart.h"
 #include "core/ChartEngine.h"
+#include "core/ChartSnapshot.h"
 #include "shell/ShellHooks.h"
 #include "ui/EnglishTexts.h"
 #include "ui/Keys.h"
@@ -120,6 +121,11 @@ struct ViewOptions {
     bool ProductTitle = false; // the title shows the product, not the chart's data
 };
 
+// A place in the texts of the place fields: city, country, latitude, longitude, zone.
+struct PlaceTexts {
+    std::string City, Country, Lat, Long, Zone;
+};
+
 // The keyed registries and the few named slots through which the subsystems above the shell
 // plug in. Everything is optional: an empty entry is skipped.
 struct Services {
@@ -174,6 +180,9 @@ struct Services {
     // natal-chart settings follow the chart kind; with `show` the birth-data window, where
     // there is one, shows the applied data set it edits.
     std::function<void(bool show)> BirthDataApplied;
+    // The background data set was applied alone (real time in a double chart): the birth-data
+    // window shows it when it shows the background set.
+    Action BackBirthDataApplied;
     // The chart history (chart): runs the entry of row `row` (1 = the newest) again; with
     // keepBackground the second data set stays unless the entry is a synastry. False when
     // nothing ran.
@@ -190,6 +199,10 @@ struct Services {
     // computation); the chart points it shows (first, last), 1..10 without it.
     Action ClearLabelOffsets;
     std::function<std::pair<int, int>()> KartPointRange;
+    // Before the snapshot (chart): makes the aspect page of the chart kind the current one when
+    // the settings ask, computes the second chart of a double chart, and gives the options the
+    // matrices are built with.
+    std::function<SnapshotRules()> ReadySnapshot;
     // The natal chart's printed page (chart) on a printer's page, a PDF file or an image: the
     // main window's "print the natal chart"; false when the page could not be drawn.
     std::function<bool(QPaintDevice&)> PrintPage;
@@ -210,6 +223,9 @@ struct Services {
     // "take the data" is on: the main window's coordinate panel, and the hovered city's
     // "name, region" (empty off a city).
     std::function<void(const std::string&)> TakeGeoMapPlace;
+    // A place chosen in the atlas (geo) for the birth-data window (chart) it edits: the five
+    // fields' texts; an empty zone leaves the zone field as it is.
+    std::function<void(const PlaceTexts&)> TakeBirthPlace;
     // The natal-chart settings' table of dignities (chart): whether body 1..16 rules sign
     // 1..12 (a sign may have two rulers).
     std::function<bool(int sign, int body)> SignRuledBy;
@@ -284,7 +300,8 @@ public:
     ViewOptions View;
     AspDefTable AspTable;
     std::vector<std::string> AspectLines;
-    AspectMatrix Aspects;
+    // The chart as the last recompute pass left it (TakeSnapshot).
+    ChartSnapshot Snapshot;
 
     // The chart computation of the calculator window (it reads the obliquity of the last
     // time step).
@@ -319,8 +336,11 @@ public:
     // screens switch (ScreenMode ' '). The one way a screen is redrawn.
     void DrawScreen(char mode);
 
-    // The aspect matrix of the current chart (into Aspects).
-    void CalcCurrentAspects();
+    // Takes the chart's snapshot: the chart subsystem readies the aspect page and the second
+    // chart (Services::ReadySnapshot), then the matrices are built over copies of both charts.
+    // The recompute pass calls it before anything is drawn, and so does every change of an
+    // option that the matrices or the second chart read.
+    void TakeSnapshot();
 
     // Runs the settings windows' option readers (Services::OptionReaders).
     void ReadOptions();

@@ -21,6 +21,8 @@ bool TTech::FormExists(const std::string& name) const {
 }
 
 void TTech::RedrawIfNatal() {
+    // An option of the matrices or of the second chart may have changed.
+    p_.TakeSnapshot();
     if (p_.Flags.ScreenMode == 'W') p_.DrawScreen('W');
 }
 
@@ -91,9 +93,8 @@ void TTech::RefreshPass() {
     if ((f.StarsRecalc || p_.Own<GeneralSettings>()->Precession == 2) && svc.ComputeStarPositions)
         svc.ComputeStarPositions();
 
-    if (f.ScreenMode != 'W' && FormExists("AspTabl")) {
-        p_.CalcCurrentAspects();
-    }
+    // The second chart and the aspect matrices, for every reader, before anything is drawn.
+    p_.TakeSnapshot();
 
     if (screen && screen->Recomputed) screen->Recomputed();
     if (f.ScreenMode == 'W' && f.DinamicRun) ReplayWheelHover();

@@ -60,6 +60,8 @@ public:
     // Sets the hint of BckRealStartBox (message 149); the shell calls it once the message
     // texts can be read.
     void SetHints();
+    // No sound can be played (no player or no sound file): the sound switch is locked.
+    void SoundUnavailable() { SoundCheckBox->setEnabled(false); }
 
 private:
     void TabControlChange();

@@ -285,6 +285,34 @@ TEST_F(CommandLinkTest, SetDataNeedsNoBirthDataWindowAndTheWindowShowsIt) {
     EXPECT_EQ(s.DatRec1Applied, s.DatRec1);
 }
 
+// The second chart of a double chart is computed by the recompute pass on every screen: off the
+// wheel "GetLongBck" answers the transit of the data just set, not whatever the wheel drew last.
+TEST_F(CommandLinkTest, GetLongBckAnswersTheSecondChartOfThisPassOnEveryScreen) {
+    AstroDat& s = program->s;
+    const std::string place = ";+03:00;55\xB0"
+                              "45'N; 37\xB0"
+                              "37'E;City;Country";
+    program->Flags.DoubleChart = true;
+    s.DynMethod = ' ';
+    const auto answer = [&](char screen, const std::string& transitDate) {
+        form1->SwitchScreen(screen);
+        Link().ExecMsgCommand("SetData;Radix;M;15.06.1990;14:30:00" + place + ";Transit;M;" +
+                              transitDate + ";12:00:00" + place);
+        fs::remove(dir / "msg" / "send.tmp");
+        Link().ExecMsgCommand("GetLongBck");
+        return Lines(dir / "msg" / "send.tmp");
+    };
+    const auto wheel2000 = answer('W', "01.01.2000");
+    const auto wheel2010 = answer('W', "01.01.2010");
+    ASSERT_GT(wheel2000.size(), 12u);
+    EXPECT_EQ(wheel2000[0], "PLongBck:");
+    EXPECT_NE(wheel2000, wheel2010);
+    for (const char screen : {'S', 'V'}) {
+        EXPECT_EQ(answer(screen, "01.01.2000"), wheel2000) << screen;
+        EXPECT_EQ(answer(screen, "01.01.2010"), wheel2010) << screen;
+    }
+}
+
 TEST_F(CommandLinkTest, ExecuteRefusedByTheBirthDataWindowSaysSo) {
     TForm* data = Screen().FindForm("DataForm");
     ASSERT_NE(data, nullptr);

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "app/Subsystems.h"
 #include "core/AstroMath.h"
+#include "core/BirthData.h"
 #include "core/ChartRecords.h"
 #include "core/Files.h"
 #include "core/Formats.h"
@@ -13,6 +14,7 @@
 #include "shell/ClipForm.h"
 #include "shell/CommLink.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/StartForms.h"
 #include "shell/Tech.h"
 #include "support/Controls.h"
@@ -470,6 +472,49 @@ TEST_F(MainWindowTest, RealTimeIsTheComputersMomentInTheChartsZone) {
     form1->GeoDragging = true;
     form1->RealTimerTimer();
     EXPECT_EQ(s.ChartYear, 1900);
+}
+
+// In a double chart real time moves the background data set alone, in its own zone, through
+// the same apply as every other data set: the first chart stays. A background set that does
+// not read is said on the status line, never in a box that would come back every second.
+TEST_F(MainWindowTest, RealTimeInADoubleChartMovesTheBackgroundSetInItsZone) {
+    AstroDat& s = program->s;
+    CommLink& link = *form1->Link;
+    link.ExecMsgCommand("SetData;Radix;M;15.06.1990;14:30:00;+03:00;55\xB0"
+                        "45'N; 37\xB0"
+                        "37'E;City;Country;Transit;M;01.01.2000;12:00:00;+10:00;33\xB0"
+                        "52'S;151\xB0"
+                        "12'E;Sydney;Australia");
+    program->Own<ChartKindSettings>().Set(&ChartKindValues::Double, true);
+    program->Flags.DoubleChart = true;
+    s.DynMethod = ' ';
+    const DatRec first = s.DatRec1;
+    const int year = s.ChartYear, hour = s.ChartHour, zone = s.ChartZone;
+    program->Flags.RealTimeMode = true;
+    form1->RealTimerTimer();
+    EXPECT_EQ(s.DatRec1, first);
+    EXPECT_EQ(s.ChartYear, year);
+    EXPECT_EQ(s.ChartHour, hour);
+    EXPECT_EQ(s.ChartZone, zone);
+    EXPECT_EQ(s.DatRec2[kRecCity], "Sydney");
+    const BirthDataParse back = ParseBirthData(s, s.DatRec2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back.Data->Moment.ZoneMinutes, 600);
+    const QDateTime expected = QDateTime::currentDateTimeUtc().addSecs(600 * 60);
+    const ChartMoment& m = back.Data->Moment;
+    const QDateTime got(QDate(m.Year, m.Month, m.Day), QTime(m.Hour, m.Minute, m.Second), Qt::UTC);
+    EXPECT_LE(std::llabs(got.secsTo(expected)), 2);
+    // the second chart of this moment is what the pass left for the readers
+    EXPECT_EQ(program->Snapshot.Second.Lon, s.PlanetLonBck);
+
+    s.DatRec2[kRecDate] = "31.02.2000";
+    const DatRec bad = s.DatRec2;
+    dialogs.asked.clear();
+    form1->RealTimerTimer();
+    EXPECT_EQ(s.DatRec2, bad);
+    EXPECT_EQ(s.DatRec1, first);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_FALSE(s.StatusText.empty());
 }
 
 TEST_F(MainWindowTest, GetLongAnswersTheChartOfTheCoreCalledDirectly) {

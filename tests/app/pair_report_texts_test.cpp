@@ -12,6 +12,7 @@
 #include "core/ChartRecords.h"
 #include "core/Text.h"
 #include "interp/Interp.h"
+#include "support/Snapshot.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,6 +121,7 @@ protected:
         s.DatRec2 = rec;
         s.DatRec1[kRecSex] = sex;
         s.DatRec2[kRecSex] = partnerSex;
+        test::SnapshotAsPlaced(*program);
     }
     std::vector<std::string> Run(const std::string& item) {
         if (item == "N6") {

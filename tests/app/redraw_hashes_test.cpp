@@ -175,7 +175,7 @@ TEST_F(RedrawHashes, NatalWheel) {
     ReadAspectTable(table, lines);
     PrepareAspectWindows(table);
     for (const bool dbl : {false, true}) {
-        AspectMatrix matrix;
+        ChartSnapshot snapshot;
         chart::KartOptions o;
         o.MinorCheck = true;
         o.StarsCheck = !dbl;
@@ -187,7 +187,7 @@ TEST_F(RedrawHashes, NatalWheel) {
         c.HouseSystemName = "Placidus";
         chart::KartServices sv;
         sv.Aspects = &table;
-        sv.Matrix = &matrix;
+        sv.Snapshot = &snapshot;
         sv.Stars = &stars;
         sv.Deep = &deep;
         sv.EquatorPoleLon = [this](int k) { return BodyEquatorPole(chart.s, k).lon; };
@@ -208,6 +208,9 @@ TEST_F(RedrawHashes, NatalWheel) {
             }
             screen.ScrWidth = b.Width() - 5;
             screen.ScrHeight = b.Height();
+            TakeChartSnapshot(snapshot, chart.s, table,
+                              chart::ReadyKartSnapshot(o, c, nullptr, nullptr), c.DoubleChart,
+                              c.ExterrBody, c.HelioMode);
             wheel.DrawKart(chart.s, o, c, sv, screen, b);
         });
         Check(dbl ? "wheel_double" : "wheel_single", hash);

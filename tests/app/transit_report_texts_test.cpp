@@ -10,6 +10,7 @@
 #include "interp/IntSet.h"
 #include "interp/Interp.h"
 #include "interp/TextBases.h"
+#include "support/Snapshot.h"
 
 #include <fstream>
 #include <iostream>
@@ -91,6 +92,7 @@ protected:
         s.DatRec2 = rec;
         program->Flags.DoubleChart = true;
         s.DynMethod = ' ';
+        test::SnapshotAsPlaced(*program);
         Screen().Ensure("IntSet");
         auto* set = dynamic_cast<interp::TIntSet*>(Screen().FindForm("IntSet"));
         EXPECT_NE(set, nullptr);

@@ -334,15 +334,16 @@ TEST_F(WheelMouseTest, ChartMenuCaptions) {
         const int row = std::stoi(code.substr(0, 2)), asp = std::stoi(code.substr(2, 2)),
                   col = std::stoi(code.substr(4, 2));
         EXPECT_EQ(row, 1);
-        EXPECT_EQ(program->Aspects.AspMatrix[row][col], asp);
+        EXPECT_EQ(program->Snapshot.Aspects.AspMatrix[row][col], asp);
         const std::string caption = a->Caption();
-        const bool applying = program->Aspects.AspApplying[row][col] != 0;
+        const bool applying = program->Snapshot.Aspects.AspApplying[row][col] != 0;
         EXPECT_TRUE(caption.ends_with(applying ? "<" : ">")) << caption;
         EXPECT_NE(caption.find(PointName(s, col, false)), std::string::npos) << caption;
     }
     int expected = 0;
     for (int j = 2; j <= 38; ++j)
-        if (program->Aspects.AspMatrix[1][j] != 0 && (j > 26 || m.Wheel().PointRow[j] != 0))
+        if (program->Snapshot.Aspects.AspMatrix[1][j] != 0 &&
+            (j > 26 || m.Wheel().PointRow[j] != 0))
             ++expected;
     EXPECT_EQ(shown, std::min(expected, 9));
     // the Moon has the lunar month; a cusp has no astronomical data and no motion per day

@@ -35,7 +35,8 @@ struct KartFixture {
     KartServices services;
     KartScreen screen;
     AspDefTable table;
-    AspectMatrix matrix;
+    ChartSnapshot snapshot;
+    std::function<bool()> computeSecond; // the second chart, as the hub computes it
     NatalWheel wheel;
 
     KartFixture() {
@@ -53,7 +54,7 @@ struct KartFixture {
         o.DomShow = o.DomAspecting = DefaultHouseFlags();
         o.Status = DecodeStatusMemo(DefaultStatusMemo());
         services.Aspects = &table;
-        services.Matrix = &matrix;
+        services.Snapshot = &snapshot;
         for (int i = 1; i <= 14; ++i) SetBody(i, kBodyDeg[i], 0.01);
         for (int h = 1; h <= 12; ++h)
             s.PlanetLon[26 + h] = NormAngle((kAscDeg + 30 * (h - 1)) * kDegToRad);
@@ -66,7 +67,16 @@ struct KartFixture {
         s.Bodies[i][kBodyLon] = s.PlanetLon[i];
         s.Bodies[i][kBodyMotion] = speed;
     }
-    void Draw() { wheel.DrawKart(s, o, chart, services, screen, bitmap); }
+    // What the recompute pass does before anything is drawn.
+    void TakeSnapshot() {
+        const SnapshotRules r = ReadyKartSnapshot(o, chart, nullptr, computeSecond);
+        TakeChartSnapshot(snapshot, s, table, r, chart.DoubleChart, chart.ExterrBody,
+                          chart.HelioMode);
+    }
+    void Draw() {
+        TakeSnapshot();
+        wheel.DrawKart(s, o, chart, services, screen, bitmap);
+    }
 
     // The spots by their code field (the fourth), or by text for spots without one.
     std::multimap<std::string, std::pair<int, int>> SpotsByCode() const {

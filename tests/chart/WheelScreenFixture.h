@@ -33,7 +33,11 @@ protected:
         wheel = RegisterKartScreen(*p);
         p->Flags.ScreenMode = 'W';
     }
-    void Draw() { p->Svc.Screens['W'].Draw(); }
+    // As the recompute pass: the snapshot, then the screen.
+    void Draw() {
+        p->TakeSnapshot();
+        p->Svc.Screens['W'].Draw();
+    }
     std::shared_ptr<NatalWheel> wheel;
 };
 

@@ -187,20 +187,22 @@ TEST_F(AspectPagesTest, NewAspectEntersTheMatrixAndTheWheel) {
 
     place(90); // 75° from the Sun at 15°
     p->Svc.Screens['W'].Draw();
-    EXPECT_EQ(p->Aspects.AspMatrix[1][13], 0);
+    EXPECT_EQ(p->Snapshot.Aspects.AspMatrix[1][13], 0);
     EXPECT_FALSE(spotted("011513"));
 
     ASSERT_TRUE(AddThroughDialog("75")); // a major aspect: the dialog starts from the conjunction
     ASSERT_EQ(p->AspTable.AspCount, 15);
     place(90);
+    p->TakeSnapshot();
     p->Svc.Screens['W'].Draw();
-    EXPECT_EQ(p->Aspects.AspMatrix[1][13], 15);
+    EXPECT_EQ(p->Snapshot.Aspects.AspMatrix[1][13], 15);
     EXPECT_TRUE(spotted("011513"));
 
     // 3° wide: at 79° apart the pair has no aspect again.
     place(94);
+    p->TakeSnapshot();
     p->Svc.Screens['W'].Draw();
-    EXPECT_EQ(p->Aspects.AspMatrix[1][13], 0);
+    EXPECT_EQ(p->Snapshot.Aspects.AspMatrix[1][13], 0);
 }
 
 TEST_F(AspectPagesTest, FirstFourteenRowsCannotBeDeleted) {

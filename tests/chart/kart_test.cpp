@@ -74,7 +74,7 @@ TEST(KartSpots, EveryObjectSitsWhereTheAngleRulePutsIt) {
     const int r = k.Inner.TickRadius - 1;
     for (int i = 1; i <= 14; ++i)
         for (int j = i + 1; j <= 14; ++j) {
-            const int a = f.matrix.AspMatrix[i][j];
+            const int a = f.snapshot.Aspects.AspMatrix[i][j];
             if (a < 1 || a > 20 || f.table.Asp[a].AspKind != 'M' || (i == 11 && j == 12)) continue;
             ++aspects;
             const std::string code = IntToStrZ(i, 2) + IntToStrZ(a, 2) + IntToStrZ(j, 2);
@@ -88,7 +88,7 @@ TEST(KartSpots, EveryObjectSitsWhereTheAngleRulePutsIt) {
     EXPECT_GT(aspects, 5);
     EXPECT_EQ(f.wheel.KartSpots.size(), 14u + 12u + 12u + aspects);
     // the exact Sun–Moon trine is in the matrix
-    EXPECT_EQ(f.matrix.AspMatrix[1][2], 10);
+    EXPECT_EQ(f.snapshot.Aspects.AspMatrix[1][2], 10);
 }
 
 TEST(KartSpots, SettingsBoxesAddAndRemoveExactlyTheirSpots) {
@@ -424,7 +424,7 @@ TEST(KartDrawing, DoubleChartDrawsTheOuterRingAndItsCusps) {
     f.s.PlanetLonBck = f.s.PlanetLon;
     for (int i = 1; i <= 38; ++i) f.s.PlanetLonBck[i] = NormAngle(f.s.PlanetLon[i] + 0.2);
     bool computed = false;
-    f.services.ComputeSecondChart = [&] {
+    f.computeSecond = [&] {
         computed = true;
         return true;
     };
@@ -627,12 +627,11 @@ TEST(KartDrawing, BodyWithoutAPositionLeavesTheOthersDrawn) {
     KartFixture f;
     f.o.AfetBox = true;
     f.SetBody(3, std::nan(""), std::nan(""));
-    CalcAspects(f.table, AspectOptions{}, {&f.s.PlanetLon, &f.s.PlanetSpeed}, f.matrix);
     f.Draw();
     const auto spots = f.SpotsByCode();
     EXPECT_EQ(spots.count("#17"), 1u);       // the Sun's exaltation mark
-    EXPECT_EQ(f.matrix.AspMatrix[1][2], 10); // the Sun–Moon trine stands
-    for (int j = 0; j <= 40; ++j) EXPECT_EQ(f.matrix.AspMatrix[3][j], 0);
+    EXPECT_EQ(f.snapshot.Aspects.AspMatrix[1][2], 10); // the Sun–Moon trine stands
+    for (int j = 0; j <= 40; ++j) EXPECT_EQ(f.snapshot.Aspects.AspMatrix[3][j], 0);
 }
 
 } // namespace

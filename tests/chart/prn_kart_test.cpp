@@ -38,7 +38,10 @@ struct PageFixture : KartFixture {
     PrintedPage rec;
     const GlyphFaceTable* face = &kQorGlyphFace;
     PageFixture() { EXPECT_TRUE(ui::RegisterGlyphFonts(s)); }
-    bool Print() { return PrintKart(s, o, chart, services, *face, page, &rec); }
+    bool Print() {
+        TakeSnapshot();
+        return PrintKart(s, o, chart, services, *face, page, &rec);
+    }
     Colour PagePixel(QPoint p) const {
         return ui::FromQColor(QColor::fromRgb(page.pixel(p.x(), p.y())));
     }
@@ -282,7 +285,7 @@ TEST(PrnKartPage, ChartKindsPrintTheirPointsCuspsAndRows) {
     for (const Case& c : cases) {
         PageFixture f;
         bool computed = false;
-        f.services.ComputeSecondChart = [&] {
+        f.computeSecond = [&] {
             computed = true;
             return true;
         };
@@ -319,10 +322,9 @@ TEST(PrnKartPage, TheScreensStateStaysAsItWas) {
     const auto spots = f.wheel.KartSpots;
     const auto rows = f.wheel.PointRow;
     const int rowCount = f.wheel.RowCount;
-    const AspectMatrix matrix = f.matrix;
     const int fromMask = f.wheel.AspFromMask, toMask = f.wheel.AspToMask;
     const Colour outer = f.wheel.KartOuterColor, paper = f.wheel.KartPaperColor;
-    // the page lists other points than the screen did and works on its own matrix
+    // the page lists other points than the screen did
     f.chart.HoraryChart = true;
     f.o.AccurBox = false;
     f.o.MinorCheck = true;
@@ -336,7 +338,6 @@ TEST(PrnKartPage, TheScreensStateStaysAsItWas) {
     EXPECT_EQ(f.wheel.AspToMask, toMask);
     EXPECT_EQ(f.wheel.KartOuterColor, outer);
     EXPECT_EQ(f.wheel.KartPaperColor, paper);
-    EXPECT_EQ(std::memcmp(&f.matrix, &matrix, sizeof matrix), 0);
 }
 
 TEST(PrnKartPage, AMissingChosenFaceIsToldAndTheProgramsOwnPrints) {

@@ -57,7 +57,7 @@ protected:
         CalcAstroTime(p->s, TimeOptionsFor(p->ChartOpt, p->GeneralOpt));
         ShowUTLabels(p->s);
         CalcChart(p->s, p->ChartOpt, p->GeneralOpt, 0);
-        p->CalcCurrentAspects();
+        p->TakeSnapshot();
     }
     TExctAsp* Exact() { return Screen().Ensure<TExctAsp>("ExctAsp"); }
     TAstroForm* Astro() {

@@ -309,7 +309,10 @@ TEST_F(AtlasWindowTest, TheEnglishCountryFilterShowsBareNamesAndATakeKeepsTheCou
     EXPECT_EQ(atlas->DrawGrid->Row(), 0);
     EXPECT_EQ(program->Own<qor::Atlas>().list.size(), india);
     Run("Cities,CityEdit", "kol");
+    const DatRec applied = program->s.DatRec1Applied;
     Run("Cities,GetBtn", "");
+    // The place goes into the fields being edited; the user applies them.
+    EXPECT_EQ(program->s.DatRec1Applied, applied);
     EXPECT_EQ(DataField("CityEdit"), o[0]);
     EXPECT_EQ(DataField("CountryEdit"), "India");
     EXPECT_EQ(o[1], "India");

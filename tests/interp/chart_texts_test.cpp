@@ -10,6 +10,7 @@
 #include "core/Text.h"
 #include "interp/ChartTexts.h"
 #include "shell/StarsAtChart.h"
+#include "support/Snapshot.h"
 
 #include <QGuiApplication>
 #include <QTextCursor>
@@ -32,6 +33,7 @@ protected:
         S().PlanetLon[1] = 100 * kDegToRad;
         S().PlanetLon[2] = 105 * kDegToRad;
         P().AspTable = test_support::MajorPage();
+        test::SnapshotAsPlaced(P());
     }
     void Base(const std::string& rel, const std::string& utf8) {
         dir.Write(rel, test::CrLf(Cp(utf8)));
@@ -76,6 +78,7 @@ TEST_F(ChartTextsTest, ChartMenuItemReportsThePointAndFollowsIt) {
     EXPECT_TRUE(P().Flags.ProgramIdle);
     // A recompute moves the Sun into Leo: the window follows it.
     S().PlanetLon[1] = 130 * kDegToRad;
+    test::SnapshotAsPlaced(P());
     P().Svc.RefreshWindow["Interp"](*interp);
     const auto moved = interp->Memo->Lines();
     ASSERT_EQ(moved.size(), 4u); // neither the house text nor the aspect any more

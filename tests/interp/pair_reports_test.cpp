@@ -12,6 +12,7 @@
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "interp/PairTexts.h"
+#include "support/Snapshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,7 @@ protected:
         S().ChartMonth = 3;
         S().ChartDay = 15;
         S().ChartHour = 15;
+        test::SnapshotAsPlaced(P());
     }
     // The aspect 1..5 of the page between two longitudes well inside its orb (4° of 6), 0 well
     // outside every orb (8° away), -1 in between.
@@ -213,6 +215,7 @@ TEST_F(PairReportsTest, ShippedTransitBasesTellEveryCrossAspect) {
             fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
             ReadAspectTable(P().AspTable, page);
             PrepareAspectWindows(P().AspTable);
+            test::SnapshotAsPlaced(P());
             for (const Theme& t : themes)
                 intSet->Switches[static_cast<std::size_t>(t.base)]->setChecked(true);
             Cmd("Interp,Ntrans", "");

@@ -218,25 +218,26 @@ TEST_F(TechTest, AHeliocentricChartClosesTheArabicParts) {
     EXPECT_TRUE(p->Flags.HelioMode);
 }
 
-TEST_F(TechTest, AspectMatrixOnlyOffTheWheelWithTheAspectTableOpen) {
+// Every screen's pass leaves the matrices for the readers, whichever windows are open: none
+// waits for the wheel to draw.
+TEST_F(TechTest, EveryPassTakesTheSnapshotWhateverTheScreen) {
     p->AspectLines = BuiltInAspectLines();
     ASSERT_TRUE(LoadAspectPage(p->s, "Натал"_cp, p->AspTable, p->AspectLines));
     auto any = [&] {
-        for (const auto& row : p->Aspects.AspMatrix)
+        for (const auto& row : p->Snapshot.Aspects.AspMatrix)
             for (uint8_t a : row)
                 if (a) return true;
         return false;
     };
-    p->Flags.ScreenMode = 'V';
-    tech->RefreshAll();
-    EXPECT_FALSE(any()); // no aspect table
-    OpenWindow("AspTabl");
-    p->Flags.ScreenMode = 'W';
-    tech->RefreshAll();
-    EXPECT_FALSE(any()); // the wheel computes its own
-    p->Flags.ScreenMode = 'V';
-    tech->RefreshAll();
-    EXPECT_TRUE(any());
+    for (const char screen : {'V', 'W', 'S'}) {
+        p->Snapshot = {};
+        p->Flags.ScreenMode = screen;
+        const uint64_t before = p->Snapshot.Pass;
+        tech->RefreshAll();
+        EXPECT_EQ(p->Snapshot.Pass, before + 1) << screen;
+        EXPECT_TRUE(any()) << screen;
+        EXPECT_EQ(p->Snapshot.First.Lon, p->s.PlanetLon) << screen;
+    }
 }
 
 TEST_F(TechTest, FontsAreReadFromTheirTextsAndGivenToTheWindows) {
