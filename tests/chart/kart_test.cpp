@@ -462,7 +462,6 @@ TEST(KartDrawing, CuspNumbersOfTheTwoChartsStandApart) {
         f.o.OutHsCheck = true;
         for (int i = 1; i <= 38; ++i)
             f.s.PlanetLonBck[i] = NormAngle(f.s.PlanetLon[i] + shift * kDegToRad);
-        f.services.ComputeSecondChart = [] { return true; };
         f.Draw();
         const auto spots = f.SpotsByCode();
         ui::Canvas& cv = f.bitmap.canvas(); // still in the font of the cusp numbers
