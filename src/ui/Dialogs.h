@@ -69,6 +69,8 @@ public:
     void SetLanguage(bool english) override;
 
 private:
+    bool ChooseFile(bool save, const std::string& caption, const std::string& filter,
+                    std::filesystem::path& file);
     bool english_ = true;
 };
 
@@ -125,6 +127,8 @@ public:
                   std::filesystem::path& file) override;
     bool ChooseFont(FontSpec& font) override;
     bool ChooseColor(uint32_t& color) override;
+    // Passed on: the gate does not change the dialogs' language.
+    void SetLanguage(bool english) override;
 
 private:
     std::function<Dialogs&()> target_;
