@@ -71,8 +71,7 @@ void RussianButtons(QWidget& dialog) {
 
 } // namespace
 
-void QtDialogs::SetLanguage(bool english) {
-    english_ = english;
+void UseToolkitLanguage(bool english) {
     static QTranslator* translator = nullptr; // one per process, replaced on a change
     if (translator) {
         QCoreApplication::removeTranslator(translator);
@@ -88,6 +87,10 @@ void QtDialogs::SetLanguage(bool english) {
     } else {
         delete t;
     }
+}
+
+void QtDialogs::SetLanguage(bool english) {
+    english_ = english;
 }
 
 MsgResult QtDialogs::Message(MsgKind kind, const std::string& text, MsgButtons buttons) {

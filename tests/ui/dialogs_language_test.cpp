@@ -64,6 +64,7 @@ protected:
 TEST_F(DialogsLanguageTest, EveryKindOfDialogShowsNoEnglishInRussianMode) {
     QtDialogs dialogs;
     dialogs.SetLanguage(false);
+    UseToolkitLanguage(false);
     std::string text = "Анна"_cp;
     std::filesystem::path file = "/tmp/chart.qbs";
     FontSpec font;
@@ -86,6 +87,7 @@ TEST_F(DialogsLanguageTest, EveryKindOfDialogShowsNoEnglishInRussianMode) {
         EXPECT_FALSE(seen.asksBeforeOverwrite) << kind;
     }
     dialogs.SetLanguage(true);
+    UseToolkitLanguage(true);
     // back in English the toolkit's own words are English again
     const SeenDialog english = Open([&] { dialogs.SaveFile("Save", filter, file); });
     EXPECT_TRUE(english.buttons.contains("&Save") || english.buttons.contains("Save"))
