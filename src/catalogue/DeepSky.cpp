@@ -249,7 +249,7 @@ std::string DeepColumnTitle(const AstroDat& s, int column) {
                                               {"Код", "Code"},
                                               {"Долгота", "Longitude"},
                                               {"Широта", "Latitude"},
-                                              {"Прямое|восхождение", "Right|Ascention"},
+                                              {"Прямое|восхождение", "Right|Ascension"},
                                               {"Склонение", "Declination"},
                                               {"Азимут", "Azimuth"},
                                               {"Высота", "Altitude"},
