@@ -146,6 +146,37 @@ void ComputeDeepHorizon(const AstroDat& s, DeepCatalogue& d) {
     }
 }
 
+namespace {
+
+// The comment in English: the catalogue names the kind of object in Russian at its start.
+std::string EnglishComment(const std::string& comment) {
+    static const std::pair<std::string, std::string> kinds[] = {
+        {Cp("Галактика"), "Galaxy"},
+        {Cp("Пара галактик"), "Galaxy pair"},
+        {Cp("Тройка галактик"), "Galaxy triplet"},
+        {Cp("Группа галактик"), "Galaxy group"},
+        {Cp("Рассеянное скопление"), "Open cluster"},
+        {Cp("Шаровое скопление"), "Globular cluster"},
+        {Cp("Скопление с туманностью"), "Cluster with nebula"},
+        {Cp("Планетарная туманность"), "Planetary nebula"},
+        {Cp("Область HII"), "HII region"},
+        {Cp("Туманность"), "Nebula"},
+        {Cp("Эмиссионная туманность"), "Emission nebula"},
+        {Cp("Отражательная туманность"), "Reflection nebula"},
+        {Cp("Остаток сверхновой"), "Supernova remnant"},
+        {Cp("Тёмная туманность"), "Dark nebula"},
+        {Cp("Звёздное облако"), "Star cloud"},
+        {Cp("Двойная звезда"), "Double star"},
+        {Cp("Звезда"), "Star"},
+        {Cp("Астеризм"), "Asterism"}};
+    const std::string kind = comment.substr(0, comment.find(','));
+    for (const auto& [rus, eng] : kinds)
+        if (kind == rus) return eng + comment.substr(kind.size());
+    return comment;
+}
+
+} // namespace
+
 std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column) {
     if (n < 1 || n > d.DeepCount) return {};
     const DeepRec& r = d.DeepObjs[n];
@@ -204,7 +235,7 @@ std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column) 
         text = FitTextRight(r.Constellation, 5);
         break;
     case 14:
-        text = r.Comment;
+        text = s.EnglishMode ? EnglishComment(r.Comment) : r.Comment;
         break;
     default:
         return {};
@@ -218,7 +249,7 @@ std::string DeepColumnTitle(const AstroDat& s, int column) {
                                               {"Код", "Code"},
                                               {"Долгота", "Longitude"},
                                               {"Широта", "Latitude"},
-                                              {"Прямое|восхождение", "Right|Ascention"},
+                                              {"Прямое|восхождение", "Right|Ascension"},
                                               {"Склонение", "Declination"},
                                               {"Азимут", "Azimuth"},
                                               {"Высота", "Altitude"},

@@ -25,7 +25,7 @@ constexpr double kKmPerAu = 149600000;
 constexpr double kTimeSecondToRad = 4.84813681109536e-06;
 
 const char* const kTitlesEnglish[kAstroColumns] = {
-    "",           "Longitude",  "Latitude ",  "R.Ascention", "Declination", "Hour angle",
+    "",           "Longitude",  "Latitude ",  "R.Ascension", "Declination", "Hour angle",
     "Altitude ",  "Azimuth  ",  "From Earth", "Angle Speed", "Max. Speed",  " Speed(%)",
     "Angle Diam.", "     i    ", "   eks   ",  "     A    ",  "     O    ",  "     P    ",
     "     l    ", "     b    ", "     r    ", "     X     ", "     Y     ", "     Z     ",

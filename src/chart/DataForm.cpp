@@ -189,7 +189,7 @@ bool TDataForm::MaskedExit(TEdit* e) {
         PlaceCaret(e);
         return true;
     }
-    SetStatus(p_.s, " Ошибка! "_cp);
+    SetStatus(p_.s, Lang(p_.s, " Ошибка! "_cp, " Error! "));
     PlayWav(p_.s, "Error.wav");
     RefocusEdit = e;
     if (isVisible()) e->setFocus();

@@ -1,6 +1,7 @@
 #include "core/AstroDat.h"
 
 #include "core/Formats.h"
+#include "core/Ordinals.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
@@ -46,8 +47,8 @@ std::string Pad10(const std::string& s) {
 const std::array<std::string, 21>& BodyNames(bool english) {
     static const std::array<std::string, 21> eng = [] {
         const char* n[] = {"Earth",   "Sun",    "Moon",   "Mercury",    "Venus",  "Mars",
-                           "Jupiter", "Saturn", "Uranus", "Neptune",    "Pluto",  "R.Node",
-                           "S.Node",  "Lilit",  "Selena", "Proserpine", "Chiron", "Skyship",
+                           "Jupiter", "Saturn", "Uranus", "Neptune",    "Pluto",  "North Node",
+                           "South Node", "Lilith",  "Selena", "Proserpine", "Chiron", "Skyship",
                            "",        "",       ""};
         std::array<std::string, 21> t;
         for (int i = 0; i < 21; ++i) t[i] = Pad10(n[i]);
@@ -184,22 +185,24 @@ std::string BodyName(const AstroDat& s, int n) {
     if (n == 20) return t[18];
     if (n == 23) return t[19];
     if (n == 26) return t[20];
-    return s.EnglishMode ? "cusp of " + RomanNumeral(n - 26) + " house"
-                         : Cp("куспид ") + RomanNumeral(n - 26) + Cp("-го дома");
+    if (!s.EnglishMode) return Cp("куспид ") + RomanNumeral(n - 26) + Cp("-го дома");
+    return n >= 27 && n <= 38 ? "cusp of the " + EnglishOrdinal(n - 26) + " house"
+                              : "cusp of  house";
 }
 
 std::string CuspTitle(const AstroDat& s, int n, bool longForm) {
     static const std::array<std::string, 4> shortAngles = {"Asc", "IC", "Dsc", "MC"};
     static const std::array<std::string, 4> longRus = {Cp("Асцендент"), Cp("Имум Цели"),
                                                        Cp("Десцендент"), Cp("Медиум Цели")};
-    static const std::array<std::string, 4> longEng = {"Ascendent", "Imum Coeli", "Descendent",
+    static const std::array<std::string, 4> longEng = {"Ascendant", "Imum Coeli", "Descendant",
                                                        "Medium Coeli"};
     if (n == 1 || n == 4 || n == 7 || n == 10) {
         const int k = (n - 1) / 3;
         return longForm ? Lang(s, longRus[k], longEng[k]) : shortAngles[k];
     }
     const std::string num = std::to_string(n);
-    return s.EnglishMode ? "Cusp of " + num + " house" : Cp("Куспид ") + num + Cp("-го дома");
+    return s.EnglishMode ? "Cusp of the " + EnglishOrdinal(n) + " house"
+                         : Cp("Куспид ") + num + Cp("-го дома");
 }
 
 std::string FillMsgText(std::string text, const std::string& argument) {

@@ -51,7 +51,7 @@ TCitySiz::TCitySiz(shell::Program& p, Atlas& atlas) : TForm("CitySiz"), p_(p), a
         b->OnClick = [this, b] { SetCod(TagOf(b)); };
         x += 34;
     }
-    Button10 = button("Button10", "OK", 0, {170, 82, 80, 28});
+    Button10 = button("Button10", "ОК"_cp, 0, {170, 82, 80, 28});
     Button10->OnClick = [this] { Button10Click(); };
     OnClose = [](CloseAction& a) { a = CloseAction::Free; };
 }

@@ -84,7 +84,7 @@ TQorLoc::TQorLoc(shell::Program& p) : TForm("QorLoc"), p_(p) {
     Button2 = Add<TButton>("Button2", {220, 354, 100, 28});
     Button2->SetCaption("Помощь"_cp);
     Button3 = Add<TButton>("Button3", {330, 354, 100, 28});
-    Button3->SetCaption("OK");
+    Button3->SetCaption("ОК"_cp);
     Timer1 = Add<TTimer>("Timer1");
     Timer1->SetInterval(1000);
     Timer1->SetEnabled(false);

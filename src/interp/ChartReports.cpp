@@ -1,5 +1,6 @@
 #include "interp/ChartReports.h"
 
+#include "core/Ordinals.h"
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
 #include "core/DegreeTexts.h"
@@ -173,7 +174,7 @@ void ChartReports::IntPlanetHouse(int p, int h) {
     if (!key) return;
     const std::string heading =
         w_.State().EnglishMode
-            ? "* " + Word(key) + " in " + RomanNumeral(h) + "-th House"
+            ? "* " + Word(key) + " in the " + EnglishOrdinal(h) + " house"
             : "* " + Word(key) + " в "_cp + RomanNumeral(h) + "-м доме"_cp;
     PointKeyReader(BaseId::House, "PlanetHouse", key, h,
                    [&](const Section&) { return heading; });

@@ -1,5 +1,6 @@
 #include "interp/DayTexts.h"
 
+#include "core/Ordinals.h"
 #include "core/Formats.h"
 #include "core/MoonSunDays.h"
 #include "core/Text.h"
@@ -38,7 +39,7 @@ bool SunYearLines(ReportWriter& w, const SunYear& y, bool verbose) {
         if (verbose) w.AddLine(Lang(s, "Равноденствие "_cp, "Equinox ") + p.equinox.text);
         const std::string begin =
             Lang(s, "Начало "_cp + std::to_string(p.totem) + "-го Солнечного Года "_cp,
-                 "Begin of  " + std::to_string(p.totem) + "-th Sun Year ");
+                 "Start of the " + EnglishOrdinal(p.totem) + " Sun Year ");
         if (!p.start.found) {
             w.AddLine(begin + Lang(s, "не найдено: Солнце не восходит"_cp,
                                    "not found: the Sun does not rise"));
@@ -62,7 +63,7 @@ bool SunDayLines(ReportWriter& w, const ChartOptions& opt, const GeneralOptions&
         return false;
     }
     w.AddLine(Lang(s, "Начало "_cp + std::to_string(d.number) + "-го Солнечного Дня "_cp,
-                   "Begin of " + std::to_string(d.number) + "-th Sun Day ") +
+                   "Start of the " + EnglishOrdinal(d.number) + " Sun Day ") +
               d.lastRise.text);
     return true;
 }
@@ -94,7 +95,8 @@ void MonthTotemText(ReportWriter& w, const ChartOptions& opt, const GeneralOptio
     w.AddLine(Rule(s, 142, kRuleTail18));
     SunDay d;
     if (!SunDayLines(w, opt, gen, d)) return;
-    w.AddLine(std::to_string(d.month) + Lang(s, "-й Солнечный Месяц"_cp, "-th Sun Month"));
+    w.AddLine(Lang(s, std::to_string(d.month) + "-й Солнечный Месяц"_cp,
+                   "The " + EnglishOrdinal(d.month) + " Sun Month"));
     NumberedSectionText(w, BaseId::TotemMes, d.month);
 }
 
@@ -105,7 +107,8 @@ void DayTotemText(ReportWriter& w, const ChartOptions& opt, const GeneralOptions
     if (!SunDayLines(w, opt, gen, d)) return;
     const std::string day = std::to_string(d.dayOfMonth), month = std::to_string(d.month);
     w.AddLine(Lang(s, day + "-й день "_cp + month + "-го Солнечного Месяца"_cp,
-                   day + "-th day of " + month + "-th Sun Month"));
+                   "The " + EnglishOrdinal(d.dayOfMonth) + " day of the " +
+                       EnglishOrdinal(d.month) + " Sun Month"));
     NumberedSectionText(w, BaseId::TotemDay, d.dayOfMonth);
 }
 
@@ -128,7 +131,8 @@ void MoonDayText(ReportWriter& w, const ChartOptions& opt, const GeneralOptions&
                                 "The day of the Moon cannot be counted: the Moon does not rise"));
         return;
     }
-    w.AddLine("    " + std::to_string(d.day) + Lang(s, "-й день Луны"_cp, "-th day of Moon"));
+    w.AddLine("    " + Lang(s, std::to_string(d.day) + "-й день Луны"_cp,
+                            "The " + EnglishOrdinal(d.day) + " day of the Moon"));
     NumberedSectionText(w, BaseId::Moon, d.day);
 }
 

@@ -73,7 +73,7 @@ TIntSet::TIntSet(shell::Program& p) : TForm("IntSet"), p_(p) {
     }
     const int bottom = std::max(top[0], top[1]);
     OKButton = Add<TButton>("OKButton", {2 * kColumnWidth + 24 - 100, bottom + 2, 92, 28});
-    OKButton->SetCaption("OK");
+    OKButton->SetCaption("ОК"_cp);
     OKButton->OnClick = [this] { Close(); };
     SetBounds(120, 80, 2 * kColumnWidth + 24, bottom + 40);
     SetBorderStyle(BorderStyle::Single);

@@ -141,7 +141,8 @@ void TInterp::RefreshBaseSettings() {
 
 void TInterp::IntSetCaption(const std::string& name) {
     FileName = name;
-    SetCaption(Lang(p_.s, "Текст"_cp, "Text") + " - " + name);
+    const std::string shown = name == "noname" ? Lang(p_.s, "без имени"_cp, "untitled") : name;
+    SetCaption(Lang(p_.s, "Текст"_cp, "Text") + " - " + shown);
 }
 
 void TInterp::IntApplyFont() {

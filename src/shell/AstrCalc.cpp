@@ -64,7 +64,7 @@ TAstrCalc::TAstrCalc(AstroDat& s, ChartEngine& chart) : TForm("AstrCalc"), s_(s)
     Edit1 = edit("Edit1", "0°00'00\""_cp, GroupBox3, 22);
     Label6 = label("Label6", "0.00000°"_cp, GroupBox3, 50);
     Edit2 = edit("Edit2", "0.00000", GroupBox3, 50);
-    Label7 = label("Label7", "0.00000 rad", GroupBox3, 78);
+    Label7 = label("Label7", "0.00000 рад"_cp, GroupBox3, 78);
     Edit3 = edit("Edit3", "0.00000", GroupBox3, 78);
 
     OnUserEdit(LambdaEdit, &TAstrCalc::EclipticChanged);

@@ -14,7 +14,7 @@ namespace qor::shell {
 using namespace ui;
 
 TClipForm::TClipForm() : TForm("ClipForm") {
-    SetCaption("Clip");
+    SetCaption("Подсказка"_cp);
     SetBorderStyle(BorderStyle::None);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     SetBounds(0, 0, ClipWidth, ClipHeight);

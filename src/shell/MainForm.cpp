@@ -235,6 +235,7 @@ void TForm1::FormCreate(const std::vector<std::string>& args, bool russianLocale
     LogFailed = false;
     s.EnglishMode = ChooseEnglishMode(args, russianLocale);
     Screen().Dlg().SetLanguage(s.EnglishMode);
+    UseToolkitLanguage(s.EnglishMode);
     QCoreApplication::setApplicationName("QOR 5.12");
 
     std::error_code ec;

@@ -175,7 +175,7 @@ const ItemDef kItems[] = {
     {"SetupMenu", "N90", "Восстановить все установки", nullptr, ACTION(f.RestoreDefaultsClick())},
     {"SetupMenu", "N92", "Моё местоположение", "QorLoc", nullptr},
     {"HelpMenu", "N93", "Справочное руководство", nullptr, ACTION(HelpPage(p, "index.html"))},
-    {"HelpMenu", "Glossary1", "Glossary", nullptr, ACTION(HelpPage(p, "glossary.html"))},
+    {"HelpMenu", "Glossary1", "Глоссарий", nullptr, ACTION(HelpPage(p, "glossary.html"))},
     {"HelpMenu", "N96", "О программе...", nullptr, ACTION(f.OpenToolWindow("AboutBox", false))},
     {"HelpMenu", "N97", "Что нового?", nullptr, ACTION(HelpPage(p, "WhatsNew.html"))},
     {"HelpMenu", "N98", "Вопросы и ответы", nullptr, ACTION(HelpPage(p, "FAQ.html"))},

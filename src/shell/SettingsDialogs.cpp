@@ -196,7 +196,7 @@ TColorf::TColorf() : TForm("Colorf") {
     const QRect area = Screen().WorkArea();
     move(area.center() - QPoint(165, 95));
 
-    const char* labels[] = {"Red", "Green", "Blue"};
+    const std::string labels[] = {"Красный"_cp, "Зелёный"_cp, "Синий"_cp};
     TLabel* lab[3];
     TSpinEdit* spins[3];
     TTrackBar* bars[3];

@@ -144,7 +144,7 @@ TStar::TStar(shell::Program& p, SkyData& sky) : TForm("Star"), p_(p), sky_(sky) 
     N2 = AddMenuItem("N2", "Текущие данные"_cp, PopupMenu);
     N3 = AddMenuItem("N3", "Найти"_cp, PopupMenu);
     N4 = AddMenuItem("N4", "Создать Stars.txt"_cp, PopupMenu);
-    Sort1 = AddMenuItem("Sort1", "Sort", PopupMenu);
+    Sort1 = AddMenuItem("Sort1", "Сортировать"_cp, PopupMenu);
     Nshort = AddMenuItem("Nshort", "Короткий каталог"_cp, PopupMenu);
     N5 = AddMenuItem("N5", "Комментарий..."_cp, PopupMenu);
     for (TMenuItem* m : {N1, N2, Nshort}) m->setCheckable(true);

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -52,10 +54,24 @@ QWidget* ActiveParent() {
     return QApplication::activeWindow();
 }
 
+// The program's own words on the buttons of a dialog in Russian mode, so that they are Russian
+// even where the toolkit's translation is not installed.
+void RussianButtons(QWidget& dialog) {
+    static const std::pair<QDialogButtonBox::StandardButton, const char*> words[] = {
+        {QDialogButtonBox::Ok, "ОК"},          {QDialogButtonBox::Cancel, "Отмена"},
+        {QDialogButtonBox::Yes, "Да"},         {QDialogButtonBox::No, "Нет"},
+        {QDialogButtonBox::Open, "Открыть"},   {QDialogButtonBox::Save, "Сохранить"},
+        {QDialogButtonBox::Close, "Закрыть"},  {QDialogButtonBox::Help, "Справка"},
+        {QDialogButtonBox::Reset, "Сбросить"}, {QDialogButtonBox::Apply, "Применить"}};
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+        for (const auto& [which, word] : words)
+            if (QAbstractButton* button = box->button(which))
+                button->setText(QString::fromUtf8(word));
+}
+
 } // namespace
 
-void QtDialogs::SetLanguage(bool english) {
-    english_ = english;
+void UseToolkitLanguage(bool english) {
     static QTranslator* translator = nullptr; // one per process, replaced on a change
     if (translator) {
         QCoreApplication::removeTranslator(translator);
@@ -71,6 +87,10 @@ void QtDialogs::SetLanguage(bool english) {
     } else {
         delete t;
     }
+}
+
+void QtDialogs::SetLanguage(bool english) {
+    english_ = english;
 }
 
 MsgResult QtDialogs::Message(MsgKind kind, const std::string& text, MsgButtons buttons) {
@@ -97,13 +117,7 @@ MsgResult QtDialogs::Message(MsgKind kind, const std::string& text, MsgButtons b
     QMessageBox box(icon, QApplication::applicationName(), ToQ(text), b, ActiveParent());
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (buttons == MsgButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
-    if (!english_) {
-        const std::pair<QMessageBox::StandardButton, const char*> words[] = {
-            {QMessageBox::Ok, "ОК"}, {QMessageBox::Cancel, "Отмена"},
-            {QMessageBox::Yes, "Да"}, {QMessageBox::No, "Нет"}};
-        for (const auto& [which, word] : words)
-            if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(word));
-    }
+    if (!english_) RussianButtons(box);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MsgResult::Ok;
@@ -117,44 +131,69 @@ MsgResult QtDialogs::Message(MsgKind kind, const std::string& text, MsgButtons b
 }
 
 bool QtDialogs::Input(const std::string& caption, const std::string& prompt, std::string& value) {
-    bool ok = false;
-    const QString s = QInputDialog::getText(ActiveParent(), ToQ(caption), ToQ(prompt),
-                                            QLineEdit::Normal, ToQ(value), &ok);
-    if (!ok) return false;
+    QInputDialog dialog(ActiveParent());
+    dialog.setWindowTitle(ToQ(caption));
+    dialog.setLabelText(ToQ(prompt));
+    dialog.setTextValue(ToQ(value));
+    if (!english_) {
+        dialog.setOkButtonText(QString::fromUtf8("ОК"));
+        dialog.setCancelButtonText(QString::fromUtf8("Отмена"));
+    }
+    if (dialog.exec() != QDialog::Accepted) return false;
     std::string v;
-    if (!FromQ(s, v)) return false;
+    if (!FromQ(dialog.textValue(), v)) return false;
     value = v;
+    return true;
+}
+
+bool QtDialogs::ChooseFile(bool save, const std::string& caption, const std::string& filter,
+                           std::filesystem::path& file) {
+    QFileDialog dialog(ActiveParent(), ToQ(caption), QString::fromStdString(file.string()),
+                       QtFilter(filter));
+    // the toolkit's own dialog, whose words the program sets; the program asks before a file
+    // is written over, so the dialog does not ask as well
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!english_) {
+        dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("Папка:"));
+        dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8("Имя файла:"));
+        dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8("Тип файлов:"));
+        dialog.setLabelText(QFileDialog::Accept,
+                            QString::fromUtf8(save ? "Сохранить" : "Открыть"));
+        dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("Отмена"));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    const QString s = dialog.selectedFiles().front();
+    if (s.isEmpty()) return false;
+    file = s.toStdString();
     return true;
 }
 
 bool QtDialogs::OpenFile(const std::string& caption, const std::string& filter,
                          std::filesystem::path& file) {
-    const QString s = QFileDialog::getOpenFileName(
-        ActiveParent(), ToQ(caption), QString::fromStdString(file.string()), QtFilter(filter));
-    if (s.isEmpty()) return false;
-    file = s.toStdString();
-    return true;
+    return ChooseFile(false, caption, filter, file);
 }
 
 bool QtDialogs::SaveFile(const std::string& caption, const std::string& filter,
                          std::filesystem::path& file) {
-    const QString s = QFileDialog::getSaveFileName(
-        ActiveParent(), ToQ(caption), QString::fromStdString(file.string()), QtFilter(filter));
-    if (s.isEmpty()) return false;
-    file = s.toStdString();
-    return true;
+    return ChooseFile(true, caption, filter, file);
 }
 
 bool QtDialogs::ChooseFont(FontSpec& font) {
-    bool ok = false;
-    const QFont q = QFontDialog::getFont(&ok, ToQFont(font), ActiveParent());
-    if (ok) font = FromQFont(q, font);
-    return ok;
+    QFontDialog dialog(ToQFont(font), ActiveParent());
+    if (!english_) RussianButtons(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    font = FromQFont(dialog.selectedFont(), font);
+    return true;
 }
 
 bool QtDialogs::ChooseColor(uint32_t& color) {
     const QColor start(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-    const QColor c = QColorDialog::getColor(start, ActiveParent());
+    QColorDialog dialog(start, ActiveParent());
+    if (!english_) RussianButtons(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QColor c = dialog.selectedColor();
     if (!c.isValid()) return false;
     color = static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
             (static_cast<uint32_t>(c.blue()) << 16);
@@ -269,6 +308,10 @@ bool GatedDialogs::ChooseFont(FontSpec& font) {
 
 bool GatedDialogs::ChooseColor(uint32_t& color) {
     return may_("ChooseColor", "") && target_().ChooseColor(color);
+}
+
+void GatedDialogs::SetLanguage(bool english) {
+    target_().SetLanguage(english);
 }
 
 } // namespace qor::ui

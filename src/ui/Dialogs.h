@@ -37,6 +37,10 @@ QFont ToQFont(const FontSpec& f);
 // The colour and the character set are not part of a QFont: they come from `like`.
 FontSpec FromQFont(const QFont& q, const FontSpec& like = {});
 
+// The toolkit's own texts (its dialogs' labels, the file list's headings) in Russian through
+// its translation when it is installed, or English.
+void UseToolkitLanguage(bool english);
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -66,11 +70,13 @@ public:
                   std::filesystem::path& file) override;
     bool ChooseFont(FontSpec& font) override;
     bool ChooseColor(uint32_t& color) override;
-    // Russian: the message boxes' buttons carry Russian words, and the toolkit's own dialogs
-    // (files, fonts, colours) take its Russian translation when it is installed.
+    // Russian: the buttons of every dialog and the file dialog's words are the program's own
+    // Russian words; the rest of the toolkit's dialogs follows UseToolkitLanguage.
     void SetLanguage(bool english) override;
 
 private:
+    bool ChooseFile(bool save, const std::string& caption, const std::string& filter,
+                    std::filesystem::path& file);
     bool english_ = true;
 };
 
@@ -127,6 +133,8 @@ public:
                   std::filesystem::path& file) override;
     bool ChooseFont(FontSpec& font) override;
     bool ChooseColor(uint32_t& color) override;
+    // Passed on: the gate does not change the dialogs' language.
+    void SetLanguage(bool english) override;
 
 private:
     std::function<Dialogs&()> target_;

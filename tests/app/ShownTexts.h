@@ -12,6 +12,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPaintDevice>
@@ -32,51 +35,95 @@ inline bool HasCyrillic(const QString& text) {
 // A text of the program's code page.
 inline bool HasCyrillic(std::string_view cp1251) { return HasCyrillic(ui::ToQ(cp1251)); }
 
-// "window/widget: text" for every shown text with Cyrillic letters.
-inline std::vector<std::string> CyrillicTexts(ui::TForm& form) {
-    std::vector<std::string> found;
-    const std::string where = form.Name() + "/";
-    auto check = [&](const QObject* o, const QString& text) {
-        if (HasCyrillic(text))
-            found.push_back(where + o->objectName().toStdString() + ": " + text.toStdString());
+// Every text a window shows in its controls, each with the control's name; with `edits` false,
+// the texts of edit fields (values, not captions) are left out.
+inline std::vector<std::pair<std::string, QString>> ShownTexts(ui::TForm& form,
+                                                                bool edits = true) {
+    std::vector<std::pair<std::string, QString>> shown;
+    auto add = [&](const QObject* o, const QString& text) {
+        if (!text.isEmpty()) shown.emplace_back(o->objectName().toStdString(), text);
     };
-    check(&form, form.windowTitle());
+    add(&form, form.windowTitle());
     for (const QWidget* w : form.findChildren<QWidget*>()) {
-        check(w, w->toolTip());
-        if (auto* l = qobject_cast<const QLabel*>(w)) check(w, l->text());
-        if (auto* b = qobject_cast<const QAbstractButton*>(w)) check(w, b->text());
-        if (auto* g = qobject_cast<const QGroupBox*>(w)) check(w, g->title());
-        if (auto* e = qobject_cast<const QLineEdit*>(w)) check(w, e->text());
+        add(w, w->toolTip());
+        if (auto* l = qobject_cast<const QLabel*>(w)) add(w, l->text());
+        if (auto* b = qobject_cast<const QAbstractButton*>(w)) add(w, b->text());
+        if (auto* g = qobject_cast<const QGroupBox*>(w)) add(w, g->title());
+        if (auto* e = qobject_cast<const QLineEdit*>(w); e && edits) add(w, e->text());
         if (auto* c = qobject_cast<const QComboBox*>(w)) {
-            check(w, c->currentText());
-            for (int i = 0; i < c->count(); ++i) check(w, c->itemText(i));
+            add(w, c->currentText());
+            for (int i = 0; i < c->count(); ++i) add(w, c->itemText(i));
         }
         // the glossary is Russian: its tabs are the letters of its sections
         if (auto* t = qobject_cast<const QTabBar*>(w); t && form.Name() != "Dict")
-            for (int i = 0; i < t->count(); ++i) check(w, t->tabText(i));
+            for (int i = 0; i < t->count(); ++i) add(w, t->tabText(i));
         if (auto* l = qobject_cast<const QListWidget*>(w))
-            for (int i = 0; i < l->count(); ++i) check(w, l->item(i)->text());
+            for (int i = 0; i < l->count(); ++i) add(w, l->item(i)->text());
         if (auto* h = qobject_cast<const QHeaderView*>(w); h && h->model())
             for (int i = 0; i < h->count(); ++i)
-                check(w, h->model()->headerData(i, h->orientation()).toString());
+                add(w, h->model()->headerData(i, h->orientation()).toString());
     }
     for (const QAction* a : form.findChildren<QAction*>()) {
-        check(a, a->text());
-        check(a, a->toolTip());
+        add(a, a->text());
+        add(a, a->toolTip());
     }
     for (const ui::Component& c : form.Components()) {
         // a panel's caption (the status lines among them)
-        if (c.kind == ui::Kind::Panel) check(c.object, ui::ToQ(ui::ComponentText(c)));
+        if (c.kind == ui::Kind::Panel) add(c.object, ui::ToQ(ui::ComponentText(c)));
         // the fixed rows and columns of a grid are its headings
         if (c.kind == ui::Kind::DrawGrid) {
             const auto* g = c.as<ui::TDrawGrid>();
             for (int row = 0; row < g->RowCount(); ++row)
                 for (int col = 0; col < g->ColCount(); ++col)
                     if (row < g->FixedRows() || col < g->FixedCols())
-                        check(c.object, ui::ToQ(g->Cell(col, row)));
+                        add(c.object, ui::ToQ(g->Cell(col, row)));
         }
     }
+    return shown;
+}
+
+// "window/widget: text" for every shown text with Cyrillic letters.
+inline std::vector<std::string> CyrillicTexts(ui::TForm& form) {
+    std::vector<std::string> found;
+    for (const auto& [where, text] : ShownTexts(form))
+        if (HasCyrillic(text))
+            found.push_back(form.Name() + "/" + where + ": " + text.toStdString());
     return found;
+}
+
+// "window/control: text" for captions wider than their control.
+inline std::vector<std::string> CutCaptions(ui::TForm& form) {
+    // laid out as when shown
+    for (QWidget* w : form.findChildren<QWidget*>())
+        if (w->layout()) w->layout()->activate();
+    if (form.layout()) form.layout()->activate();
+    std::vector<std::string> cut;
+    for (const QWidget* w : form.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            text = b->text();
+        else if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap())
+            text = l->text();
+        // a tab bar shows every tab whole, with no scroll arrows
+        if (auto* t = dynamic_cast<const ui::TTabControl*>(w); t && t->TabCount() < 12 &&
+                                                          t->Bar()->sizeHint().width() > t->width())
+            cut.push_back(form.Name() + "/" + w->objectName().toStdString() + ": tabs (" +
+                          std::to_string(t->Bar()->sizeHint().width()) + " > " +
+                          std::to_string(t->width()) + ")");
+        if (text.isEmpty() || text.contains('\n') || qobject_cast<const QToolButton*>(w)) continue;
+        // what the style needs to show the text whole (a push button's hint has a floor of
+        // its own: its text and margins are what must fit)
+        QString shown = text;
+        shown.remove('&');
+        const int need = qobject_cast<const QPushButton*>(w)
+                             ? w->fontMetrics().horizontalAdvance(shown) + 8
+                             : w->sizeHint().width();
+        if (need > w->width())
+            cut.push_back(form.Name() + "/" + w->objectName().toStdString() + ": " +
+                          text.toStdString() + " (" + std::to_string(need) + " > " +
+                          std::to_string(w->width()) + ")");
+    }
+    return cut;
 }
 
 // A paint device that keeps the texts drawn on it and nothing else: a window rendered on it

@@ -102,7 +102,7 @@ TEST_F(EnglishStartTest, MessagesAndCaptionsAreTheEnglishTexts) {
     // the captions laid over the windows by English.txt
     form1->RunItem("TextButton");
     ASSERT_NE(Screen().FindForm("Interp"), nullptr);
-    EXPECT_EQ(Screen().FindForm("Interp")->Caption(), "Text - noname");
+    EXPECT_EQ(Screen().FindForm("Interp")->Caption(), "Text - untitled");
     EXPECT_EQ(form1->Find<TMenuItem>("N68")->Caption(), "Star catalogue");
 }
 

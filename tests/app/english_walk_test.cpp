@@ -19,7 +19,10 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <QRegularExpression>
+
 #include <map>
+#include <set>
 
 namespace qor::shell {
 namespace {
@@ -60,52 +63,94 @@ TEST_F(MainWindowTest, EveryWindowInEnglishModeShowsNoCyrillic) {
 namespace qor::shell {
 namespace {
 
-// "window/control: text" for captions wider than their control.
-std::vector<std::string> CutCaptions(TForm& form) {
-    // laid out as when shown
-    for (QWidget* w : form.findChildren<QWidget*>())
-        if (w->layout()) w->layout()->activate();
-    if (form.layout()) form.layout()->activate();
-    std::vector<std::string> cut;
-    for (const QWidget* w : form.findChildren<QWidget*>()) {
-        QString text;
-        if (auto* b = qobject_cast<const QAbstractButton*>(w))
-            text = b->text();
-        else if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap())
-            text = l->text();
-        // a tab bar shows every tab whole, with no scroll arrows
-        if (auto* t = dynamic_cast<const TTabControl*>(w); t && t->TabCount() < 12 &&
-                                                          t->Bar()->sizeHint().width() > t->width())
-            cut.push_back(form.Name() + "/" + w->objectName().toStdString() + ": tabs (" +
-                          std::to_string(t->Bar()->sizeHint().width()) + " > " +
-                          std::to_string(t->width()) + ")");
-        if (text.isEmpty() || text.contains('\n') || qobject_cast<const QToolButton*>(w)) continue;
-        // what the style needs to show the text whole (a push button's hint has a floor of
-        // its own: its text and margins are what must fit)
-        QString shown = text;
-        shown.remove('&');
-        const int need = qobject_cast<const QPushButton*>(w)
-                             ? w->fontMetrics().horizontalAdvance(shown) + 8
-                             : w->sizeHint().width();
-        if (need > w->width())
-            cut.push_back(form.Name() + "/" + w->objectName().toStdString() + ": " +
-                          text.toStdString() + " (" + std::to_string(need) + " > " +
-                          std::to_string(w->width()) + ")");
+// Latin words a Russian window may show: proper names, units and abbreviations that Russian
+// writes in Latin letters.
+const std::set<QString> kLatinInRussian = {
+    "QOR", "WinStar",                 // the program, a glyph font
+    "UTC", "dT",                      // universal time, the zone's offset
+    "BS", "HD",                       // the star catalogues
+    "Asc", "Dsc", "MC", "IC",         // the angles of the chart
+    "Eo", "SVP", "dE", "dF", "Xo", "Yo", // astronomical and drawing quantities
+    "txt", "BMP",                     // file formats
+    "Firnel", "Mardok", "Senvir",     // the authors of pages of Arabic parts
+    "Parses",                         // the first page of Arabic parts, named as its file
+};
+// Texts that stay as they are in both languages: the splash window's caption is the start
+// log's last step, which other programs read.
+const std::set<std::string> kSameInBothLanguages = {"Form2/Form2"};
+
+// "window/widget: text" for every shown text with a Latin word outside kLatinInRussian.
+std::vector<std::string> LatinTexts(TForm& form, const std::vector<std::pair<std::string, QString>>& shown) {
+    static const QRegularExpression word("[A-Za-z]{2,}");
+    static const QRegularExpression fileName("[\\w*]+\\.[a-z]{3}\\b"); // "Stars.txt", "Astro*.txt"
+    std::vector<std::string> found;
+    for (const auto& [where, shownText] : shown) {
+        if (kSameInBothLanguages.contains(form.Name() + "/" + where)) continue;
+        QString text = shownText;
+        text.remove(fileName);
+        for (auto m = word.globalMatch(text); m.hasNext();)
+            if (!kLatinInRussian.contains(m.next().captured())) {
+                found.push_back(form.Name() + "/" + where + ": " + shownText.toStdString());
+                break;
+            }
     }
-    return cut;
+    return found;
 }
 
-TEST_F(MainWindowTest, EveryCaptionFitsItsControlInBothLanguages) {
-    for (const bool english : {false, true}) {
-        if (english) StartInEnglish();
-        EnsureEveryForm();
-        std::vector<std::string> cut;
-        for (TForm* f : std::vector<TForm*>(Screen().Forms())) {
-            const std::vector<std::string> texts = CutCaptions(*f);
-            cut.insert(cut.end(), texts.begin(), texts.end());
+std::string Lines(const std::vector<std::string>& found) {
+    std::string all;
+    for (const std::string& line : std::set<std::string>(found.begin(), found.end()))
+        all += line + "\n";
+    return all;
+}
+
+// Every window the program makes, in Russian and in English, at the size it opens with on a
+// 1280 x 800 screen and filling a 1920 x 1080 screen (when its size may change): no caption is
+// wider than its control, a Russian window shows no English and an English one no Cyrillic.
+// The pictures (walk_<language>_<size>_<window>.png beside the test program) are for a person
+// to look at.
+TEST_F(MainWindowTest, EveryWindowSpeaksItsLanguageAndFitsItsCaptionsAtBothSizes) {
+    struct Screenful {
+        const char* name;
+        int width, height;
+    };
+    for (const bool english : {false, true})
+        for (const Screenful size : {Screenful{"default", 1280, 800}, Screenful{"1920x1080", 1920, 1080}}) {
+            Screen().SetSize(size.width, size.height);
+            if (english)
+                StartInEnglish();
+            else
+                Start();
+            EnsureEveryForm();
+            const std::string pass = std::string(english ? "en" : "ru") + "_" + size.name;
+            std::vector<std::string> cut, language;
+            for (TForm* f : std::vector<TForm*>(Screen().Forms())) {
+                if (size.width == 1920 && f->Border() == BorderStyle::Sizeable)
+                    f->resize(std::min(f->maximumWidth(), size.width),
+                              std::min(f->maximumHeight(), size.height));
+                const std::vector<std::string> c = CutCaptions(*f);
+                cut.insert(cut.end(), c.begin(), c.end());
+                std::vector<std::pair<std::string, QString>> shown = ShownTexts(*f);
+                // what a window paints itself: in Russian its catalogue data are Latin (star
+                // designations, spectral classes); the glossary is Russian in both languages
+                TextRecorder device(std::max(1, f->width()), std::max(1, f->height()));
+                f->render(&device);
+                if (english && f->Name() != "Dict")
+                    for (const QString& t : device.Texts()) shown.emplace_back("(drawn)", t);
+                if (english) {
+                    for (const auto& [where, text] : shown)
+                        if (HasCyrillic(text))
+                            language.push_back(f->Name() + "/" + where + ": " + text.toStdString());
+                } else {
+                    const std::vector<std::string> l = LatinTexts(*f, ShownTexts(*f, false));
+                    language.insert(language.end(), l.begin(), l.end());
+                }
+                EXPECT_TRUE(f->grab().save(QString::fromStdString("walk_" + pass + "_" + f->Name() + ".png")))
+                    << f->Name();
+            }
+            EXPECT_EQ(Lines(cut), "") << pass;
+            EXPECT_EQ(Lines(language), "") << pass;
         }
-        EXPECT_EQ(cut, std::vector<std::string>{}) << (english ? "English" : "Russian");
-    }
 }
 
 } // namespace

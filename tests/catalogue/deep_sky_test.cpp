@@ -141,7 +141,7 @@ TEST(DeepSky, ColumnTexts) {
     EXPECT_EQ(DeepObjText(t.s, d, 2, 0), "");
     t.s.EnglishMode = true;
     EXPECT_EQ(DeepObjText(t.s, d, 1, 0), "Eng");
-    EXPECT_EQ(DeepColumnTitle(t.s, 4), "Right|Ascention");
+    EXPECT_EQ(DeepColumnTitle(t.s, 4), "Right|Ascension");
     t.s.EnglishMode = false;
     EXPECT_EQ(DeepColumnTitle(t.s, 10), Cp("Расстояние|(тыс.св.лет)"));
     EXPECT_EQ(DeepColumnTitle(t.s, 15), "");

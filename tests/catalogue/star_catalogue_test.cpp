@@ -72,7 +72,7 @@ TEST(StarCatalogue, LoadsTheShippedFiles) {
     ASSERT_TRUE(LoadYaleCatalogue(e.s, ce));
     EXPECT_EQ(StarName(ce, sirius), "Sirius");
     EXPECT_TRUE(ce.StarComments.empty());
-    EXPECT_EQ(StarDesignation(e.s, ce, sirius, true), " 9 alpha Canis Major: Sirius");
+    EXPECT_EQ(StarDesignation(e.s, ce, sirius, true), " 9 alpha Canis Majoris: Sirius");
 }
 
 TEST(StarCatalogue, EnglishNamesFileIsARequiredFile) {
@@ -249,7 +249,15 @@ TEST(StarCatalogue, GreekLettersAndConstellations) {
     EXPECT_EQ(ConstellationName(s, "Tra"), "");
     s.EnglishMode = true;
     EXPECT_EQ(GreekLetterLocal(s, 20), "upsilon");
-    EXPECT_EQ(ConstellationName(s, "CVn"), "Canes Venatici");
+    // in English a star's constellation is named in the Latin genitive, as "gamma Cancri"
+    const std::pair<const char*, const char*> genitives[] = {
+        {"CVn", "Canum Venaticorum"}, {"Cnc", "Cancri"}, {"UMa", "Ursae Majoris"},
+        {"Hya", "Hydrae"}, {"Hyi", "Hydri"}, {"PsA", "Piscis Austrini"}, {"Psc", "Piscium"},
+        {"TrA", "Trianguli Australis"}, {"Boo", "Bootis"}, {"Vul", "Vulpeculae"}};
+    for (const auto& [code, genitive] : genitives) EXPECT_EQ(ConstellationName(s, code), genitive);
+    for (const std::string& row : Constellations())
+        EXPECT_FALSE(ConstellationName(s, row.substr(0, 3)).empty()) << row;
+    EXPECT_EQ(ConstellationName(s, "Tra"), "");
 }
 
 } // namespace

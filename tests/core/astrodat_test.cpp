@@ -34,7 +34,7 @@ TEST(Names, BodyNamesAndCusps) {
     EXPECT_EQ(BodyName(s, 30), "5");
     s.GlyphNames = false;
     s.EnglishMode = true;
-    EXPECT_EQ(BodyName(s, 30), "cusp of IV house");
+    EXPECT_EQ(BodyName(s, 30), "cusp of the 4th house");
     EXPECT_EQ(BodyName(s, 3), "Mercury   ");
     EXPECT_EQ(BodyName(s, 17), std::string(10, ' '));
     EXPECT_EQ(BodyName(s, 20), std::string(10, ' '));
@@ -48,8 +48,9 @@ TEST(Names, BodyNamesAndCusps) {
     EXPECT_EQ(CuspTitle(s, 2, true), Cp("Куспид 2-го дома"));
     s.EnglishMode = true;
     EXPECT_EQ(CuspTitle(s, 4, false), "IC");
-    EXPECT_EQ(CuspTitle(s, 2, true), "Cusp of 2 house");
-    EXPECT_EQ(CuspTitle(s, 1, true), "Ascendent");
+    EXPECT_EQ(CuspTitle(s, 2, true), "Cusp of the 2nd house");
+    EXPECT_EQ(CuspTitle(s, 11, true), "Cusp of the 11th house");
+    EXPECT_EQ(CuspTitle(s, 1, true), "Ascendant");
 }
 
 TEST(Names, MonthsWeekdaysAndFiles) {

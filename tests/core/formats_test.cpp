@@ -1,6 +1,7 @@
 #include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/ChartMoment.h"
+#include "core/Ordinals.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 
@@ -276,6 +277,14 @@ TEST(RomanNumerals, Range) {
     EXPECT_EQ(RomanNumeral(4), "IV");
     EXPECT_EQ(RomanNumeral(12), "XII");
     EXPECT_EQ(RomanNumeral(13), "");
+}
+
+TEST(EnglishOrdinals, SuffixByTheLastDigitsWithTheTeensAlwaysTh) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "1st"},    {2, "2nd"},    {3, "3rd"},    {4, "4th"},   {10, "10th"},
+        {11, "11th"},  {12, "12th"},  {13, "13th"},  {21, "21st"}, {22, "22nd"},
+        {23, "23rd"},  {30, "30th"},  {101, "101st"}, {111, "111th"}, {112, "112th"}};
+    for (const auto& [n, text] : cases) EXPECT_EQ(EnglishOrdinal(n), text) << n;
 }
 
 } // namespace

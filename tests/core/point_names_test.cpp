@@ -30,9 +30,9 @@ TEST(PointNames, WordsForBodiesPartsExtraBodiesAndCusps) {
                   return n;
               })()));
     EXPECT_EQ(PointName(s, 17, false, table), "Spirit");
-    EXPECT_EQ(PointName(s, 27, false, table), "Ascendent");
+    EXPECT_EQ(PointName(s, 27, false, table), "Ascendant");
     EXPECT_EQ(PointName(s, 30, false, table), "Imum Coeli");
-    EXPECT_EQ(PointName(s, 29, false, table), "Cusp of 3 house");
+    EXPECT_EQ(PointName(s, 29, false, table), "Cusp of the 3rd house");
     EXPECT_TRUE(s.GlyphNames); // the caller's flags stay
     EXPECT_TRUE(s.ShortNames);
     s.EnglishMode = false;

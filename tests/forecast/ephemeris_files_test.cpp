@@ -311,7 +311,7 @@ TEST_F(EphemerisFilesTest, TextDumps) {
     ASSERT_EQ(century.size(), 3u);
     const std::string names = "   Sun          Moon         Mercury      Venus        Mars      "
                               "   Jupiter      Saturn       Uranus       Neptune      Pluto     "
-                              "   R.Node       S.Node       Lilit        Selena       Proserpine"
+                              "   North Node   South Node   Lilith       Selena       Proserpine"
                               "   Chiron    ";
     EXPECT_EQ(annual[0], "    " + names);
     EXPECT_EQ(century[0], "         " + names);

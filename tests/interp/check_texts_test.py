@@ -1392,7 +1392,7 @@ class PairSectionChecks(unittest.TestCase):
                   "Txt/Lunar/LPAR.txt": {"Lunar Moon conjunction natal Moon": "2.000.2"}}
         lines = ["Computer's Interpretation of Lunar", "* Lunar 1st cusp in the natal 6th house",
                  "text", "* Lunar return: Sun trine Moon", "* Lunar Moon conjunction natal Moon",
-                 "* R.NODE OF LUNAR IN III-TH HOUSE OF LUNAR", "* Something else"]
+                 "* NORTH NODE OF LUNAR IN III-TH HOUSE OF LUNAR", "* Something else"]
         self.assertEqual(check_pairs.report_keys(lines, titles, "lunar"),
                          [("Txt/Lunar/LHHR.txt", "101.6"), ("Txt/Lunar/LPA.txt", "1.120.2"),
                           ("Txt/Lunar/LPAR.txt", "2.000.2"), ("Txt/Lunar/LPH.txt", "11.3")])

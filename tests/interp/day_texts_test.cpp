@@ -90,7 +90,7 @@ TEST_F(DayTextsTest, DayOfTheMoon) {
         EXPECT_TRUE(StartsWith(lines[3], english ? "Last Rise  10 January 2024 We "
                                                  : Cp("Последний восход  10 января 2024 Ср ")))
             << lines[3];
-        EXPECT_EQ(lines[4], english ? "    29-th day of Moon" : Cp("    29-й день Луны"));
+        EXPECT_EQ(lines[4], english ? "    The 29th day of the Moon" : Cp("    29-й день Луны"));
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()),
                   (std::vector<std::string>{"text 29", "  more 29"}));
     }
@@ -117,15 +117,15 @@ TEST_F(DayTextsTest, TotemOfTheYear) {
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "------------- Totem of the year ------------------");
     EXPECT_TRUE(StartsWith(lines[1], "Equinox  20 March 2024 We  6:0")) << lines[1];
-    EXPECT_TRUE(StartsWith(lines[2], "Begin of  23-th Sun Year  20 March 2024 We  6:")) << lines[2];
+    EXPECT_TRUE(StartsWith(lines[2], "Start of the 23rd Sun Year  20 March 2024 We  6:")) << lines[2];
     EXPECT_EQ(lines[3], "text 23");
 
     At(2024, 3, 1, 12, 0);
     lines = Report("N13");
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_TRUE(StartsWith(lines[2], "Begin of  23-th Sun Year  20 March 2024")) << lines[2];
+    EXPECT_TRUE(StartsWith(lines[2], "Start of the 23rd Sun Year  20 March 2024")) << lines[2];
     EXPECT_TRUE(StartsWith(lines[3], "Equinox  21 March 2023 Tu  0:24:")) << lines[3];
-    EXPECT_TRUE(StartsWith(lines[4], "Begin of  22-th Sun Year  21 March 2023")) << lines[4];
+    EXPECT_TRUE(StartsWith(lines[4], "Start of the 22nd Sun Year  21 March 2023")) << lines[4];
     EXPECT_EQ(lines[5], "text 22");
 }
 

@@ -86,8 +86,8 @@ TEST_F(HouseSunAscTextsTest, EveryPointsHouseAndTheSunWithTheAscendantInBothLang
                 EXPECT_NE(miss.rfind("SunAsc ", 0), 0u) << miss;
             }
             const auto lines = Lines();
-            // "* Марс в X-м доме" / "* Mars in X-th House", one for each of the sixteen points.
-            const std::regex houseHeading(english ? "^\\* .+ in [IVX]+-th House$"
+            // "* Марс в X-м доме" / "* Mars in the 10th house", one for each of the sixteen points.
+            const std::regex houseHeading(english ? "^\\* (?:(?! in ).)+ in the 1?[0-9](st|nd|rd|th) house$"
                                                   : Cp("^\\* .+ в [IVX]+-м доме$"));
             int houses = 0;
             std::size_t sunAsc = lines.size();

@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(TextWindowTest, ReportThroughTheMenuIntoTheMemo) {
-    EXPECT_EQ(interp->Caption(), Cp("Текст - noname"));
+    EXPECT_EQ(interp->Caption(), Cp("Текст - без имени"));
     Cmd("Interp,Nnatal", "");
     EXPECT_EQ(interp->Memo->Lines(), Report());
     // Each report line a paragraph: the first line 70 pixels in, the others 50, 20 from the
@@ -66,7 +66,7 @@ TEST_F(TextWindowTest, ReportThroughTheMenuIntoTheMemo) {
         EXPECT_EQ(b.blockFormat().rightMargin(), 20);
     }
     EXPECT_EQ(interp->Memo->MemoFont(), (ui::FontSpec{204, 0, "Arial", 8, 0}));
-    EXPECT_EQ(interp->Caption(), Cp("Текст - noname"));
+    EXPECT_EQ(interp->Caption(), Cp("Текст - без имени"));
     // What the command link reads and writes of the memo.
     EXPECT_EQ(Value("Interp,Memo"), "Natal chart\r\n\r\n* Sun in Aries\r\nFirst paragraph.\r\n"
                                      "Second paragraph.\r\n\r\n* Moon in Aries\r\nMoon text.");
@@ -225,7 +225,7 @@ TEST_F(TextWindowTest, SaveAsAsksForANameAndOnlyYesOverwrites) {
 
     // Read it back; a plain code page 1251 file reads as text, one line a paragraph.
     Cmd("Interp,DelAll", "");
-    EXPECT_EQ(interp->Caption(), Cp("Текст - noname"));
+    EXPECT_EQ(interp->Caption(), Cp("Текст - без имени"));
     dialogs.fileAnswers.push_back(file);
     Cmd("Interp,ReadFile", "");
     EXPECT_EQ(interp->Memo->Lines(), (std::vector<std::string>{"third"}));
@@ -237,7 +237,7 @@ TEST_F(TextWindowTest, SaveAsAsksForANameAndOnlyYesOverwrites) {
               (std::vector<std::string>{Cp("строка"), Cp("другая"), Cp("я")}));
     // Copying all forgets the name too.
     Cmd("Interp,CopyAll", "");
-    EXPECT_EQ(interp->Caption(), Cp("Текст - noname"));
+    EXPECT_EQ(interp->Caption(), Cp("Текст - без имени"));
 }
 
 TEST_F(TextWindowTest, AFailedSaveIsToldAndLeavesTheOldFile) {
@@ -394,7 +394,7 @@ TEST_F(TextWindowTest, ClosingForgetsThePointAndDeletesTheWorkFile) {
 
 TEST_F(TextWindowTest, EnglishCaptionsAndBases) {
     Make(true);
-    EXPECT_EQ(interp->Caption(), "Text - noname");
+    EXPECT_EQ(interp->Caption(), "Text - untitled");
     EXPECT_EQ(interp->Nnatal->Caption(), "Natal chart");
     interp->RefreshBaseSettings();
     EXPECT_EQ(interp->Writer().Settings[BaseId::Sign].file, "Txt\\Verlin\\sign-e.txt");

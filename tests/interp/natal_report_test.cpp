@@ -4,6 +4,7 @@
 // classical table. Each fact must be told once, under its house, and nothing else.
 #include "NatalReportSupport.h"
 
+#include "core/Ordinals.h"
 #include "core/Chart.h"
 #include "core/ChartMoment.h"
 #include "core/Files.h"
@@ -301,7 +302,7 @@ TEST_F(NatalEchoTest, HeadingsOfThePlanetsInEachLanguage) {
     // Chart 1 (the Sun at 11° Cancer): names, signs and houses as words.
     const Case cases[] = {
         {false, {"СОЛНЦЕ", "* Солнце в знаке Рак", "* Солнце в IX-м доме"}},
-        {true, {"SUN", "* Sun in Cancer", "* Sun in IX-th House"}},
+        {true, {"SUN", "* Sun in Cancer", "* Sun in the IX house"}},
     };
     for (const Case& c : cases) {
         s.EnglishMode = c.english;
@@ -318,7 +319,7 @@ TEST_F(NatalEchoTest, HeadingsOfThePlanetsInEachLanguage) {
         // the house of the Sun from the core's cusps, in the heading
         const std::string houseHeading = want[2];
         ASSERT_NE(houseHeading.find("IX"), std::string::npos);
-        want[2].replace(want[2].find("IX"), 2, RomanNumeral(h));
+        want[2].replace(want[2].find("IX"), 2, c.english ? EnglishOrdinal(h) : RomanNumeral(h));
         for (const auto& x : want)
             EXPECT_NE(std::find(lines.begin(), lines.end(), x), lines.end()) << Cp1251ToUtf8(x);
         // an aspect heading: its name, the two points and their distance

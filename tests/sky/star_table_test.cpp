@@ -198,7 +198,7 @@ TEST(StarTable, CellTexts) {
     EXPECT_EQ(StarCellText(t.s, c, 1, 16, true), "");
     t.s.EnglishMode = true;
     EXPECT_EQ(StarColumnTitle(t.s, 14), "mRA|\"/year");
-    EXPECT_EQ(StarColumnTitle(t.s, 3), "Flemstad -|Bayer code");
+    EXPECT_EQ(StarColumnTitle(t.s, 3), "Flamsteed -|Bayer code");
 }
 
 // Five stars with every kind of cell: a name and a comment, none, a Cyrillic name, a star

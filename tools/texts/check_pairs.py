@@ -194,7 +194,7 @@ def repeat_shares(sections_of, lang, reports):
 # them into the folder QOR_PAIR_REPORTS names): a heading is a section's title, or for a
 # return point in a return house the program's own "SUN OF LUNAR IN III-TH HOUSE OF LUNAR".
 PROGRAM_NAMES = ["SUN", "MOON", "MERCURY", "VENUS", "MARS", "JUPITER", "SATURN", "URANUS",
-                 "NEPTUNE", "PLUTO", "R.NODE", "S.NODE", "LILIT", "SELENA", "PROSERPINE",
+                 "NEPTUNE", "PLUTO", "NORTH NODE", "SOUTH NODE", "LILITH", "SELENA", "PROSERPINE",
                  "CHIRON"]
 ROMAN_NUMBERS = ["I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"]
 POINT_IN_HOUSE = re.compile(r"^\* (.+) OF (LUNAR|SOLAR) IN ([IVX]+)-TH HOUSE OF (?:LUNAR|SOLAR)$")
