@@ -76,8 +76,9 @@ const std::set<QString> kLatinInRussian = {
     "Parses",                         // the first page of Arabic parts, named as its file
 };
 // Texts that stay as they are in both languages: the splash window's caption is the start
-// log's last step, which other programs read.
-const std::set<std::string> kSameInBothLanguages = {"Form2/Form2"};
+// log's last step, which other programs read; the font editor's spare button is never shown
+// (the command paths still press it).
+const std::set<std::string> kSameInBothLanguages = {"Form2/Form2", "FontEd/Button1"};
 
 // "window/widget: text" for every shown text with a Latin word outside kLatinInRussian.
 std::vector<std::string> LatinTexts(TForm& form, const std::vector<std::pair<std::string, QString>>& shown) {
