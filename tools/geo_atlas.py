@@ -576,20 +576,21 @@ def russian_name(gid, ru, alternates, counts):
     """The Russian name of a place: GeoNames' Russian name, else the Russian form among its
     alternate names; None when the sources have none (the Latin name is then kept)."""
     tagged = ru.gettext(gid)
-    if tagged != gid and russian_spelling(tagged.replace(".", "")) and russian_form(tagged):
-        counts["tagged"] += 1
-        return russian_form(tagged)
+    if tagged != gid and russian_spelling(tagged.replace(".", "")):
+        name = russian_form(tagged)
+        if name:
+            counts["tagged"] += 1
+            return name
     found = russian_alternate(alternates)
     if found:
         counts["alternate"] += 1
         return found
     # A Russian name with a Latin gloss keeps the Russian part; one half in Latin letters is no
     # Russian form.
-    tagged = tagged.split(" (")[0]
-    if tagged != gid and has_cyrillic(tagged) and not any("a" <= ch.lower() <= "z" for ch in tagged) \
-            and russian_form(tagged):
+    tagged = russian_form(tagged.split(" (")[0]) or gid
+    if tagged != gid and has_cyrillic(tagged) and not any("a" <= ch.lower() <= "z" for ch in tagged):
         counts["tagged"] += 1
-        return russian_form(tagged)
+        return tagged
     counts["Latin"] += 1
     return None
 
