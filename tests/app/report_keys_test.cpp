@@ -13,6 +13,7 @@
 #include "interp/TextBases.h"
 #include "sky/AsteridWindow.h"
 #include "sky/SkyData.h"
+#include "support/Snapshot.h"
 
 #include <cstdio>
 #include <map>
@@ -48,6 +49,9 @@ protected:
         s.DatRec2 = s.DatRec1;
         s.DatRec1[kRecSex] = "1";
         s.DatRec2[kRecSex] = "0";
+        // The reports read the snapshot; without it they would read whichever pass last ran
+        // (a deferred repaint lands there only on a slow machine).
+        test::SnapshotAsPlaced(*program);
     }
     // Echo bases of the language: every section's body is "ECHO <base> <key>", the base named
     // by its Russian file so that both languages echo alike.
