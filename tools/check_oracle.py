@@ -4,12 +4,12 @@
 
   - each file is what tools/make_oracle.py makes of its source now, decodes as code page 1251
     and round-trips, and ends every line in CR LF;
-  - oracle-eng.txt: the 64 sections "#NN title" in order; in each a main text, then the six
+  - oracle-eng.txt and oracle.txt: the 64 sections "#NN title" in order; in each a main text, then the six
     line texts "[v p text" for p = 1..6, with v = 9 where the hexagram has an undivided line
     at p and 6 where it has a divided one (the hexagram's lines taken from the King Wen table
     of the two trigrams, not from the texts); "[9 0" only in hexagram 1 and "[6 0" only in 2;
     nothing else in the file;
-  - oracle.txt: 64 lines, line n the text of hexagram n, 80-150 words;
+  - the main texts 30-220 words in English, 80-150 in Russian; a line text 10-100 words;
   - spr.txt: one section per tab letter of the glossary window, in the tabs' order, each opened
     by its marker line "_" + letter and holding at least two entries "TERM — definition" whose
     terms begin with that letter and stand in alphabetical order; a definition of 20-80 words;
@@ -55,7 +55,8 @@ TABS = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЭЮЯ"
 
 EN_MAIN_WORDS = (30, 220)
 EN_LINE_WORDS = (10, 100)
-RU_WORDS = (80, 150)
+RU_MAIN_WORDS = (80, 150)
+RU_LINE_WORDS = (10, 100)
 GLOSSARY_WORDS = (20, 80)
 GLOSSARY_MIN_ENTRIES = 300
 
@@ -143,10 +144,16 @@ class OracleChecker:
             self.problem(where, "%d words, outside %d-%d" % (n, limits[0], limits[1]))
         self.bodies[lang].append((where, body, True))
 
-    # ------------------------------------------------------------ oracle-eng.txt
+    # ------------------------------------------------------------ oracle-eng.txt, oracle.txt
     def check_english(self):
-        out = make_oracle.ORACLE_EN[1]
-        lines = self.load(*make_oracle.ORACLE_EN)
+        self.check_sections(make_oracle.ORACLE_EN, "en", EN_MAIN_WORDS, EN_LINE_WORDS)
+
+    def check_russian(self):
+        self.check_sections(make_oracle.ORACLE_RU, "ru", RU_MAIN_WORDS, RU_LINE_WORDS)
+
+    def check_sections(self, files, lang, main_words, line_words):
+        out = files[1]
+        lines = self.load(*files)
         if lines is None:
             return
         values = line_values()
@@ -181,7 +188,7 @@ class OracleChecker:
                 continue
             if not title:
                 self.problem(where, "no title")
-            self.text(where + " main text", "en", " ".join(main), EN_MAIN_WORDS)
+            self.text(where + " main text", lang, " ".join(main), main_words)
             places = [p for _, p, _ in texts]
             want_places = [1, 2, 3, 4, 5, 6] + ([0] if number in (1, 2) else [])
             if places != want_places:
@@ -192,25 +199,10 @@ class OracleChecker:
                 if v != need:
                     self.problem(w, "value %d, but the hexagram's line %s is %s"
                                  % (v, p or "(all six)", need))
-                self.text(w, "en", body, EN_LINE_WORDS)
+                self.text(w, lang, body, line_words)
         if self.pending:
             self.notes.append("%s: %d hexagrams not written yet (pending)"
                               % (out, len(self.pending - set(numbers))))
-
-    # ------------------------------------------------------------ oracle.txt
-    def check_russian(self):
-        out = make_oracle.ORACLE_RU[1]
-        lines = self.load(*make_oracle.ORACLE_RU)
-        if lines is None:
-            return
-        if len(lines) != 64 and not self.pending:
-            self.problem(out, "%d lines, not one for each of the 64 hexagrams" % len(lines))
-        for n in range(1, 65):
-            where = "%s line %d" % (out, n)
-            body = lines[n - 1] if n <= len(lines) else ""
-            if n in self.pending and not body:
-                continue
-            self.text(where, "ru", body, RU_WORDS)
 
     # ------------------------------------------------------------ spr.txt
     def check_glossary(self):

@@ -10,14 +10,12 @@ the tool again gives the same bytes. In every source, an empty line is dropped a
 begins with a blank continues the item above it (joined with one blank), so long texts may be
 wrapped.
 
-English source: "#NN title" opens hexagram NN (two digits); a line that begins with "#" and
-no digit is a note for writers. The lines up to the first "[" line are the main text, one
-paragraph a line. "[v p text" is the text of the changing line at place p (1 bottom .. 6 top)
-whose value v is 9 (an undivided line) or 6 (a divided one); "[9 0" in hexagram 1 and "[6 0"
-in hexagram 2 are read when all six lines change.
-
-Russian oracle source: "[n] text", one item per hexagram; the made file has the text of
-hexagram n on its line n.
+Oracle sources, English and Russian alike: "#NN title" opens hexagram NN (two digits); a line
+that begins with "#" and no digit is a note for writers. The lines up to the first "[" line
+are the main text, one paragraph a line. "[v p text" is the text of the changing line at place
+p (1 bottom .. 6 top) whose value v is 9 (an undivided line) or 6 (a divided one); "[9 0" in
+hexagram 1 and "[6 0" in hexagram 2 are read when all six lines change. (The program still
+reads a Russian file of the older form, one line a hexagram, that a user may keep.)
 
 Glossary source: "_Х" opens the section of letter Х, each entry is "TERM — definition".
 
@@ -27,7 +25,6 @@ Exit status 0 when every file was written, 1 otherwise (nothing is written then)
 
 import argparse
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -67,22 +64,7 @@ def read_items(path):
     return items
 
 
-RU_ITEM = re.compile(r"^\[(\d+)\]\s*(.*)$")
-
-
 def build_lines(name, items):
-    if name == ORACLE_RU[0]:
-        texts = {}
-        for n, item in items:
-            m = RU_ITEM.match(item)
-            if not m:
-                raise SourceError("%s:%d: not a \"[n] text\" item" % (name, n))
-            k = int(m.group(1))
-            if not 1 <= k <= 64 or k in texts:
-                raise SourceError("%s:%d: hexagram %d out of range or repeated" % (name, n, k))
-            texts[k] = m.group(2)
-        last = max(texts) if texts else 0
-        return [texts.get(k, "") for k in range(1, last + 1)]
     return [item for _, item in items]
 
 

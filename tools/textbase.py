@@ -609,15 +609,18 @@ def compose_aspects(base, lang):
 # sentences that all name the point, so that two points of one chart never share one:
 # "[p.e.h]" the point in a sign of element e (fire, earth, air, water) at work in house h,
 # "[p m a]" the sign's modality (cardinal, fixed, mutable) meeting the house's angularity
-# (angular, succedent, cadent), and where they hold "[p natural]" the point in a house its own
-# sign rules by nature, "[p joy]" the point in its house of joy. Element and modality together
-# name the sign, so no two keys share a body.
+# (angular, succedent, cadent), "[p.m.h]" the course the sign's modality gives the affairs of
+# house h, "[p e q]" the element's quality in the quarter of the chart the house stands in
+# (self: houses 1-3, home: 4-6, others: 7-9, world: 10-12), and where they hold "[p natural]"
+# the point in a house its own sign rules by nature, "[p joy]" the point in its house of joy.
+# Element and modality together name the sign, so no two keys share a body.
 RULES = {1: (5,), 2: (4,), 3: (3, 6), 4: (2, 7), 5: (1, 8), 6: (9, 12), 7: (10, 11), 8: (11,),
          9: (12,), 10: (8,)}
 JOYS = {3: 1, 2: 3, 4: 5, 5: 6, 1: 9, 6: 11, 7: 12}
 ELEMENTS = ("fire", "earth", "air", "water")
 MODALITIES = ("cardinal", "fixed", "mutable")
 ANGULARITY = ("angular", "succedent", "cadent")
+QUARTERS = ("self", "home", "others", "world")
 
 
 def element(sign):
@@ -632,9 +635,14 @@ def angularity(house):
     return ANGULARITY[(house - 1) % 3]
 
 
+def quarter(house):
+    return QUARTERS[(house - 1) // 3]
+
+
 def combination_keys(p, s, h):
     """The bank keys of [p.s.h], in the order the section tells them."""
-    out = ["%d.%s.%d" % (p, element(s), h), "%d %s %s" % (p, modality(s), angularity(h))]
+    out = ["%d.%s.%d" % (p, element(s), h), "%d %s %s" % (p, modality(s), angularity(h)),
+           "%d.%s.%d" % (p, modality(s), h), "%d %s %s" % (p, element(s), quarter(h))]
     if h in RULES.get(p, ()):
         out.append("%d natural" % p)
     if JOYS.get(p) == h:
@@ -660,6 +668,8 @@ def read_comb_bank(base, lang):
     """The sentence banks of a combination base: {key: Section}, the key as written."""
     valid = {"%d.%s.%d" % (p, e, h) for p in POINTS for e in ELEMENTS for h in HOUSES}
     valid |= {"%d %s %s" % (p, m, a) for p in POINTS for m in MODALITIES for a in ANGULARITY}
+    valid |= {"%d.%s.%d" % (p, m, h) for p in POINTS for m in MODALITIES for h in HOUSES}
+    valid |= {"%d %s %s" % (p, e, q) for p in POINTS for e in ELEMENTS for q in QUARTERS}
     valid |= {"%d natural" % p for p in RULES} | {"%d joy" % p for p in JOYS}
     return _one_sentence_bank(read_sources(base, lang), valid, "combination banks")
 

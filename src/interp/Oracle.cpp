@@ -38,13 +38,20 @@ int CoinOf(int randomBit, int x, int y) {
     return static_cast<int>(((sum % 2) + 2) % 2);
 }
 
-std::vector<std::string> RussianHexagramText(const std::vector<std::string>& file, int n) {
-    const std::size_t i = static_cast<std::size_t>(n);
-    return {std::to_string(n) + "-я гексаграмма"_cp, i >= 1 && i <= file.size() ? file[i - 1] : ""};
+namespace {
+
+// Whether the file is made of sections "#NN title" (the English file, and the Russian one since
+// it carries the changing lines) rather than one line a hexagram (the Russian file's old form).
+bool HasSections(const std::vector<std::string>& file) {
+    for (const std::string& line : file)
+        if (line.size() > 1 && line[0] == '#' && SectionNumber(line) >= 0) return true;
+    return false;
 }
 
-std::vector<std::string> EnglishHexagramText(const std::vector<std::string>& file, int n,
-                                             const HexagramLines& lines) {
+// The section of hexagram n as the memo shows it: `heading` + its title, the main text and the
+// texts of the changing lines of the cast.
+std::vector<std::string> SectionText(const std::vector<std::string>& file, int n,
+                                     const HexagramLines& lines, const std::string& heading) {
     int sum = 0;
     for (int v : lines) sum += v;
     enum class State { Searching, MainText, Taking, Skipping } state = State::Searching;
@@ -54,8 +61,7 @@ std::vector<std::string> EnglishHexagramText(const std::vector<std::string>& fil
         if (state == State::Searching) {
             if (line[0] == '#' && SectionNumber(line) == n) {
                 state = State::MainText;
-                out.push_back("Hexagram " + std::to_string(n) + " " +
-                              Trim(line.size() > 3 ? line.substr(3) : ""));
+                out.push_back(heading + Trim(line.size() > 3 ? line.substr(3) : ""));
             }
             continue;
         }
@@ -81,6 +87,26 @@ std::vector<std::string> EnglishHexagramText(const std::vector<std::string>& fil
         if (state == State::MainText || state == State::Taking) out.push_back(line);
     }
     return out;
+}
+
+} // namespace
+
+std::vector<std::string> RussianHexagramText(const std::vector<std::string>& file, int n,
+                                             const HexagramLines& lines) {
+    const std::string heading = std::to_string(n) + "-я гексаграмма"_cp;
+    if (HasSections(file)) {
+        std::vector<std::string> out = SectionText(file, n, lines, heading + ". ");
+        // A section without a title keeps the bare heading.
+        if (!out.empty() && out[0].size() == heading.size() + 2) out[0] = heading;
+        return out;
+    }
+    const std::size_t i = static_cast<std::size_t>(n);
+    return {heading, i >= 1 && i <= file.size() ? file[i - 1] : ""};
+}
+
+std::vector<std::string> EnglishHexagramText(const std::vector<std::string>& file, int n,
+                                             const HexagramLines& lines) {
+    return SectionText(file, n, lines, "Hexagram " + std::to_string(n) + " ");
 }
 
 } // namespace qor::interp

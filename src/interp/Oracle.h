@@ -1,6 +1,7 @@
 // The I Ching oracle: the coins of a line, the King Wen number of six lines, and the texts of a
-// hexagram from "oracle.txt" (Russian: line n is the whole text of hexagram n) and
-// "oracle-eng.txt" (English: a section per hexagram with the texts of the changing lines).
+// hexagram from "oracle.txt" (Russian) and "oracle-eng.txt" (English): a section per hexagram
+// with the texts of the changing lines (a Russian file of the old form: line n is the whole
+// text of hexagram n).
 #pragma once
 
 #include <array>
@@ -41,9 +42,12 @@ private:
     std::mt19937 engine_;
 };
 
-// The Russian text of hexagram n: n + "-я гексаграмма" and line n of the file (an empty line
-// when the file has fewer lines).
-std::vector<std::string> RussianHexagramText(const std::vector<std::string>& file, int n);
+// The Russian text of hexagram n cast with `lines`. A file of sections (as the English one, below)
+// gives the heading n + "-я гексаграмма. " + the title, the main text and the texts of the
+// changing lines; a file of the old form, one line a hexagram, gives n + "-я гексаграмма" and
+// line n (an empty line when the file has fewer lines).
+std::vector<std::string> RussianHexagramText(const std::vector<std::string>& file, int n,
+                                             const HexagramLines& lines);
 
 // The English text of hexagram n cast with `lines`: the heading "Hexagram " + n + the title,
 // the section's main text, and the texts of its changing lines. A line text "[v p text" is

@@ -232,7 +232,7 @@ void TIZIN::ShowHexagramText() {
     std::vector<std::string> file;
     if (TextReadCheck(s, ReadTextLines(s.DataPath(name), file, kTextFileMaxBytes), name)) return;
     Memo->SetLines(s.EnglishMode ? EnglishHexagramText(file, hexagram_, values_)
-                                 : RussianHexagramText(file, hexagram_));
+                                 : RussianHexagramText(file, hexagram_, values_));
     SetVisible(Memo, true);
 }
 

@@ -404,19 +404,29 @@ class CombinationBase(unittest.TestCase):
 
     def test_keys_belong_to_their_combinations(self):
         cases = [
-            # Mars in Aries in the 1st: fire, a cardinal sign on an angle, its own house
-            ((5, 1, 1), ["5.fire.1", "5 cardinal angular", "5 natural"]),
-            ((5, 1, 6), ["5.fire.6", "5 cardinal cadent", "5 joy"]),  # Mars rejoices in the 6th
-            ((5, 10, 8), ["5.earth.8", "5 cardinal succedent", "5 natural"]),
-            ((1, 7, 3), ["1.air.3", "1 cardinal cadent"]),
-            ((1, 1, 9), ["1.fire.9", "1 cardinal cadent", "1 joy"]),
-            ((1, 5, 5), ["1.fire.5", "1 fixed succedent", "1 natural"]),
-            ((7, 6, 12), ["7.earth.12", "7 mutable cadent", "7 joy"]),
-            ((7, 10, 11), ["7.earth.11", "7 cardinal succedent", "7 natural"]),
-            ((3, 12, 1), ["3.water.1", "3 mutable angular", "3 joy"]),
-            ((2, 2, 3), ["2.earth.3", "2 fixed cadent", "2 joy"]),
-            ((11, 11, 10), ["11.air.10", "11 fixed angular"]),   # the Node has no house of its own
-            ((16, 8, 12), ["16.water.12", "16 fixed cadent"]),
+            # Mars in Aries in the 1st: fire, a cardinal sign on an angle, the course of a
+            # cardinal sign in the 1st, fire in the houses of self, its own house
+            ((5, 1, 1), ["5.fire.1", "5 cardinal angular", "5.cardinal.1", "5 fire self",
+                         "5 natural"]),
+            ((5, 1, 6), ["5.fire.6", "5 cardinal cadent", "5.cardinal.6", "5 fire home",
+                         "5 joy"]),  # Mars rejoices in the 6th
+            ((5, 10, 8), ["5.earth.8", "5 cardinal succedent", "5.cardinal.8", "5 earth others",
+                          "5 natural"]),
+            ((1, 7, 3), ["1.air.3", "1 cardinal cadent", "1.cardinal.3", "1 air self"]),
+            ((1, 1, 9), ["1.fire.9", "1 cardinal cadent", "1.cardinal.9", "1 fire others",
+                         "1 joy"]),
+            ((1, 5, 5), ["1.fire.5", "1 fixed succedent", "1.fixed.5", "1 fire home",
+                         "1 natural"]),
+            ((7, 6, 12), ["7.earth.12", "7 mutable cadent", "7.mutable.12", "7 earth world",
+                          "7 joy"]),
+            ((7, 10, 11), ["7.earth.11", "7 cardinal succedent", "7.cardinal.11",
+                           "7 earth world", "7 natural"]),
+            ((3, 12, 1), ["3.water.1", "3 mutable angular", "3.mutable.1", "3 water self",
+                          "3 joy"]),
+            ((2, 2, 3), ["2.earth.3", "2 fixed cadent", "2.fixed.3", "2 earth self", "2 joy"]),
+            # the Node has no house of its own
+            ((11, 11, 10), ["11.air.10", "11 fixed angular", "11.fixed.10", "11 air world"]),
+            ((16, 8, 12), ["16.water.12", "16 fixed cadent", "16.fixed.12", "16 water world"]),
         ]
         for key, expected in cases:
             with self.subTest(key):

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <numeric>
+
 namespace qor::interp {
 namespace {
 
@@ -146,14 +148,41 @@ TEST(OracleCoins, LineValuesHaveTheirOdds) {
     for (int i = 0; i < 100; ++i) ASSERT_EQ(a.Bit(), b.Bit());
 }
 
-TEST(OracleTexts, RussianLineOfTheHexagram) {
+TEST(OracleTexts, RussianFileOfTheOldFormStillReads) {
+    // One line a hexagram, as a user's older file may be: the line, whatever the cast.
     const std::vector<std::string> file = {"first", "second", "third"};
-    EXPECT_EQ(RussianHexagramText(file, 2),
+    const HexagramLines cast{9, 7, 7, 8, 8, 6};
+    EXPECT_EQ(RussianHexagramText(file, 2, cast),
               (std::vector<std::string>{Cp("2-я гексаграмма"), "second"}));
-    EXPECT_EQ(RussianHexagramText(file, 3)[1], "third");
+    EXPECT_EQ(RussianHexagramText(file, 3, cast)[1], "third");
     // A file too short for the hexagram: the heading and an empty line.
-    EXPECT_EQ(RussianHexagramText(file, 11),
+    EXPECT_EQ(RussianHexagramText(file, 11, cast),
               (std::vector<std::string>{Cp("11-я гексаграмма"), ""}));
+}
+
+TEST(OracleTexts, RussianSectionsTakeTheChangingLines) {
+    const std::vector<std::string> file = {
+        Cp("#01 Цянь"), Cp("Главный текст."), Cp("[9 1 Первая черта."), Cp("[9 2 Вторая черта."),
+        Cp("[9 0 Все шесть."),
+        "#11", Cp("Без названия."), Cp("[9 1 Девятка внизу."), Cp("[6 4 Шестёрка четвёртая."),
+        Cp("#12 Пи"), Cp("Застой.")};
+    const auto shown = [&](int n, HexagramLines lines) {
+        std::vector<std::string> out = RussianHexagramText(file, n, lines);
+        for (std::string& l : out) l = Cp1251ToUtf8(TrimRight(l));
+        return out;
+    };
+    EXPECT_EQ(shown(1, {7, 9, 7, 7, 7, 7}),
+              (std::vector<std::string>{"1-я гексаграмма. Цянь", "Главный текст.", "Вторая черта."}));
+    EXPECT_EQ(shown(1, {9, 9, 9, 9, 9, 9}),
+              (std::vector<std::string>{"1-я гексаграмма. Цянь", "Главный текст.", "Все шесть."}));
+    // A section without a title keeps the bare heading; a 6 takes "[6 p" and not "[9 p".
+    EXPECT_EQ(shown(11, {9, 7, 7, 6, 8, 8}),
+              (std::vector<std::string>{"11-я гексаграмма", "Без названия.", "Девятка внизу.",
+                                        "Шестёрка четвёртая."}));
+    EXPECT_EQ(shown(11, {7, 7, 7, 8, 8, 8}),
+              (std::vector<std::string>{"11-я гексаграмма", "Без названия."}));
+    // A hexagram the file lacks: nothing.
+    EXPECT_EQ(shown(30, {7, 8, 7, 7, 8, 7}), std::vector<std::string>{});
 }
 
 class LeggeTexts : public ::testing::Test {
@@ -304,6 +333,79 @@ TEST_F(OracleWindowTest, ASeededCastingDrawsSixLinesAndShowsItsText) {
     again->SpeedButtonClick();
     Cast(again);
     EXPECT_EQ(again->Values(), values);
+}
+
+// The shipped Russian texts in the window: a cast with the changing lines of each case shows the
+// hexagram's heading, its main text and the texts of exactly those lines. The coins are steered
+// by the seed and the click: a line's three random bits give 6 + (number of ones), and a click
+// at a point of odd x + y turns every coin over (6 <-> 9, 7 <-> 8).
+TEST_F(OracleWindowTest, TheRussianWindowShowsTheChangingLinesOwnTexts) {
+    fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "oracle.txt", dir / "oracle.txt",
+                  fs::copy_options::overwrite_existing);
+    const std::vector<std::string> file =
+        SplitTextLines(test::TempDir::Read(fs::path(QOR_SOURCE_DIR) / "data" / "oracle.txt"));
+    struct Case {
+        HexagramLines values;
+        int hexagram;
+    };
+    const Case cases[] = {
+        {{9, 7, 7, 7, 7, 7}, 1},  {{8, 6, 8, 8, 8, 8}, 2},  {{7, 8, 8, 8, 9, 8}, 3},
+        {{8, 7, 6, 8, 7, 8}, 29}, {{7, 8, 7, 9, 8, 7}, 30}, {{8, 7, 8, 7, 8, 9}, 64},
+        {{7, 8, 7, 8, 7, 6}, 63}, {{6, 8, 8, 7, 7, 9}, 12}, {{9, 9, 9, 9, 9, 9}, 1},
+        {{6, 6, 6, 6, 6, 6}, 2},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(HexagramNumber(c.values), c.hexagram);
+        // A seed whose bits make each line changing (all three equal) exactly where wanted.
+        uint32_t seed = 1;
+        std::array<int, 6> ones{};
+        for (;; ++seed) {
+            OracleRandom r;
+            r.Seed(seed);
+            bool fits = true;
+            for (int l = 0; l < 6; ++l) {
+                ones[l] = r.Bit() + r.Bit() + r.Bit();
+                const bool changing = ones[l] == 0 || ones[l] == 3;
+                fits = fits && changing == (c.values[l] == 6 || c.values[l] == 9);
+            }
+            if (fits) break;
+        }
+        TIZIN* w = Open();
+        ASSERT_TRUE(w);
+        w->Seed = seed;
+        w->SpeedButtonClick();
+        for (int l = 0; l < 6; ++l) {
+            w->ThrowOracleLine(100 + (6 + ones[l] == c.values[l] ? 0 : 1), 50);
+            w->PauseTimer->OnTimer();
+        }
+        ASSERT_EQ(w->Values(), c.values);
+        w->Timer->OnTimer();
+        const std::vector<std::string> memo = w->Memo->Lines();
+        SCOPED_TRACE("hexagram " + std::to_string(c.hexagram));
+        ASSERT_GE(memo.size(), 3u);
+        EXPECT_EQ(memo[0].rfind(Cp(std::to_string(c.hexagram) + "-я гексаграмма. "), 0), 0u);
+        EXPECT_GT(memo[1].size(), 400u);
+        // The texts of the changing lines, bottom first ("[v 0" when all six change).
+        std::vector<std::string> want;
+        const int sum = std::accumulate(c.values.begin(), c.values.end(), 0);
+        const std::string section = (c.hexagram < 10 ? "#0" : "#") + std::to_string(c.hexagram) + " ";
+        bool inSection = false;
+        for (const std::string& l : file) {
+            if (!l.empty() && l[0] == '#') inSection = l.rfind(section, 0) == 0;
+            if (!inSection || l.size() < 5 || l[0] != '[') continue;
+            const int v = l[1] - '0', p = l[3] - '0';
+            const bool all = sum == 36 || sum == 54;
+            if (all ? p == 0 && v == c.values[0] : p >= 1 && c.values[p - 1] == v)
+                want.push_back(TrimRight(l.substr(5)));
+        }
+        ASSERT_EQ(want.size(), memo.size() - 2);
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(TrimRight(memo[i + 2]), want[i]);
+            EXPECT_GT(want[i].size(), 40u);
+        }
+        w->Close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(OracleWindowTest, AClickDuringThePauseThrowsNothing) {

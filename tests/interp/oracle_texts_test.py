@@ -136,9 +136,13 @@ class OracleTexts(unittest.TestCase):
              "#01 main text: placeholder"),
             ("oracle/en.txt", "A dragon still sunk", "A дракон still sunk",
              "other language's script"),
-            ("oracle/ru.txt", "[2] Кунь", "[2] Kunь", "line 2: letters of the other"),
-            ("oracle/ru.txt", "[3] Чжунь — Трудное рождение.", "[3] Коротко.\n[99] Лишнее.",
-             "out of range"),
+            ("oracle/ru.txt", "Шесть прерывистых черт", "Six прерывистых черт",
+             "oracle.txt #02 main text: letters of the other"),
+            ("oracle/ru.txt", "[6 1 Под ногами иней", "[9 1 Под ногами иней",
+             "oracle.txt #02 [9 1: value 9, but the hexagram's line 1 is 6"),
+            ("oracle/ru.txt", "\n[9 0 Появляется стая", "\n",
+             "oracle.txt #01: line texts at places [1, 2, 3, 4, 5, 6]"),
+            ("oracle/ru.txt", "#03 Чжунь", "#99 Чжунь", "not 1..64 in order"),
         ]
         for rel, old, new, want in cases:
             with self.subTest(want=want):
@@ -159,7 +163,8 @@ class OracleTexts(unittest.TestCase):
             (eng, lambda b: b.replace(b"\r\n", b"\n"), "lines must end in CR LF"),
             (eng, lambda b: b.replace(b"#01 Qian", b"#01 Qyan", 1), "differs from its source"),
             (ru, lambda b: b + b"\x98\r\n", "not code page 1251"),
-            (ru, lambda b: b"\r\n" + b.split(b"\r\n", 1)[1], "oracle.txt line 1: empty text"),
+            (ru, lambda b: b.replace("[9 1 Дракон".encode("cp1251"), b"[9 1 ", 1),
+             "oracle.txt line 3: not a line text"),
         ]
         for path, change, want in cases:
             with self.subTest(want=want):
@@ -178,7 +183,8 @@ class OracleTexts(unittest.TestCase):
         cases = [
             ("oracle/en.txt", "[9 6 A dragon that has climbed beyond its height",
              "[9 6 Too high.\n# A dragon", "#01 [9 6: 2 words"),
-            ("oracle/ru.txt", "[5] Сюй", "[5] Коротко и ясно.\n# [5] Сюй", "line 5: 3 words"),
+            ("oracle/ru.txt", "[6 1 Под ногами иней", "[6 1 Коротко и ясно.\n# Под ногами иней",
+             "oracle.txt #02 [6 1: 3 words"),
         ]
         for rel, old, new, want in cases:
             with self.subTest(want=want):

@@ -1,8 +1,8 @@
 // The shipped oracle texts and glossary ("data/oracle-eng.txt", "data/oracle.txt",
 // "data/spr.txt") read through the program's own readers: every hexagram shows a heading and
-// its main text in both languages and, for each single changing line, that line's own text;
-// six nines and six sixes take the texts for all lines changing; every tab of the glossary
-// finds its section.
+// its main text in both languages and, for each single changing line, that line's own text in
+// both; six nines and six sixes take the texts for all lines changing; every tab of the
+// glossary finds its section.
 #include "core/Files.h"
 #include "core/Text.h"
 #include "interp/Dict.h"
@@ -52,7 +52,6 @@ bool HasLineText(const std::vector<std::string>& file, int v, int p, const std::
 TEST(ShippedOracleTexts, EveryHexagramAndEveryChangingLine) {
     const std::vector<std::string> eng = Shipped("oracle-eng.txt");
     const std::vector<std::string> ru = Shipped("oracle.txt");
-    ASSERT_EQ(ru.size(), 64u);
     for (int n = 1; n <= 64; ++n) {
         SCOPED_TRACE("hexagram " + std::to_string(n));
         const HexagramLines rest = AtRest(n);
@@ -61,10 +60,10 @@ TEST(ShippedOracleTexts, EveryHexagramAndEveryChangingLine) {
         ASSERT_EQ(quiet.size(), 2u);
         EXPECT_EQ(quiet[0].rfind("Hexagram " + std::to_string(n) + " ", 0), 0u) << quiet[0];
         EXPECT_GT(TrimRight(quiet[1]).size(), 200u);
-        const std::vector<std::string> russian = RussianHexagramText(ru, n);
+        const std::vector<std::string> russian = RussianHexagramText(ru, n, rest);
         ASSERT_EQ(russian.size(), 2u);
-        EXPECT_EQ(russian[0], Cp(std::to_string(n) + "-я гексаграмма"));
-        EXPECT_GT(russian[1].size(), 400u);
+        EXPECT_EQ(russian[0].rfind(Cp(std::to_string(n) + "-я гексаграмма. "), 0), 0u);
+        EXPECT_GT(TrimRight(russian[1]).size(), 400u);
         for (int p = 1; p <= 6; ++p) {
             HexagramLines cast = rest;
             cast[p - 1] = rest[p - 1] == 7 ? 9 : 6;
@@ -72,6 +71,11 @@ TEST(ShippedOracleTexts, EveryHexagramAndEveryChangingLine) {
             ASSERT_EQ(shown.size(), 3u) << "place " << p;
             EXPECT_EQ(shown[1], quiet[1]);
             EXPECT_TRUE(HasLineText(eng, cast[p - 1], p, shown[2])) << "place " << p << ": " << shown[2];
+            const std::vector<std::string> ruShown = RussianHexagramText(ru, n, cast);
+            ASSERT_EQ(ruShown.size(), 3u) << "place " << p;
+            EXPECT_EQ(ruShown[1], russian[1]);
+            EXPECT_TRUE(HasLineText(ru, cast[p - 1], p, ruShown[2])) << "place " << p;
+            EXPECT_GT(ruShown[2].size(), 40u);
         }
     }
 }
@@ -87,6 +91,13 @@ TEST(ShippedOracleTexts, AllLinesChangingAndANineInPlaceThree) {
     const std::vector<std::string> second = EnglishHexagramText(eng, 2, sixes);
     ASSERT_EQ(second.size(), 3u);
     EXPECT_TRUE(HasLineText(eng, 6, 0, second[2])) << second[2];
+    const std::vector<std::string> ru = Shipped("oracle.txt");
+    const std::vector<std::string> ruFirst = RussianHexagramText(ru, 1, nines);
+    ASSERT_EQ(ruFirst.size(), 3u);
+    EXPECT_TRUE(HasLineText(ru, 9, 0, ruFirst[2]));
+    const std::vector<std::string> ruSecond = RussianHexagramText(ru, 2, sixes);
+    ASSERT_EQ(ruSecond.size(), 3u);
+    EXPECT_TRUE(HasLineText(ru, 6, 0, ruSecond[2]));
     // A nine in the third place of the first hexagram: its third line, and only that.
     const std::vector<std::string> third = EnglishHexagramText(eng, 1, {7, 7, 9, 7, 7, 7});
     ASSERT_EQ(third.size(), 3u);

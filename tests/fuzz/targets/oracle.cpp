@@ -1,7 +1,7 @@
-// The oracle's texts: oracle.txt (a line a hexagram) and oracle-eng.txt (a section a
-// hexagram with the texts of its changing lines), read as the oracle window reads them and
-// every hexagram's text taken, the English one under casts with no, all and some changing
-// lines.
+// The oracle's texts: oracle.txt and oracle-eng.txt (a section a hexagram with the texts of
+// its changing lines; a Russian file of the older form, a line a hexagram), read as the oracle
+// window reads them and every hexagram's text taken under casts with no, all and some
+// changing lines.
 #include "FuzzTarget.h"
 
 #include "core/Files.h"
@@ -17,7 +17,7 @@ void Run(std::string_view bytes) {
     static const interp::HexagramLines casts[] = {
         {7, 8, 7, 8, 7, 8}, {6, 6, 6, 6, 6, 6}, {9, 9, 9, 9, 9, 9}, {6, 7, 9, 8, 9, 6}};
     for (int n = 0; n <= 65; ++n) {
-        interp::RussianHexagramText(file, n);
+        interp::RussianHexagramText(file, n, casts[n % 4]);
         interp::EnglishHexagramText(file, n, casts[n % 4]);
     }
 }
