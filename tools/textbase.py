@@ -1049,8 +1049,12 @@ SYN_BANK = re.compile(r"^(?:(her|his) (\d+) (fused|flowing|tense)|(\d+)\.(\d+) p
 
 def read_syn_bank(base, lang):
     """The sentence banks of a synastry base: {key: Section}, keys ("her", w, family, variant),
-    ("his", m, family, variant), ("pair", w, m, family or None, 1), ("way", angle, variant)."""
+    ("his", m, family, variant), ("pair", w, m, family or None, 1), ("way", angle, variant),
+    and the sections written whole ("whole", w, angle, m, 1)."""
     def key_of(text):
+        whole = synastry_whole_key(text)
+        if whole:
+            return whole
         m = SYN_BANK.match(text)
         if not m:
             return None
@@ -1072,6 +1076,25 @@ def read_syn_bank(base, lang):
             raise SourceError("%s: [%s] has no variant %d before it"
                               % (sec.where, sec.key, key[-1] - 1))
     return bank
+
+
+# A section written whole: "[w.angle.m]", the section's own key, one paragraph that stands in
+# for the composed section of that key (the most-read major aspects of the inner planets, where
+# composed sentences cannot tell what the two points make of that very angle).
+SYN_WHOLE = re.compile(r"^(\d+)\.(\d{3})\.(\d+)$")
+
+
+def synastry_whole_key(text):
+    """The bank key ("whole", w, angle, m, 1) of a source key "w.angle.m" naming a section the
+    base holds, or None."""
+    m = SYN_WHOLE.match(text)
+    if not m:
+        return None
+    w, angle, p = int(m.group(1)), int(m.group(2)), int(m.group(3))
+    if angle not in ASPECT_ANGLES or (w, ASPECT_ANGLES.index(angle) + 1, p) \
+            not in KEY_RULES["synastry-aspect"][1]:
+        return None
+    return ("whole", w, angle, p, 1)
 
 
 def variant(bank, key, selector):
@@ -1111,10 +1134,12 @@ def compose_synastry(base, lang):
     out = []
     for w, a, m in KEY_RULES["synastry-aspect"][1]:
         angle = ASPECT_ANGLES[a - 1]
-        keys = synastry_sentence_keys(bank, w, angle, m)
+        keys = [("whole", w, angle, m, 1)]
+        if keys[0] not in bank:
+            keys = synastry_sentence_keys(bank, w, angle, m)
         if None in keys:
             continue
-        if keys[1][0] == "full" and count(keys) < least:
+        if len(keys) > 1 and keys[1][0] == "full" and count(keys) < least:
             # A pair told in full that falls short of the base's length takes her sentence too.
             family = FAMILY_OF_ANGLE[angle]
             hers = variant(bank, ("her", w, family), m - 1)
