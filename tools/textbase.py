@@ -910,7 +910,7 @@ def load_return_bank(folder):
     return bank
 
 
-RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|[1-3]\d)$")
+RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|[1-9]\d)$")
 
 
 def read_return_bank(folder, lang):
@@ -1044,7 +1044,7 @@ def read_sentence_bank(base, lang, key_of, unknown):
 # and his sentences in the sections of that family (the most-read pairs of the inner planets).
 SYN_BANK = re.compile(r"^(?:(her|his) (\d+) (fused|flowing|tense)|(\d+)\.(\d+) pair"
                       r"(?: (fused|flowing|tense))?|(\d{3}) way|(\d+)\.(\d+) (fused|flowing|tense))"
-                      r"(?: ([2-9]|[1-3]\d))?$")
+                      r"(?: ([2-9]|[1-9]\d))?$")
 
 
 def read_syn_bank(base, lang):
@@ -1070,7 +1070,7 @@ def read_syn_bank(base, lang):
         return None
     bank = read_sentence_bank(base, lang, key_of, "is none of \"her|his p fused|flowing|tense\", "
                               "\"w.m pair [family]\", \"w.m family\", \"angle way\" (with a "
-                              "variant 2..39)")
+                              "variant 2..99)")
     for key, sec in bank.items():
         if key[-1] > 1 and key[:-1] + (key[-1] - 1,) not in bank:
             raise SourceError("%s: [%s] has no variant %d before it"
