@@ -959,17 +959,21 @@ def return_parts(rule, kind, key, bank=None):
         return [pick("%d %s point" % (p, kind), h - 1), "%d.%d %s" % (p, h, RETURN_PAIR[kind][1]),
                 pick("%d %s house" % (h, kind), p, 2)]
     angle = ASPECT_ANGLES[key[1] - 1]
+    # The aspect's sentence turns with the pair's own number (18 second points for the return's
+    # aspects, the Ascendant and the MC last; 16 for the radix), so that a pool of any size is
+    # used whole and the sections of one point take neighbouring variants.
     if rule == "return-aspect":
         p1, p2 = key[0], {ASC: 101, MC: 110}.get(key[2], key[2])
+        second = {101: 17, 110: 18}.get(p2, p2)
         return [pick("%d %s %s" % (p1, kind, FAMILY_OF_ANGLE[angle]), p2 - 1),
-                "%d.%d pair" % (p1, p2), pick("%03d aspect" % angle, 3 * p1 + p2)]
+                "%d.%d pair" % (p1, p2), pick("%03d aspect" % angle, 18 * (p1 - 1) + second)]
     k, q = key[0], key[2]
     # The lunar return's own aspects and its aspects to the radix share the aspect's and the
     # point's sentences in one report: the radix sections take them from the other end. The
     # report tells every return point touching one natal point in a row, so a sentence of the
     # natal point alone would come back in each: the title names it, the pair's sentence tells it.
     return [pick("%d lunar %s" % (q, FAMILY_OF_ANGLE[angle]), -k), "%d.%d radix" % (k, q),
-            pick("%03d aspect" % angle, -(3 * k + q) - 1)]
+            pick("%03d aspect" % angle, -(16 * (k - 1) + q))]
 
 
 def return_key_text(rule, key):
@@ -1114,13 +1118,15 @@ def synastry_sentence_keys(bank, w, angle, m):
         else ("pair", w, m, None, 1)
     full = ("full", w, m, family, 1)
     if full in bank:
-        return [pair if pair in bank else None, full, variant(bank, ("way", angle), 3 * w + m)]
-    # Her sentence turns with his point, his with hers, the aspect's with both: the sections of
-    # one of her points, which a report prints together, each take another variant.
+        return [pair if pair in bank else None, full,
+                variant(bank, ("way", angle), 16 * (w - 1) + m)]
+    # Her sentence turns with his point, his with hers, the aspect's with the pair's own number
+    # (so that a pool of any size is used whole): the sections of one of her points, which a
+    # report prints together, each take another variant.
     return [pair if pair in bank else None,
             variant(bank, ("her", w, family), m - 1),
             variant(bank, ("his", m, family), w - 1),
-            variant(bank, ("way", angle), 3 * w + m)]
+            variant(bank, ("way", angle), 16 * (w - 1) + m)]
 
 
 def compose_synastry(base, lang):
