@@ -397,7 +397,13 @@ class Checker:
         except textbase.SourceError as e:
             self.problem(textbase.output_name(base, lang), str(e))
             return
-        self.add_sentences(lang, bank.values(), bodies)
+        # A synastry section written whole is its own composed section: it is compared for
+        # equal bodies with the other bank texts only, for sentences and word runs with all.
+        whole = [sec for key, sec in bank.items() if isinstance(key, tuple) and key[0] == "whole"]
+        self.add_sentences(lang, [sec for sec in bank.values() if sec not in whole], bodies)
+        start = len(bodies)
+        self.add_sentences(lang, whole, bodies)
+        bodies[start:] = [entry + ("bank",) for entry in bodies[start:]]
 
     def check_return_bank(self, base, lang, bodies):
         """The sentences the return bases share: each in its language's script and compared,

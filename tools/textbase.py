@@ -920,7 +920,7 @@ def load_return_bank(folder):
     return bank
 
 
-RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|[1-3]\d)$")
+RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|[1-9]\d)$")
 
 
 def read_return_bank(folder, lang):
@@ -969,17 +969,21 @@ def return_parts(rule, kind, key, bank=None):
         return [pick("%d %s point" % (p, kind), h - 1), "%d.%d %s" % (p, h, RETURN_PAIR[kind][1]),
                 pick("%d %s house" % (h, kind), p, 2)]
     angle = ASPECT_ANGLES[key[1] - 1]
+    # The aspect's sentence turns with the pair's own number (18 second points for the return's
+    # aspects, the Ascendant and the MC last; 16 for the radix), so that a pool of any size is
+    # used whole and the sections of one point take neighbouring variants.
     if rule == "return-aspect":
         p1, p2 = key[0], {ASC: 101, MC: 110}.get(key[2], key[2])
+        second = {101: 17, 110: 18}.get(p2, p2)
         return [pick("%d %s %s" % (p1, kind, FAMILY_OF_ANGLE[angle]), p2 - 1),
-                "%d.%d pair" % (p1, p2), pick("%03d aspect" % angle, 3 * p1 + p2)]
+                "%d.%d pair" % (p1, p2), pick("%03d aspect" % angle, 18 * (p1 - 1) + second)]
     k, q = key[0], key[2]
     # The lunar return's own aspects and its aspects to the radix share the aspect's and the
     # point's sentences in one report: the radix sections take them from the other end. The
     # report tells every return point touching one natal point in a row, so a sentence of the
     # natal point alone would come back in each: the title names it, the pair's sentence tells it.
     return [pick("%d lunar %s" % (q, FAMILY_OF_ANGLE[angle]), -k), "%d.%d radix" % (k, q),
-            pick("%03d aspect" % angle, -(3 * k + q) - 1)]
+            pick("%03d aspect" % angle, -(16 * (k - 1) + q))]
 
 
 def return_key_text(rule, key):
@@ -1054,13 +1058,17 @@ def read_sentence_bank(base, lang, key_of, unknown):
 # and his sentences in the sections of that family (the most-read pairs of the inner planets).
 SYN_BANK = re.compile(r"^(?:(her|his) (\d+) (fused|flowing|tense)|(\d+)\.(\d+) pair"
                       r"(?: (fused|flowing|tense))?|(\d{3}) way|(\d+)\.(\d+) (fused|flowing|tense))"
-                      r"(?: ([2-9]|[1-3]\d))?$")
+                      r"(?: ([2-9]|[1-9]\d))?$")
 
 
 def read_syn_bank(base, lang):
     """The sentence banks of a synastry base: {key: Section}, keys ("her", w, family, variant),
-    ("his", m, family, variant), ("pair", w, m, family or None, 1), ("way", angle, variant)."""
+    ("his", m, family, variant), ("pair", w, m, family or None, 1), ("way", angle, variant),
+    and the sections written whole ("whole", w, angle, m, 1)."""
     def key_of(text):
+        whole = synastry_whole_key(text)
+        if whole:
+            return whole
         m = SYN_BANK.match(text)
         if not m:
             return None
@@ -1076,12 +1084,31 @@ def read_syn_bank(base, lang):
         return None
     bank = read_sentence_bank(base, lang, key_of, "is none of \"her|his p fused|flowing|tense\", "
                               "\"w.m pair [family]\", \"w.m family\", \"angle way\" (with a "
-                              "variant 2..39)")
+                              "variant 2..99)")
     for key, sec in bank.items():
         if key[-1] > 1 and key[:-1] + (key[-1] - 1,) not in bank:
             raise SourceError("%s: [%s] has no variant %d before it"
                               % (sec.where, sec.key, key[-1] - 1))
     return bank
+
+
+# A section written whole: "[w.angle.m]", the section's own key, one paragraph that stands in
+# for the composed section of that key (the most-read major aspects of the inner planets, where
+# composed sentences cannot tell what the two points make of that very angle).
+SYN_WHOLE = re.compile(r"^(\d+)\.(\d{3})\.(\d+)$")
+
+
+def synastry_whole_key(text):
+    """The bank key ("whole", w, angle, m, 1) of a source key "w.angle.m" naming a section the
+    base holds, or None."""
+    m = SYN_WHOLE.match(text)
+    if not m:
+        return None
+    w, angle, p = int(m.group(1)), int(m.group(2)), int(m.group(3))
+    if angle not in ASPECT_ANGLES or (w, ASPECT_ANGLES.index(angle) + 1, p) \
+            not in KEY_RULES["synastry-aspect"][1]:
+        return None
+    return ("whole", w, angle, p, 1)
 
 
 def variant(bank, key, selector):
@@ -1101,13 +1128,15 @@ def synastry_sentence_keys(bank, w, angle, m):
         else ("pair", w, m, None, 1)
     full = ("full", w, m, family, 1)
     if full in bank:
-        return [pair if pair in bank else None, full, variant(bank, ("way", angle), 3 * w + m)]
-    # Her sentence turns with his point, his with hers, the aspect's with both: the sections of
-    # one of her points, which a report prints together, each take another variant.
+        return [pair if pair in bank else None, full,
+                variant(bank, ("way", angle), 16 * (w - 1) + m)]
+    # Her sentence turns with his point, his with hers, the aspect's with the pair's own number
+    # (so that a pool of any size is used whole): the sections of one of her points, which a
+    # report prints together, each take another variant.
     return [pair if pair in bank else None,
             variant(bank, ("her", w, family), m - 1),
             variant(bank, ("his", m, family), w - 1),
-            variant(bank, ("way", angle), 3 * w + m)]
+            variant(bank, ("way", angle), 16 * (w - 1) + m)]
 
 
 def compose_synastry(base, lang):
@@ -1121,10 +1150,12 @@ def compose_synastry(base, lang):
     out = []
     for w, a, m in KEY_RULES["synastry-aspect"][1]:
         angle = ASPECT_ANGLES[a - 1]
-        keys = synastry_sentence_keys(bank, w, angle, m)
+        keys = [("whole", w, angle, m, 1)]
+        if keys[0] not in bank:
+            keys = synastry_sentence_keys(bank, w, angle, m)
         if None in keys:
             continue
-        if keys[1][0] == "full" and count(keys) < least:
+        if len(keys) > 1 and keys[1][0] == "full" and count(keys) < least:
             # A pair told in full that falls short of the base's length takes her sentence too.
             family = FAMILY_OF_ANGLE[angle]
             hers = variant(bank, ("her", w, family), m - 1)

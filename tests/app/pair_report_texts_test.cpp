@@ -157,7 +157,7 @@ protected:
         const char* dump = std::getenv("QOR_PAIR_REPORTS");
         // Per cent of a report's sentences that repeat one read before in it, by the report.
         const std::map<std::string, double> ceiling = {
-            {"synastry", 20}, {"lunar", 33}, {"solar", 19}};
+            {"synastry", 4}, {"lunar", 5}, {"solar", 5}};
         const auto reports = Reports();
         ASSERT_EQ(reports.size(), 3 * std::size(kCharts));
         for (const auto& [name, lines] : reports) {
@@ -178,7 +178,7 @@ protected:
             EXPECT_LE(100.0 * repeated / std::max(counted, 1), ceiling.at(kind))
                 << name << " " << lang << ": " << repeated << " of " << counted;
             for (const auto& [s, times] : seen)
-                EXPECT_LE(times, 8) << name << " " << lang << ": " << s;
+                EXPECT_LE(times, 3) << name << " " << lang << ": " << s;
         }
     }
 };

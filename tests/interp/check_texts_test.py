@@ -912,7 +912,7 @@ class SynastryBase(ScratchBank):
             os.makedirs(os.path.join(folder, lang))
             src = os.path.join(SYNASTRY_SOURCES, lang)
             for name in sorted(os.listdir(src)):
-                if name.endswith(".txt") and "-pairs-" not in name:
+                if name.endswith(".txt") and "-pairs-" not in name and "-whole" not in name:
                     shutil.copy(os.path.join(src, name), os.path.join(folder, lang))
             lines = []
             for name in sorted(os.listdir(src)):
@@ -1019,6 +1019,33 @@ class SynastryBase(ScratchBank):
         self.assertEqual(textbase.synastry_sentence_keys(extra, 4, 120, 5)[0],
                          ("pair", 4, 5, None, 1))
 
+    def test_a_section_written_whole_stands_in_for_the_composed_one(self):
+        whole = {"en": "Her grace and his drive flow together in a written test paragraph. " * 6,
+                 "ru": "Её изящество и его напор текут вместе в написанном абзаце для проверки. "
+                       * 6}
+        for lang in textbase.LANGUAGES:
+            with open(os.path.join(self.folder, lang, "20-whole.txt"), "w",
+                      encoding="utf-8") as f:
+                f.write("[4.120.5]\n%s\n" % whole[lang].strip())
+        r = self.run_tool("make_texts.py")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        for lang, out, title in [("en", "Txt/Brandor-e.txt", "Her Venus trine his Mars"),
+                                 ("ru", "Txt/Brandor.txt", "Её Венера в трине к его Марсу")]:
+            with open(os.path.join(self.data, out), "rb") as f:
+                sections = textbase.read_base_file(f.read())
+            self.assertEqual(len(sections), 16 * 14)
+            header, body = textbase.find_section(sections, "aspect", (4, 10, 5))
+            self.assertEqual((header, body[0]), ("[4.120.5] " + title, whole[lang].strip()))
+            # the other aspects of the pair stay composed
+            _, body = textbase.find_section(sections, "aspect", (4, 6, 5))
+            self.assertTrue(body[0].startswith(self.sentence(lang, "4.5 pair")), body[0])
+        # written whole, a section is read against its key as any other
+        with open(os.path.join(self.folder, "en", "20-whole.txt"), "w", encoding="utf-8") as f:
+            f.write("[4.060.5]\n%s\n" % (whole["en"] + "Their trine is easy.").strip())
+        self.run_tool("make_texts.py")
+        r = self.run_tool("check_texts.py")
+        self.assertIn("names the aspect of 120 degrees under that of 60", r.stdout)
+
     def test_bank_faults_are_named(self):
         pair = self.sentence("en", "4.5 pair")
         cases = [
@@ -1026,6 +1053,8 @@ class SynastryBase(ScratchBank):
              "written twice"),
             ("[4.5 pair]", "[4.17 pair]", "make_texts.py", "is none of"),
             ("[4.5 pair]", "[her 4 warm]\nNo.\n\n[4.5 pair]", "make_texts.py", "is none of"),
+            # a section written whole under a key no reader looks up
+            ("[4.5 pair]", "[4.100.5]\nNo.\n\n[4.5 pair]", "make_texts.py", "is none of"),
             # a pair's sentence missing: its fourteen sections are missing
             ("[4.5 pair]\n" + pair, "", "check_texts.py", "no section for key [4.10.5]"),
             # a pair's sentence copied into another: a repeat, names masked
