@@ -73,7 +73,7 @@ void BM_AllSeries(benchmark::State& state) {
         Spherical pluto = PlutoPositionRate(T, rate);
         benchmark::DoNotOptimize(pluto);
         MoonPos moonRate;
-        MoonPos moon = MoonPositionRate(T, moonRate);
+        MoonPos moon = MoonPositionRate(T, moonRate, VecLanes::Best); // the chart's lanes
         benchmark::DoNotOptimize(moon);
         benchmark::DoNotOptimize(moonRate);
     }

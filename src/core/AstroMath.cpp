@@ -64,8 +64,11 @@ double EvalPolynomial(const double* coeffs, int degree, double x) {
 }
 
 void SinCosMultiples(int n, double* S, double* C, double x) {
+    SinCosMultiplesOf(n, S, C, std::sin(x), std::cos(x));
+}
+
+void SinCosMultiplesOf(int n, double* S, double* C, double sx, double cx) {
     if (n < 1) return;
-    const double sx = std::sin(x), cx = std::cos(x);
     S[1] = sx;
     C[1] = cx;
     for (int k = 2; k <= n; ++k) {

@@ -67,6 +67,8 @@ Spherical RectToSph(double x, double y, double z);
 double EvalPolynomial(const double* coeffs, int degree, double x);
 // S[k] = sin(kx), C[k] = cos(kx) for k = 1..n (index 0 untouched).
 void SinCosMultiples(int n, double* S, double* C, double x);
+// The same from sx = sin x and cx = cos x, taken elsewhere.
+void SinCosMultiplesOf(int n, double* S, double* C, double sx, double cx);
 
 inline double CenturiesJ2000(double jd) {
     return (jd - kJ2000) / 36525.0;

@@ -274,12 +274,19 @@ struct Calc {
     double plutoRate = 0;
     double moonRate = 0;
     const double sinPsi = std::sin(s.NutPsi), cosPsi = std::cos(s.NutPsi);
+    // The lunar series' sines and cosines: the C library's for the places alone, which the
+    // ephemeris files hold to the bit; in vector lanes for the chart.
+    VecLanes MoonLanes() const { return placesOnly ? VecLanes::Scalar : VecLanes::Best; }
     // The sines and cosines of an ecliptic place.
     struct Angles {
         double sl = 0, cl = 1, sb = 0, cb = 1;
     };
-    static Angles AnglesOf(const MoonPos& m) {
-        return {std::sin(m.lon), std::cos(m.lon), std::sin(m.lat), std::cos(m.lat)};
+    Angles AnglesOf(const MoonPos& m) const {
+        if (placesOnly) return {std::sin(m.lon), std::cos(m.lon), std::sin(m.lat), std::cos(m.lat)};
+        const double x[2] = {m.lon, m.lat};
+        double sn[2], cs[2];
+        SinCosN(x, sn, cs, 2);
+        return {sn[0], cs[0], sn[1], cs[1]};
     }
     MoonPos moonNowRate{}; // the rates of the Moon at the moment
     Angles moonNowAngles;  // the sines and cosines of the Moon's place at the moment
@@ -329,7 +336,7 @@ struct Calc {
 
     void Moon() {
         MoonPos rate;
-        const MoonPos m = MoonPositionRate(s.ChartT, rate);
+        const MoonPos m = MoonPositionRate(s.ChartT, rate, MoonLanes());
         moonNowRate = rate;
         moonNowAngles = AnglesOf(m);
         haveMoon = true;
@@ -388,14 +395,15 @@ struct Calc {
             rate = moonNowRate;
             now = moonNowAngles;
         } else {
-            now = AnglesOf(MoonPositionRate(s.ChartT, rate));
+            now = AnglesOf(MoonPositionRate(s.ChartT, rate, MoonLanes()));
         }
         const double n1 = nodeAt(now, rate);
         const double aMoon = kMoonKm / kAstronomicalUnitKm;
         LunarPoint(11, n1, 0, aMoon * (1 - kMoonEccentricity * kMoonEccentricity));
         if (placesOnly) return;
         MoonPos rate2;
-        const MoonPos later = MoonPositionRate(s.ChartT + kDelta / kDaysPerCentury, rate2);
+        const MoonPos later =
+            MoonPositionRate(s.ChartT + kDelta / kDaysPerCentury, rate2, MoonLanes());
         const double n2 = nodeAt(AnglesOf(later), rate2);
         s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] = NormAngleSigned(n2 - n1) / kDelta;
     }

@@ -1,6 +1,7 @@
 #include "core/Ephemeris.h"
 
 #include "core/AstroMath.h"
+#include "core/VectorMath.h"
 
 #include <algorithm>
 #include <array>
@@ -463,8 +464,11 @@ MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups, const 
 }
 #endif
 
-// One pass over the lunar series; the rates (per century) only when `rate` is given.
-MoonPos MoonSeries(double T, MoonPos* rate) {
+// One pass over the lunar series; the rates (per century) only when `rate` is given. With
+// `lanes` other than Scalar the sines and cosines of the four arguments and of the additive
+// terms are taken side by side in vector lanes: within a few units of the last place of the C
+// library's, which moves the place by some 1e-16 rad, far below the series' own error.
+MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     const MoonArgs a = MoonArguments(T);
     const double Lp = PolyDegToRad(kMoonLp, 4, T);
     const double A1 = (119.75 + 131.849 * T) * kDegToRad;
@@ -472,9 +476,22 @@ MoonPos MoonSeries(double T, MoonPos* rate) {
     const double A3 = (313.45 + 481266.484 * T) * kDegToRad;
     const double E = a.E, E2 = E * E;
 
+    // The arguments whose sines (and cosines) the series reads: D, M, M', F, then those of
+    // the additive terms of Venus (A1), Jupiter (A2) and the flattening of the Earth (L').
+    enum { kA1 = 4, kLpF, kA2, kLp, kA3, kA1mF, kA1pF, kLpMp, kLpPMp, kAngles };
+    const double angle[kAngles] = {a.D,     a.M,    a.Mp,      a.F,       A1,       Lp - a.F, A2,
+                                   Lp,      A3,     A1 - a.F,  A1 + a.F,  Lp - a.Mp, Lp + a.Mp};
+    double sn[kAngles], cs[kAngles];
+    if (lanes == VecLanes::Scalar) {
+        for (int i = 0; i < kAngles; ++i) {
+            sn[i] = std::sin(angle[i]);
+            cs[i] = std::cos(angle[i]);
+        }
+    } else {
+        SinCosN(angle, sn, cs, kAngles, lanes);
+    }
     double S[4][5], C[4][5]; // D, M, M', F
-    const double args[4] = {a.D, a.M, a.Mp, a.F};
-    for (int k = 0; k < 4; ++k) SinCosMultiples(4, S[k], C[k], args[k]);
+    for (int k = 0; k < 4; ++k) SinCosMultiplesOf(4, S[k], C[k], sn[k], cs[k]);
 
     // Rates of the arguments, radians per century.
     const double rates[4] = {PolyDegRate(kMoonD, 4, T), PolyDegRate(kMoonM, 3, T),
@@ -538,9 +555,9 @@ MoonPos MoonSeries(double T, MoonPos* rate) {
         }
     }
     // Additive terms: Venus (A1), Jupiter (A2) and the flattening of the Earth (L').
-    sl += 3958 * std::sin(A1) + 1962 * std::sin(Lp - a.F) + 318 * std::sin(A2);
-    sb += -2235 * std::sin(Lp) + 382 * std::sin(A3) + 175 * std::sin(A1 - a.F) +
-          175 * std::sin(A1 + a.F) + 127 * std::sin(Lp - a.Mp) - 115 * std::sin(Lp + a.Mp);
+    sl += 3958 * sn[kA1] + 1962 * sn[kLpF] + 318 * sn[kA2];
+    sb += -2235 * sn[kLp] + 382 * sn[kA3] + 175 * sn[kA1mF] + 175 * sn[kA1pF] + 127 * sn[kLpMp] -
+          115 * sn[kLpPMp];
 
     MoonPos p;
     p.lon = Lp + sl * 1e-6 * kDegToRad;
@@ -552,11 +569,10 @@ MoonPos MoonSeries(double T, MoonPos* rate) {
         const double dA1 = 131.849 * kDegToRad, dA2 = 479264.29 * kDegToRad;
         const double dA3 = 481266.484 * kDegToRad;
         const double dF = rates[3], dMp = rates[2];
-        dsl += 3958 * std::cos(A1) * dA1 + 1962 * std::cos(Lp - a.F) * (dLp - dF) +
-               318 * std::cos(A2) * dA2;
-        dsb += -2235 * std::cos(Lp) * dLp + 382 * std::cos(A3) * dA3 +
-               175 * std::cos(A1 - a.F) * (dA1 - dF) + 175 * std::cos(A1 + a.F) * (dA1 + dF) +
-               127 * std::cos(Lp - a.Mp) * (dLp - dMp) - 115 * std::cos(Lp + a.Mp) * (dLp + dMp);
+        dsl += 3958 * cs[kA1] * dA1 + 1962 * cs[kLpF] * (dLp - dF) + 318 * cs[kA2] * dA2;
+        dsb += -2235 * cs[kLp] * dLp + 382 * cs[kA3] * dA3 + 175 * cs[kA1mF] * (dA1 - dF) +
+               175 * cs[kA1pF] * (dA1 + dF) + 127 * cs[kLpMp] * (dLp - dMp) -
+               115 * cs[kLpPMp] * (dLp + dMp);
         rate->lon = dLp + dsl * 1e-6 * kDegToRad;
         rate->lat = dsb * 1e-6 * kDegToRad;
         rate->distKm = dsr * 0.001;
@@ -567,11 +583,11 @@ MoonPos MoonSeries(double T, MoonPos* rate) {
 } // namespace
 
 MoonPos MoonPosition(double T) {
-    return MoonSeries(T, nullptr);
+    return MoonSeries(T, nullptr, VecLanes::Scalar);
 }
 
-MoonPos MoonPositionRate(double T, MoonPos& rate) {
-    return MoonSeries(T, &rate);
+MoonPos MoonPositionRate(double T, MoonPos& rate, VecLanes lanes) {
+    return MoonSeries(T, &rate, lanes);
 }
 
 PrecessionAngles PrecessionBetween(double T, double T0) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/AstroDat.h"
+#include "core/VectorMath.h"
 
 #include <array>
 #include <cstdint>
@@ -98,8 +99,9 @@ struct MoonPos {
 // latitude.
 MoonPos MoonPosition(double T);
 // The same, and the rates of λ, β (radians per Julian century) and Δ (km per century) in `rate`,
-// from the same pass over the series.
-MoonPos MoonPositionRate(double T, MoonPos& rate);
+// from the same pass over the series. `lanes` other than Scalar takes the series' sines and
+// cosines in vector lanes (the chart's way): the place moves by some 1e-16 rad.
+MoonPos MoonPositionRate(double T, MoonPos& rate, VecLanes lanes = VecLanes::Scalar);
 
 // --- Precession, delta T -------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "core/RiseSet.h"
 
 #include "core/AstroMath.h"
+#include "core/Aspects.h"
 #include "core/ChartEngine.h"
 #include "core/ChartMoment.h"
 #include "core/Ephemeris.h"
@@ -289,6 +290,54 @@ TEST_F(ChartTest, HousesOfTheChart) {
     f.lat = s.GeocLat;
     const auto c = ComputeHouseCusps(kHousesPolichPage, f).value();
     for (int h = 1; h <= 12; ++h) EXPECT_NEAR(s.PlanetLon[26 + h], c[h], 1e-12);
+}
+
+// Points that the chart moves together: the node axis, and the cusps of the houses laid out
+// from the Sun, the Moon or the node. Their separations keep still over the applying step but
+// for the rounding of their places and speeds, so each such aspect applies, in every chart.
+TEST_F(ChartTest, PointsMovingTogetherApplyInEveryChart) {
+    AspDefTable aspects;
+    auto lines = BuiltInAspectLines();
+    ReadAspectTable(aspects, lines);
+    ASSERT_EQ(aspects.AspCount, 14);
+    AspectOptions aspOpt;
+    aspOpt.MinorCheck = true;
+    const struct {
+        int system, source;
+    } systems[] = {{kHousesSolar, 1}, {kHousesSolarBalance, 1}, {kHousesLunar, 2},
+                   {kHousesDraconic, 11}};
+    for (const auto& sys : systems)
+        for (const bool trueNodes : {true, false})
+            for (int k = 0; k < 40; ++k) {
+                const double jd = 2305447.5 + k * 5477.9 + k * 0.137;
+                SCOPED_TRACE(::testing::Message() << "system " << sys.system << " at " << jd
+                                                  << (trueNodes ? " true" : " mean"));
+                opt.HouseSystem = sys.system;
+                gen.TrueNodes = trueNodes;
+                ChartAtUT(jd, -50 + k * 2.9, k * 9.1 - 180);
+                AspectMatrix m;
+                CalcAspects(aspects, aspOpt, {&s.PlanetLon, &s.PlanetSpeed}, m);
+                EXPECT_EQ(m.AspMatrix[11][12], 14); // the opposition
+                EXPECT_EQ(m.AspApplying[11][12], 1);
+                EXPECT_EQ(m.AspApplying[12][11], 1);
+                // With the draconic houses the south node stands on cusps too.
+                std::vector<int> sources = {sys.source};
+                if (sys.source == 11) sources.push_back(12);
+                int withSource = 0;
+                for (int c = 27; c <= 38; ++c) {
+                    for (const int p : sources) {
+                        if (m.AspMatrix[p][c] == 0) continue;
+                        EXPECT_EQ(m.AspApplying[p][c], 1) << p << " " << c;
+                        EXPECT_EQ(m.AspApplying[c][p], 1) << c << " " << p;
+                    }
+                    withSource += m.AspMatrix[sys.source][c] != 0;
+                    for (int d = 27; d <= 38; ++d)
+                        if (m.AspMatrix[c][d] != 0)
+                            EXPECT_EQ(m.AspApplying[c][d], 1) << c << " " << d;
+                }
+                // Every cusp stands a whole number of signs from the source, each an aspect.
+                EXPECT_EQ(withSource, 12);
+            }
 }
 
 TEST_F(ChartTest, OrbitElementsLines) {
