@@ -465,6 +465,16 @@ class Checker:
         for bank in banks:
             self.add_sentences(lang, [v for variants in bank.values() for v in variants],
                                bodies)
+        try:
+            hand = textbase.read_transit_hand(base, lang)
+        except textbase.SourceError as e:
+            self.problem(textbase.output_name(base, lang), str(e))
+            return
+        # a section written whole is also the base's section: compared for equality with the
+        # bank texts only, and for sentences and word runs with every text
+        first = len(bodies)
+        self.add_sentences(lang, [hand[key] for key in sorted(hand)], bodies)
+        bodies[first:] = [entry + ("bank",) for entry in bodies[first:]]
 
     def check_groups(self, rel, lang, parser, sections, groups, group_of):
         """A base with group lines: each section stands under the group of its first key

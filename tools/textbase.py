@@ -787,9 +787,13 @@ def read_timing_bank(base, lang):
                          "timing bank %s" % folder)
 
 
+# A section written whole under its own key "[k.angle.q]" stands in for the composed one.
+HAND_KEY = re.compile(r"^(\d+)\.(\d{3})\.(\d+)$")
+
+
 def read_transit_bank(base, lang):
     """The theme's own sentences of a transit base: {key: [Section, ...]}, the key as written
-    without its variant number."""
+    without its variant number. The hand-written sections are not part of it."""
     valid = {"%d %s %s" % (p, role, f) for p in POINTS for role in ("transit", "radix")
              for f in FAMILIES}
     for q in POINTS:
@@ -797,7 +801,40 @@ def read_transit_bank(base, lang):
             valid.add("%d.%d pair" % (q, k))
             valid |= {"%d.%d pair %s" % (q, k, f) for f in FAMILIES}
             valid |= {"%d.%d pair %03d" % (q, k, g) for g in ASPECT_ANGLES}
-    return _variant_bank(read_sources(base, lang), valid, "transit banks")
+    sections = [s for s in read_sources(base, lang) if not HAND_KEY.match(s.key)]
+    return _variant_bank(sections, valid, "transit banks")
+
+
+def transit_title(base, lang, k, angle, q):
+    """"Transiting Mars trine natal Sun", from the base's names."""
+    names = base["names"][lang]
+    a = ASPECT_ANGLES.index(angle)
+    return "%s %s" % (names["transit"][q - 1], names["aspects"][a] % {
+        "to": names["to"][k - 1], "with": names["with"][k - 1]})
+
+
+def read_transit_hand(base, lang):
+    """The sections of a transit base written whole: {(k, angle, q): Section}. Each is one
+    paragraph under a key the report reads; a title, when written, is the composed one."""
+    keys = {(k, ASPECT_ANGLES[a - 1], q) for k, a, q in KEY_RULES["transit-aspect"][1]}
+    out = {}
+    for sec in read_sources(base, lang):
+        m = HAND_KEY.match(sec.key)
+        if not m:
+            continue
+        key = tuple(int(v) for v in m.groups())
+        if key not in keys:
+            raise SourceError("%s: [%s] is no transit the report reads" % (sec.where, sec.key))
+        if key in out:
+            raise SourceError("%s: [%s] written twice" % (sec.where, sec.key))
+        if len(sec.paragraphs) != 1:
+            raise SourceError("%s: [%s] must be one paragraph" % (sec.where, sec.key))
+        want = transit_title(base, lang, *key)
+        if sec.title and sec.title != want:
+            raise SourceError("%s: [%s] is titled %r, its key says %r"
+                              % (sec.where, sec.key, sec.title, want))
+        out[key] = sec
+    return out
 
 
 def transit_sentences(base, bank, timing, k, angle, q):
@@ -839,21 +876,25 @@ GOLDEN_FRACTION = (5 ** 0.5 - 1) / 2
 
 
 def compose_transits(base, lang):
-    """The sections [k.angle.q] whose four sentences are all written, titled "Transiting Mars
-    trine natal Sun" from the base's names."""
-    names = base["names"][lang]
+    """The sections [k.angle.q]: the one written whole under its key where there is one, else
+    the composed one whose four sentences are all written; titled "Transiting Mars trine
+    natal Sun" from the base's names."""
     bank = read_transit_bank(base, lang)
     timing = read_timing_bank(base, lang)
+    hand = read_transit_hand(base, lang)
     out = []
     for k, a, q in KEY_RULES["transit-aspect"][1]:
         angle = ASPECT_ANGLES[a - 1]
+        key, title = "%d.%03d.%d" % (k, angle, q), transit_title(base, lang, k, angle, q)
+        if (k, angle, q) in hand:
+            sec = hand[k, angle, q]
+            out.append(Section(key, title, sec.paragraphs, sec.where))
+            continue
         parts = transit_sentences(base, bank, timing, k, angle, q)
         if parts is None:
             continue
-        title = "%s %s" % (names["transit"][q - 1], names["aspects"][a - 1] % {
-            "to": names["to"][k - 1], "with": names["with"][k - 1]})
         body = " ".join(s.paragraphs[0] for s in parts)
-        out.append(Section("%d.%03d.%d" % (k, angle, q), title, [body], parts[2].where))
+        out.append(Section(key, title, [body], parts[2].where))
     return out
 
 

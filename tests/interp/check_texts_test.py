@@ -1158,7 +1158,7 @@ class TransitBases(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.cases = []
+        cls.cases, cls.hand = [], []
         for name in TRANSIT_BASES:
             base = textbase.load_base(os.path.join(TREE, "tools", "texts", name))
             for lang in textbase.LANGUAGES:
@@ -1170,6 +1170,11 @@ class TransitBases(unittest.TestCase):
                 bodies = {}
                 for header, body in sections:
                     bodies[textbase.parse_asp_key(header[1:])] = " ".join(body)
+                # the sections written whole stand apart from the composed ones
+                hand = textbase.read_transit_hand(base, lang)
+                cls.hand.append((name, lang, hand, dict(bodies)))
+                for k, angle, q in hand:
+                    del bodies[k, textbase.ASPECT_ANGLES.index(angle) + 1, q]
                 cls.cases.append((name, lang, bank, bodies))
 
     def test_every_key_is_the_radix_point_an_angle_and_the_transiting_point(self):
@@ -1198,8 +1203,26 @@ class TransitBases(unittest.TestCase):
                     for key in {key for key, _ in want}:
                         sentence = bank[key][0]
                         holding = sorted(kk for kk, body in bodies.items() if sentence in body)
-                        self.assertEqual(holding, [kk for w, kk in want if w == key],
+                        self.assertEqual(holding, [kk for w, kk in want
+                                                   if w == key and kk in bodies],
                                          (name, lang, key))
+
+    def test_a_section_written_whole_stands_in_for_its_key(self):
+        """The hand-written section is the base's section of its key, word for word, and none
+        of the bank's sentences enters it; each block has its own."""
+        banks = {(name, lang): bank for name, lang, bank, _ in self.cases}
+        keys = {}
+        for name, lang, hand, bodies in self.hand:
+            self.assertTrue(hand, (name, lang))
+            sentences = {t for variants in banks[name, lang].values() for t in variants}
+            for (k, angle, q), sec in hand.items():
+                body = " ".join(bodies[k, textbase.ASPECT_ANGLES.index(angle) + 1, q].split())
+                self.assertEqual(body, " ".join(sec.paragraphs[0].split()), sec.where)
+                self.assertFalse([t for t in sentences if t in body], sec.where)
+                keys.setdefault((lang, k, angle, q), set()).add(body)
+        # the three blocks of a key written whole tell three different texts
+        for key, bodies in keys.items():
+            self.assertEqual(len(bodies), 3, key)
 
     def test_family_sentences_change_with_the_family_only(self):
         for name, lang, bank, bodies in self.cases:
@@ -1233,6 +1256,12 @@ class TransitBases(unittest.TestCase):
              "make_texts.py", "is no sentence of the transit banks"),
             ("transit-business", "ru", "[3.3 pair]", "[3.3 pair]\nЕщё.\n\n[3.3 pair]",
              "make_texts.py", "written twice"),
+            # a section written whole under a key the report never reads, or under another
+            # key's title
+            ("transit-business", "en", "[1.000.1]\n", "[1.000.17]\n", "make_texts.py",
+             "is no transit the report reads"),
+            ("transit-business", "en", "[1.060.1]\n",
+             "[1.060.1] Transiting Sun trine natal Sun\n", "make_texts.py", "is titled"),
             # a timing sentence not written: the sections of that speed and angle are missing
             ("transit-timing", "en", "[weeks 150]", "[weeks 155]", "make_texts.py",
              "is no sentence of the timing bank"),
@@ -1275,9 +1304,13 @@ class TransitBases(unittest.TestCase):
             r = subprocess.run([sys.executable, os.path.join(TOOLS, "check_texts.py")] + where,
                                capture_output=True, text=True)
             self.assertEqual(r.returncode, 1)
-            # the Moon's squares to each radix point, in English only
+            # the Moon's squares to each radix point but those written whole, in English only
+            base = textbase.load_base(os.path.join(texts, "transit-business"))
+            hand = textbase.read_transit_hand(base, "en")
             missing = [l for l in r.stdout.splitlines() if "no section for key" in l]
-            self.assertEqual(len(missing), 16, r.stdout[-2000:])
+            written = [k for k in textbase.POINTS if (k, 90, 2) in hand]
+            self.assertTrue(written)
+            self.assertEqual(len(missing), 16 - len(written), r.stdout[-2000:])
             self.assertTrue(all("B_trans-e.txt" in l and ".8.2]" in l for l in missing))
         finally:
             shutil.rmtree(root)
