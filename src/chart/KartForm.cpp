@@ -799,6 +799,12 @@ void TKartForm::ClearLabelOffsets() {
     if (OnClearLabelOffsets) OnClearLabelOffsets();
 }
 
+void TKartForm::SetWheelLayout(int exactField, int coordStart, int size) {
+    CLTrackBar->SetPosition(exactField);
+    BegTrackBar->SetPosition(coordStart);
+    SizeTrackBar->SetPosition(size);
+}
+
 bool TKartForm::ShowChartHint(int x, int y) {
     shell::TForm1* main = p_.Form1;
     for (const std::string& line : KartSpots) {

@@ -131,6 +131,9 @@ public:
     void FormKeyPress(char& ch);
     void FormClose();
     void ClearLabelOffsets();
+    // The wheel's layout for the screen's size: the exact-longitude field's, the coordinates'
+    // start and the size bars' positions (each bar runs its handler when it moves).
+    void SetWheelLayout(int exactField, int coordStart, int size);
     // The hover hint of the wheel at a point of the main window's paint box; true when a spot
     // is there.
     bool ShowChartHint(int x, int y);

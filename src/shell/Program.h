@@ -199,6 +199,10 @@ struct Services {
     // computation); the chart points it shows (first, last), 1..10 without it.
     Action ClearLabelOffsets;
     std::function<std::pair<int, int>()> KartPointRange;
+    // The natal-chart settings (chart): the wheel's layout for the screen's size, as the
+    // positions of the exact-longitude field's, the coordinates' start and the size track bars
+    // (each runs its handler when it moves).
+    std::function<void(int exactField, int coordStart, int size)> SetWheelLayout;
     // Before the snapshot (chart): makes the aspect page of the chart kind the current one when
     // the settings ask, computes the second chart of a double chart, and gives the options the
     // matrices are built with.
