@@ -59,9 +59,9 @@ struct ScreenHandler {
     std::function<void(ui::MouseButton, ui::Shift, int x, int y)> MouseDown, MouseUp;
     std::function<void(ui::Shift, int x, int y)> MouseMove;
     std::function<void()> DblClick;
-    // The screen is switched to, before its first drawing (the celestial sphere leaves the
-    // fixed Sun).
-    std::function<void()> Entered;
+    // The main window switches to the screen (TForm1::SwitchScreen): blanks it in its colour
+    // (TForm1::BlankScreen), sets ScreenMode and the help context, and draws it first.
+    std::function<void()> Switch;
     // A navigation key; true when the screen used it.
     std::function<bool(int key, ui::Shift)> NavKey;
     // One step of a held pan or zoom button: "LeftPan", "RightPan", "UpPan", "DownPan",
