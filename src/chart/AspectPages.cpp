@@ -1,6 +1,8 @@
 // The aspect pages of the natal-chart settings window: the page tabs and their files, the
 // automatic page by chart kind, the grid of the page's aspects with its in-place orb editor, and
 // the pop-up menu's aspect and page commands.
+#include "chart/AspectPages.h"
+
 #include "chart/KartForm.h"
 
 #include "chart/ChartWindows.h"
@@ -42,18 +44,18 @@ int TabOfName(const std::vector<std::string>& tabs, const std::string& name) {
 
 // --- Pages ------------------------------------------------------------------------------------
 
-std::vector<std::string> TKartForm::DefaultAspectPages() const {
+std::vector<std::string> KartAspectPages::DefaultAspectPages() const {
     std::vector<std::string> out;
     for (int k = 0; k < 3; ++k)
         out.push_back(p_.s.EnglishMode ? std::string(kDefaultPagesEn[k]) : Cp(kDefaultPagesRu[k]));
     return out;
 }
 
-std::string TKartForm::AspectFileName() const {
+std::string KartAspectPages::AspectFileName() const {
     return qor::AspectFileName(AspectLetterEdit->Text());
 }
 
-int TKartForm::AspectPageTab(const std::string& name, int defaultIndex) const {
+int KartAspectPages::AspectPageTab(const std::string& name, int defaultIndex) const {
     const std::vector<std::string> tabs = AspTabControl->Tabs();
     const std::vector<std::string> defaults = DefaultAspectPages();
     if (Trim(name).empty())
@@ -66,18 +68,18 @@ int TKartForm::AspectPageTab(const std::string& name, int defaultIndex) const {
     return -1;
 }
 
-void TKartForm::RefreshAspectGrid() {
+void KartAspectPages::RefreshAspectGrid() {
     AspMemo->SetLines(p_.AspectLines);
     AspectGrid->SetRowCount(std::max(p_.AspTable.AspCount + 1, 2));
     AspectGrid->Invalidate();
 }
 
-void TKartForm::SetAspectPageTabs(const std::vector<std::string>& tabs, int current) {
+void KartAspectPages::SetAspectPageTabs(const std::vector<std::string>& tabs, int current) {
     AspTabControl->SetTabs(tabs);
     AspTabControl->SetTabIndex(current);
 }
 
-bool TKartForm::LoadAspectPage() {
+bool KartAspectPages::LoadAspectPage() {
     const std::string page = AspectLetterEdit->Text();
     if (p_.AspectLines.empty()) p_.AspectLines = BuiltInAspectLines(p_.s.EnglishMode);
     const bool ok = qor::LoadAspectPage(p_.s, page, p_.AspTable, p_.AspectLines);
@@ -91,12 +93,13 @@ bool TKartForm::LoadAspectPage() {
     return ok;
 }
 
-void TKartForm::StartAspectPage() {
+void KartAspectPages::StartAspectPage() {
     // A page kept from the other language's default names its page of this language.
     const int tab = AspectPageTab(AspectLetterEdit->Text(), 0);
     if (tab >= 0) AspectLetterEdit->SetText(AspTabControl->Tabs()[tab]);
     // So do the pages chosen by chart kind.
-    for (const auto& [edit, kind] : {std::pair{NatalTabEdit, 0}, std::pair{TransTabEdit, 1}}) {
+    for (const auto& [edit, kind] :
+         {std::pair{form_.NatalTabEdit, 0}, std::pair{form_.TransTabEdit, 1}}) {
         if (Trim(edit->Text()).empty()) continue;
         if (const int t = AspectPageTab(edit->Text(), kind); t >= 0)
             edit->SetText(AspTabControl->Tabs()[t]);
@@ -104,7 +107,7 @@ void TKartForm::StartAspectPage() {
     LoadAspectPage();
 }
 
-bool TKartForm::SwitchAspectPage(const std::string& name) {
+bool KartAspectPages::SwitchAspectPage(const std::string& name) {
     const std::string before = AspectLetterEdit->Text();
     CommitOrbEdit(true);
     AspectLetterEdit->SetText(name);
@@ -116,10 +119,10 @@ bool TKartForm::SwitchAspectPage(const std::string& name) {
     return false;
 }
 
-void TKartForm::SelectAspectPageByKind(bool doubleChart) {
-    if (!DfOrbBox->Checked()) return;
+void KartAspectPages::SelectAspectPageByKind(bool doubleChart) {
+    if (!form_.DfOrbBox->Checked()) return;
     const int kind = doubleChart ? 1 : 0;
-    const std::string wanted = (doubleChart ? TransTabEdit : NatalTabEdit)->Text();
+    const std::string wanted = (doubleChart ? form_.TransTabEdit : form_.NatalTabEdit)->Text();
     const int tab = AspectPageTab(wanted, kind);
     if (tab < 0) return;
     const std::string name = AspTabControl->Tabs()[tab];
@@ -133,23 +136,23 @@ void TKartForm::SelectAspectPageByKind(bool doubleChart) {
     AspTabControl->SetTabIndex(before);
 }
 
-void TKartForm::AspTabControlChange() {
+void KartAspectPages::AspTabControlChange() {
     const std::vector<std::string> tabs = AspTabControl->Tabs();
     const int i = AspTabControl->TabIndex();
     if (i < 0 || i >= static_cast<int>(tabs.size())) return;
     PageChosenByHand();
     if (!SwitchAspectPage(tabs[i])) return;
-    Recompute();
+    form_.Recompute();
 }
 
-void TKartForm::PageChosenByHand() {
+void KartAspectPages::PageChosenByHand() {
     // the page chosen by chart kind would take the place of the user's page at the next drawing
-    if (!DfOrbBox->Checked()) return;
-    DfOrbBox->SetChecked(false);
+    if (!form_.DfOrbBox->Checked()) return;
+    form_.DfOrbBox->SetChecked(false);
     TellUser(p_, MsgKind::Information, GetMsgText(p_.s, 31), false);
 }
 
-bool TKartForm::SaveLines(const std::vector<std::string>& before) {
+bool KartAspectPages::SaveLines(const std::vector<std::string>& before) {
     if (loadedAspectPage_.empty() || !SamePageName(loadedAspectPage_, AspectLetterEdit->Text())) {
         TellUser(p_, MsgKind::Warning,
                  Lang(p_.s, "Страница аспектов \""_cp + AspectLetterEdit->Text() +
@@ -171,7 +174,7 @@ bool TKartForm::SaveLines(const std::vector<std::string>& before) {
     return false;
 }
 
-bool TKartForm::SaveAspectPage() {
+bool KartAspectPages::SaveAspectPage() {
     const std::vector<std::string> before = p_.AspectLines;
     std::vector<std::string> lines;
     for (int a = 1; a <= p_.AspTable.AspCount; ++a) lines.push_back(WriteAspectTable(p_.AspTable, a));
@@ -181,15 +184,15 @@ bool TKartForm::SaveAspectPage() {
 
 // --- The page-name dialog's commands ----------------------------------------------------------
 
-void TKartForm::AddBeforePageClick() {
+void KartAspectPages::AddBeforePageClick() {
     AddAspectPage(false);
 }
 
-void TKartForm::AddAfterPageClick() {
+void KartAspectPages::AddAfterPageClick() {
     AddAspectPage(true);
 }
 
-void TKartForm::AddAspectPage(bool after) {
+void KartAspectPages::AddAspectPage(bool after) {
     shell::AskPageName(GetMsgText(p_.s, 32), "", [this, after](const std::string& name) {
         const std::vector<std::string> before = AspTabControl->Tabs();
         const int beforeTab = AspTabControl->TabIndex();
@@ -209,12 +212,12 @@ void TKartForm::AddAspectPage(bool after) {
             return false;
         }
         PageChosenByHand(); // the new page stays the one shown
-        Redraw();
+        form_.Redraw();
         return true;
     });
 }
 
-void TKartForm::RenamePageClick() {
+void KartAspectPages::RenamePageClick() {
     const int i = AspTabControl->TabIndex();
     if (i < 0 || i >= AspTabControl->TabCount()) return;
     const std::string old = AspTabControl->Tabs()[i];
@@ -234,13 +237,13 @@ void TKartForm::RenamePageClick() {
             if (SamePageName(loadedAspectPage_, old)) loadedAspectPage_ = name;
         }
         // The pages chosen by chart kind follow their page.
-        for (TEdit* e : {NatalTabEdit, TransTabEdit})
+        for (TEdit* e : {form_.NatalTabEdit, form_.TransTabEdit})
             if (SamePageName(e->Text(), old)) e->SetText(name);
         return true;
     });
 }
 
-void TKartForm::DeletePageClick() {
+void KartAspectPages::DeletePageClick() {
     std::vector<std::string> tabs = AspTabControl->Tabs();
     const int i = AspTabControl->TabIndex();
     if (tabs.size() <= 1 || i < 0 || i >= static_cast<int>(tabs.size())) return;
@@ -258,12 +261,12 @@ void TKartForm::DeletePageClick() {
         SetAspectPageTabs(before, i);
         return;
     }
-    Redraw();
+    form_.Redraw();
 }
 
 // --- Aspects ----------------------------------------------------------------------------------
 
-bool TKartForm::AddAspectRow(const std::string& line) {
+bool KartAspectPages::AddAspectRow(const std::string& line) {
     if (p_.AspTable.AspCount >= kMaxAspects) {
         TellUser(p_, MsgKind::Warning,
                  Lang(p_.s, "На странице уже "_cp + std::to_string(kMaxAspects) +
@@ -279,11 +282,11 @@ bool TKartForm::AddAspectRow(const std::string& line) {
     ReadAspectTable(p_.AspTable, p_.AspectLines);
     if (!SaveLines(before)) return false;
     AspectGrid->SetRow(p_.AspTable.AspCount);
-    Recompute();
+    form_.Recompute();
     return true;
 }
 
-bool TKartForm::ApplyAspectEdit(const std::string& line, int row) {
+bool KartAspectPages::ApplyAspectEdit(const std::string& line, int row) {
     if (row != AspectGrid->Row() || row < 1 || row > p_.AspTable.AspCount ||
         row > static_cast<int>(p_.AspectLines.size()))
         return false;
@@ -293,12 +296,12 @@ bool TKartForm::ApplyAspectEdit(const std::string& line, int row) {
     p_.AspectLines[row - 1] = line;
     ReadAspectTable(p_.AspTable, p_.AspectLines);
     const bool saved = SaveLines(before);
-    if (saved) Recompute();
+    if (saved) form_.Recompute();
     QApplication::restoreOverrideCursor();
     return saved;
 }
 
-void TKartForm::DeleteAspectRow() {
+void KartAspectPages::DeleteAspectRow() {
     const int r = AspectGrid->Row();
     if (r < 1 || r > p_.AspTable.AspCount) return;
     if (r <= 14) {
@@ -312,10 +315,10 @@ void TKartForm::DeleteAspectRow() {
     ReadAspectTable(p_.AspTable, p_.AspectLines);
     if (!SaveLines(before)) return;
     AspectGrid->SetRow(std::min(r, p_.AspTable.AspCount));
-    Recompute();
+    form_.Recompute();
 }
 
-void TKartForm::DelAspectNClick() {
+void KartAspectPages::DelAspectNClick() {
     DeleteAspectRow();
 }
 
@@ -329,7 +332,7 @@ TNewAsp* NewAspWindow(shell::Program& p) {
 
 } // namespace
 
-void TKartForm::AddAspectNClick() {
+void KartAspectPages::AddAspectNClick() {
     TNewAsp* d = NewAspWindow(p_);
     if (!d) return;
     d->NewAspEditMode = false;
@@ -340,7 +343,7 @@ void TKartForm::AddAspectNClick() {
     d->raise();
 }
 
-void TKartForm::EditAspectNClick() {
+void KartAspectPages::EditAspectNClick() {
     const int r = AspectGrid->Row();
     if (r < 1 || r > p_.AspTable.AspCount || r > static_cast<int>(p_.AspectLines.size())) return;
     TNewAsp* d = NewAspWindow(p_);
@@ -355,13 +358,7 @@ void TKartForm::EditAspectNClick() {
 
 // --- The grid ---------------------------------------------------------------------------------
 
-uint32_t TKartForm::KartPaperColor() const {
-    if (BlackButton->Checked()) return 0x000000;
-    if (ColorButton->Checked()) return Colors.KartBck;
-    return 0xFFFFFF;
-}
-
-void TKartForm::AspectGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
+void KartAspectPages::AspectGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
     const AspDefTable& t = p_.AspTable;
     const QPalette& pal = AspectGrid->palette();
     const bool selected = row >= 1 && row == AspectGrid->Row();
@@ -393,9 +390,9 @@ void TKartForm::AspectGridDrawCell(QPainter& g, int col, int row, const QRect& r
         text(std::string(1, a.AspKind), Qt::AlignHCenter);
         break;
     case 3: {
-        g.fillRect(r.adjusted(1, 1, -1, -1), ToQColor(KartPaperColor()));
-        const uint32_t c = static_cast<uint32_t>(BlackButton->Checked() ? a.AspColorDark
-                                                                         : a.AspColorLight);
+        g.fillRect(r.adjusted(1, 1, -1, -1), ToQColor(form_.KartPaperColor()));
+        const uint32_t c =
+            static_cast<uint32_t>(form_.BlackButton->Checked() ? a.AspColorDark : a.AspColorLight);
         g.fillRect(QRect(r.x() + 4, r.center().y() - 1, r.width() - 8, 3), ToQColor(c & 0xFFFFFF));
         break;
     }
@@ -405,39 +402,39 @@ void TKartForm::AspectGridDrawCell(QPainter& g, int col, int row, const QRect& r
     }
 }
 
-void TKartForm::AspectGridClick(int col, int row) {
+void KartAspectPages::AspectGridClick(int col, int row) {
     AspDefTable& t = p_.AspTable;
     if (row < 1 || row > t.AspCount) return;
     AspDef& a = t.Asp[row];
     if (col == 2) {
         a.AspKind = a.AspKind == 'M' ? ' ' : 'M';
         SaveAspectPage();
-        Redraw();
+        form_.Redraw();
     } else if (col == 3) {
         if (p_.Flags.LinkCommand) {
             AskUser(p_, Lang(p_.s, "Цвет аспекта"_cp, "The aspect's colour"));
             return;
         }
-        const bool black = BlackButton->Checked();
+        const bool black = form_.BlackButton->Checked();
         int32_t& colour = black ? a.AspColorDark : a.AspColorLight;
         const std::optional<uint32_t> chosen =
-            AskColour ? AskColour(static_cast<uint32_t>(colour)) : std::nullopt;
+            form_.AskColour ? form_.AskColour(static_cast<uint32_t>(colour)) : std::nullopt;
         if (!chosen) return;
         colour = static_cast<int32_t>(*chosen);
         SaveAspectPage();
-        Redraw();
+        form_.Redraw();
     } else if (col >= 4 && col <= 14) {
         BeginOrbEdit(col, row);
     }
 }
 
-void TKartForm::AspectGridMouseDown(MouseButton b, Shift, int x, int y) {
+void KartAspectPages::AspectGridMouseDown(MouseButton b, Shift, int x, int y) {
     if (b != MouseButton::Right) return;
     const auto [row, col] = AspectGrid->CellAt(x, y);
     if (row >= 1 && col >= 0) AspectGrid->SetRow(row);
 }
 
-void TKartForm::AspectGridMouseUp(MouseButton b, Shift, int x, int y) {
+void KartAspectPages::AspectGridMouseUp(MouseButton b, Shift, int x, int y) {
     const auto [row, col] = AspectGrid->CellAt(x, y);
     if (b == MouseButton::Left) {
         if (row >= 1 && col >= 0) AspectGridClick(col, row);
@@ -449,28 +446,28 @@ void TKartForm::AspectGridMouseUp(MouseButton b, Shift, int x, int y) {
                      AspectGrid->viewport()->mapToGlobal(QPoint(x, y)).y());
 }
 
-void TKartForm::AspectGridMouseMove(Shift shift, int x, int y) {
+void KartAspectPages::AspectGridMouseMove(Shift shift, int x, int y) {
     const auto [row, col] = AspectGrid->CellAt(x, y);
     if ((shift & ssRight) && row >= 1) AspectGrid->SetRow(row);
     const bool onGlyph = col == 0 && row >= 1 && row <= p_.AspTable.AspCount;
     SetHint(AspectGrid, onGlyph ? Trim(p_.AspTable.Asp[row].AspName) + " " : std::string());
 }
 
-void TKartForm::AspectGridKeyDown(int& key, Shift) {
+void KartAspectPages::AspectGridKeyDown(int& key, Shift) {
     if (key != vk::Return) return;
     const int col = AspectGrid->Col(), row = AspectGrid->Row();
     if (col <= 3 || row <= 0) return;
     // After the key has gone: the editor does not take the Enter that opened it.
-    QTimer::singleShot(100, this, [this, col, row] { BeginOrbEdit(col, row); });
+    QTimer::singleShot(100, &form_, [this, col, row] { BeginOrbEdit(col, row); });
 }
 
 // --- The in-place orb editor ------------------------------------------------------------------
 
-bool TKartForm::OrbEditing() const {
+bool KartAspectPages::OrbEditing() const {
     return orbEditRow_ > 0;
 }
 
-void TKartForm::BeginOrbEdit(int col, int row) {
+void KartAspectPages::BeginOrbEdit(int col, int row) {
     if (col < 4 || col > 14 || row < 1 || row > p_.AspTable.AspCount) return;
     CommitOrbEdit(true);
     orbEditCol_ = col;
@@ -478,7 +475,7 @@ void TKartForm::BeginOrbEdit(int col, int row) {
     AspectGrid->SetRow(row);
     AspectGrid->SetCol(col);
     const QRect cell = AspectGrid->visualRect(AspectGrid->model()->index(row, col));
-    const QPoint at = AspectGrid->viewport()->mapTo(AspectPanel, cell.topLeft());
+    const QPoint at = AspectGrid->viewport()->mapTo(panel_, cell.topLeft());
     ui::SetBounds(Edit1, at.x() + 2, at.y() + 2, cell.width(), cell.height());
     Edit1->SetText(p_.AspTable.Asp[row].AspOrbText[col - 3]);
     OrbEditChanged = false;
@@ -488,7 +485,7 @@ void TKartForm::BeginOrbEdit(int col, int row) {
     Edit1->selectAll();
 }
 
-void TKartForm::CancelOrbEdit() {
+void KartAspectPages::CancelOrbEdit() {
     if (!OrbEditing()) return;
     orbEditRow_ = 0; // first: the editor's losing the focus must not save it
     OrbEditChanged = false;
@@ -496,7 +493,7 @@ void TKartForm::CancelOrbEdit() {
     AspectGrid->setFocus();
 }
 
-bool TKartForm::CommitOrbEdit(bool leaving) {
+bool KartAspectPages::CommitOrbEdit(bool leaving) {
     if (!OrbEditing()) return false;
     const int row = orbEditRow_, cls = orbEditCol_ - 3;
     if (OrbEditChanged && row <= p_.AspTable.AspCount) {
@@ -513,7 +510,7 @@ bool TKartForm::CommitOrbEdit(bool leaving) {
             orbEditRow_ = 0; // the save below must not end this edit again
             p_.AspTable.Asp[row].AspOrbText[cls] = *orb;
             SaveAspectPage();
-            Redraw();
+            form_.Redraw();
         }
     }
     OrbEditChanged = false;
@@ -523,18 +520,70 @@ bool TKartForm::CommitOrbEdit(bool leaving) {
     return true;
 }
 
+// --- Building ---------------------------------------------------------------------------------
+
+void KartAspectPages::BuildAspectTab(TPanel* panel) {
+    panel_ = panel;
+    AspTabControl = form_.Add<TTabControl>("AspTabControl", {4, 4, 460, 24}, panel);
+    AspTabControl->SetTabs({"Натал"_cp, "Транзит"_cp, "Хорар"_cp});
+    SetTag(AspTabControl, 1); // the page list is kept with the window's state
+    AspectGrid = form_.Add<TDrawGrid>("AspectGrid", {4, 30, 460, 356}, panel);
+    AspectGrid->SetColCount(15);
+    AspectGrid->SetRowCount(15);
+    AspectGrid->SetFixed(0, 1);
+    AspectGrid->SetDefaultRowHeight(20);
+    AspectGrid->setMouseTracking(true);
+    {
+        const int widths[] = {26, 40, 23, 38, 49, 50, 47, 38, 44, 26, 26, 26, 26, 26, 26};
+        for (int c = 0; c < 15; ++c) AspectGrid->SetColWidth(c, widths[c]);
+    }
+    Edit1 = AddHiddenEdit(form_, "Edit1", "", panel);
+    SetTag(Edit1, 1); // a running edit is not state
+    AspectLetterEdit = AddHiddenEdit(form_, "AspectLetterEdit", "Натал"_cp, panel);
+    AspMemo = form_.Add<TMemo>("AspMemo", {0, 0, 10, 10}, panel);
+    AspMemo->hide();
+    SetTag(AspMemo, 1); // the page's file holds the lines
+    PopupMenu = form_.Add<TPopupMenu>("PopupMenu");
+    BuildAspectMenu();
+}
+
+void KartAspectPages::WireAspectPages() {
+    AspTabControl->OnChange = [this] { AspTabControlChange(); };
+    AspectGrid->OnDrawCell = [this](QPainter& g, int c, int r, const QRect& rc, int) {
+        AspectGridDrawCell(g, c, r, rc);
+    };
+    AspectGrid->OnMouseDown = [this](MouseButton b, Shift sh, int x, int y) {
+        AspectGridMouseDown(b, sh, x, y);
+    };
+    AspectGrid->OnMouseUp = [this](MouseButton b, Shift sh, int x, int y) {
+        AspectGridMouseUp(b, sh, x, y);
+    };
+    AspectGrid->OnMouseMove = [this](Shift sh, int x, int y) { AspectGridMouseMove(sh, x, y); };
+    AspectGrid->OnKeyDown = [this](int& key, Shift sh) { AspectGridKeyDown(key, sh); };
+    Edit1->OnChange = [this] { OrbEditChanged = true; };
+    Edit1->OnClick = [this] { CommitOrbEdit(); };
+    Edit1->OnExit = [this] { CommitOrbEdit(true); };
+    AddAspectN->OnClick = [this] { AddAspectNClick(); };
+    EditAspectN->OnClick = [this] { EditAspectNClick(); };
+    DelAspectN->OnClick = [this] { DelAspectNClick(); };
+    AddBeforePage->OnClick = [this] { AddBeforePageClick(); };
+    AddAfterPage->OnClick = [this] { AddAfterPageClick(); };
+    RenamePage->OnClick = [this] { RenamePageClick(); };
+    DeletePage->OnClick = [this] { DeletePageClick(); };
+}
+
 // --- Menu and messages ------------------------------------------------------------------------
 
-void TKartForm::BuildAspectMenu() {
-    AddAspectN = AddMenuItem("AddAspectN", "Добавить аспект"_cp, PopupMenu);
-    EditAspectN = AddMenuItem("EditAspectN", "Корректировать аспект"_cp, PopupMenu);
-    DelAspectN = AddMenuItem("DelAspectN", "Удалить аспект"_cp, PopupMenu);
+void KartAspectPages::BuildAspectMenu() {
+    AddAspectN = form_.AddMenuItem("AddAspectN", "Добавить аспект"_cp, PopupMenu);
+    EditAspectN = form_.AddMenuItem("EditAspectN", "Корректировать аспект"_cp, PopupMenu);
+    DelAspectN = form_.AddMenuItem("DelAspectN", "Удалить аспект"_cp, PopupMenu);
     PopupMenu->addSeparator();
-    AddBeforePage = AddMenuItem("AddBeforePage", "Добавить перед текущей"_cp, PopupMenu);
-    AddAfterPage = AddMenuItem("AddAfterPage", "Добавить после текущей"_cp, PopupMenu);
-    RenamePage = AddMenuItem("RenamePage", "Переименовать страницу"_cp, PopupMenu);
-    DeletePage = AddMenuItem("DeletePage", "Удалить страницу"_cp, PopupMenu);
-    ImportAspN = AddMenuItem("ImportAspN", "Импорт файла..."_cp, PopupMenu);
+    AddBeforePage = form_.AddMenuItem("AddBeforePage", "Добавить перед текущей"_cp, PopupMenu);
+    AddAfterPage = form_.AddMenuItem("AddAfterPage", "Добавить после текущей"_cp, PopupMenu);
+    RenamePage = form_.AddMenuItem("RenamePage", "Переименовать страницу"_cp, PopupMenu);
+    DeletePage = form_.AddMenuItem("DeletePage", "Удалить страницу"_cp, PopupMenu);
+    ImportAspN = form_.AddMenuItem("ImportAspN", "Импорт файла..."_cp, PopupMenu);
     ImportAspN->setVisible(false);
 }
 

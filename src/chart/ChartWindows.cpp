@@ -108,6 +108,13 @@ void RegisterChartWindows(shell::Program& p) {
     svc.AddStartStep(shell::StartStage::Asteroids, "LoadStatusAndColors", [] {
         if (TKartForm* k = KartFormOf()) k->LoadStatusAndColors();
     });
+    svc.SetWheelLayout = [](int exactField, int coordStart, int size) {
+        if (TKartForm* k = KartFormOf()) k->SetWheelLayout(exactField, coordStart, size);
+    };
+    // The point grid shows the active Arabic parts.
+    p.Hooks.ActivePartsChanged = [] {
+        if (TKartForm* k = KartFormOf()) k->PlnGrid->Invalidate();
+    };
     svc.SignRuledBy = [](int sign, int body) {
         static const Dignities kDefault = DecodeStatusMemo(DefaultStatusMemo());
         const TKartForm* k = KartFormOf();

@@ -69,7 +69,8 @@ private:
 
 } // namespace
 
-TKartForm::TKartForm(shell::Program& p) : TForm("KartForm"), KartFlagTabs(*this, p), p_(p) {
+TKartForm::TKartForm(shell::Program& p)
+    : TForm("KartForm"), KartFlagTabs(*this, p), KartAspectPages(*this, p), p_(p) {
     SetCaption("Установки натальной карты"_cp);
     SetToolWindow(true);
     SetHelpTopic("natal_chart_setup.html");
@@ -100,7 +101,7 @@ TKartForm::TKartForm(shell::Program& p) : TForm("KartForm"), KartFlagTabs(*this,
 
     BuildMainTab();
     BuildFlagTabs(PlnPanel, DomPanel);
-    BuildAspectTab();
+    BuildAspectTab(AspectPanel);
     BuildMoreTab();
     BuildSizeTab();
     BuildStatusColourFileTabs();
@@ -178,30 +179,6 @@ void TKartForm::BuildMainTab() {
 }
 
 // The tab "Аспекты": the aspect pages (their editor is in AspectPages.cpp).
-void TKartForm::BuildAspectTab() {
-    AspTabControl = Add<TTabControl>("AspTabControl", {4, 4, 460, 24}, AspectPanel);
-    AspTabControl->SetTabs({"Натал"_cp, "Транзит"_cp, "Хорар"_cp});
-    SetTag(AspTabControl, 1); // the page list is kept with the window's state
-    AspectGrid = Add<TDrawGrid>("AspectGrid", {4, 30, 460, 356}, AspectPanel);
-    AspectGrid->SetColCount(15);
-    AspectGrid->SetRowCount(15);
-    AspectGrid->SetFixed(0, 1);
-    AspectGrid->SetDefaultRowHeight(20);
-    AspectGrid->setMouseTracking(true);
-    {
-        const int widths[] = {26, 40, 23, 38, 49, 50, 47, 38, 44, 26, 26, 26, 26, 26, 26};
-        for (int c = 0; c < 15; ++c) AspectGrid->SetColWidth(c, widths[c]);
-    }
-    Edit1 = AddHiddenEdit(*this, "Edit1", "", AspectPanel);
-    SetTag(Edit1, 1); // a running edit is not state
-    AspectLetterEdit = AddHiddenEdit(*this, "AspectLetterEdit", "Натал"_cp, AspectPanel);
-    AspMemo = Add<TMemo>("AspMemo", {0, 0, 10, 10}, AspectPanel);
-    AspMemo->hide();
-    SetTag(AspMemo, 1); // the page's file holds the lines
-    PopupMenu = Add<TPopupMenu>("PopupMenu");
-    BuildAspectMenu();
-}
-
 // The tab "Дополн.": degree texts, the Black and White Moon, the coefficient, the double
 // and horary chart's aspects, the aspect pages by chart kind.
 void TKartForm::BuildMoreTab() {
@@ -420,28 +397,7 @@ void TKartForm::WireHandlers() {
             static_cast<TRadioButton*>(c)->OnClick = [this] { ExterrBoxClick(); };
     }
     TabControl->OnChange = [this] { TabControlChange(); };
-    AspTabControl->OnChange = [this] { AspTabControlChange(); };
-    AspectGrid->OnDrawCell = [this](QPainter& g, int c, int r, const QRect& rc, int) {
-        AspectGridDrawCell(g, c, r, rc);
-    };
-    AspectGrid->OnMouseDown = [this](MouseButton b, Shift sh, int x, int y) {
-        AspectGridMouseDown(b, sh, x, y);
-    };
-    AspectGrid->OnMouseUp = [this](MouseButton b, Shift sh, int x, int y) {
-        AspectGridMouseUp(b, sh, x, y);
-    };
-    AspectGrid->OnMouseMove = [this](Shift sh, int x, int y) { AspectGridMouseMove(sh, x, y); };
-    AspectGrid->OnKeyDown = [this](int& key, Shift sh) { AspectGridKeyDown(key, sh); };
-    Edit1->OnChange = [this] { OrbEditChanged = true; };
-    Edit1->OnClick = [this] { CommitOrbEdit(); };
-    Edit1->OnExit = [this] { CommitOrbEdit(true); };
-    AddAspectN->OnClick = [this] { AddAspectNClick(); };
-    EditAspectN->OnClick = [this] { EditAspectNClick(); };
-    DelAspectN->OnClick = [this] { DelAspectNClick(); };
-    AddBeforePage->OnClick = [this] { AddBeforePageClick(); };
-    AddAfterPage->OnClick = [this] { AddAfterPageClick(); };
-    RenamePage->OnClick = [this] { RenamePageClick(); };
-    DeletePage->OnClick = [this] { DeletePageClick(); };
+    WireAspectPages();
     WireFlagGrids();
     StatusGrid->OnDrawCell = [this](QPainter& g, int c, int r, const QRect& rc, int) {
         StatusGridDrawCell(g, c, r, rc);
@@ -763,6 +719,12 @@ void TKartForm::ExterrBoxClick() {
     Recompute();
 }
 
+uint32_t TKartForm::KartPaperColor() const {
+    if (BlackButton->Checked()) return 0x000000;
+    if (ColorButton->Checked()) return Colors.KartBck;
+    return 0xFFFFFF;
+}
+
 void TKartForm::TabControlChange() {
     TPanel* panels[] = {MainPanel, PlnPanel,    DomPanel,   AspectPanel, AdditPanel,
                         SizePanel, StatusPanel, ColorPanel, SRPanel};
@@ -797,6 +759,12 @@ void TKartForm::FormClose() {
 
 void TKartForm::ClearLabelOffsets() {
     if (OnClearLabelOffsets) OnClearLabelOffsets();
+}
+
+void TKartForm::SetWheelLayout(int exactField, int coordStart, int size) {
+    CLTrackBar->SetPosition(exactField);
+    BegTrackBar->SetPosition(coordStart);
+    SizeTrackBar->SetPosition(size);
 }
 
 bool TKartForm::ShowChartHint(int x, int y) {

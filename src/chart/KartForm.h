@@ -9,6 +9,7 @@
 // "Статус" the dignity grid, "Цвет" the chart colours, "S/R" the settings files (wrk\*.nch).
 #pragma once
 
+#include "chart/AspectPages.h"
 #include "chart/KartFlagTabs.h"
 #include "chart/KartOptions.h"
 #include "shell/Program.h"
@@ -22,7 +23,7 @@
 
 namespace qor::chart {
 
-class TKartForm : public ui::TForm, public KartFlagTabs {
+class TKartForm : public ui::TForm, public KartFlagTabs, public KartAspectPages {
 public:
     explicit TKartForm(shell::Program& p);
     ~TKartForm() override;
@@ -50,12 +51,7 @@ public:
 
     // "Планеты", "Дома": KartFlagTabs
 
-    // "Аспекты" (the page editor itself belongs to the aspect pages)
-    ui::TTabControl* AspTabControl;
-    ui::TDrawGrid* AspectGrid;
-    ui::TEdit *Edit1, *AspectLetterEdit;
-    ui::TMemo* AspMemo;
-    ui::TPopupMenu* PopupMenu;
+    // "Аспекты": KartAspectPages
 
     // "Дополн."
     ui::TGroupBox *DegreeGroup, *BlackMoonGroup, *WhiteMoonGroup, *KoeffGroup, *HorarGroup,
@@ -94,7 +90,6 @@ public:
     ChartColors Colors;
     Dignities PlnStatus;
     bool StatusChanged = false;
-    bool OrbEditChanged = false;
     int LastDegree = 0;
     // The wheel's hot spots, lines "x;y;text" (the wheel drawing rebuilds them).
     std::vector<std::string> KartSpots;
@@ -131,6 +126,9 @@ public:
     void FormKeyPress(char& ch);
     void FormClose();
     void ClearLabelOffsets();
+    // The wheel's layout for the screen's size: the exact-longitude field's, the coordinates'
+    // start and the size bars' positions (each bar runs its handler when it moves).
+    void SetWheelLayout(int exactField, int coordStart, int size);
     // The hover hint of the wheel at a point of the main window's paint box; true when a spot
     // is there.
     bool ShowChartHint(int x, int y);
@@ -154,88 +152,14 @@ public:
     // Plugged in by the wheel drawing: zeroes the offsets of its body labels.
     std::function<void()> OnClearLabelOffsets;
 
-    // --- Aspect pages (AspectPages.cpp) ---
-    // The page in force is AspectLetterEdit's; its lines are the program's AspectLines (shown
-    // in AspMemo) and its definitions the program's AspTable. Every edit is saved at once and
-    // the chart recomputed; an edit is only ever saved to the page whose file was read.
-    std::string AspectFileName() const; // "Aspects\<page>.asp" of the current page
-    // Loads the page AspectLetterEdit names (a missing page file starts as a copy of the page
-    // shown); a page that cannot be read is said so and the lines shown stay in force.
-    bool LoadAspectPage();
-    // The start-up's page: AspectLetterEdit's, a default page kept from the other language
-    // taken as this language's.
-    void StartAspectPage();
-    // Writes the table's lines into the page's file; a failed save is said so and the grid
-    // shows what the file holds.
-    bool SaveAspectPage();
-    // The tab of a page name: the tab of that name (in any letter case), else the tab of the
-    // same place among the default pages when the name is a default page's in either language
-    // (a setting kept from the other language), else -1. An empty name is the default page of
-    // `defaultIndex` (0 natal, 1 double chart).
-    int AspectPageTab(const std::string& name, int defaultIndex = -1) const;
-    // The automatic choice by chart kind (the wheel drawing's first step).
-    void SelectAspectPageByKind(bool doubleChart);
-    // A page the user chose or made: the choice by chart kind is turned off (and said so).
-    void PageChosenByHand();
-    // The default page names of the current language: natal, transit, horary.
-    std::vector<std::string> DefaultAspectPages() const;
-
-    void AspTabControlChange();
-    void AspectGridDrawCell(QPainter& g, int col, int row, const QRect& r);
-    void AspectGridMouseDown(ui::MouseButton b, ui::Shift shift, int x, int y);
-    void AspectGridMouseUp(ui::MouseButton b, ui::Shift shift, int x, int y);
-    void AspectGridMouseMove(ui::Shift shift, int x, int y);
-    void AspectGridKeyDown(int& key, ui::Shift shift);
-    // What a left click on a cell does: the kind, the colour, the orb editor.
-    void AspectGridClick(int col, int row);
-    // The in-place orb editor over an orb cell (columns 4..14 of an aspect row).
-    void BeginOrbEdit(int col, int row);
-    // Ends a running orb edit: a changed orb is checked and stored; a text that is no orb is
-    // refused (" Ошибка! " and the error sound) and the old orb kept, the editor staying for
-    // another try unless it is being left (focus gone, window closed). True when one ran
-    // (Enter then does nothing more).
-    bool CommitOrbEdit(bool leaving = false);
-    // Esc in the orb editor: the edit is dropped, the old orb stays.
-    void CancelOrbEdit();
-    bool OrbEditing() const;
-    void AddAspectNClick();
-    void EditAspectNClick();
-    void DelAspectNClick();
-    void DeleteAspectRow();
-    void AddBeforePageClick();
-    void AddAfterPageClick();
-    void AddAspectPage(bool after);
-    void RenamePageClick();
-    void DeletePageClick();
-    // The new-aspect dialog's finished line: appended to the page, or put in place of the
-    // aspect of `row` when that is still the selected row. True when done (the dialog closes).
-    bool AddAspectRow(const std::string& line);
-    bool ApplyAspectEdit(const std::string& line, int row);
     // The colour dialog (tests answer it); by default the program's "Colorf".
     std::function<std::optional<uint32_t>(uint32_t)> AskColour;
     // The chart paper colour of the wheel's background choice.
     uint32_t KartPaperColor() const;
 
-    ui::TMenuItem *AddAspectN, *EditAspectN, *DelAspectN, *AddBeforePage, *AddAfterPage,
-        *RenamePage, *DeletePage, *ImportAspN;
-
 private:
-    // The aspect pages: the page whose file the lines are ("" when none was read), the orb
-    // editor's cell.
-    std::string loadedAspectPage_;
-    std::string failedAutoPage_; // the automatic choice's page that could not be read
-    int orbEditCol_ = 0, orbEditRow_ = 0;
-    // Makes the page current; one that cannot be read leaves the page shown current.
-    bool SwitchAspectPage(const std::string& name);
-    // Saves the lines of the page in force; when they cannot be saved, the lines become what
-    // the file holds (else `before`). The table is parsed and the grid shown either way.
-    bool SaveLines(const std::vector<std::string>& before);
-    void RefreshAspectGrid();
-    void SetAspectPageTabs(const std::vector<std::string>& tabs, int current);
-    void BuildAspectMenu();
     // The constructor's parts, one per tab.
     void BuildMainTab();
-    void BuildAspectTab();
     void BuildMoreTab();
     void BuildSizeTab();
     void BuildStatusColourFileTabs();

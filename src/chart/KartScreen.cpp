@@ -166,6 +166,19 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
         return kart->BlackButton->Checked() ? 0 : 0xFFFFFF;
     };
     screen.Spots = [wheel] { return wheel->KartSpots; };
+    // The chart's name as the birth-data window shows it goes into the title first.
+    screen.Switch = [&p] {
+        shell::TForm1* main = p.Form1;
+        if (!main) return;
+        main->HelpContext = 200;
+        if (const TDataForm* d = DataFormOf()) p.s.ChartName = d->NameEdit->Text();
+        if (p.Tech) p.Tech->SetMainTitle();
+        const shell::ScreenHandler* wheel = p.Svc.ScreenOf('W');
+        main->BlankScreen(wheel && wheel->Background ? wheel->Background() : 0xFFFFFF, 100);
+        p.TakeSnapshot();
+        p.Flags.ScreenMode = 'W';
+        main->RedrawNatal();
+    };
     // The wheel is drawn once after the first chart, whatever screen the start-up ends on.
     svc.ReadySnapshot = [&p] { return ReadySnapshot(p); };
     svc.AddStartStep(shell::StartStage::FirstChart, "DrawKart", [&p, draw] {

@@ -98,12 +98,7 @@ std::string AngleToHmsStr(double x) {
 // quadrant of each longitude and right ascension comes from atan2 of its sine and cosine.
 
 EclPos EquToEclCur(const ChartEngine& e, double dec, double ra) {
-    const double se = e.SinEps(), ce = e.CosEps();
-    const double sd = std::sin(dec), cd = std::cos(dec);
-    EclPos c;
-    c.lat = std::asin(std::clamp(sd * ce - cd * se * std::sin(ra), -1.0, 1.0));
-    c.lon = ArcTan2Pos(cd * std::sin(ra) * ce + sd * se, cd * std::cos(ra));
-    return c;
+    return EquToEclTrueOf(e.SinEps(), e.CosEps(), std::sin(dec), std::cos(dec), ra);
 }
 
 EquPos EclToEquCur(const ChartEngine& e, double lat, double lon) {

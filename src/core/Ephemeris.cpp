@@ -703,7 +703,8 @@ EclPos EquToEclTrue(double se, double ce, double dec, double ra) {
 
 EclPos EquToEclTrueOf(double se, double ce, double sd, double cd, double ra) {
     const double sa = std::sin(ra), ca = std::cos(ra);
-    const double sb = sd * ce - cd * se * sa;
+    // Clamped: rounding may carry the sine a hair past 1 at the ecliptic's poles.
+    const double sb = std::clamp(sd * ce - cd * se * sa, -1.0, 1.0);
     EclPos p;
     p.lat = std::atan(sb / std::sqrt(1 - sb * sb));
     const double cb = std::cos(p.lat);

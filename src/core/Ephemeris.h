@@ -148,7 +148,8 @@ EquPos EclToEquOfDate(const AstroDat& s, double lat, double lon);
 EclPos EquToEclTrue(const AstroDat& s, double dec, double ra);
 // The same with the sine and cosine of the true obliquity given, for many places of a moment.
 EclPos EquToEclTrue(double sinEps, double cosEps, double dec, double ra);
-// The same with the sine and cosine of δ given too, for a place that goes on to the horizon.
+// The same with the sine and cosine of δ given too, for a place that goes on to the horizon:
+// the one equatorial-to-ecliptic rotation of the program (Meeus 13.1, 13.2).
 EclPos EquToEclTrueOf(double sinEps, double cosEps, double sinDec, double cosDec, double ra);
 // Equatorial to horizontal for latitude φ and local sidereal time θ (radians).
 HorPos EquToHorizon(double phi, double lst, double dec, double ra);

@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "forecast/TabForm.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "ui/SymbolPainter.h"
 
 #include <QPainter>
@@ -147,12 +148,8 @@ void TCalend::CreateCalendar() {
     }
     if (answer == MsgResult::No) {
         // The forecast date goes in as the second data set of a transit chart.
-        if (!p_.Form1) return;
-        TForm* data = p_.Form1->OpenToolWindow("DataForm");
-        if (!data) return;
-        if (auto* combo = data->Find<TComboBox>("ComboBox"); combo && !combo->Items().empty())
-            combo->SetText(combo->Items().front());
-        if (auto* two = data->Find<TRadioButton>("TwoButton")) two->SetChecked(true);
+        if (!p_.Form1 || !p_.Form1->OpenToolWindow("DataForm")) return;
+        p_.Own<shell::ChartKindSettings>().SetDoubleByFirstMethod();
         return;
     }
 

@@ -356,6 +356,13 @@ void RegisterGeoScreen(shell::Program& p, Atlas& atlas) {
     h.Background = [&p, &map]() -> uint32_t {
         return p.Own<shell::MapSettings>()->Contour ? 0xFFFFFF : map.colors.ocean;
     };
+    h.Switch = [&p] {
+        if (!p.Form1) return;
+        p.Form1->BlankScreen(p.Own<shell::MapSettings>()->Contour ? 0xFFFFFF : 0x804000, 10);
+        p.Flags.ScreenMode = 'G';
+        p.Form1->HelpContext = 500;
+        p.DrawScreen('G');
+    };
     svc.Screens['G'] = h;
 
     svc.MenuActions["N_GeoLevel"] = [&screen, &map] {

@@ -680,12 +680,11 @@ void TForm1::StepScreen(StartRun&) {
 
     // Real time, the last double chart, panel hints, the tool panel, menu captions.
     f.RealTimeMode = p_.Own<GeneralSettings>()->StartAsClock;
-    if (p_.Own<ChartKindSettings>()->Double && p_.Own<GeneralSettings>()->LastChartRun) {
-        TForm* data = Screen().FindForm("DataForm");
-        auto* combo = data ? data->Find<TComboBox>("ComboBox") : nullptr;
-        if (combo) TTech::SyncComboIndex(*combo);
+    ChartKindSettings& kind = p_.Own<ChartKindSettings>();
+    if (kind->Double && p_.Own<GeneralSettings>()->LastChartRun) {
+        kind.SyncMethod();
         // The last chart of the history again, unless the method chosen is a synastry.
-        if (combo && combo->ItemIndex() != 1 && p_.Svc.RunChartHistory) {
+        if (kind.Bound() && kind->Method != 1 && p_.Svc.RunChartHistory) {
             const bool stars = f.StarsRecalc;
             f.StarsRecalc = true;
             p_.Svc.RunChartHistory(1, p_.Own<GeneralSettings>()->BackRealStart);

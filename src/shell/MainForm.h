@@ -122,8 +122,11 @@ public:
     // The window of that name: created with its saved settings when absent, restored when
     // minimized, shown. Nullptr (and a status text) when no such window is built.
     ui::TForm* OpenToolWindow(const std::string& name, bool restore = true);
-    // Switches to a screen: "W" "S" "C" "G" "A" "V".
+    // Switches to a screen: "W" "S" "C" "G" "A" through its ScreenHandler's Switch, "V".
     void SwitchScreen(char mode);
+    // A switch of screens begins: ScreenMode blank while the paint box is cleared to `bgr`
+    // (0x00BBGGRR) and the program waits `ms`.
+    void BlankScreen(uint32_t bgr, int ms);
     // Redraws the current screen into the bitmap and shows it.
     void RedrawScreen();
     void RedrawNatal();

@@ -172,69 +172,21 @@ void TForm1::BuildMainControls() {
 // --- Screens --------------------------------------------------------------------------------
 
 void TForm1::SwitchScreen(char mode) {
-    AstroDat& s = p_.s;
-    ShellFlags& f = p_.Flags;
-    auto clear = [this](uint32_t bgr) {
-        if (p_.BufBitmap) ClearBuffer(*p_.BufBitmap, Colour(bgr));
-        SetColor(bgr);
-        PaintBox->update();
-    };
-    switch (mode) {
-    case 'W': {
-        HelpContext = 200;
-        if (TForm* data = Screen().FindForm("DataForm"))
-            if (auto* e = data->Find<TEdit>("NameEdit")) s.ChartName = e->Text();
-        if (p_.Tech) p_.Tech->SetMainTitle();
-        f.ScreenMode = ' ';
-        const ScreenHandler* wheel = p_.Svc.ScreenOf('W');
-        clear(wheel && wheel->Background ? wheel->Background() : 0xFFFFFF);
-        Delay(s, 100);
-        p_.TakeSnapshot();
-        f.ScreenMode = 'W';
-        RedrawNatal();
-        break;
-    }
-    case 'S':
-        f.ScreenMode = ' ';
-        clear(0);
-        Delay(s, 100);
-        f.ScreenMode = 'S';
-        HelpContext = 300;
-        p_.DrawScreen('S');
-        break;
-    case 'C':
-        f.ScreenMode = ' ';
-        clear(0);
-        Delay(s, 100);
-        f.ScreenMode = 'C';
-        HelpContext = 400;
-        if (const ScreenHandler* h = p_.Svc.ScreenOf('C'); h && h->Entered) h->Entered();
-        p_.DrawScreen('C');
-        break;
-    case 'G':
-        f.ScreenMode = ' ';
-        clear(p_.Own<MapSettings>()->Contour ? 0xFFFFFF : 0x804000);
-        Delay(s, 10);
-        f.ScreenMode = 'G';
-        HelpContext = 500;
-        p_.DrawScreen('G');
-        break;
-    case 'A':
-        f.ScreenMode = ' ';
-        clear(0xFFFFFF);
-        Delay(s, 100);
-        f.ScreenMode = 'A';
-        HelpContext = 0;
-        if (p_.Tech) p_.Tech->RefreshAll();
-        break;
-    case 'V':
-        f.ScreenMode = 'V';
+    if (mode == 'V') {
+        p_.Flags.ScreenMode = 'V';
         SetColor(0xC0C0C0);
         PaintBox->update();
-        break;
-    default:
-        break;
+        return;
     }
+    if (const ScreenHandler* h = p_.Svc.ScreenOf(mode); h && h->Switch) h->Switch();
+}
+
+void TForm1::BlankScreen(uint32_t bgr, int ms) {
+    p_.Flags.ScreenMode = ' ';
+    if (p_.BufBitmap) ClearBuffer(*p_.BufBitmap, Colour(bgr));
+    SetColor(bgr);
+    PaintBox->update();
+    Delay(p_.s, ms);
 }
 
 void TForm1::RedrawNatal() {

@@ -441,9 +441,7 @@ void TPars::DeletePageClick() {
 void TPars::ActivateAndRecompute() {
     ParsSetActive(s_, ParsPage, Memo->Lines(), s_.NExtra);
     Active->SetLines(s_.ParsActive);
-    // The natal-chart settings show the points: their grid is repainted.
-    if (TForm* k = Screen().FindForm("KartForm"))
-        if (TDrawGrid* g = k->Find<TDrawGrid>("PlnGrid")) g->Invalidate();
+    if (hooks_.ActivePartsChanged) hooks_.ActivePartsChanged();
     SetCaption(ParsCaption());
     hooks_.Refresh();
 }

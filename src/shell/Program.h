@@ -59,9 +59,9 @@ struct ScreenHandler {
     std::function<void(ui::MouseButton, ui::Shift, int x, int y)> MouseDown, MouseUp;
     std::function<void(ui::Shift, int x, int y)> MouseMove;
     std::function<void()> DblClick;
-    // The screen is switched to, before its first drawing (the celestial sphere leaves the
-    // fixed Sun).
-    std::function<void()> Entered;
+    // The main window switches to the screen (TForm1::SwitchScreen): blanks it in its colour
+    // (TForm1::BlankScreen), sets ScreenMode and the help context, and draws it first.
+    std::function<void()> Switch;
     // A navigation key; true when the screen used it.
     std::function<bool(int key, ui::Shift)> NavKey;
     // One step of a held pan or zoom button: "LeftPan", "RightPan", "UpPan", "DownPan",
@@ -199,6 +199,10 @@ struct Services {
     // computation); the chart points it shows (first, last), 1..10 without it.
     Action ClearLabelOffsets;
     std::function<std::pair<int, int>()> KartPointRange;
+    // The natal-chart settings (chart): the wheel's layout for the screen's size, as the
+    // positions of the exact-longitude field's, the coordinates' start and the size track bars
+    // (each runs its handler when it moves).
+    std::function<void(int exactField, int coordStart, int size)> SetWheelLayout;
     // Before the snapshot (chart): makes the aspect page of the chart kind the current one when
     // the settings ask, computes the second chart of a double chart, and gives the options the
     // matrices are built with.

@@ -1,6 +1,7 @@
 #include "shell/Settings.h"
 
 #include "core/Formats.h"
+#include "shell/Tech.h"
 #include "ui/Components.h"
 #include "ui/Forms.h"
 
@@ -212,6 +213,13 @@ void SettingsObject::Push(const Field& f) {
     Pull(f);
 }
 
+ui::TComboBox* SettingsObject::BoundCombo(const std::string& component) const {
+    for (const Field& f : fields_)
+        if (f.component == component && f.kind == Kind::ComboBox && !f.control.isNull())
+            return ui::Component{f.control.data(), f.kind}.as<ui::TComboBox>();
+    return nullptr;
+}
+
 void SettingsObject::Pushed(const void* field) {
     for (const Field& f : fields_) {
         const bool same = std::visit([field](auto* v) { return v == field; }, f.value);
@@ -262,6 +270,17 @@ ChartKindSettings::ChartKindSettings() : Settings("DataForm") {
     Declare("TwoButton", v_.Double);
     Declare("ComboBox", v_.Method, false);
     Declare("ComboBox", v_.MethodText);
+}
+
+void ChartKindSettings::SetDoubleByFirstMethod() {
+    if (!Bound()) return;
+    if (ui::TComboBox* box = BoundCombo("ComboBox"); box && !box->Items().empty())
+        box->SetText(box->Items().front());
+    Set(&ChartKindValues::Double, true);
+}
+
+void ChartKindSettings::SyncMethod() {
+    if (ui::TComboBox* box = BoundCombo("ComboBox")) TTech::SyncComboIndex(*box);
 }
 
 } // namespace qor::shell

@@ -70,6 +70,9 @@ protected:
     void Declare(std::string component, std::string& value);
     // Called after a field changed through Set: puts it into its control.
     void Pushed(const void* field);
+    // The bound combo box of a component (null while unbound): what only the box knows, its
+    // items, is asked of it here.
+    ui::TComboBox* BoundCombo(const std::string& component) const;
 
 private:
     struct Field {
@@ -173,6 +176,13 @@ public:
         Set(&ChartKindValues::Natal, true);
         Set(&ChartKindValues::Double, false);
     }
+    // A double chart by the first method (a transit chart's second data set): the method box
+    // shows its first item, then TwoButton goes down and runs its handler. Nothing while the
+    // window is not bound.
+    void SetDoubleByFirstMethod();
+    // The method's item follows its text (the state files keep the text alone): the item of
+    // that text, the first when none.
+    void SyncMethod();
 };
 
 } // namespace qor::shell

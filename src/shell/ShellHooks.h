@@ -25,6 +25,9 @@ struct ShellHooks {
     std::function<void(const ui::FontSpec&)> SetWindowFont, SetTableFont, SetGraphFont;
     std::function<void()> SaveFontSetting;
 
+    // The active Arabic parts changed: the natal-chart settings' point grid (chart) shows them.
+    std::function<void()> ActivePartsChanged;
+
     // Shows a finished text file in the interpretation text window, word wrap off.
     std::function<void(const std::string& programName)> InterpShowFile;
     // The lunar day of the chart's day (the interpretation texts' rise and set search).

@@ -248,11 +248,7 @@ void TTech::LayoutMainControls(bool firstStart) {
         l = Layout{124, 75, 804, 548, 1, 0, 14, 10};
     if (l) {
         if (p_.Form1) p_.Form1->SetBounds(l->left, l->top, l->width, l->height);
-        if (TForm* kart = Screen().FindForm("KartForm")) {
-            if (auto* t = kart->Find<TTrackBar>("CLTrackBar")) t->SetPosition(l->cl);
-            if (auto* t = kart->Find<TTrackBar>("BegTrackBar")) t->SetPosition(l->beg);
-            if (auto* t = kart->Find<TTrackBar>("SizeTrackBar")) t->SetPosition(l->size);
-        }
+        if (p_.Svc.SetWheelLayout) p_.Svc.SetWheelLayout(l->cl, l->beg, l->size);
         GraphFont.size = l->fontSize;
     }
     if (firstStart) {

@@ -97,6 +97,13 @@ std::shared_ptr<CosmosSky> RegisterCosmos(shell::Program& p, CosmosBodies& bodie
     RegisterCosmosWindows(p.FormClasses, sky);
     auto surfaces = std::make_shared<SurfaceCache>();
     shell::Services& svc = p.Svc;
+    svc.Screens['S'].Switch = [&p] {
+        if (!p.Form1) return;
+        p.Form1->BlankScreen(0, 100);
+        p.Flags.ScreenMode = 'S';
+        p.Form1->HelpContext = 300;
+        p.DrawScreen('S');
+    };
     svc.Screens['S'].Draw = [&p, sky, surfaces] {
         if (!p.BufBitmap) return;
         CosmosInputs in{p.s, sky->bodies, sky->stars, sky->deep, GatherCosmosOptions(p)};

@@ -435,8 +435,14 @@ std::shared_ptr<SkySphere> RegisterSkySphere(shell::Program& p, SkyData& data) {
     };
     screen.NavKey = [self](int key, Shift shift) { return self->NavKey(key, shift); };
     screen.Pan = [self](const std::string& button) { self->Pan(button); };
-    screen.Entered = [] {
+    // On the way in the fixed Sun is left.
+    screen.Switch = [&p] {
+        if (!p.Form1) return;
+        p.Form1->BlankScreen(0, 100);
+        p.Flags.ScreenMode = 'C';
+        p.Form1->HelpContext = 400;
         if (auto* w = dynamic_cast<Tsky*>(Screen().FindForm("sky"))) w->SunBox->SetChecked(false);
+        p.DrawScreen('C');
     };
     screen.Horizontal = [self] { return self->SkySystem == kSkyHorizontal; };
     return sphere;

@@ -318,6 +318,13 @@ std::shared_ptr<StripScreen> RegisterStripScreen(shell::Program& p, SkyData& dat
     StripScreen* self = strip.get();
     p.FormClasses.Register("Find", [&p] { return new TFind(p); });
     shell::ScreenHandler& screen = p.Svc.Screens['A'];
+    screen.Switch = [&p] {
+        if (!p.Form1) return;
+        p.Form1->BlankScreen(0xFFFFFF, 100);
+        p.Flags.ScreenMode = 'A';
+        p.Form1->HelpContext = 0;
+        if (p.Tech) p.Tech->RefreshAll();
+    };
     screen.Recomputed = [&p, &data] { CalcCatalogueAsteroids(p.s, p.GeneralOpt, data.Asteroids); };
     screen.Draw = [&p, self] {
         if (!p.BufBitmap) return;

@@ -615,12 +615,22 @@ namespace {
 TEST_F(MainWindowTest, ScreensDrawAndTakeTheMouseThroughTheirRegisteredHandler) {
     int draws = 0, downs = 0, ups = 0;
     std::vector<std::string> pans;
+    // The switch to a screen is its handler's: it blanks the screen, takes it and draws.
+    auto switchTo = [&](char mode) {
+        return [&, mode] {
+            form1->BlankScreen(0, 0);
+            program->Flags.ScreenMode = mode;
+            program->DrawScreen(mode);
+        };
+    };
     ScreenHandler wheel;
+    wheel.Switch = switchTo('W');
     wheel.Draw = [&] { ++draws; };
     wheel.MouseDown = [&](MouseButton, Shift, int, int) { ++downs; };
     wheel.MouseUp = [&](MouseButton, Shift, int, int) { ++ups; };
     program->Svc.Screens['W'] = wheel;
     ScreenHandler cosmos;
+    cosmos.Switch = switchTo('S');
     cosmos.Pan = [&](const std::string& b) { pans.push_back(b); };
     program->Svc.Screens['S'] = cosmos;
 

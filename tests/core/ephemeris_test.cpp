@@ -269,6 +269,24 @@ TEST(Transformations, TheCelestialPoleIsAPlaceNotNaN) {
     EXPECT_GT(pastOne, 0); // the grid reaches the rounding it guards against
 }
 
+TEST(Transformations, TheEclipticPoleIsAPlaceNotNaN) {
+    // Back the other way: δ = 90° − ε, α = 270° is the north pole of the ecliptic. Its
+    // latitude's sine rounds a hair past 1 for many ε; it must come out as 90°, never NaN, in
+    // the rotation every caller shares (the calculator's and the directions' included).
+    int pastOne = 0;
+    for (int i = 1; i < 2000; ++i) {
+        const double eps = i * 0.5e-3;
+        const double dec = kPi / 2 - eps;
+        const double sb = std::sin(dec) * std::cos(eps) - std::cos(dec) * std::sin(eps) * -1.0;
+        if (sb > 1) ++pastOne;
+        const EclPos e = EquToEclTrue(std::sin(eps), std::cos(eps), dec, 1.5 * kPi);
+        ASSERT_FALSE(std::isnan(e.lat)) << "eps " << eps;
+        ASSERT_FALSE(std::isnan(e.lon)) << "eps " << eps;
+        EXPECT_NEAR(e.lat, kPi / 2, 2e-8) << "eps " << eps;
+    }
+    EXPECT_GT(pastOne, 0); // the grid reaches the rounding it guards against
+}
+
 TEST(Transformations, EquToEclTrueAtTheSolstitialColure) {
     // α = 180° on the equator is λ = 180°: sin λ is +0 there and the quadrant must still be
     // the second one, not 0°.

@@ -127,6 +127,46 @@ TEST_F(SettingsObjectTest, ChartKindFollowsTheRadioPairAndTheMethodBox) {
     EXPECT_FALSE(alone->Double);
 }
 
+// The calendar's "second data set" and the start's last double chart reach the method box
+// through the object: the radio button's handler runs once, as a click in code runs it, and
+// the item follows a text that the state file alone restored.
+TEST_F(SettingsObjectTest, ChartKindDoubleByFirstMethodRunsTheButtonsHandlerOnce) {
+    ChartKindSettings kind;
+    TForm* f = KindWindow();
+    kind.Bind(*f);
+    int clicks = 0;
+    two->OnClick = [&] { ++clicks; };
+    combo->SetItemIndex(2);
+    kind.SetDoubleByFirstMethod();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(two->Checked());
+    EXPECT_FALSE(one->Checked());
+    EXPECT_TRUE(kind->Double);
+    EXPECT_FALSE(kind->Natal);
+    EXPECT_EQ(combo->Text(), "Transit");
+    EXPECT_EQ(kind->MethodText, "Transit");
+    kind.SetDoubleByFirstMethod(); // already double: no second click
+    EXPECT_EQ(clicks, 1);
+
+    struct Case {
+        const char* text;
+        int item;
+    };
+    for (const Case c : {Case{"Direction", 2}, Case{"Progression", 1}, Case{"Unknown", 0}}) {
+        combo->SetItemIndex(0);
+        combo->SetText(c.text); // as a state file restores it: the text, not the item
+        kind.SyncMethod();
+        EXPECT_EQ(kind->Method, c.item) << c.text;
+        EXPECT_EQ(combo->ItemIndex(), c.item) << c.text;
+    }
+
+    // Without a window neither touches anything.
+    ChartKindSettings alone;
+    alone.SetDoubleByFirstMethod();
+    alone.SyncMethod();
+    EXPECT_FALSE(alone->Double);
+}
+
 TEST_F(SettingsObjectTest, StateLinesChangeOnlyTheObjectsOwn) {
     OwnPlaceSettings place;
     const std::vector<std::string> file = {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -386,19 +387,24 @@ TEST_F(TechTest, HelpIndexPagesAreShipped) {
 TEST_F(TechTest, DefaultLayoutByScreenWidth) {
     auto* form1 = new TForm1(*p);
     p->Form1 = form1;
-    auto* cl = kart->Add<TTrackBar>("CLTrackBar");
-    cl->SetRange(-20, 20);
+    // The natal-chart settings take the wheel's layout through their own call.
+    std::vector<std::array<int, 3>> layouts;
+    p->Svc.SetWheelLayout = [&](int exactField, int coordStart, int size) {
+        layouts.push_back({exactField, coordStart, size});
+    };
     form1->SetBounds(1, 2, 300, 200);
     Screen().SetSize(1000, 700); // no layout for this width
     tech->LayoutMainControls(true);
     EXPECT_EQ(form1->Width(), 300);
+    EXPECT_TRUE(layouts.empty());
     EXPECT_TRUE(dialogs.Messages().empty());
 
     Screen().SetSize(1280, 1024);
     tech->LayoutMainControls(true);
     EXPECT_EQ(form1->Width(), 804);
     EXPECT_EQ(form1->Height(), 548);
-    EXPECT_EQ(cl->Position(), 1);
+    ASSERT_EQ(layouts.size(), 1u);
+    EXPECT_EQ(layouts[0], (std::array<int, 3>{1, 0, 14}));
     EXPECT_EQ(tech->GraphFont.size, 10);
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0], GetMsgText(p->s, 154));
@@ -406,7 +412,8 @@ TEST_F(TechTest, DefaultLayoutByScreenWidth) {
     Screen().SetSize(640, 480);
     tech->LayoutMainControls(true); // narrow screens are not told
     EXPECT_EQ(form1->Width(), 605);
-    EXPECT_EQ(cl->Position(), 10);
+    ASSERT_EQ(layouts.size(), 2u);
+    EXPECT_EQ(layouts[1], (std::array<int, 3>{10, -4, -4}));
     EXPECT_EQ(dialogs.Messages().size(), 1u);
 }
 
