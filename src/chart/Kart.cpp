@@ -510,7 +510,7 @@ void KartPainter::AspectLine(int a, int i, int j) {
         std::string text;
         {
             WordNames words(s_);
-            text = def.AspName + " " + PointName(i) + "-" + PointName(j) + " ";
+            text = AspectDisplayName(s_, def.AspName) + " " + PointName(i) + "-" + PointName(j) + " ";
             text.append(mark1)
                 .append(Trim(FormatDMS(s_, (o_.OrbBox ? e : d) * kRadToArcSec)))
                 .append(mark2);

@@ -603,8 +603,7 @@ void WheelMouse::ChartMenuPopup() {
         double x = std::fabs(ShortTurn(rowLon[row] - colLon[col]));
         if (o.OrbBox) x = std::fabs(ShortTurn(def.AspAngle - x));
         const bool applying = snap.Aspects.AspApplying[row][col] != 0;
-        std::string aspName = def.AspName.substr(0, 16);
-        aspName = AspectDisplayName(s, Trim(aspName));
+        const std::string aspName = AspectDisplayName(s, def.AspName);
         const std::string caption = aspName + " " + name(row) + "-" + name(col) + "  " +
                                     (applying ? ">" : "<") + Trim(FormatDMS(s, x * kRadToArcSec)) +
                                     (applying ? "<" : ">");

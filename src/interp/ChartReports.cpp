@@ -7,6 +7,7 @@
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
+#include "core/ShownTexts.h"
 #include "interp/TextBase.h"
 
 #include <cmath>
@@ -96,8 +97,7 @@ int SignOfLongitude(double lon) {
 ChartReports::ChartReports(ReportWriter& w, const ReportChart& c) : w_(w), c_(c) {}
 
 std::string ChartReports::Word(int key) {
-    NamesAs words(w_.State(), false, false);
-    return Trim(BodyName(w_.State(), key));
+    return BodyNameWord(w_.State(), key);
 }
 
 std::string ChartReports::SignWord(int sign) {
@@ -244,7 +244,7 @@ void ChartReports::ReadAspects(const std::function<bool(int key1, int key2)>& wa
         aspectsFound_.insert({std::min(q1, q2), std::max(q1, q2)});
         const std::string& name = c_.page->Asp[static_cast<std::size_t>(k.aspect)].AspName;
         out.push_back("");
-        out.push_back("* " + Trim(name.substr(0, 16)) + " " + Word(k.p1) + " - " + Word(k.p2) +
+        out.push_back("* " + AspectDisplayName(s, name) + " " + Word(k.p1) + " - " + Word(k.p2) +
                       "   (" +
                       SeparationText(s.PlanetLon[static_cast<std::size_t>(q1)],
                                      s.PlanetLon[static_cast<std::size_t>(q2)]) +

@@ -2,6 +2,7 @@
 
 #include "core/AstroMath.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 
 #include <functional>
@@ -48,8 +49,7 @@ std::string PairChartLine(int year, int month, int day, int hour, int minute, in
 PairReports::PairReports(ReportWriter& w, const PairChart& c) : w_(w), c_(c) {}
 
 std::string PairReports::Word(int key) {
-    NamesAs words(w_.State(), false, false);
-    return Trim(BodyName(w_.State(), key));
+    return BodyNameWord(w_.State(), key);
 }
 
 void PairReports::TellOnce(const std::string& text) {
@@ -89,7 +89,7 @@ void PairReports::IntCrossAspects(BaseId base, bool reverse) {
                 const int radixKey = reverse ? key.p1 : key.p2;
                 const int outerKey = reverse ? key.p2 : key.p1;
                 heading = Word(outerKey) + "(T) - " +
-                          AspectDisplayName(s, page.Asp[At(key.aspect)].AspName.substr(0, 16)) +
+                          AspectDisplayName(s, page.Asp[At(key.aspect)].AspName) +
                           " - " + Word(radixKey) + "(R)";
             }
             w_.AddLine("");

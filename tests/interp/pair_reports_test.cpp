@@ -307,7 +307,7 @@ TEST_F(PairReportsTest, HeadingsFromTheTitleOrBuilt) {
     ASSERT_GE(lines.size(), 13u);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 13),
               (std::vector<std::string>{"", Cp("* Солнце и транзитная Луна"), "x", "",
-                                        Cp("* Луна(T) - Conjunction - Солнце(R)"), "y"}));
+                                        Cp("* Луна(T) - Соединение - Солнце(R)"), "y"}));
 }
 
 // A header that is no aspect key: its box, and the block ends there.

@@ -8,6 +8,7 @@
 #include "core/ChartEngine.h"
 #include "core/ChartRecords.h"
 #include "core/Directions.h"
+#include "core/ShownTexts.h"
 #include "core/Stepping.h"
 #include "interp/PairReports.h"
 
@@ -235,7 +236,7 @@ TEST_F(ReturnTextsTest, EveryPointFindsItsReturnHouse) {
                                             : Cp(solar ? " СОЛЯРА" : " ЛУНАРА");
             for (int p = 1; p <= 16; ++p) {
                 const int h = HouseAmong(back, Lon(true, p));
-                const std::string name = UpperCaseCp(Trim(BodyName(s, p)));
+                const std::string name = UpperCaseCp(BodyNameWord(s, p));
                 const std::string want =
                     english ? name + ret + " IN " + kRoman[h - 1] + "-TH HOUSE" + ret
                             : name + ret + Cp(" В ") + kRoman[h - 1] + Cp("-М ДОМЕ") + ret;
