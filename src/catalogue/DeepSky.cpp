@@ -4,9 +4,11 @@
 #include "core/AstroMath.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -61,6 +63,12 @@ bool DeepObjectLine(std::string line) {
     double ra = 0, dec = 0;
     return DeepAngleReads(NextField(line, ';'), ra) && ra <= 24 * 3600.0 &&
            DeepAngleReads(NextField(line, ';'), dec) && dec <= 90 * 3600.0;
+}
+
+// A number the catalogue writes as text ("6.5") with the separator of the language in force.
+std::string ShownDecimals(const AstroDat& s, std::string text) {
+    if (!s.EnglishMode) std::replace(text.begin(), text.end(), '.', ',');
+    return text;
 }
 
 } // namespace
@@ -223,13 +231,13 @@ std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column) 
         declination(r.Dec2000);
         break;
     case 10:
-        text = FitTextRight(r.Distance, 7);
+        text = FitTextRight(ShownDecimals(s, r.Distance), 7);
         break;
     case 11:
-        text = FitTextRight(r.Size, 7);
+        text = FitTextRight(ShownDecimals(s, r.Size), 7);
         break;
     case 12:
-        text = FloatToStrWD(5, 1, r.Mag);
+        text = ShownNumber(s, 5, 1, r.Mag);
         break;
     case 13:
         text = FitTextRight(r.Constellation, 5);

@@ -13,6 +13,7 @@
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
 #include "core/PointNames.h"
+#include "core/ShownTexts.h"
 #include "core/Stepping.h"
 #include "core/Strings.h"
 #include "core/Text.h"
@@ -565,7 +566,7 @@ void WheelMouse::ChartMenuPopup() {
         if (i >= 1 && i <= 10) {
             const double max = StrToAngle(MaxSpeedText(i));
             if (max > 0)
-                text += "  (" + Trim(FloatToStrComma(8, 1, std::fabs(v) / max * 100)) + "%)";
+                text += "  (" + Trim(ShownNumber(s, 8, 1, std::fabs(v) / max * 100)) + "%)";
         }
         vel->SetCaption(text);
     }

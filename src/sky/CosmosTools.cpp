@@ -1,6 +1,7 @@
 #include "sky/CosmosTools.h"
 
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "sky/BodyTables.h"
 
@@ -345,7 +346,7 @@ void TImgDes::ShowSurfaceRegion(int k) {
     if (k != 0) {
         LEdit->SetText(std::to_string(r.Lon));
         BEdit->SetText(std::to_string(r.Lat));
-        REdit->SetText(Trim(FloatToStrComma(4, 2, r.Radius / 100.0)));
+        REdit->SetText(Trim(ShownNumber(sky_.s, 4, 2, r.Radius / 100.0)));
         if (r.NameNo >= 1 && r.NameNo <= regions_.NameCount)
             NameEdit->SetText(regions_.Names[r.NameNo]);
     }

@@ -129,8 +129,12 @@ TEST(DeepSky, ColumnTexts) {
     r.Constellation = "And";
     t.s.DMSFormat = 1;
     EXPECT_EQ(DeepObjText(t.s, d, 1, 0), Cp("Рус"));
+    EXPECT_EQ(DeepObjText(t.s, d, 1, 12), "  8,5");
+    EXPECT_EQ(DeepObjText(t.s, d, 1, 10), "    2,5");
+    t.s.EnglishMode = true;
     EXPECT_EQ(DeepObjText(t.s, d, 1, 12), "  8.5");
     EXPECT_EQ(DeepObjText(t.s, d, 1, 10), "    2.5");
+    t.s.EnglishMode = false;
     EXPECT_EQ(DeepObjText(t.s, d, 1, 13), "  And");
     EXPECT_EQ(Trim(DeepObjText(t.s, d, 1, 5))[0], '-');
     EXPECT_EQ(t.s.DMSFormat, 1);

@@ -80,7 +80,7 @@ TEST_F(ReadersTest, NodeAspectHeadingsNameTheNodesInFull) {
     } kCases[] = {
         {false, "* Соединение Солнце - Северный узел   (  2,0°)",
          "* Оппозиция Солнце - Южный узел   (178,0°)"},
-        {true, "* Conjunction Sun - North Node   (  2,0°)", "* Opposition Sun - South Node   (178,0°)"},
+        {true, "* Conjunction Sun - North Node   (  2.0°)", "* Opposition Sun - South Node   (178.0°)"},
     };
     for (const auto& k : kCases) {
         s.EnglishMode = k.english;
@@ -177,13 +177,13 @@ TEST_F(ReadersTest, StarsWithinADegreeOfThePoint) {
     const auto orb = [&](double arcmin) { return RemoveBlanks(FormatDMS(s, arcmin * 60)); };
     const std::vector<std::string> want = {
         "",
-        "* Conjunction: Near (32 alpha Leonis  m 1,35) - Sun (orb " + orb(59) + "), ",
+        "* Conjunction: Near (32 alpha Leonis  m 1.35) - Sun (orb " + orb(59) + "), ",
         "Near's text.",
         "",
-        "* Conjunction: Other (delta Tauri  m -0,50) - Sun (orb " + orb(15) + "), ",
+        "* Conjunction: Other (delta Tauri  m -0.50) - Sun (orb " + orb(15) + "), ",
         "Other's text.",
         "",
-        "* Conjunction: Nebula (NGC 1  m 8,40) - Sun (orb " + orb(-30) + "), ",
+        "* Conjunction: Nebula (NGC 1  m 8.40) - Sun (orb " + orb(-30) + "), ",
         "Nebula's text.",
     };
     EXPECT_EQ(orb(-30), "-0" + Cp("°") + "30'0\"");
@@ -211,11 +211,11 @@ TEST_F(ReadersTest, StarsWithinADegreeOfThePoint) {
 
     // The star's own text: its switch not asked; any number of its section finds it.
     EXPECT_EQ(StarText(*w, stars, 4),
-              (std::vector<std::string>{"Other (delta Tauri  m -0,50)", "Other's text."}));
+              (std::vector<std::string>{"Other (delta Tauri  m -0.50)", "Other's text."}));
     EXPECT_EQ(StarText(*w, stars, 2),
-              (std::vector<std::string>{"Far (5 beta Leonis  m 2,00)", "Far's text."}));
+              (std::vector<std::string>{"Far (5 beta Leonis  m 2.00)", "Far's text."}));
     EXPECT_EQ(DeepSkyText(*w, deep, 1),
-              (std::vector<std::string>{"Nebula (NGC 1  m 8,40)", "Nebula's text."}));
+              (std::vector<std::string>{"Nebula (NGC 1  m 8.40)", "Nebula's text."}));
     EXPECT_TRUE(StarText(*w, stars, 5).empty());
     EXPECT_TRUE(StarText(*w, stars, 0).empty());
 }
