@@ -2,6 +2,7 @@
 
 #include "core/AstroMath.h"
 #include "core/Formats.h"
+#include "core/Ordinals.h"
 #include "core/ShownTexts.h"
 #include "core/Text.h"
 
@@ -248,11 +249,13 @@ void PairReports::ReturnPointsInHouses(BaseId base, bool solar) {
             return k.first == key && k.second == h ? Verdict::Take : Verdict::Skip;
         });
         if (!sections.empty()) {
-            const std::string of =
-                solar ? Lang(s, " Соляра"_cp, " of Solar") : Lang(s, " Лунара"_cp, " of Lunar");
+            // "Solar-return Sun in the 11th house of the return"; "Солнце Соляра в XI доме
+            // Соляра".
+            const std::string of = solar ? " Соляра"_cp : " Лунара"_cp;
             const std::string heading =
-                s.EnglishMode ? Word(key) + of + " in " + RomanNumeral(h) + "-th House" + of
-                              : Word(key) + of + " в "_cp + RomanNumeral(h) + "-м доме"_cp + of;
+                s.EnglishMode ? std::string(solar ? "Solar-return " : "Lunar-return ") + Word(key) +
+                                    " in the " + EnglishOrdinal(h) + " house of the return"
+                              : Word(key) + of + " в "_cp + RomanNumeral(h) + " доме"_cp + of;
             w_.AddLine("");
             w_.AddLine("* " + UpperCaseCp(heading));
             for (const auto& l : sections.front().lines) w_.AddLine(l);
