@@ -328,7 +328,7 @@ void TImgDes::LoadRegions() {
     regions_.BodySlot = slot < 0 ? 0 : slot;
     if (mode >= 2) LoadSurfaceRegions(sky_.s, mode, slot, regions_);
     PlnEdit->SetText(slot >= 0 ? Trim(sky_.bodies.PlanetsMdb[slot].Name) : "");
-    const std::string img = SurfaceImgName(mode), nme = SurfaceNmeName(mode);
+    const std::string img = SurfaceImgName(mode), nme = SurfaceNamesFile(sky_.s, mode);
     FileEdit->SetText(img.substr(img.find('\\') + 1) + ",  " + nme.substr(nme.find('\\') + 1));
     SetEnabled(SatRingLabel, mode == 7);
     NumSpinEdit->SetValue(regions_.LastIndex);
