@@ -9,6 +9,11 @@ a line, code page 1251, fields separated by ";":
   comment (kind of object, Hubble type, the other catalogue number).
 Distances of the Messier objects are published mean values (rounded), written below.
 
+The names fields hold 15 characters; the names written here in short are written whole into
+"Deepobj-names.txt", one object a line: code; Russian name as in Deepobj.txt; whole Russian
+name; English name as in Deepobj.txt; whole English name. The program shows the whole names
+where the catalogue holds the short ones.
+
 Usage: tools/make_deepobj.py [openngc folder] [output folder]
 """
 import csv
@@ -80,6 +85,26 @@ NAMES = {
     "NGC6572": ("Изумруд", "Emerald Nebula"), "NGC6210": ("Черепаха", "Turtle Nebula"),
     "NGC4449": ("Коробка", "Box Galaxy"), "NGC2403": ("NGC 2403", "NGC 2403"),
     "ESO056-115": ("Б.Магелланово", "Large Magellan."), "NGC0292": ("М.Магелланово", "Small Magellan."),
+}
+
+# The whole names of those written in short above (Russian, English; None: not shortened).
+WHOLE_NAMES = {
+    "NGC6205": (None, "Hercules Cluster"),
+    "NGC1976": ("Туманность Ориона", None),
+    "NGC1982": ("Туманность де Мерана", "De Mairan's Nebula"),
+    "NGC5236": (None, "Southern Pinwheel"),
+    "NGC6405": (None, "Butterfly Cluster"),
+    "NGC6475": ("Скопление Птолемея", None),
+    "IC4715": (None, "Sagittarius Star Cloud"),
+    "NGC7000": ("Северная Америка", None),
+    "NGC3372": (None, "Eta Carinae Nebula"),
+    "NGC3242": (None, "Ghost of Jupiter"),
+    "NGC1499": (None, "California Nebula"),
+    "NGC6826": (None, "Blinking Nebula"),
+    "NGC2516": (None, "Southern Beehive"),
+    "NGC0055": (None, "String of Pearls"),
+    "ESO056-115": ("Большое Магелланово Облако", "Large Magellanic Cloud"),
+    "NGC0292": ("Малое Магелланово Облако", "Small Magellanic Cloud"),
 }
 
 KIND = {
@@ -156,6 +181,16 @@ def line_of(row, messier):
     return ";".join(fields)
 
 
+def whole_names_of(row, messier):
+    """The line of "Deepobj-names.txt" for an object written in short, else None."""
+    if row["Name"] not in WHOLE_NAMES:
+        return None
+    rus, eng = NAMES[row["Name"]]
+    whole_rus, whole_eng = WHOLE_NAMES[row["Name"]]
+    code = f"M {messier}" if messier else code_of(row["Name"])
+    return ";".join([code[:15], rus[:15], whole_rus or rus, eng[:15], whole_eng or eng])
+
+
 def main():
     rows = read_rows()
     messier = {}
@@ -185,6 +220,12 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     with open(os.path.join(OUT, "Deepobj.txt"), "wb") as f:
         f.write(data.encode("cp1251"))
+    whole = [whole_names_of(messier[m], m) for m in range(1, 111)]
+    whole += [whole_names_of(r, 0) for _mag, _name, r in chosen]
+    whole = [w for w in whole if w]
+    assert len(whole) == len(WHOLE_NAMES), "a name written whole is of no object taken"
+    with open(os.path.join(OUT, "Deepobj-names.txt"), "wb") as f:
+        f.write(("\r\n".join(whole) + "\r\n").encode("cp1251"))
     print(f"make_deepobj: {len(messier)} Messier objects and {len(chosen)} NGC/IC objects down to "
           f"magnitude {chosen[-1][0]:.2f} -> Deepobj.txt ({len(data.encode('cp1251'))} bytes)")
 

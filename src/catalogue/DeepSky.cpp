@@ -4,10 +4,13 @@
 #include "core/AstroMath.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace qor {
@@ -61,6 +64,47 @@ bool DeepObjectLine(std::string line) {
     double ra = 0, dec = 0;
     return DeepAngleReads(NextField(line, ';'), ra) && ra <= 24 * 3600.0 &&
            DeepAngleReads(NextField(line, ';'), dec) && dec <= 90 * 3600.0;
+}
+
+// A number the catalogue writes as text ("6.5") with the separator of the language in force.
+std::string ShownDecimals(const AstroDat& s, std::string text) {
+    if (!s.EnglishMode) std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// The whole names of the objects the catalogue's 15-character fields hold in short, from
+// "Deepobj-names.txt" (one object a line: code; Russian name as the catalogue writes it; whole
+// Russian name; English name as the catalogue writes it; whole English name). A name is taken
+// only where the catalogue holds the short one, so a name changed in the catalogue stays; without
+// the file (a folder of an older version) the short names stay.
+void TakeWholeNames(const AstroDat& s, DeepCatalogue& d) {
+    const fs::path path = s.DataPath("Deepobj-names.txt");
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, lines, kDeepObjMaxBytes).ok()) return;
+    struct Whole {
+        std::string shortRus, rus, shortEng, eng;
+    };
+    std::map<std::string, Whole> byCode;
+    for (std::string line : lines) {
+        const std::string code = Trim(NextField(line, ';'));
+        Whole w;
+        w.shortRus = Trim(NextField(line, ';'));
+        w.rus = Trim(NextField(line, ';'));
+        w.shortEng = Trim(NextField(line, ';'));
+        w.eng = Trim(NextField(line, ';'));
+        if (!code.empty()) byCode.emplace(code, std::move(w));
+    }
+    for (int n = 1; n <= d.DeepCount; ++n) {
+        DeepRec& r = d.DeepObjs[static_cast<std::size_t>(n)];
+        const auto it = byCode.find(Trim(r.Code));
+        if (it == byCode.end()) continue;
+        if (!it->second.rus.empty() && Trim(r.NameRus) == it->second.shortRus)
+            r.NameRus = it->second.rus;
+        if (!it->second.eng.empty() && Trim(r.NameEng) == it->second.shortEng)
+            r.NameEng = it->second.eng;
+    }
 }
 
 } // namespace
@@ -133,6 +177,7 @@ bool LoadDeepObj(AstroDat& s, DeepCatalogue& d) {
     if (d.DeepCount == 0)
         ReportDataFault(s, fileName, "в каталоге нет ни одного объекта",
                         "the catalogue holds no object");
+    TakeWholeNames(s, d);
     return d.DeepCount > 0;
 }
 
@@ -223,13 +268,13 @@ std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column) 
         declination(r.Dec2000);
         break;
     case 10:
-        text = FitTextRight(r.Distance, 7);
+        text = FitTextRight(ShownDecimals(s, r.Distance), 7);
         break;
     case 11:
-        text = FitTextRight(r.Size, 7);
+        text = FitTextRight(ShownDecimals(s, r.Size), 7);
         break;
     case 12:
-        text = FloatToStrWD(5, 1, r.Mag);
+        text = ShownNumber(s, 5, 1, r.Mag);
         break;
     case 13:
         text = FitTextRight(r.Constellation, 5);

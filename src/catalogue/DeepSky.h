@@ -14,8 +14,8 @@ constexpr int kMaxDeepObjects = 1000;
 constexpr std::size_t kDeepObjMaxBytes = 8 << 20; // a file beyond is no catalogue
 
 struct DeepRec {
-    std::string NameRus;              // up to 15 characters
-    std::string NameEng;              // up to 15 characters
+    std::string NameRus;              // up to 15 characters, or whole (Deepobj-names.txt)
+    std::string NameEng;              // up to 15 characters, or whole (Deepobj-names.txt)
     std::string Code;                 // up to 15 characters
     double Lon = 0, Lat = 0;          // ecliptic of date, radians
     double Azimuth = 0, Altitude = 0; // radians, azimuth from the south

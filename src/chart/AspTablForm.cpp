@@ -109,6 +109,7 @@ AspectTableInputs TAspTabl::Inputs() const {
     in.DynMethod = s.DynMethod;
     in.OrbBox = KartOptionsNow().OrbBox;
     in.Exact = Naccur->Checked();
+    in.EnglishMode = p_.s.EnglishMode;
     in.HelioMode = p_.Flags.HelioMode;
     return in;
 }

@@ -308,7 +308,7 @@ void KartAspectPages::DeleteAspectRow() {
         TellUser(p_, MsgKind::Information, GetMsgText(p_.s, 29), true);
         return;
     }
-    if (!AskUser(p_, GetMsgText(p_.s, 30, Trim(p_.AspTable.Asp[r].AspName)))) return;
+    if (!AskUser(p_, GetMsgText(p_.s, 30, AspectDisplayName(p_.s, p_.AspTable.Asp[r].AspName)))) return;
     CommitOrbEdit(true);
     const std::vector<std::string> before = p_.AspectLines;
     p_.AspectLines.erase(p_.AspectLines.begin() + (r - 1));
@@ -450,7 +450,7 @@ void KartAspectPages::AspectGridMouseMove(Shift shift, int x, int y) {
     const auto [row, col] = AspectGrid->CellAt(x, y);
     if ((shift & ssRight) && row >= 1) AspectGrid->SetRow(row);
     const bool onGlyph = col == 0 && row >= 1 && row <= p_.AspTable.AspCount;
-    SetHint(AspectGrid, onGlyph ? Trim(p_.AspTable.Asp[row].AspName) + " " : std::string());
+    SetHint(AspectGrid, onGlyph ? AspectDisplayName(p_.s, p_.AspTable.Asp[row].AspName) + " " : std::string());
 }
 
 void KartAspectPages::AspectGridKeyDown(int& key, Shift) {

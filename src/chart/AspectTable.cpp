@@ -3,6 +3,7 @@
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/PointNames.h"
+#include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
@@ -73,7 +74,8 @@ std::string AspCellText(const AspectTableInputs& in, int rowPoint, int colPoint,
         const double separation = std::fabs(NormAngleSigned2(l1 - l2));
         value = std::fabs(NormAngleSigned2(in.Table->Asp[a].AspAngle - separation)) / kDegToRad;
     }
-    const std::string text = FormatHoursDMS(in.Exact, value * 3600);
+    const std::string text =
+        in.Exact ? FormatHoursDMS(true, value * 3600) : ShownNumber(in.EnglishMode, 5, 1, value);
     const bool marked = a != 0 && !(Across(in) && in.DynMethod != ' ');
     if (!marked) return " " + text + " ";
     return in.Matrix->AspApplying[rowPoint][colPoint] ? ">" + text + "<" : "<" + text + ">";

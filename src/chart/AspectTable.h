@@ -28,6 +28,7 @@ struct AspectTableInputs {
     bool OrbBox = false;      // show an aspect's deviation from exactness
     bool Exact = true;        // degrees, minutes and seconds; else decimal degrees
     bool HelioMode = false;
+    bool EnglishMode = false; // the decimal point of the decimal degrees
 };
 
 // The points the table lists, in order: the points 1..26 whose `flags` character is "|" (the

@@ -7,6 +7,7 @@
 #include "core/ChironTable.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
@@ -74,37 +75,38 @@ public:
             return Angle(r[15]);
         case 8:
             if (b == 2 || (b == 13 && o_.BlackMoonFocus))
-                return FloatToStrComma(13, 3, r[7] * kKmPerAu);
-            if (b <= 10 || b >= 15) return FloatToStrComma(13, 3, r[7]);
+                return ShownNumber(s_, 13, 3, r[7] * kKmPerAu);
+            if (b <= 10 || b >= 15) return ShownNumber(s_, 13, 3, r[7]);
             return {};
         case 9:
             return "  " + Angle(r[17]);
         case 10: {
             if (b > 10) return {};
             const std::string max = MaxSpeedText(b);
-            return o_.DecimalMode ? FloatToStrComma(10, 5, StrToAngle(max) / kDegToRad) : max;
+            return o_.DecimalMode ? ShownNumber(s_, 10, 5, StrToAngle(max) / kDegToRad) : max;
         }
         case 11: {
             if (b > 10) return {};
             const double max = StrToAngle(MaxSpeedText(b));
-            return max == 0 ? std::string() : FloatToStrComma(8, 1, 100 * r[17] / max);
+            return max == 0 ? std::string() : ShownNumber(s_, 8, 1, 100 * r[17] / max);
         }
         case 12:
-            return b <= 10 ? DiamText(PlanetAngDiam(s_, b) * kRadToArcSec, o_.DecimalMode)
+            return b <= 10 ? DiamText(PlanetAngDiam(s_, b) * kRadToArcSec, o_.DecimalMode,
+                                      s_.EnglishMode)
                            : std::string();
         case 13: return orbit ? Angle(r[0]) : std::string();
-        case 14: return orbit ? FloatToStrComma(9, 7, r[1]) : std::string();
-        case 15: return orbit ? FloatToStrComma(10, 7, r[2]) : std::string();
+        case 14: return orbit ? ShownNumber(s_, 9, 7, r[1]) : std::string();
+        case 15: return orbit ? ShownNumber(s_, 10, 7, r[2]) : std::string();
         case 16: return orbit ? Angle(r[3]) : std::string();
         case 17: return orbit ? Angle(r[5]) : std::string();
         case 18: return helio ? Angle(r[6]) : std::string();
         case 19:
             return helio ? Angle(std::asin(std::clamp(r[10] / NonZeroGuard(r[4]), -1.0, 1.0)))
                          : std::string();
-        case 20: return helio ? FloatToStrComma(10, 7, r[4]) : std::string();
+        case 20: return helio ? ShownNumber(s_, 10, 7, r[4]) : std::string();
         case 21:
         case 22:
-        case 23: return helio ? FloatToStrComma(11, 7, r[8 + col - 21]) : std::string();
+        case 23: return helio ? ShownNumber(s_, 11, 7, r[8 + col - 21]) : std::string();
         case 24:
         case 25: {
             if (b >= 10) return {};
@@ -117,12 +119,12 @@ public:
 
 private:
     std::string Angle(double rad) const {
-        if (o_.DecimalMode) return FloatToStrComma(10, 5, rad / kDegToRad);
+        if (o_.DecimalMode) return ShownNumber(s_, 10, 5, rad / kDegToRad);
         return FormatDMS(s_, rad * kRadToArcSec).substr(1);
     }
     std::string Hours(double rad) const {
-        if (o_.DecimalMode) return FloatToStrComma(14, 7, rad / kDegToRad / 15);
-        return FormatHMSRadSpaced(true, false, rad);
+        if (o_.DecimalMode) return ShownNumber(s_, 14, 7, rad / kDegToRad / 15);
+        return FormatHMSRadSpaced(true, s_.EnglishMode, rad);
     }
     std::string Name(int b, const BodyRec& r) const {
         const bool retro = r[17] < 0;
@@ -150,13 +152,13 @@ AstroTimeTexts AstroTimeLabels(const AstroDat& s) {
     t.LeapLabel = s.StepCalendar.LeapYear ? Lang(s, leapRu, "Leap") : std::string();
     t.GregLabel =
         s.StepCalendar.Gregorian ? Lang(s, gregRu, "Gregorian") : Lang(s, julRu, "Julian");
-    t.JdLabel = FloatToStrComma(13, 5, s.ChartJD);
-    t.TeLabel = FloatToStrWD(1, 1, s.DeltaTSec);
+    t.JdLabel = ShownNumber(s, 13, 5, s.ChartJD);
+    t.TeLabel = ShownNumber(s, 1, 1, s.DeltaTSec);
     // Degrees, minutes and seconds whatever format the wheel last drew with.
     const std::string eo = FormatDMSAs(1, s.EpsMean * kRadToArcSec);
     t.EoLabel = eo.size() > 1 ? eo.substr(1, 20) : std::string();
-    t.dELabel = FloatToStrComma(4, 1, s.NutEps * kRadToArcSec) + "\"";
-    t.dFLabel = FloatToStrComma(4, 1, s.NutPsi * kRadToArcSec) + "\"";
+    t.dELabel = ShownNumber(s, 4, 1, s.NutEps * kRadToArcSec) + "\"";
+    t.dFLabel = ShownNumber(s, 4, 1, s.NutPsi * kRadToArcSec) + "\"";
     t.StLabel = FormatSecondsHMS(false, s.SiderealTimeSec);
     return t;
 }
@@ -171,12 +173,13 @@ double PlanetAngDiam(const AstroDat& s, int point) {
     return std::atan(kDiameterKm[point] / kKmPerAu / d);
 }
 
-std::string DiamText(double arcsec, bool decimal) {
-    if (decimal) return FloatToStrComma(8, 5, arcsec / 60);
+std::string DiamText(double arcsec, bool decimal, bool english) {
+    if (decimal) return ShownNumber(english, 8, 5, arcsec / 60);
     // Tenths of a second first, so that 59.96" carries into the minute.
     const long long tenths = RoundEven(std::fabs(arcsec) * 10);
     const long long m = tenths / 600;
-    const std::string sec = FloatToStrComma(4, 1, static_cast<double>(tenths % 600) / 10) + "\"";
+    const std::string sec =
+        ShownNumber(english, 4, 1, static_cast<double>(tenths % 600) / 10) + "\"";
     return m <= 0 ? "   " + sec : IntToStrW(m, 2) + "'" + sec;
 }
 
@@ -190,7 +193,7 @@ std::vector<std::string> AstroTextTable(AstroDat& s, AstroTableOptions o,
     s.GlyphNames = false;
 
     std::vector<std::string> out{caption};
-    const auto degrees = [](double rad) { return FloatToStrComma(10, 5, rad / kDegToRad); };
+    const auto degrees = [&s](double rad) { return ShownNumber(s, 10, 5, rad / kDegToRad); };
     const AstroTimeTexts t = AstroTimeLabels(s);
     const std::array<std::string, 9> values = {
         t.JdLabel,

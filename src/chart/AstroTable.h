@@ -54,8 +54,8 @@ double PlanetAngDiam(const AstroDat& s, int point);
 
 // An angular diameter in arc-seconds: "   31,6\"" below a minute, else "32' 1,6\"" (the
 // seconds rounded to a tenth, 60 carried into the minutes); decimal: arc-minutes, width 8,
-// 5 decimals.
-std::string DiamText(double arcsec, bool decimal);
+// 5 decimals. The decimal point in English.
+std::string DiamText(double arcsec, bool decimal, bool english);
 
 // The export: the caption, the nine time quantities (each a label's caption, a blank and its
 // value), then every row with the columns whose character c + 2 of `flags` is "1", each

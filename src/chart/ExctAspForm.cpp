@@ -124,7 +124,7 @@ std::string TExctAsp::CaptionText() const {
     AstroDat& s = p_.s;
     if (Query.Aspect < 1 || Query.Aspect > p_.AspTable.AspCount) return "Точные аспекты"_cp;
     const std::string name =
-        AspectDisplayName(s, p_.AspTable.Asp[Query.Aspect].AspName.substr(0, 16));
+        AspectDisplayName(s, p_.AspTable.Asp[Query.Aspect].AspName);
     std::string text = name + " " + PointName(s, Query.Point1, p_.Flags.HelioMode, p_.Svc.BodyTableName) +
                        "-" + PointName(s, Query.Point2, p_.Flags.HelioMode, p_.Svc.BodyTableName);
     if (!Result.Done) return text;

@@ -11,6 +11,7 @@
 #include "core/Formats.h"
 #include "core/Parses.h"
 #include "core/PointNames.h"
+#include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
@@ -510,7 +511,7 @@ void KartPainter::AspectLine(int a, int i, int j) {
         std::string text;
         {
             WordNames words(s_);
-            text = def.AspName + " " + PointName(i) + "-" + PointName(j) + " ";
+            text = AspectDisplayName(s_, def.AspName) + " " + PointName(i) + "-" + PointName(j) + " ";
             text.append(mark1)
                 .append(Trim(FormatDMS(s_, (o_.OrbBox ? e : d) * kRadToArcSec)))
                 .append(mark2);
@@ -642,7 +643,7 @@ std::string SecondChartTitle(const AstroDat& s, const std::string& methodText) {
     std::string title = s.DynMethod == ' ' && !Trim(ndt.name).empty() ? ndt.name : method;
     if (std::string("DZPpz").find(s.DynMethod) != std::string::npos &&
         std::fabs(s.DirCoef - 1) > 0.0001) {
-        std::string coef = Trim(FloatToStrComma(1, 3, s.DirCoef));
+        std::string coef = Trim(ShownNumber(s, 1, 3, s.DirCoef));
         while (!coef.empty() && coef.back() == '0') coef.pop_back();
         if (!coef.empty() && coef.back() == ',') coef.pop_back();
         title += "(" + coef + ")";

@@ -63,7 +63,7 @@ TNewAsp::TNewAsp(shell::Program& p) : TForm("NewAsp"), p_(p) {
 }
 
 void TNewAsp::LoadAspectDialog(const std::string& line) {
-    NameEdit->SetText(CutField(line, ';', 0));
+    NameEdit->SetText(CurrentAspectName(CutField(line, ';', 0)));
     const auto glyph = ParseWholeInteger(CutField(line, ';', 1));
     NewAspGlyph = glyph && *glyph >= 0 && *glyph <= 255 ? static_cast<uint8_t>(*glyph) : 0;
     const std::string kind = CutFieldRaw(line, ';', 2);

@@ -13,6 +13,7 @@
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
 #include "core/PointNames.h"
+#include "core/ShownTexts.h"
 #include "core/Stepping.h"
 #include "core/Strings.h"
 #include "core/Text.h"
@@ -565,7 +566,7 @@ void WheelMouse::ChartMenuPopup() {
         if (i >= 1 && i <= 10) {
             const double max = StrToAngle(MaxSpeedText(i));
             if (max > 0)
-                text += "  (" + Trim(FloatToStrComma(8, 1, std::fabs(v) / max * 100)) + "%)";
+                text += "  (" + Trim(ShownNumber(s, 8, 1, std::fabs(v) / max * 100)) + "%)";
         }
         vel->SetCaption(text);
     }
@@ -603,8 +604,7 @@ void WheelMouse::ChartMenuPopup() {
         double x = std::fabs(ShortTurn(rowLon[row] - colLon[col]));
         if (o.OrbBox) x = std::fabs(ShortTurn(def.AspAngle - x));
         const bool applying = snap.Aspects.AspApplying[row][col] != 0;
-        std::string aspName = def.AspName.substr(0, 16);
-        aspName = AspectDisplayName(s, Trim(aspName));
+        const std::string aspName = AspectDisplayName(s, def.AspName);
         const std::string caption = aspName + " " + name(row) + "-" + name(col) + "  " +
                                     (applying ? ">" : "<") + Trim(FormatDMS(s, x * kRadToArcSec)) +
                                     (applying ? "<" : ">");

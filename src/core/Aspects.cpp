@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <immintrin.h>
 #include <type_traits>
 
@@ -296,7 +297,7 @@ bool ReadAspectTable(AspDefTable& table, std::vector<std::string>& lines) {
         const std::string line = Padded(src);
         AspDef& a = table.Asp[i];
         a = AspDef{};
-        a.AspName = CutField(line, ';', 0);
+        a.AspName = CurrentAspectName(CutField(line, ';', 0));
         const int code = IntField(CutField(line, ';', 1));
         if (code > 0 && code < 256) table.AspGlyph[i] = static_cast<char>(code);
         const std::string kind = CutFieldRaw(line, ';', 2);
@@ -339,54 +340,95 @@ std::string WriteAspectTable(const AspDefTable& table, int a) {
     return line;
 }
 
-std::string AspectDisplayName(const AstroDat& s, const std::string& name) {
-    static const std::pair<const char*, const char*> kNames[] = {
-        {"Соединение", "Conjunction"},        {"Полусекстиль", "Semisextile"},
-        {"Полуквинтиль", "Semiquintile"},     {"Нонагон", "Nonagon"},
-        {"Полуквадрат", "Semisquare"},        {"Секстиль", "Sextile"},
-        {"Квинтиль", "Quintile"},             {"Квадратура", "Square"},
-        {"ПолутораКвинтил", "Sesquiquintile"}, {"Тригон", "Trine"},
-        {"Сесквиквадрат", "Sesquisquare"},    {"Биквинтиль", "Biquintile"},
-        {"Квинконция", "Quincunx"},           {"Оппозиция", "Opposition"}};
+namespace {
+
+// The built-in aspects' names in each language, the words the interpretation texts use, and
+// the names older versions wrote into pages, which are read as them.
+struct BuiltInAspectName {
+    const char* russian;
+    const char* english;
+    const char* oldRussian; // nullptr: unchanged
+    const char* oldEnglish; // nullptr: unchanged
+};
+constexpr BuiltInAspectName kBuiltInNames[] = {
+    {"Соединение", "Conjunction", nullptr, nullptr},
+    {"Полусекстиль", "Semisextile", nullptr, nullptr},
+    {"Полуквинтиль", "Decile", nullptr, "Semiquintile"},
+    {"Нонагон", "Novile", nullptr, "Nonagon"},
+    {"Полуквадрат", "Semisquare", nullptr, nullptr},
+    {"Секстиль", "Sextile", nullptr, nullptr},
+    {"Квинтиль", "Quintile", nullptr, nullptr},
+    {"Квадрат", "Square", "Квадратура", nullptr},
+    {"Полуторный квинтиль", "Tredecile", "ПолутораКвинтил", "Sesquiquintile"},
+    {"Трин", "Trine", "Тригон", nullptr},
+    {"Сесквиквадрат", "Sesquiquadrate", nullptr, "Sesquisquare"},
+    {"Биквинтиль", "Biquintile", nullptr, nullptr},
+    {"Квинконс", "Quincunx", "Квинконция", nullptr},
+    {"Оппозиция", "Opposition", nullptr, nullptr},
+};
+
+// The built-in aspect a page's name stands for, by any of its names; nullptr for another name.
+const BuiltInAspectName* BuiltInByName(const std::string& trimmed) {
+    for (const BuiltInAspectName& n : kBuiltInNames)
+        for (const char* form : {n.russian, n.oldRussian})
+            if (form && trimmed == Cp(form)) return &n;
+    for (const BuiltInAspectName& n : kBuiltInNames)
+        for (const char* form : {n.english, n.oldEnglish})
+            if (form && trimmed == form) return &n;
+    return nullptr;
+}
+
+} // namespace
+
+std::string CurrentAspectName(const std::string& name) {
     const std::string trimmed = Trim(name);
-    if (s.EnglishMode)
-        for (const auto& [russian, english] : kNames)
-            if (trimmed == Cp(russian)) return english;
+    const BuiltInAspectName* n = BuiltInByName(trimmed);
+    if (!n) return name;
+    if (n->oldRussian && trimmed == Cp(n->oldRussian)) return Cp(n->russian);
+    if (n->oldEnglish && trimmed == n->oldEnglish) return n->english;
+    return name;
+}
+
+std::string AspectDisplayName(const AstroDat& s, const std::string& name) {
+    const std::string trimmed = Trim(name);
+    if (const BuiltInAspectName* n = BuiltInByName(trimmed))
+        return s.EnglishMode ? std::string(n->english) : Cp(n->russian);
     return trimmed;
 }
 
 std::vector<std::string> BuiltInAspectLines(bool english) {
     struct Row {
-        const char* name;
-        const char* english;
         char kind;
         int angle;
         const char* orbs[5]; // Sun, Moon, Jupiter, Saturn, the rest
         int32_t dark, light;
     };
     static constexpr Row kRows[] = {
-        {"Соединение", "Conjunction", 'M', 0, {"12/12", "10/10", "8/8", "5/5", "5"}, 16776960, 16711680},
-        {"Полусекстиль", "Semisextile", ' ', 30, {"1.5", "1", "1", "1", "1"}, 16777215, 255},
-        {"Полуквинтиль", "Semiquintile", ' ', 36, {"1.5", "1", "1", "1", "1"}, 65280, 51200},
-        {"Нонагон", "Novile", ' ', 40, {"1.5", "1", "1", "1", "1"}, 65535, 33023},
-        {"Полуквадрат", "Semisquare", ' ', 45, {"1.5", "1", "1", "1", "1"}, 255, 0},
-        {"Секстиль", "Sextile", 'M', 60, {"6.5/5", "6/5", "5", "5", "5"}, 16777215, 255},
-        {"Квинтиль", "Quintile", 'M', 72, {"2", "1.5", "1", "1", "1"}, 65280, 51200},
-        {"Квадратура", "Square", 'M', 90, {"10/8", "8/5", "7/5", "5", "5"}, 255, 0},
-        {"ПолутораКвинтил", "Sesquiquintile", ' ', 108, {"1", "1", "1", "1", "1"}, 65280, 51200},
-        {"Тригон", "Trine", 'M', 120, {"10/8", "8/6", "7/5", "5", "5"}, 16777215, 255},
-        {"Сесквиквадрат", "Sesquisquare", ' ', 135, {"1", "1", "1", "1", "1"}, 255, 0},
-        {"Биквинтиль", "Biquintile", ' ', 144, {"1", "1", "1", "1", "1"}, 65280, 51200},
-        {"Квинконция", "Quincunx", ' ', 150, {"1", "1", "1", "1", "1"}, 16777215, 0},
-        {"Оппозиция", "Opposition", 'M', 180, {"12/12", "10/10", "8/8", "5/5", "5"}, 255, 0},
+        {'M', 0, {"12/12", "10/10", "8/8", "5/5", "5"}, 16776960, 16711680},
+        {' ', 30, {"1.5", "1", "1", "1", "1"}, 16777215, 255},
+        {' ', 36, {"1.5", "1", "1", "1", "1"}, 65280, 51200},
+        {' ', 40, {"1.5", "1", "1", "1", "1"}, 65535, 33023},
+        {' ', 45, {"1.5", "1", "1", "1", "1"}, 255, 0},
+        {'M', 60, {"6.5/5", "6/5", "5", "5", "5"}, 16777215, 255},
+        {'M', 72, {"2", "1.5", "1", "1", "1"}, 65280, 51200},
+        {'M', 90, {"10/8", "8/5", "7/5", "5", "5"}, 255, 0},
+        {' ', 108, {"1", "1", "1", "1", "1"}, 65280, 51200},
+        {'M', 120, {"10/8", "8/6", "7/5", "5", "5"}, 16777215, 255},
+        {' ', 135, {"1", "1", "1", "1", "1"}, 255, 0},
+        {' ', 144, {"1", "1", "1", "1", "1"}, 65280, 51200},
+        {' ', 150, {"1", "1", "1", "1", "1"}, 16777215, 0},
+        {'M', 180, {"12/12", "10/10", "8/8", "5/5", "5"}, 255, 0},
     };
+    static_assert(std::size(kRows) == std::size(kBuiltInNames));
     // Which of the five orb columns serves each point class 1..11.
     static constexpr int kColumnOfClass[kPointClasses] = {0, 1, 4, 4, 4, 2, 3, 4, 4, 4, 4};
     std::vector<std::string> lines;
     int i = 0;
     for (const Row& r : kRows) {
-        std::string line = (english ? std::string(r.english) : Cp(r.name)) + ";" + IntToStrW('0' + i, 3) + ";" + std::string(1, r.kind) +
-                           ";" + FloatToStrWD(1, 2, r.angle) + ";";
+        const BuiltInAspectName& n = kBuiltInNames[i];
+        std::string line = (english ? std::string(n.english) : Cp(n.russian)) + ";" +
+                           IntToStrW('0' + i, 3) + ";" + std::string(1, r.kind) + ";" +
+                           FloatToStrWD(1, 2, r.angle) + ";";
         for (int col : kColumnOfClass) line += std::string(r.orbs[col]) + ";";
         line += std::to_string(r.dark) + ";" + std::to_string(r.light);
         lines.push_back(line);

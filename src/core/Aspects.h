@@ -115,9 +115,14 @@ std::string WriteAspectTable(const AspDefTable& table, int a);
 // in Russian or in English.
 std::vector<std::string> BuiltInAspectLines(bool english = false);
 
-// An aspect's name as the windows show it: in English mode the names of the built-in aspects
-// (which the shipped pages use) in English, any other name as the page writes it; trimmed.
+// An aspect's name as the windows show it: a built-in aspect (which the shipped pages use) by
+// its name in the language in force, whichever of its names the page writes; any other name as
+// the page writes it; trimmed.
 std::string AspectDisplayName(const AstroDat& s, const std::string& name);
+
+// A name an older version gave a built-in aspect ("Тригон") as this version names it ("Трин"),
+// in the same language; any other name unchanged. The reader takes pages' names through it.
+std::string CurrentAspectName(const std::string& name);
 
 // The file of an aspect page: "Aspects\<page>.asp".
 std::string AspectFileName(const std::string& pageName);

@@ -2,6 +2,7 @@
 
 #include "core/Formats.h"
 #include "core/Ordinals.h"
+#include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
@@ -174,11 +175,9 @@ std::string SignName(const AstroDat& s, int n) {
     return SignNameWord(s, n);
 }
 
-std::string BodyName(const AstroDat& s, int n) {
-    if (s.GlyphNames) {
-        if (n >= 0 && n <= 26) return std::string(1, BodyGlyph(n));
-        return "5";
-    }
+namespace {
+// The point's name as the tables store it, padded to 10.
+std::string BodyTableName(const AstroDat& s, int n) {
     const auto& t = BodyNames(s.EnglishMode);
     if (n >= 0 && n <= 16) return t[n];
     if (n >= 17 && n <= 19) return std::string(10, ' ');
@@ -188,6 +187,21 @@ std::string BodyName(const AstroDat& s, int n) {
     if (!s.EnglishMode) return Cp("куспид ") + RomanNumeral(n - 26) + Cp("-го дома");
     return n >= 27 && n <= 38 ? "cusp of the " + EnglishOrdinal(n - 26) + " house"
                               : "cusp of  house";
+}
+} // namespace
+
+std::string BodyName(const AstroDat& s, int n) {
+    if (s.GlyphNames) {
+        if (n >= 0 && n <= 26) return std::string(1, BodyGlyph(n));
+        return "5";
+    }
+    return BodyTableName(s, n);
+}
+
+std::string BodyNameWord(const AstroDat& s, int n) {
+    if (!s.EnglishMode && (n == 11 || n == 12))
+        return Cp(n == 11 ? "Северный узел" : "Южный узел");
+    return Trim(BodyTableName(s, n));
 }
 
 std::string CuspTitle(const AstroDat& s, int n, bool longForm) {

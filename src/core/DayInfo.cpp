@@ -9,6 +9,7 @@
 #include "core/MoonPhys.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
+#include "core/ShownTexts.h"
 
 #include <cmath>
 
@@ -199,7 +200,7 @@ DaySummary BuildDaySummary(AstroDat& s, ChartEngine& e, const GeneralOptions& op
             text += ";" + newLine + ";" + fullLine;
         else
             text += ";" + fullLine + ";" + newLine;
-        text += ";" + GetMsgText(s, 151, FloatToStrWD(1, 1, d.phaseFraction * 100) + "%");
+        text += ";" + GetMsgText(s, 151, ShownNumber(s, 1, 1, d.phaseFraction * 100) + "%");
         d.text = text;
     }
     e.SetHorParallax(parallax);

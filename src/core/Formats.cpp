@@ -2,6 +2,7 @@
 
 #include "core/AstroDat.h"
 #include "core/AstroMath.h"
+#include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
@@ -114,6 +115,14 @@ std::string FloatToStrComma(int w, int d, double x) {
     const std::size_t p = s.find('.');
     if (p != std::string::npos) s[p] = ',';
     return s;
+}
+
+std::string ShownNumber(bool english, int w, int d, double x) {
+    return english ? FloatToStrWD(w, d, x) : FloatToStrComma(w, d, x);
+}
+
+std::string ShownNumber(const AstroDat& s, int w, int d, double x) {
+    return ShownNumber(s.EnglishMode, w, d, x);
 }
 
 std::optional<long long> ParseWholeInteger(std::string_view text) {

@@ -7,6 +7,7 @@
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
+#include "core/ShownTexts.h"
 #include "interp/TextBase.h"
 
 #include <cmath>
@@ -18,20 +19,20 @@ namespace {
 // A star or deep-sky object counts as joined with a point within one degree.
 constexpr double kConjunctionArcsec = 3600;
 
-std::string Magnitude(double mag) {
-    return FloatToStrComma(0, 2, mag);
+std::string Magnitude(const AstroDat& s, double mag) {
+    return ShownNumber(s, 0, 2, mag);
 }
 
 // "Name (designation  m 1,25)": the designation up to its first ":".
 std::string StarTitle(const AstroDat& s, const StarCatalogue& stars, int i) {
     const std::string designation = StarDesignation(s, stars, i, false);
     return StarName(stars, i) + " (" + Trim(designation.substr(0, designation.find(':'))) +
-           "  m " + Magnitude(stars.YaleStars[static_cast<std::size_t>(i)].Mag) + ")";
+           "  m " + Magnitude(s, stars.YaleStars[static_cast<std::size_t>(i)].Mag) + ")";
 }
 
 std::string DeepTitle(AstroDat& s, const DeepCatalogue& deep, int i) {
     const DeepRec& d = deep.DeepObjs[static_cast<std::size_t>(i)];
-    return DeepObjText(s, deep, i, 0) + " (" + Trim(d.Code) + "  m " + Magnitude(d.Mag) + ")";
+    return DeepObjText(s, deep, i, 0) + " (" + Trim(d.Code) + "  m " + Magnitude(s, d.Mag) + ")";
 }
 
 bool ValidStar(const StarCatalogue* stars, int i) {
@@ -96,8 +97,7 @@ int SignOfLongitude(double lon) {
 ChartReports::ChartReports(ReportWriter& w, const ReportChart& c) : w_(w), c_(c) {}
 
 std::string ChartReports::Word(int key) {
-    NamesAs words(w_.State(), false, false);
-    return Trim(BodyName(w_.State(), key));
+    return BodyNameWord(w_.State(), key);
 }
 
 std::string ChartReports::SignWord(int sign) {
@@ -244,9 +244,9 @@ void ChartReports::ReadAspects(const std::function<bool(int key1, int key2)>& wa
         aspectsFound_.insert({std::min(q1, q2), std::max(q1, q2)});
         const std::string& name = c_.page->Asp[static_cast<std::size_t>(k.aspect)].AspName;
         out.push_back("");
-        out.push_back("* " + Trim(name.substr(0, 16)) + " " + Word(k.p1) + " - " + Word(k.p2) +
+        out.push_back("* " + AspectDisplayName(s, name) + " " + Word(k.p1) + " - " + Word(k.p2) +
                       "   (" +
-                      SeparationText(s.PlanetLon[static_cast<std::size_t>(q1)],
+                      SeparationText(s, s.PlanetLon[static_cast<std::size_t>(q1)],
                                      s.PlanetLon[static_cast<std::size_t>(q2)]) +
                       ")");
         out.insert(out.end(), sec.lines.begin(), sec.lines.end());

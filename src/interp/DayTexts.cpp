@@ -4,6 +4,7 @@
 #include "core/Formats.h"
 #include "core/MoonSunDays.h"
 #include "core/Text.h"
+#include "core/ShownTexts.h"
 #include "interp/TextBase.h"
 
 namespace qor::interp {
@@ -149,7 +150,7 @@ void PlanetaryHoursText(ReportWriter& w, const ChartOptions& opt, const GeneralO
                        "The planetary hours cannot be counted: the Sun does not rise or set"));
         return;
     }
-    w.AddLine(GetMsgText(s, h.isDay ? 137 : 138, FloatToStrComma(0, 2, h.hourMinutes)));
+    w.AddLine(GetMsgText(s, h.isDay ? 137 : 138, ShownNumber(s, 0, 2, h.hourMinutes)));
     const std::string weekDay = WeekDayName(s, h.weekDay);
     std::string period =
         Lang(s, "Период: "_cp + (h.isDay ? "дневной"_cp : "ночной"_cp) + ", день недели: "_cp,

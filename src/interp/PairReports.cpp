@@ -2,6 +2,8 @@
 
 #include "core/AstroMath.h"
 #include "core/Formats.h"
+#include "core/Ordinals.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 
 #include <functional>
@@ -48,8 +50,7 @@ std::string PairChartLine(int year, int month, int day, int hour, int minute, in
 PairReports::PairReports(ReportWriter& w, const PairChart& c) : w_(w), c_(c) {}
 
 std::string PairReports::Word(int key) {
-    NamesAs words(w_.State(), false, false);
-    return Trim(BodyName(w_.State(), key));
+    return BodyNameWord(w_.State(), key);
 }
 
 void PairReports::TellOnce(const std::string& text) {
@@ -89,7 +90,7 @@ void PairReports::IntCrossAspects(BaseId base, bool reverse) {
                 const int radixKey = reverse ? key.p1 : key.p2;
                 const int outerKey = reverse ? key.p2 : key.p1;
                 heading = Word(outerKey) + "(T) - " +
-                          AspectDisplayName(s, page.Asp[At(key.aspect)].AspName.substr(0, 16)) +
+                          AspectDisplayName(s, page.Asp[At(key.aspect)].AspName) +
                           " - " + Word(radixKey) + "(R)";
             }
             w_.AddLine("");
@@ -248,11 +249,13 @@ void PairReports::ReturnPointsInHouses(BaseId base, bool solar) {
             return k.first == key && k.second == h ? Verdict::Take : Verdict::Skip;
         });
         if (!sections.empty()) {
-            const std::string of =
-                solar ? Lang(s, " Соляра"_cp, " of Solar") : Lang(s, " Лунара"_cp, " of Lunar");
+            // "Solar-return Sun in the 11th house of the return"; "Солнце Соляра в XI доме
+            // Соляра".
+            const std::string of = solar ? " Соляра"_cp : " Лунара"_cp;
             const std::string heading =
-                s.EnglishMode ? Word(key) + of + " in " + RomanNumeral(h) + "-th House" + of
-                              : Word(key) + of + " в "_cp + RomanNumeral(h) + "-м доме"_cp + of;
+                s.EnglishMode ? std::string(solar ? "Solar-return " : "Lunar-return ") + Word(key) +
+                                    " in the " + EnglishOrdinal(h) + " house of the return"
+                              : Word(key) + of + " в "_cp + RomanNumeral(h) + " доме"_cp + of;
             w_.AddLine("");
             w_.AddLine("* " + UpperCaseCp(heading));
             for (const auto& l : sections.front().lines) w_.AddLine(l);

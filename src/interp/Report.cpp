@@ -3,6 +3,7 @@
 #include "core/AstroMath.h"
 #include "core/DegreeTexts.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "interp/TextBase.h"
 
@@ -156,10 +157,10 @@ void ReportWriter::DegreeMark(int point) {
     DegreeSymbols();
 }
 
-std::string SeparationText(double lon1, double lon2) {
+std::string SeparationText(const AstroDat& s, double lon1, double lon2) {
     double d = std::fabs(NormAngle(lon1) - NormAngle(lon2)) / kDegToRad;
     if (d >= 180) d = 360 - d;
-    return FloatToStrComma(5, 1, d) + kDegreeSign;
+    return ShownNumber(s, 5, 1, d) + kDegreeSign;
 }
 
 ReportWriter::BusyScope::BusyScope(ReportWriter& w) : w_(w) {

@@ -142,7 +142,7 @@ private:
 };
 
 // The angular distance of two longitudes (radians) folded into 0..180 degrees: width 5, one
-// decimal, decimal comma, then "°" (" 92,5°").
-std::string SeparationText(double lon1, double lon2);
+// decimal, the decimal comma in Russian and the point in English, then "°" (" 92,5°").
+std::string SeparationText(const AstroDat& s, double lon1, double lon2);
 
 } // namespace qor::interp

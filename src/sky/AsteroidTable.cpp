@@ -3,6 +3,7 @@
 #include "core/AstroMath.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 
 #include <system_error>
@@ -106,15 +107,15 @@ std::string AsteridCell(AstroDat& s, const AstRec& r, int col) {
     case 0: return r.Name;
     case 1: return LongitudeText(s, r.Lon);
     case 2: return AngleText(s, r.Lat);
-    case 3: return FloatToStrWD(5, 2, r.H);
-    case 4: return FloatToStrWD(5, 2, r.G);
+    case 3: return ShownNumber(s, 5, 2, r.H);
+    case 4: return ShownNumber(s, 5, 2, r.G);
     case 5: return AngleText(s, r.M);
     case 6: return AngleText(s, r.Peri);
     case 7: return AngleText(s, r.Node);
     case 8: return AngleText(s, r.Incl);
-    case 9: return FloatToStrWD(10, 7, r.Ecc);
-    case 10: return FloatToStrWD(10, 7, r.Axis);
-    case 11: return FloatToStrWD(3, 1, r.Epoch);
+    case 9: return ShownNumber(s, 10, 7, r.Ecc);
+    case 10: return ShownNumber(s, 10, 7, r.Axis);
+    case 11: return ShownNumber(s, 3, 1, r.Epoch);
     default: return {};
     }
 }

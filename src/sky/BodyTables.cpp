@@ -5,6 +5,7 @@
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
+#include "core/ShownTexts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,7 +34,7 @@ std::string Grouped(double value, int width) {
 std::string PlanetDistanceText(const AstroDat& s, double au) {
     if (au <= 0.1)
         return Trim(IntToStrW(std::llround(au * kKmPerAu), 9)) + Lang(s, Cp(" км"), " km");
-    return Trim(FloatToStrComma(9, 5, au)) + Lang(s, Cp(" ае"), " au");
+    return Trim(ShownNumber(s, 9, 5, au)) + Lang(s, Cp(" ае"), " au");
 }
 
 bool FillPlanetInfo(AstroDat& s, const CosmosBodies& b, ChartEngine& e, const GeneralOptions& g,
@@ -60,8 +61,8 @@ bool FillPlanetInfo(AstroDat& s, const CosmosBodies& b, ChartEngine& e, const Ge
         return true;
     }
     t.Label[20] = Dms(r[kBodyInclination]);
-    t.Label[21] = Trim(FloatToStrComma(8, 5, r[kBodyEccentricity]));
-    t.Label[22] = Trim(FloatToStrComma(8, 5, r[kBodySemiMajorAxis]));
+    t.Label[21] = Trim(ShownNumber(s, 8, 5, r[kBodyEccentricity]));
+    t.Label[22] = Trim(ShownNumber(s, 8, 5, r[kBodySemiMajorAxis]));
     t.Label[23] = Dms(r[kBodyNode]);
     t.Label[24] = Dms(r[kBodyPerihelion]);
     t.Label[25] = Dms(i == 1 ? s.Bodies[0][kBodyHelioLon] : r[kBodyHelioLon]);
@@ -140,16 +141,16 @@ std::string SatelliteCell(const AstroDat& s, const CosmosBodies& b, int mode, in
         return orbit && scheme ? "\xA9" : orbit ? "\xAE" : " ";
     }
     case 2:
-        return r.Axis <= 1 ? Grouped(r.Axis * kKmPerAu, 12) : FloatToStrComma(12, 3, r.Axis);
+        return r.Axis <= 1 ? Grouped(r.Axis * kKmPerAu, 12) : ShownNumber(s, 12, 3, r.Axis);
     case 3: {
         if (r.MeanMotion == 0) return {};
         const double days = 2 * kPi / r.MeanMotion;
-        return FloatToStrComma(7, 3, days < 366 ? days : days / 365.25);
+        return ShownNumber(s, 7, 3, days < 366 ? days : days / 365.25);
     }
     case 4:
         return Grouped(r.Diameter, 10);
     case 5:
-        return FloatToStrComma(5, 3, r.Ecc);
+        return ShownNumber(s, 5, 3, r.Ecc);
     case 6:
         return Dms(r.Incl);
     case 7:
@@ -161,13 +162,14 @@ std::string SatelliteCell(const AstroDat& s, const CosmosBodies& b, int mode, in
     case 10:
         return Dms(r.EquatorIncl);
     case 11:
-        return FloatToStrComma(5, 3, r.RotationHours);
+        return ShownNumber(s, 5, 3, r.RotationHours);
     case 12: {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%10.3g", r.Mass);
         std::string m = buf;
-        for (char& c : m)
-            if (c == '.') c = ',';
+        if (!s.EnglishMode)
+            for (char& c : m)
+                if (c == '.') c = ',';
         return m;
     }
     default:

@@ -5,6 +5,7 @@
 #include "core/AstroMath.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "sky/StarMarks.h"
 
@@ -501,7 +502,7 @@ private:
                                                        {"cos(P) = ", cosine(P, own)}};
         for (int r = 0; r < 5; ++r)
             ui::BufTextOut(bmp_, 10, 10 + 20 * r,
-                           rows[r].first + Trim(FloatToStrComma(0, 5, rows[r].second)),
+                           rows[r].first + Trim(ShownNumber(s, 0, 5, rows[r].second)),
                            v_.BackSide);
     }
 
@@ -630,7 +631,7 @@ int PickBrightestStar(const ScreenStarTable& t, const StarCatalogue& c, int& x, 
 
 std::string StarHoverText(const AstroDat& s, const StarCatalogue& c, int star) {
     return StarDesignation(s, c, star, false) + "  m " +
-           Trim(FloatToStrComma(0, 1, c.YaleStars[star].Mag));
+           Trim(ShownNumber(s, 0, 1, c.YaleStars[star].Mag));
 }
 
 bool SkyHitTest(SkyView& v, AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
@@ -656,7 +657,7 @@ bool SkyHitTest(SkyView& v, AstroDat& s, const StarCatalogue& c, const DeepCatal
                 v.Picked = i;
                 v.DeepFound = true;
                 text = (Trim(o.Code) + " ").substr(0, 16) + DeepObjText(s, d, i, 0) + "  m " +
-                       Trim(FloatToStrComma(0, 1, o.Mag));
+                       Trim(ShownNumber(s, 0, 1, o.Mag));
                 label = (" " + Trim(o.Code) + " " + Trim(o.Comment)).substr(0, 56);
                 break;
             }

@@ -3,6 +3,7 @@
 #include "catalogue/DeepSky.h"
 #include "catalogue/StarCatalogue.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "shell/CommLink.h"
 #include "shell/MainForm.h"
@@ -58,7 +59,7 @@ bool CosmosInput::CosmosMouse(int button, int x, int y) {
         v.CosmosHoverText = caption;
         SetStatus(p_.s, caption.empty()
                             ? caption
-                            : caption + "   m " + Trim(FloatToStrComma(0, 1, pick_.magnitude)));
+                            : caption + "   m " + Trim(ShownNumber(p_.s, 0, 1, pick_.magnitude)));
         Redraw(); // the caption is drawn with the picture
     }
     const bool body = pick_.kind == PickKind::Satellite || pick_.kind == PickKind::Centre;

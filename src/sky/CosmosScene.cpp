@@ -5,6 +5,7 @@
 #include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "sky/StarMarks.h"
 #include "sky/Surface.h"
@@ -42,7 +43,7 @@ int SatelliteSlot(int mode, int k) {
 
 // Thousands separated by blanks in a text without a decimal comma.
 std::string GroupThousands(std::string t) {
-    if (t.find(',') != std::string::npos) return t;
+    if (t.find_first_of(",.") != std::string::npos) return t; // a fraction is never grouped
     if (t.size() > 3) t.insert(t.size() - 3, " ");
     if (t.size() > 7) t.insert(t.size() - 7, " ");
     return t;
@@ -50,13 +51,13 @@ std::string GroupThousands(std::string t) {
 
 // At least 100: the whole number with the digits after the third set to 0; 10 up to 100 one
 // decimal; below 10 two.
-std::string ThreeRules(double v) {
+std::string ThreeRules(const AstroDat& s, double v) {
     if (v >= 100) {
         std::string digits = std::to_string(std::llround(v));
         for (std::size_t i = 3; i < digits.size(); ++i) digits[i] = '0';
         return digits;
     }
-    return Trim(FloatToStrComma(0, v >= 10 ? 1 : 2, v));
+    return Trim(ShownNumber(s, 0, v >= 10 ? 1 : 2, v));
 }
 
 // Where a line from (x1, y1) to (x2, y2) enters and leaves the box; false when it misses it.
@@ -818,7 +819,7 @@ private:
         const double angle =
             std::atan(v_.CentreDiameter / kCosmosKmPerAu / NonZeroGuard(scale)) / kDegToRad;
         if (angle > 0.1)
-            Text(3, 35, "D: " + Trim(FloatToStrComma(0, 1, angle)) + kDegreeSign, kWhite);
+            Text(3, 35, "D: " + Trim(ShownNumber(s_, 0, 1, angle)) + kDegreeSign, kWhite);
     }
 
     CosmosView& v_;
@@ -852,9 +853,9 @@ std::string CosmosViewLine(CosmosBodies& b) {
 
 std::string DistanceText(const AstroDat& s, double au) {
     if (au >= kCosmosAuPerParsec)
-        return Trim(FloatToStrComma(0, 1, au / kCosmosAuPerParsec)) + Lang(s, Cp(" пс"), " ps");
-    if (au >= 1) return GroupThousands(ThreeRules(au)) + Lang(s, Cp(" ае"), " au");
-    return GroupThousands(ThreeRules(au * kCosmosKmPerAu)) + Lang(s, Cp(" км"), " km");
+        return Trim(ShownNumber(s, 0, 1, au / kCosmosAuPerParsec)) + Lang(s, Cp(" пс"), " ps");
+    if (au >= 1) return GroupThousands(ThreeRules(s, au)) + Lang(s, Cp(" ае"), " au");
+    return GroupThousands(ThreeRules(s, au * kCosmosKmPerAu)) + Lang(s, Cp(" км"), " km");
 }
 
 double SunMagnitude(double eyeAu) {

@@ -41,14 +41,16 @@ private:
         bool exists = false;
         std::uintmax_t size = 0;
         std::filesystem::file_time_type time{};
+        std::string names; // the names file of the language in force
         bool operator!=(const Stamp& o) const {
-            return exists != o.exists || size != o.size || time != o.time;
+            return exists != o.exists || size != o.size || time != o.time || names != o.names;
         }
     };
     static Stamp StampOf(const AstroDat& s, int mode) {
         Stamp st;
+        st.names = SurfaceNamesFile(s, mode);
         std::error_code ec;
-        for (const std::string& name : {SurfaceImgName(mode), SurfaceNmeName(mode)}) {
+        for (const std::string& name : {SurfaceImgName(mode), st.names}) {
             const std::filesystem::path path = s.DataPath(name);
             if (!std::filesystem::exists(path, ec)) continue;
             st.exists = true;

@@ -1,6 +1,7 @@
 #include "sky/CosmosTools.h"
 
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "sky/BodyTables.h"
 
@@ -327,7 +328,7 @@ void TImgDes::LoadRegions() {
     regions_.BodySlot = slot < 0 ? 0 : slot;
     if (mode >= 2) LoadSurfaceRegions(sky_.s, mode, slot, regions_);
     PlnEdit->SetText(slot >= 0 ? Trim(sky_.bodies.PlanetsMdb[slot].Name) : "");
-    const std::string img = SurfaceImgName(mode), nme = SurfaceNmeName(mode);
+    const std::string img = SurfaceImgName(mode), nme = SurfaceNamesFile(sky_.s, mode);
     FileEdit->SetText(img.substr(img.find('\\') + 1) + ",  " + nme.substr(nme.find('\\') + 1));
     SetEnabled(SatRingLabel, mode == 7);
     NumSpinEdit->SetValue(regions_.LastIndex);
@@ -345,7 +346,7 @@ void TImgDes::ShowSurfaceRegion(int k) {
     if (k != 0) {
         LEdit->SetText(std::to_string(r.Lon));
         BEdit->SetText(std::to_string(r.Lat));
-        REdit->SetText(Trim(FloatToStrComma(4, 2, r.Radius / 100.0)));
+        REdit->SetText(Trim(ShownNumber(sky_.s, 4, 2, r.Radius / 100.0)));
         if (r.NameNo >= 1 && r.NameNo <= regions_.NameCount)
             NameEdit->SetText(regions_.Names[r.NameNo]);
     }

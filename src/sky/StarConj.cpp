@@ -4,6 +4,7 @@
 #include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "shell/StarsAtChart.h"
 #include "sky/SkyData.h"
@@ -54,7 +55,7 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
             std::string designation = StarDesignation(s, c, i, true);
             designation = designation.substr(0, designation.find(':'));
             lines.push_back("   " + FitText(StarName(c, i), 16) + " " + FitText(designation, 23) +
-                            FitText(FloatToStrComma(6, 2, c.YaleStars[i].Mag), 10) + " " +
+                            FitText(ShownNumber(s, 6, 2, c.YaleStars[i].Mag), 10) + " " +
                             Arc(s, c.StarLon[i]) + "  (" + Arc(s, delta) + ")");
         }
         for (int j = 1; j <= deep; ++j) {
@@ -63,7 +64,7 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
             if (std::fabs(delta) > kOrb + kExactly) continue;
             header();
             lines.push_back("   " + FitText(DeepObjText(s, d, j, 0), 16) + " " +
-                            FitText(o.Code, 23) + FitText(FloatToStrComma(6, 2, o.Mag), 10) +
+                            FitText(o.Code, 23) + FitText(ShownNumber(s, 6, 2, o.Mag), 10) +
                             " " + Arc(s, o.Lon) + "  (" + Arc(s, delta) + ")");
         }
     }

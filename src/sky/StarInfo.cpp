@@ -3,6 +3,7 @@
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
@@ -18,13 +19,13 @@ constexpr double kSunRadiusKm = 695000;
 constexpr double kAuKm = 1.496e8;
 constexpr double kSigmaKw = 5.67e-11; // Stefan-Boltzmann, kW m⁻² K⁻⁴
 
-// Fixed-point text with a decimal comma, blanks trimmed.
-std::string Comma(double x, int decimals) {
-    return Trim(FloatToStrComma(0, decimals, x));
+// Fixed-point text as the windows show it, blanks trimmed.
+std::string Decimal(const AstroDat& s, double x, int decimals) {
+    return Trim(ShownNumber(s, 0, decimals, x));
 }
 
 std::string Parsecs(const AstroDat& s, double pc) {
-    return StarDistanceText(pc) + Lang(s, Cp(" пк"), " ps");
+    return StarDistanceText(s, pc) + Lang(s, Cp(" пк"), " ps");
 }
 
 // The latitude brought into -90°..90° the way the windows show it.
@@ -44,10 +45,10 @@ std::string HeadBeforeColon(const std::string& text) {
 
 } // namespace
 
-std::string StarDistanceText(double d) {
+std::string StarDistanceText(const AstroDat& s, double d) {
     if (!(d > 0)) return "0";
     const int decimals = d < 10 ? 2 : d < 100 ? 1 : 0;
-    return FloatToStrComma(4, decimals, d);
+    return ShownNumber(s, 4, decimals, d);
 }
 
 SpaceVector operator-(const SpaceVector& a, const SpaceVector& b) {
@@ -175,7 +176,7 @@ StarFormTexts FillStarForm(const AstroDat& s, StarCatalogue& c, int n) {
     const HorPos h = EquToHorizonCur(s, hourAngle, dec);
     t.Azimuth = Dms(h.az);
     t.Altitude = Dms(h.alt);
-    t.Magnitude = Trim(FloatToStrComma(6, 2, y.Mag));
+    t.Magnitude = Trim(ShownNumber(s, 6, 2, y.Mag));
     const double r = StarDistanceParsecs(c, n);
     t.Distance = r > 0 ? Parsecs(s, r) : "?";
     t.Spectrum = y.Spectrum;
@@ -192,11 +193,11 @@ DeepStarTexts FillDeepStarInfo(const AstroDat& s, StarCatalogue& c, int n, const
     if (r == 0) return t;
     t.Physical = true;
     const StarModel k = StarModelOf(y.Mag, y.Distance, y.Spectrum);
-    t.AbsMag = Comma(k.absMag, 1);
-    t.Luminosity = Comma(k.luminosity, k.luminosity <= 0.9 ? 3 : k.luminosity <= 9 ? 1 : 0);
+    t.AbsMag = Decimal(s, k.absMag, 1);
+    t.Luminosity = Decimal(s, k.luminosity, k.luminosity <= 0.9 ? 3 : k.luminosity <= 9 ? 1 : 0);
     t.Spectrum = y.Spectrum;
-    t.Temperature = Comma(k.temperature, 0) + " K";
-    t.Radius = Comma(k.radius, k.radius <= 9 ? 1 : 0);
+    t.Temperature = Decimal(s, k.temperature, 0) + " K";
+    t.Radius = Decimal(s, k.radius, k.radius <= 9 ? 1 : 0);
     t.SunDistance = Parsecs(s, r);
 
     const bool centre = n == v.CosmosStar;
@@ -206,7 +207,7 @@ DeepStarTexts FillDeepStarInfo(const AstroDat& s, StarCatalogue& c, int n, const
         t.CentreCaption = Lang(s, Cp("Излучение"), "Radiation");
         const double ratio = k.radius * kSunRadiusKm / NonZeroGuard(v.ScaleAu) / kAuKm;
         const double t2 = k.temperature * k.temperature;
-        t.CentreValue = Comma(kSigmaKw * t2 * t2 * ratio * ratio, 1);
+        t.CentreValue = Decimal(s, kSigmaKw * t2 * t2 * ratio * ratio, 1);
     } else {
         t.CentreCaption = Lang(s, Cp("от центр.звезды"), "from Star");
         t.CentreValue = Parsecs(s, Length(A));
@@ -215,10 +216,10 @@ DeepStarTexts FillDeepStarInfo(const AstroDat& s, StarCatalogue& c, int n, const
     const double lat = n < static_cast<int>(c.StarLat.size()) ? c.StarLat[n] : 0;
     t.Longitude = Dms(lon);
     t.Latitude = Dms(ShownLatitude(lat));
-    auto xyz = [](const SpaceVector& p, std::string& x, std::string& y, std::string& z) {
-        x = Comma(p.x, 2);
-        y = Comma(p.y, 2);
-        z = Comma(p.z, 2);
+    auto xyz = [&s](const SpaceVector& p, std::string& x, std::string& y, std::string& z) {
+        x = Decimal(s, p.x, 2);
+        y = Decimal(s, p.y, 2);
+        z = Decimal(s, p.z, 2);
     };
     if (centre) {
         xyz(P, t.HelioX, t.HelioY, t.HelioZ);
@@ -227,7 +228,7 @@ DeepStarTexts FillDeepStarInfo(const AstroDat& s, StarCatalogue& c, int n, const
         t.FrameLatitude = Dms(-lat);
         xyz({-P.x, -P.y, -P.z}, t.FrameX, t.FrameY, t.FrameZ);
         t.ScreenX = t.ScreenY = "0";
-        t.ScreenZ = Comma(D, 2);
+        t.ScreenZ = Decimal(s, D, 2);
         t.ObserverParsecs = D;
     } else {
         xyz(X, t.HelioX, t.HelioY, t.HelioZ);
@@ -244,7 +245,7 @@ DeepStarTexts FillDeepStarInfo(const AstroDat& s, StarCatalogue& c, int n, const
     }
     t.ObserverDistance =
         t.ObserverParsecs <= 0.01
-            ? StarDistanceText(t.ObserverParsecs * kAuPerParsec) + Lang(s, Cp(" ае"), " au")
+            ? StarDistanceText(s, t.ObserverParsecs * kAuPerParsec) + Lang(s, Cp(" ае"), " au")
             : Parsecs(s, t.ObserverParsecs);
     return t;
 }

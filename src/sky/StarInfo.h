@@ -13,9 +13,10 @@
 
 namespace qor {
 
-// A distance in parsecs as the star windows write it: "0" when not positive, else with a
-// decimal comma in width 4: two decimals below 10, one below 100, none from 100.
-std::string StarDistanceText(double parsecs);
+// A distance in parsecs as the star windows write it: "0" when not positive, else in width 4
+// (the decimal comma in Russian, the point in English): two decimals below 10, one below 100,
+// none from 100.
+std::string StarDistanceText(const AstroDat& s, double parsecs);
 
 struct SpaceVector {
     double x = 0, y = 0, z = 0;

@@ -134,7 +134,8 @@ std::string StarCellText(AstroDat& s, const StarCatalogue& c, int n, int column,
         text = Arc(s, NormAngleSigned(At(c.StarLat, n)));
         break;
     case 10:
-        text = FormatHMSRadSpaced(true, false, j2000 ? At(c.StarRA2000, n) : At(c.StarRADate, n));
+        text = FormatHMSRadSpaced(true, s.EnglishMode,
+                                  j2000 ? At(c.StarRA2000, n) : At(c.StarRADate, n));
         break;
     case 11:
         text = Arc(s, NormAngleSigned(j2000 ? At(c.StarDec2000, n) : At(c.StarDecDate, n)));

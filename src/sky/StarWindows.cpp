@@ -401,8 +401,14 @@ void TDeep::FormShow() {
     DrawGrid->setRowHeight(0, 2 * line);
     std::vector<std::string> titles;
     for (int c = 0; c < 15; ++c) titles.push_back(DeepColumnTitle(p_.s, c));
+    // The name column as wide as the longest name (whole names run past the 15 of the file).
+    std::string longestName = "XXXXXXXXXXXXXXX";
+    for (int n = 1; n <= sky_.Deep.DeepCount; ++n) {
+        std::string name = DeepObjText(p_.s, sky_.Deep, n, 0);
+        if (name.size() > longestName.size()) longestName = std::move(name);
+    }
     FitColumns(*DrawGrid, titles,
-               {"XXXXXXXXXXXXXXX", "XXXXXXXXXXXX", "29\26059'59\"Sgr", "-89\26059'59\"",
+               {longestName, "XXXXXXXXXXXX", "29\26059'59\"Sgr", "-89\26059'59\"",
                 "23h59m59s", "-89\26059'", "359\26059'59\"", "-89\26059'59\"", "23h59m59s",
                 "-89\26059'", "9999999", "9999999", "99.9", "  XXX", std::string(30, 'X')});
 }

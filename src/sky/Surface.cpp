@@ -28,8 +28,15 @@ constexpr std::size_t kSurfaceNamesMaxBytes = 1 << 20; // 255 names, far beyond 
 std::string SurfaceImgName(int mode) {
     return "Img\\P" + std::to_string(mode) + ".img";
 }
-std::string SurfaceNmeName(int mode) {
-    return "Img\\P" + std::to_string(mode) + ".nme";
+std::string SurfaceNmeName(int mode, bool english) {
+    return "Img\\P" + std::to_string(mode) + (english ? "-e.nme" : ".nme");
+}
+
+std::string SurfaceNamesFile(const AstroDat& s, int mode) {
+    const std::string english = SurfaceNmeName(mode, true);
+    std::error_code ec;
+    if (s.EnglishMode && fs::exists(s.DataPath(english), ec)) return english;
+    return SurfaceNmeName(mode, false);
 }
 
 bool LoadSurfaceRegions(AstroDat& s, int mode, int bodySlot, SurfaceRegions& r) {
@@ -39,7 +46,7 @@ bool LoadSurfaceRegions(AstroDat& s, int mode, int bodySlot, SurfaceRegions& r) 
         return false;
     }
     const std::string imgName = SurfaceImgName(mode);
-    const std::string nmeName = SurfaceNmeName(mode);
+    const std::string nmeName = SurfaceNamesFile(s, mode);
     std::string bytes;
     const fs::path img = s.DataPath(imgName);
     if (!fs::exists(img)) {
@@ -120,7 +127,7 @@ bool LoadSurfaceRegions(AstroDat& s, int mode, int bodySlot, SurfaceRegions& r) 
 
 bool SaveSurfaceRegions(AstroDat& s, const SurfaceRegions& r) {
     const std::string imgName = SurfaceImgName(r.Mode);
-    const std::string nmeName = SurfaceNmeName(r.Mode);
+    const std::string nmeName = SurfaceNamesFile(s, r.Mode);
     LeWriter w;
     const int last = std::clamp(r.LastIndex, 0, kMaxSurfaceRecords - 1);
     for (int k = 0; k <= last; ++k) {
@@ -140,7 +147,25 @@ bool SaveSurfaceRegions(AstroDat& s, const SurfaceRegions& r) {
     std::vector<std::string> names;
     const int count = std::clamp(r.NameCount, 0, kMaxSurfaceRecords - 1);
     for (int k = 1; k <= count; ++k) names.push_back(r.Names[k]);
-    return !IOCheck(s, WriteTextFileAtomic(s.DataPath(nmeName), names), nmeName);
+
+    // The other language's names, kept in step with the lines as they stood before.
+    const std::string russian = SurfaceNmeName(r.Mode, false);
+    const std::string english = SurfaceNmeName(r.Mode, true);
+    const std::string otherName = nmeName == english ? russian : english;
+    std::vector<std::string> before, other;
+    const bool otherExists = fs::exists(s.DataPath(otherName), ec);
+    const bool keepOther = otherExists || otherName == russian;
+    if (keepOther) {
+        ReadTextLines(s.DataPath(nmeName), before, kSurfaceNamesMaxBytes);
+        if (otherExists) ReadTextLines(s.DataPath(otherName), other, kSurfaceNamesMaxBytes);
+        other.resize(names.size());
+        for (std::size_t k = 0; k < names.size(); ++k)
+            if (k >= before.size() || before[k] != names[k] ||
+                (other[k].empty() && !names[k].empty()))
+                other[k] = names[k];
+    }
+    if (IOCheck(s, WriteTextFileAtomic(s.DataPath(nmeName), names), nmeName)) return false;
+    return !keepOther || !IOCheck(s, WriteTextFileAtomic(s.DataPath(otherName), other), otherName);
 }
 
 namespace {

@@ -221,7 +221,7 @@ TEST_F(CosmosSteeringTest, SurfaceDesignerThroughItsCommandPaths) {
     EXPECT_EQ(des->Regions().LastIndex, 255);
     // a save that fails is reported and leaves both files as they were
     const fs::path img = program->s.DataPath(SurfaceImgName(5));
-    const fs::path nme = program->s.DataPath(SurfaceNmeName(5));
+    const fs::path nme = program->s.DataPath(SurfaceNamesFile(program->s, 5));
     const std::string imgBefore = test::TempDir::Read(img), nmeBefore = test::TempDir::Read(nme);
     fs::create_directories(img.string() + ".tmp"); // the temporary file cannot be made
     const std::size_t before2 = dialogs.asked.size();

@@ -36,6 +36,61 @@ TEST(DeepSky, LoadsTheShippedCatalogue) {
     EXPECT_NEAR(d.DeepObjs[2].Dec2000, -Dms(0, 49, 24), 1e-9);
 }
 
+// The names the 15-character fields hold in short are shown whole, in both languages; every
+// shipped English name is whole (no cut word, no abbreviating point at its end).
+TEST(DeepSky, ShippedNamesAreWhole) {
+    SkyState t;
+    DeepCatalogue d;
+    ASSERT_TRUE(LoadDeepObj(t.s, d));
+    const struct {
+        int n;
+        const char* russian;
+        const char* english;
+    } kCases[] = {
+        {13, "Геркулес", "Hercules Cluster"},
+        {42, "Туманность Ориона", "Orion Nebula"},
+        {43, "Туманность де Мерана", "De Mairan's Nebula"},
+        {6, "Бабочка", "Butterfly Cluster"},
+        {24, "Облако Стрельца", "Sagittarius Star Cloud"},
+        {31, "Андромеда", "Andromeda"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(d.DeepObjs[c.n].NameRus, Cp(c.russian)) << c.n;
+        EXPECT_EQ(d.DeepObjs[c.n].NameEng, c.english) << c.n;
+        t.s.EnglishMode = true;
+        EXPECT_EQ(DeepObjText(t.s, d, c.n, 0), c.english) << c.n;
+        t.s.EnglishMode = false;
+        EXPECT_EQ(DeepObjText(t.s, d, c.n, 0), Cp(c.russian)) << c.n;
+    }
+    for (int n = 1; n <= d.DeepCount; ++n) {
+        const std::string& name = d.DeepObjs[n].NameEng;
+        EXPECT_NE(name.back(), '.') << name;
+        EXPECT_FALSE(name == "String of Pearl" || name == "Eta Carinae Neb") << name;
+    }
+    EXPECT_TRUE(t.report.messages.empty());
+}
+
+// A name changed in the catalogue stays as written; without the names file the short names stay.
+TEST(DeepSky, WholeNamesOnlyWhereTheCatalogueHoldsTheShortOnes) {
+    TempDir dir;
+    const std::string place = ";1\xB0"
+                              "0'0\";2\xB0"
+                              "0'0\"\r\n";
+    dir.Write("Deepobj.txt", "A;Hercules Clust.;M 13" + place + "B;Mine;M 42" + place);
+    SkyState t(dir.path());
+    DeepCatalogue d;
+    ASSERT_TRUE(LoadDeepObj(t.s, d));
+    EXPECT_EQ(d.DeepObjs[1].NameEng, "Hercules Clust.");
+    dir.Write("Deepobj-names.txt", "M 13;A;Ah;Hercules Clust.;Hercules Cluster\r\n"
+                                   "M 42;Z;Zed;Orion Nebula;Great Orion Nebula\r\n");
+    ASSERT_TRUE(LoadDeepObj(t.s, d));
+    EXPECT_EQ(d.DeepObjs[1].NameRus, "Ah");
+    EXPECT_EQ(d.DeepObjs[1].NameEng, "Hercules Cluster");
+    EXPECT_EQ(d.DeepObjs[2].NameRus, "B");
+    EXPECT_EQ(d.DeepObjs[2].NameEng, "Mine");
+    EXPECT_TRUE(t.report.messages.empty());
+}
+
 TEST(DeepSky, AngleTextsKeepTheSignOfZeroDegrees) {
     struct Case {
         const char* text;
@@ -129,8 +184,12 @@ TEST(DeepSky, ColumnTexts) {
     r.Constellation = "And";
     t.s.DMSFormat = 1;
     EXPECT_EQ(DeepObjText(t.s, d, 1, 0), Cp("Рус"));
+    EXPECT_EQ(DeepObjText(t.s, d, 1, 12), "  8,5");
+    EXPECT_EQ(DeepObjText(t.s, d, 1, 10), "    2,5");
+    t.s.EnglishMode = true;
     EXPECT_EQ(DeepObjText(t.s, d, 1, 12), "  8.5");
     EXPECT_EQ(DeepObjText(t.s, d, 1, 10), "    2.5");
+    t.s.EnglishMode = false;
     EXPECT_EQ(DeepObjText(t.s, d, 1, 13), "  And");
     EXPECT_EQ(Trim(DeepObjText(t.s, d, 1, 5))[0], '-');
     EXPECT_EQ(t.s.DMSFormat, 1);

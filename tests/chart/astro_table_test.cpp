@@ -137,12 +137,12 @@ TEST(AstroTableTexts, TimeStepLabelsOfTheDataWindow) {
     CalcAstroTime(s, {});
     s.DMSFormat = 0; // as the wheel leaves it while it draws: the labels keep their seconds
     AstroTimeTexts t = AstroTimeLabels(s);
-    EXPECT_EQ(t.JdLabel, "2451545,00000");
+    EXPECT_EQ(t.JdLabel, "2451545.00000");
     EXPECT_EQ(t.TeLabel, "63.8");
     EXPECT_EQ(t.LeapLabel, "Leap");
     EXPECT_EQ(t.GregLabel, "Gregorian");
-    EXPECT_EQ(t.dFLabel, FloatToStrComma(4, 1, s.NutPsi * kRadToArcSec) + "\"");
-    EXPECT_EQ(t.dELabel, FloatToStrComma(4, 1, s.NutEps * kRadToArcSec) + "\"");
+    EXPECT_EQ(t.dFLabel, FloatToStrWD(4, 1, s.NutPsi * kRadToArcSec) + "\"");
+    EXPECT_EQ(t.dELabel, FloatToStrWD(4, 1, s.NutEps * kRadToArcSec) + "\"");
     EXPECT_NE(t.EoLabel.find("26'"), std::string::npos) << t.EoLabel;
     EXPECT_NE(t.EoLabel.find("21\""), std::string::npos) << t.EoLabel; // 23°26'21"
 
@@ -182,8 +182,8 @@ TEST(AstroTableTexts, DiameterTextsCarryASixtiethSecondIntoTheMinute) {
                           {2039.97, "34' 0,0\"", "33,99950"},
                           {0, "    0,0\"", " 0,00000"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(DiamText(c.arcsec, false), c.dms) << c.arcsec;
-        EXPECT_EQ(DiamText(c.arcsec, true), c.decimal) << c.arcsec;
+        EXPECT_EQ(DiamText(c.arcsec, false, false), c.dms) << c.arcsec;
+        EXPECT_EQ(DiamText(c.arcsec, true, false), c.decimal) << c.arcsec;
     }
 }
 

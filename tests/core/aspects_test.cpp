@@ -197,6 +197,70 @@ TEST(AspectPage, OldLayoutIsConvertedAndSaved) {
     EXPECT_EQ(copy, lines);
 }
 
+// A page saved before the built-in aspects took the texts' names ("Тригон", "Квадратура",
+// "ПолутораКвинтил", "Квинконция") reads as the shipped page: the same aspects, windows and
+// colours under the current names, and the file itself is left as it was.
+TEST(AspectPage, PageWithTheOldNamesReadsAsTheShippedOne) {
+    test::TempDir home;
+    test::RecordingReport report;
+    AstroDat s;
+    s.ProgramFolder = home.path();
+    s.Report = &report;
+    const std::string old =
+        test::TempDir::Read(fs::path(QOR_FIXTURES_DIR) / "aspects" / "OldNames.asp");
+    home.Write("Aspects/Old.asp", old);
+    AspDefTable t;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(LoadAspectPage(s, "Old", t, lines));
+    const AspDefTable shipped = TableOf(BuiltInAspectLines());
+    ASSERT_EQ(t.AspCount, shipped.AspCount);
+    for (int a = 1; a <= t.AspCount; ++a) {
+        EXPECT_EQ(WriteAspectTable(t, a), WriteAspectTable(shipped, a)) << a;
+        EXPECT_EQ(t.Asp[a].Limits, shipped.Asp[a].Limits) << a;
+        EXPECT_EQ(t.AspGlyph[a], shipped.AspGlyph[a]) << a;
+    }
+    EXPECT_EQ(t.Asp[8].AspName, "Квадрат"_cp);
+    EXPECT_EQ(t.Asp[9].AspName, "Полуторный квинтиль"_cp);
+    EXPECT_EQ(t.Asp[10].AspName, "Трин"_cp);
+    EXPECT_EQ(t.Asp[13].AspName, "Квинконс"_cp);
+    EXPECT_EQ(test::TempDir::Read(home / "Aspects/Old.asp"), old);
+    EXPECT_TRUE(report.messages.empty());
+}
+
+// Every name a built-in aspect has had, in either language, shows as the aspect's one name in
+// the language in force; a name of the user's own shows as written.
+TEST(AspectPage, DisplayNamesTakeEveryNameOfABuiltInAspect) {
+    const struct {
+        const char* written;
+        const char* russian;
+        const char* english;
+    } kCases[] = {
+        {"Тригон", "Трин", "Trine"},
+        {"Трин", "Трин", "Trine"},
+        {"Trine", "Трин", "Trine"},
+        {"Квадратура      ", "Квадрат", "Square"},
+        {"ПолутораКвинтил", "Полуторный квинтиль", "Tredecile"},
+        {"Sesquiquintile", "Полуторный квинтиль", "Tredecile"},
+        {"Квинконция", "Квинконс", "Quincunx"},
+        {"Semiquintile", "Полуквинтиль", "Decile"},
+        {"Nonagon", "Нонагон", "Novile"},
+        {"Sesquisquare", "Сесквиквадрат", "Sesquiquadrate"},
+        {"Септиль", "Септиль", "Септиль"},
+    };
+    AstroDat s;
+    for (const auto& c : kCases) {
+        s.EnglishMode = false;
+        EXPECT_EQ(AspectDisplayName(s, Cp(c.written)), Cp(c.russian)) << c.written;
+        s.EnglishMode = true;
+        EXPECT_EQ(AspectDisplayName(s, Cp(c.written)), Cp(c.english)) << c.written;
+    }
+    // The reader renames within the page's language only.
+    EXPECT_EQ(CurrentAspectName("Sesquiquintile"), "Tredecile");
+    EXPECT_EQ(CurrentAspectName("Тригон"_cp), "Трин"_cp);
+    EXPECT_EQ(CurrentAspectName("Trine"), "Trine");
+    EXPECT_EQ(CurrentAspectName("Мой аспект"_cp), "Мой аспект"_cp);
+}
+
 // A page neither layout reads is refused with a message and never rewritten; the lines shown
 // stay in force. A page of fields with a blank line is read as it is, not rewritten.
 TEST(AspectPage, PagesInNeitherLayoutAreRefusedAndKept) {

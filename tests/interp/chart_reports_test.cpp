@@ -40,7 +40,7 @@ TEST_F(ReadersTest, AspectKeyInTheOtherOrder) {
     Base("Txt\\Tormac\\aspect.txt", "[2.1.1]\nMoon joins the Sun.\n[MO SQR SU]\nNo square.\n");
     const ReportChart c = Chart();
     ASSERT_EQ(c.aspects[1][2], 1);
-    const std::string heading = Cp("* Conjunction Луна - Солнце   (  5,0°)");
+    const std::string heading = Cp("* Соединение Луна - Солнце   (  5,0°)");
     // The natal report: only under the Moon, the first-named point.
     auto lines = Natal(c);
     ASSERT_EQ(Count(lines, "Moon joins the Sun."), 1);
@@ -62,6 +62,36 @@ TEST_F(ReadersTest, AspectKeyInTheOtherOrder) {
     }
     // A pair without the aspect the key names, and a pair without a section: nothing.
     EXPECT_TRUE(ChartReports(*w, c).AspectText(1, 3).empty());
+}
+
+// The nodes' headings take the names the texts use; the 10-character tables keep "Раху" and
+// "Кету". English mode names the aspect and the nodes in English.
+TEST_F(ReadersTest, NodeAspectHeadingsNameTheNodesInFull) {
+    Put(1, 100);
+    Put(11, 102);
+    Put(12, 282);
+    for (const char* base : {"Txt\\Tormac\\aspect.txt", "Txt\\Tormac\\aspect-e.txt"})
+        Base(base, "[1.1.11]\nOn the node.\n[1.5.12]\nOpposite the node.\n");
+    const ReportChart c = Chart();
+    const struct {
+        bool english;
+        const char* north;
+        const char* south;
+    } kCases[] = {
+        {false, "* Соединение Солнце - Северный узел   (  2,0°)",
+         "* Оппозиция Солнце - Южный узел   (178,0°)"},
+        {true, "* Conjunction Sun - North Node   (  2.0°)", "* Opposition Sun - South Node   (178.0°)"},
+    };
+    for (const auto& k : kCases) {
+        s.EnglishMode = k.english;
+        const auto lines = Natal(c);
+        EXPECT_EQ(Count(lines, Cp(k.north)), 1) << k.north;
+        EXPECT_EQ(Count(lines, Cp(k.south)), 1) << k.south;
+    }
+    s.EnglishMode = false;
+    NamesAs words(s, false, false);
+    EXPECT_EQ(BodyName(s, 11), Cp("Раху      "));
+    EXPECT_EQ(BodyName(s, 12), Cp("Кету      "));
 }
 
 TEST_F(ReadersTest, EveryMatchingAspectSectionInFileOrder) {
@@ -147,13 +177,13 @@ TEST_F(ReadersTest, StarsWithinADegreeOfThePoint) {
     const auto orb = [&](double arcmin) { return RemoveBlanks(FormatDMS(s, arcmin * 60)); };
     const std::vector<std::string> want = {
         "",
-        "* Conjunction: Near (32 alpha Leonis  m 1,35) - Sun (orb " + orb(59) + "), ",
+        "* Conjunction: Near (32 alpha Leonis  m 1.35) - Sun (orb " + orb(59) + "), ",
         "Near's text.",
         "",
-        "* Conjunction: Other (delta Tauri  m -0,50) - Sun (orb " + orb(15) + "), ",
+        "* Conjunction: Other (delta Tauri  m -0.50) - Sun (orb " + orb(15) + "), ",
         "Other's text.",
         "",
-        "* Conjunction: Nebula (NGC 1  m 8,40) - Sun (orb " + orb(-30) + "), ",
+        "* Conjunction: Nebula (NGC 1  m 8.40) - Sun (orb " + orb(-30) + "), ",
         "Nebula's text.",
     };
     EXPECT_EQ(orb(-30), "-0" + Cp("°") + "30'0\"");
@@ -181,11 +211,11 @@ TEST_F(ReadersTest, StarsWithinADegreeOfThePoint) {
 
     // The star's own text: its switch not asked; any number of its section finds it.
     EXPECT_EQ(StarText(*w, stars, 4),
-              (std::vector<std::string>{"Other (delta Tauri  m -0,50)", "Other's text."}));
+              (std::vector<std::string>{"Other (delta Tauri  m -0.50)", "Other's text."}));
     EXPECT_EQ(StarText(*w, stars, 2),
-              (std::vector<std::string>{"Far (5 beta Leonis  m 2,00)", "Far's text."}));
+              (std::vector<std::string>{"Far (5 beta Leonis  m 2.00)", "Far's text."}));
     EXPECT_EQ(DeepSkyText(*w, deep, 1),
-              (std::vector<std::string>{"Nebula (NGC 1  m 8,40)", "Nebula's text."}));
+              (std::vector<std::string>{"Nebula (NGC 1  m 8.40)", "Nebula's text."}));
     EXPECT_TRUE(StarText(*w, stars, 5).empty());
     EXPECT_TRUE(StarText(*w, stars, 0).empty());
 }

@@ -72,7 +72,7 @@ TEST_F(ChartTextsTest, ChartMenuItemReportsThePointAndFollowsIt) {
                                            Cp("* Солнце в знаке Рак"),
                                            "Home first.",
                                            "",
-                                           Cp("* Conjunction Луна - Солнце   (  5,0°)"),
+                                           Cp("* Соединение Луна - Солнце   (  5,0°)"),
                                            "Moon with the Sun."};
     EXPECT_EQ(interp->Memo->Lines(), want);
     EXPECT_TRUE(P().Flags.ProgramIdle);
@@ -109,7 +109,7 @@ TEST_F(ChartTextsTest, AspectTextOrAWordOnTheStatusLine) {
     P().Flags.InterpPoint = 1;
     P().Svc.IntAspectText(2, 1);
     EXPECT_EQ(interp->Memo->Lines(),
-              (std::vector<std::string>{"", Cp("* Conjunction Солнце - Луна   (  5,0°)"),
+              (std::vector<std::string>{"", Cp("* Соединение Солнце - Луна   (  5,0°)"),
                                         "Together."}));
     EXPECT_EQ(interp->FileName, "noname");
     EXPECT_EQ(P().Flags.InterpPoint, 0); // the window no longer follows the Sun

@@ -1464,10 +1464,13 @@ class PairSectionChecks(unittest.TestCase):
                   "Txt/Lunar/LPAR.txt": {"Lunar Moon conjunction natal Moon": "2.000.2"}}
         lines = ["Computer's Interpretation of Lunar", "* Lunar 1st cusp in the natal 6th house",
                  "text", "* Lunar return: Sun trine Moon", "* Lunar Moon conjunction natal Moon",
-                 "* NORTH NODE OF LUNAR IN III-TH HOUSE OF LUNAR", "* Something else"]
+                 "* LUNAR-RETURN NORTH NODE IN THE 3RD HOUSE OF THE RETURN",
+                 "* SOLAR-RETURN SUN IN THE 12TH HOUSE OF THE RETURN",
+                 "* LUNAR-RETURN SUN IN THE 13TH HOUSE OF THE RETURN", "* Something else"]
         self.assertEqual(check_pairs.report_keys(lines, titles, "lunar"),
                          [("Txt/Lunar/LHHR.txt", "101.6"), ("Txt/Lunar/LPA.txt", "1.120.2"),
-                          ("Txt/Lunar/LPAR.txt", "2.000.2"), ("Txt/Lunar/LPH.txt", "11.3")])
+                          ("Txt/Lunar/LPAR.txt", "2.000.2"), ("Txt/Lunar/LPH.txt", "11.3"),
+                          ("Txt/Solar/SPH.txt", "1.12")])
 
 
 if __name__ == "__main__":

@@ -157,7 +157,7 @@ TEST_F(DayTextsTest, PlanetaryHours) {
     EXPECT_EQ(lines[0], "------------- Planetary hours -----------------");
     EXPECT_TRUE(StartsWith(lines[1], "Sunset:  10 May 2024 Fr 20:")) << lines[1];
     EXPECT_TRUE(StartsWith(lines[2], "Sunrise:  10 May 2024 Fr  4:")) << lines[2];
-    EXPECT_EQ(lines[3], "Length of a day hour: 79,93 min");
+    EXPECT_EQ(lines[3], "Length of a day hour: 79.93 min");
     EXPECT_EQ(lines[4], "Period: day, weekday: Friday.");
     EXPECT_EQ(lines[6].substr(0, 14), "  1.  04:26:59");
     EXPECT_EQ(lines[6].substr(17), "Venus"); // Friday's first hour

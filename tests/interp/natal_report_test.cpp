@@ -322,11 +322,16 @@ TEST_F(NatalEchoTest, HeadingsOfThePlanetsInEachLanguage) {
         want[2].replace(want[2].find("IX"), 2, c.english ? EnglishOrdinal(h) : RomanNumeral(h));
         for (const auto& x : want)
             EXPECT_NE(std::find(lines.begin(), lines.end(), x), lines.end()) << Cp1251ToUtf8(x);
-        // an aspect heading: its name, the two points and their distance
-        const auto aspect = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-            return l.rfind("* Trine ", 0) == 0 || l.rfind("* Square ", 0) == 0 ||
-                   l.rfind("* Sextile ", 0) == 0 || l.rfind("* Conjunction ", 0) == 0 ||
-                   l.rfind("* Opposition ", 0) == 0;
+        // an aspect heading: its name in the report's language, the two points and their distance
+        const std::vector<std::string> names =
+            c.english ? std::vector<std::string>{"Trine", "Square", "Sextile", "Conjunction",
+                                                 "Opposition"}
+                      : std::vector<std::string>{Cp("Трин"), Cp("Квадрат"), Cp("Секстиль"),
+                                                 Cp("Соединение"), Cp("Оппозиция")};
+        const auto aspect = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+                return l.rfind("* " + n + " ", 0) == 0;
+            });
         });
         ASSERT_NE(aspect, lines.end());
         EXPECT_NE(aspect->find(" - "), std::string::npos);

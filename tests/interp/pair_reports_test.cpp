@@ -10,6 +10,7 @@
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
+#include "core/Ordinals.h"
 #include "core/Text.h"
 #include "interp/PairTexts.h"
 #include "support/Snapshot.h"
@@ -307,7 +308,7 @@ TEST_F(PairReportsTest, HeadingsFromTheTitleOrBuilt) {
     ASSERT_GE(lines.size(), 13u);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 13),
               (std::vector<std::string>{"", Cp("* Солнце и транзитная Луна"), "x", "",
-                                        Cp("* Луна(T) - Conjunction - Солнце(R)"), "y"}));
+                                        Cp("* Луна(T) - Соединение - Солнце(R)"), "y"}));
 }
 
 // A header that is no aspect key: its box, and the block ends there.
@@ -413,7 +414,7 @@ TEST_F(PairReturnTest, LunarReturn) {
     // The return's points in its houses, headed in capitals.
     const std::string moon = Cp("* ЛУНА ЛУНАРА В ") +
                              RomanNumeral(HouseOfLongitude(S().PlanetLonBck, S().PlanetLonBck[2])) +
-                             Cp("-М ДОМЕ ЛУНАРА");
+                             Cp(" ДОМЕ ЛУНАРА");
     EXPECT_NE(std::find(lines.begin(), lines.end(), moon), lines.end()) << Cp1251ToUtf8(moon);
 }
 
@@ -434,7 +435,8 @@ TEST_F(PairReturnTest, SolarReturnInEnglish) {
     EXPECT_EQ(lines[4], "Date of Solar:");
     const int h = HouseOfLongitude(S().PlanetLonBck, S().PlanetLonBck[2]);
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "* MOON OF SOLAR IN " + RomanNumeral(h) + "-TH HOUSE OF SOLAR"),
+                        "* SOLAR-RETURN MOON IN THE " + UpperCaseCp(EnglishOrdinal(h)) +
+                            " HOUSE OF THE RETURN"),
               lines.end());
     // Only the return's own aspects: no echoed key pairs two points the outer chart does not
     // hold in aspect.

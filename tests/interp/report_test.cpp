@@ -189,8 +189,9 @@ TEST(SeparationText, FoldedIntoHalfACircle) {
     const Case cases[] = {{10, 100, " 90,0"}, {100, 10, " 90,0"},  {350, 10, " 20,0"},
                           {0, 180, "180,0"},  {0, 190, "170,0"},   {5, 5, "  0,0"},
                           {0, 92.46, " 92,5"}, {-10, 10, " 20,0"}, {720, 1, "  1,0"}};
+    AstroDat s;
     for (const auto& c : cases)
-        EXPECT_EQ(SeparationText(c.a * kDegToRad, c.b * kDegToRad), std::string(c.text) + "\xB0")
+        EXPECT_EQ(SeparationText(s, c.a * kDegToRad, c.b * kDegToRad), std::string(c.text) + "\xB0")
             << c.a << " " << c.b;
 }
 

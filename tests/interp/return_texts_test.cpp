@@ -8,6 +8,7 @@
 #include "core/ChartEngine.h"
 #include "core/ChartRecords.h"
 #include "core/Directions.h"
+#include "core/ShownTexts.h"
 #include "core/Stepping.h"
 #include "interp/PairReports.h"
 
@@ -230,15 +231,15 @@ TEST_F(ReturnTextsTest, EveryPointFindsItsReturnHouse) {
         [&](const std::set<std::string>& lines, bool solar, bool english) {
             double back[13];
             Cusps(true, back);
-            NamesAs words(s, false, false);
-            const std::string ret = english ? (solar ? " OF SOLAR" : " OF LUNAR")
-                                            : Cp(solar ? " СОЛЯРА" : " ЛУНАРА");
+            const std::string ret = Cp(solar ? " СОЛЯРА" : " ЛУНАРА");
             for (int p = 1; p <= 16; ++p) {
                 const int h = HouseAmong(back, Lon(true, p));
-                const std::string name = UpperCaseCp(Trim(BodyName(s, p)));
+                const std::string name = UpperCaseCp(BodyNameWord(s, p));
                 const std::string want =
-                    english ? name + ret + " IN " + kRoman[h - 1] + "-TH HOUSE" + ret
-                            : name + ret + Cp(" В ") + kRoman[h - 1] + Cp("-М ДОМЕ") + ret;
+                    english ? std::string(solar ? "SOLAR-RETURN " : "LUNAR-RETURN ") + name +
+                                  " IN THE " + UpperCaseCp(kOrdinal[h - 1]) +
+                                  " HOUSE OF THE RETURN"
+                            : name + ret + Cp(" В ") + kRoman[h - 1] + Cp(" ДОМЕ") + ret;
                 EXPECT_TRUE(lines.count("* " + want)) << Cp1251ToUtf8(want);
             }
         });

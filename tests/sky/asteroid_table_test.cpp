@@ -84,11 +84,22 @@ TEST(AsteroidTable, CellsOfARecord) {
     const AstRec& ceres = f.c.AstCatalogue[3];
     ASSERT_EQ(ceres.Name, "1 Ceres");
     EXPECT_EQ(AsteridCell(f.s, ceres, 0), "1 Ceres");
-    EXPECT_EQ(AsteridCell(f.s, ceres, 3), " 3.33");
-    EXPECT_EQ(AsteridCell(f.s, ceres, 4), " 0.12");
-    EXPECT_EQ(AsteridCell(f.s, ceres, 9), " 0.0786358");
-    EXPECT_EQ(AsteridCell(f.s, ceres, 10), " 2.7666190");
-    EXPECT_EQ(AsteridCell(f.s, ceres, 11), "2459800.5");
+    // the numbers with the decimal comma in Russian, the point in English
+    const struct {
+        int col;
+        const char* russian;
+        const char* english;
+    } kNumbers[] = {{3, " 3,33", " 3.33"},
+                    {4, " 0,12", " 0.12"},
+                    {9, " 0,0786358", " 0.0786358"},
+                    {10, " 2,7666190", " 2.7666190"},
+                    {11, "2459800,5", "2459800.5"}};
+    for (const auto& n : kNumbers) {
+        EXPECT_EQ(AsteridCell(f.s, ceres, n.col), n.russian) << n.col;
+        f.s.EnglishMode = true;
+        EXPECT_EQ(AsteridCell(f.s, ceres, n.col), n.english) << n.col;
+        f.s.EnglishMode = false;
+    }
     // the angles in degrees, minutes and seconds whatever the chosen format
     f.s.DMSFormat = 0;
     const std::string incl = AsteridCell(f.s, ceres, 8);

@@ -71,25 +71,25 @@ TEST(CosmosNumbers, DistanceTextsOverEveryUnitAndThreshold) {
     };
     const double pc = kCosmosAuPerParsec;
     const Case cases[] = {
-        {1000 * pc, "1000,0 пс", "1000,0 ps"},
-        {2.26 * pc, "2,3 пс", "2,3 ps"},
-        {pc, "1,0 пс", "1,0 ps"},
+        {1000 * pc, "1000,0 пс", "1000.0 ps"},
+        {2.26 * pc, "2,3 пс", "2.3 ps"},
+        {pc, "1,0 пс", "1.0 ps"},
         {pc - 1, "206 000 ае", "206 000 au"}, // three digits kept, then zeros
         {12345.6, "12 300 ае", "12 300 au"},
         {1234.5, "1 230 ае", "1 230 au"},
         {150, "150 ае", "150 au"},
         {100, "100 ае", "100 au"},
-        {55.44, "55,4 ае", "55,4 au"},
-        {10, "10,0 ае", "10,0 au"},
-        {5.726, "5,73 ае", "5,73 au"},
-        {1, "1,00 ае", "1,00 au"},
+        {55.44, "55,4 ае", "55.4 au"},
+        {10, "10,0 ае", "10.0 au"},
+        {5.726, "5,73 ае", "5.73 au"},
+        {1, "1,00 ае", "1.00 au"},
         {0.5, "74 800 000 км", "74 800 000 km"},
         {0.004, "598 000 км", "598 000 km"},
         {6370 / kCosmosKmPerAu, "6 370 км", "6 370 km"},
         {150 / kCosmosKmPerAu, "150 км", "150 km"},
-        {50 / kCosmosKmPerAu, "50,0 км", "50,0 km"},
-        {5 / kCosmosKmPerAu, "5,00 км", "5,00 km"},
-        {0.5 / kCosmosKmPerAu, "0,50 км", "0,50 km"},
+        {50 / kCosmosKmPerAu, "50,0 км", "50.0 km"},
+        {5 / kCosmosKmPerAu, "5,00 км", "5.00 km"},
+        {0.5 / kCosmosKmPerAu, "0,50 км", "0.50 km"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DistanceText(ru.s, c.au), Cp(c.ru)) << c.au;

@@ -207,6 +207,16 @@ TEST(DataFiles, SurfaceFilesOfModes2To10) {
     for (int mode = 2; mode <= 10; ++mode) {
         const std::string img = Slurp("Img/P" + std::to_string(mode) + ".img");
         const auto names = Lines(Slurp("Img/P" + std::to_string(mode) + ".nme"));
+        const auto english = Lines(Slurp("Img/P" + std::to_string(mode) + "-e.nme"));
+        ASSERT_EQ(english.size(), names.size()) << mode;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            EXPECT_FALSE(english[k].empty()) << mode << " " << k;
+            // the English names hold no Cyrillic letter (code page 1251: 0xA8, 0xB8, 0xC0..0xFF)
+            EXPECT_TRUE(std::none_of(english[k].begin(), english[k].end(), [](char c) {
+                const auto b = static_cast<unsigned char>(c);
+                return b >= 0xC0 || b == 0xA8 || b == 0xB8;
+            })) << mode << " " << english[k];
+        }
         ASSERT_EQ(img.size() % 15, 0u) << mode;
         const std::size_t n = img.size() / 15;
         EXPECT_GE(n, 3u) << mode;

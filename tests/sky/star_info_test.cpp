@@ -115,10 +115,11 @@ TEST(StarInfo, DistanceTexts) {
         double pc;
         const char* text;
     };
+    AstroDat s;
     for (const Case& c :
          {Case{0, "0"}, Case{-3, "0"}, Case{2.637, "2,64"}, Case{9.994, "9,99"}, Case{10, "10,0"},
           Case{99.94, "99,9"}, Case{100, " 100"}, Case{1234.4, "1234"}})
-        EXPECT_EQ(StarDistanceText(c.pc), c.text) << c.pc;
+        EXPECT_EQ(StarDistanceText(s, c.pc), c.text) << c.pc;
 }
 
 TEST(StarInfo, SpectralClassesSkipTheLuminosityPrefixes) {
@@ -236,7 +237,7 @@ TEST_F(StarWindowFixture, DeepStarTextsOfTheCentreAndOfAnotherStar) {
     EXPECT_EQ(other.CentreCaption, Cp("от центр.звезды"));
     // Procyon from Sirius: the distance between their places
     const double apart = Length(StarXYZ(c, procyon) - StarXYZ(c, sirius));
-    EXPECT_EQ(other.CentreValue, StarDistanceText(apart) + Cp(" пк"));
+    EXPECT_EQ(other.CentreValue, StarDistanceText(t.s, apart) + Cp(" пк"));
     EXPECT_NEAR(other.ObserverParsecs, apart, 1e-4); // the observer stands 3 AU from Sirius
     // a star without a distance leaves the physical part alone
     int none = 0;

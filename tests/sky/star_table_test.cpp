@@ -188,8 +188,8 @@ TEST(StarTable, CellTexts) {
         EXPECT_NE(StarColumnTitle(t.s, col, false), "") << col;
     }
     // J2000 or of date; seconds whatever the angle setting, which stays as it was
-    EXPECT_EQ(StarCellText(t.s, c, 1, 10, true), FormatHMSRadSpaced(true, false, 0.7001));
-    EXPECT_EQ(StarCellText(t.s, c, 1, 10, false), FormatHMSRadSpaced(true, false, 1.4002));
+    EXPECT_EQ(StarCellText(t.s, c, 1, 10, true), FormatHMSRadSpaced(true, t.s.EnglishMode, 0.7001));
+    EXPECT_EQ(StarCellText(t.s, c, 1, 10, false), FormatHMSRadSpaced(true, t.s.EnglishMode, 1.4002));
     EXPECT_EQ(StarCellText(t.s, c, 1, 11, false), " - 5" + std::string("\xB0") + "43'46\"");
     EXPECT_NE(StarCellText(t.s, c, 1, 8, false).find("Leo"), std::string::npos);
     EXPECT_EQ(t.s.DMSFormat, 0);

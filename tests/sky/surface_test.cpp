@@ -131,6 +131,64 @@ TEST(Surface, SaveAndLoadAgain) {
     EXPECT_EQ(back.Names[1], Cp("Кольцо"));
 }
 
+// English mode reads the English names; a save there writes them and keeps the Russian file in
+// step, line for line: an unchanged name keeps its Russian line, a changed or new one takes the
+// typed name in both, a cleared one is cleared in both.
+TEST(Surface, EachLanguageReadsItsNamesAndASaveKeepsBothInStep) {
+    SkyState shipped;
+    shipped.s.EnglishMode = true;
+    SurfaceRegions mars;
+    ASSERT_TRUE(LoadSurfaceRegions(shipped.s, 5, 6, mars));
+    EXPECT_EQ(mars.Names[1], "Olympus Mons");
+    EXPECT_EQ(mars.Names[14], "Planum Australe");
+    EXPECT_TRUE(shipped.report.messages.empty());
+
+    TempDir dir;
+    dir.Write("Img/P7.img", Region(0, 0, 0, 0, 0) + Region(0, 1, 2, 3, 1) + Region(0, 4, 5, 6, 2) +
+                                Region(0, 7, 8, 9, 3));
+    dir.Write("Img/P7.nme", Cp("Шестиугольник\r\nВихрь\r\nПятно\r\n"));
+    dir.Write("Img/P7-e.nme", "Hexagon\r\nVortex\r\nSpot\r\n");
+    SkyState t(dir.path());
+    t.s.EnglishMode = true;
+    SurfaceRegions r;
+    ASSERT_TRUE(LoadSurfaceRegions(t.s, 7, 26, r));
+    ASSERT_EQ(r.NameCount, 3);
+    EXPECT_EQ(r.Names[2], "Vortex");
+    ASSERT_TRUE(ChangeSurfaceRegion(r, 1, 0, {1, 2, 3}, "Storm"));
+    ASSERT_TRUE(ChangeSurfaceRegion(r, 2, 0, {4, 5, 6}, ""));
+    ASSERT_EQ(CreateSurfaceRegion(r, 1, {10, 11, 12}, 0, 0, "Ring"), 4);
+    ASSERT_TRUE(SaveSurfaceRegions(t.s, r));
+    EXPECT_EQ(TempDir::Read(dir / "Img/P7-e.nme"), "Storm\r\n\r\nSpot\r\nRing\r\n");
+    EXPECT_EQ(TempDir::Read(dir / "Img/P7.nme"), Cp("Storm\r\n\r\nПятно\r\nRing\r\n"));
+    // Russian mode reads the Russian names, and a save there leaves the English ones in step.
+    t.s.EnglishMode = false;
+    SurfaceRegions ru;
+    ASSERT_TRUE(LoadSurfaceRegions(t.s, 7, 26, ru));
+    EXPECT_EQ(ru.Names[3], Cp("Пятно"));
+    EXPECT_EQ(ru.Names[4], "Ring");
+    ASSERT_TRUE(ChangeSurfaceRegion(ru, 4, 1, {10, 11, 12}, Cp("Кольцо")));
+    ASSERT_TRUE(SaveSurfaceRegions(t.s, ru));
+    EXPECT_EQ(TempDir::Read(dir / "Img/P7-e.nme"), Cp("Storm\r\n\r\nSpot\r\nКольцо\r\n"));
+    EXPECT_TRUE(t.report.messages.empty());
+}
+
+// Without an English names file (a folder of an older version) English mode reads the Russian
+// one and saves there alone.
+TEST(Surface, WithoutEnglishNamesTheRussianOnesServe) {
+    TempDir dir;
+    dir.Write("Img/P7.img", Region(0, 0, 0, 0, 0) + Region(0, 1, 2, 3, 1));
+    dir.Write("Img/P7.nme", Cp("Кольцо\r\n"));
+    SkyState t(dir.path());
+    t.s.EnglishMode = true;
+    SurfaceRegions r;
+    ASSERT_TRUE(LoadSurfaceRegions(t.s, 7, 26, r));
+    EXPECT_EQ(r.Names[1], Cp("Кольцо"));
+    ASSERT_TRUE(ChangeSurfaceRegion(r, 1, 0, {1, 2, 3}, "Ring"));
+    ASSERT_TRUE(SaveSurfaceRegions(t.s, r));
+    EXPECT_EQ(TempDir::Read(dir / "Img/P7.nme"), "Ring\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Img/P7-e.nme"));
+}
+
 TEST(Surface, FailedSaveLeavesTheOldFilesAndSaysSo) {
     TempDir dir;
     dir.Write("Img/P7.img", Region(0, 0, 0, 0, 0));

@@ -192,12 +192,13 @@ def repeat_shares(sections_of, lang, reports):
 # ---------------------------------------------------------------- the fixture of report keys
 # The keys are read back from the English reports the program wrote (the report test writes
 # them into the folder QOR_PAIR_REPORTS names): a heading is a section's title, or for a
-# return point in a return house the program's own "SUN OF LUNAR IN III-TH HOUSE OF LUNAR".
+# return point in a return house the program's own "LUNAR-RETURN SUN IN THE 3RD HOUSE OF THE
+# RETURN".
 PROGRAM_NAMES = ["SUN", "MOON", "MERCURY", "VENUS", "MARS", "JUPITER", "SATURN", "URANUS",
                  "NEPTUNE", "PLUTO", "NORTH NODE", "SOUTH NODE", "LILITH", "SELENA", "PROSERPINE",
                  "CHIRON"]
-ROMAN_NUMBERS = ["I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"]
-POINT_IN_HOUSE = re.compile(r"^\* (.+) OF (LUNAR|SOLAR) IN ([IVX]+)-TH HOUSE OF (?:LUNAR|SOLAR)$")
+POINT_IN_HOUSE = re.compile(
+    r"^\* (LUNAR|SOLAR)-RETURN (.+) IN THE (1[0-2]|[1-9])(?:ST|ND|RD|TH) HOUSE OF THE RETURN$")
 REPORT_BASES = {"synastry": ["Txt/Brandor.txt"],
                 "lunar": ["Txt/Lunar/LHHR.txt", "Txt/Lunar/LPA.txt", "Txt/Lunar/LPAR.txt"],
                 "solar": ["Txt/Solar/SHHR.txt", "Txt/Solar/SPA.txt"]}
@@ -210,10 +211,9 @@ def report_keys(lines, titles, kind):
         if not line.startswith("* "):
             continue
         m = POINT_IN_HOUSE.match(line)
-        if m and m.group(1) in PROGRAM_NAMES:
-            base = "Txt/%s/%s.txt" % (m.group(2).title(), "LPH" if m.group(2) == "LUNAR" else "SPH")
-            out.append((base, "%d.%d" % (PROGRAM_NAMES.index(m.group(1)) + 1,
-                                         ROMAN_NUMBERS.index(m.group(3)) + 1)))
+        if m and m.group(2) in PROGRAM_NAMES:
+            base = "Txt/%s/%s.txt" % (m.group(1).title(), "LPH" if m.group(1) == "LUNAR" else "SPH")
+            out.append((base, "%d.%d" % (PROGRAM_NAMES.index(m.group(2)) + 1, int(m.group(3)))))
             continue
         for base in REPORT_BASES[kind]:
             key = titles.get(base, {}).get(line[2:].strip())
