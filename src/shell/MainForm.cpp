@@ -518,7 +518,7 @@ void TForm1::StepSeriesAndWindows(StartRun& run) {
     };
     static constexpr LongLived kWindows[] = {
         {"DataForm", true},  {"Tech", true},   {"KartForm", true}, {"sky", true},
-        {"GeoSet", true},    {"Interp", true}, {"GenSet", true},   {"ImgDes", false},
+        {"GeoSet", true},    {"Interp", false}, {"GenSet", true},   {"ImgDes", false},
         {"OrbitSet", false}, {"mStar", true},  {"SetBase", false}, {"Pars", true},
         {"Intxt", false},    {"ExctAsp", false}, {"IntSet", false}, {"Paragr", true},
         {"QorLoc", true}};

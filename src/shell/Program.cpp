@@ -47,7 +47,11 @@ Program::Program(const fs::path& programFolder)
         StateFiles.ApplyFormSettings(f);
     };
     // A long-lived window made on first use takes the state it would have had from the start.
-    screen.FirstUse = [this](TForm& f) { StateFiles.ApplyDeferredState(f); };
+    screen.FirstUse = [this](TForm& f) {
+        StateFiles.ApplyDeferredState(f);
+        if (const auto it = Svc.FirstUse.find(f.Name()); it != Svc.FirstUse.end() && it->second)
+            it->second(f);
+    };
     screen.StoreSettings = [this](TForm& f) { StateFiles.StoreFormSettings(f); };
     // A window closed has its settings confirmed: they go to the files at once.
     screen.Closed = [this](TForm& f) {

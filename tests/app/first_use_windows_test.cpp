@@ -17,7 +17,7 @@ struct FirstUse {
     const char* name;
     const char* menuItem; // nullptr: no menu of the main window opens it
 };
-const FirstUse kFirstUse[] = {{"ImgDes", "N13"},    {"OrbitSet", "N87"}, {"SetBase", nullptr},
+const FirstUse kFirstUse[] = {{"Interp", "TextButton"}, {"ImgDes", "N13"},    {"OrbitSet", "N87"}, {"SetBase", nullptr},
                               {"Intxt", nullptr},   {"ExctAsp", nullptr}, {"IntSet", nullptr}};
 
 int LiveCount(const std::string& name) {

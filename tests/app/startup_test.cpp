@@ -239,7 +239,6 @@ TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRun
                                             "Creating \"KartForm\" OK",
                                             "Creating \"sky\" OK",
                                             "Creating \"GeoSet\" OK",
-                                            "Creating \"Interp\" OK",
                                             "Creating \"GenSet\" OK",
                                             "Creating \"mStar\" OK",
                                             "Creating \"Pars\" OK",
