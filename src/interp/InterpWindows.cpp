@@ -9,6 +9,7 @@
 #include "interp/OracleForm.h"
 #include "interp/PairTexts.h"
 #include "interp/PictureForms.h"
+#include "shell/ShellWindows.h"
 
 namespace qor::interp {
 
@@ -27,9 +28,14 @@ void RegisterInterpWindows(shell::Program& p, InterpServices services) {
     p.FormClasses.Register("Intxt", [&p, starKnown] { return new TIntxt(p, starKnown); });
 
     // The user's font of the text window, before the paragraph settings are applied to it.
+    // The window is made on first use: then it takes both.
     p.Svc.AddStartStep(shell::StartStage::Fonts, "IntApplyFont", [] {
-        if (auto* w = dynamic_cast<TInterp*>(ui::Screen().FindForm("Interp"))) w->IntApplyFont();
+        if (auto* w = dynamic_cast<TInterp*>(ui::Screen().LiveForm("Interp"))) w->IntApplyFont();
     });
+    p.Svc.FirstUse["Interp"] = [](ui::TForm& f) {
+        if (auto* w = dynamic_cast<TInterp*>(&f)) w->IntApplyFont();
+        shell::ApplyParagraphSettings();
+    };
     RegisterChartTexts(p, *reports);
     RegisterDayTexts(p, *reports);
     RegisterPairTexts(p, *reports);

@@ -508,12 +508,27 @@ void TForm1::StepSeriesAndWindows(StartRun& run) {
     }
     PlacePanButtons();
 
-    // The long-lived windows, in this order.
-    for (const char* name :
-         {"DataForm", "Tech", "KartForm", "sky", "GeoSet", "Interp", "GenSet", "ImgDes", "OrbitSet",
-          "mStar", "SetBase", "Pars", "Intxt", "ExctAsp", "IntSet", "Paragr", "QorLoc"}) {
-        TForm* form = CreateStartForm(name);
-        if (std::string(name) == "Tech") p_.Tech = dynamic_cast<TTech*>(form);
+    // The long-lived windows, in this order. Those whose controls hold what the start-up and
+    // the computation read (the birth data, the settings objects they are bound to, the
+    // option readers) are made now; the others are made on first use, with the state they
+    // would have had from the start.
+    struct LongLived {
+        const char* name;
+        bool atStart;
+    };
+    static constexpr LongLived kWindows[] = {
+        {"DataForm", true},  {"Tech", true},   {"KartForm", true}, {"sky", true},
+        {"GeoSet", true},    {"Interp", false}, {"GenSet", true},   {"ImgDes", false},
+        {"OrbitSet", false}, {"mStar", true},  {"SetBase", false}, {"Pars", true},
+        {"Intxt", false},    {"ExctAsp", false}, {"IntSet", false}, {"Paragr", true},
+        {"QorLoc", true}};
+    for (const LongLived& w : kWindows) {
+        if (!w.atStart) {
+            Screen().DeferForm(w.name);
+            continue;
+        }
+        TForm* form = CreateStartForm(w.name);
+        if (std::string(w.name) == "Tech") p_.Tech = dynamic_cast<TTech*>(form);
     }
     if (!p_.Tech) throw StartError("no service form");
     p_.Tech->MainClockTick = [this] {
@@ -799,8 +814,9 @@ std::vector<TransientSetting> TForm1::TransientSettings() const {
 
 void TForm1::SetTransientOptionsOff() {
     SetStatus(p_.s, "");
+    // A window not made yet keeps its lines; WriteStateFiles turns the option off in them.
     for (const TransientSetting& t : TransientSettings())
-        if (TForm* form = Screen().FindForm(t.form))
+        if (TForm* form = Screen().LiveForm(t.form))
             p_.StateFiles.ApplyComponentState(*form, t.component, t.value);
 }
 

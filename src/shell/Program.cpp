@@ -46,6 +46,12 @@ Program::Program(const fs::path& programFolder)
         if (Form1 && !Form1->Started) return;
         StateFiles.ApplyFormSettings(f);
     };
+    // A long-lived window made on first use takes the state it would have had from the start.
+    screen.FirstUse = [this](TForm& f) {
+        StateFiles.ApplyDeferredState(f);
+        if (const auto it = Svc.FirstUse.find(f.Name()); it != Svc.FirstUse.end() && it->second)
+            it->second(f);
+    };
     screen.StoreSettings = [this](TForm& f) { StateFiles.StoreFormSettings(f); };
     // A window closed has its settings confirmed: they go to the files at once.
     screen.Closed = [this](TForm& f) {
@@ -69,6 +75,9 @@ Program::~Program() {
     // A worker still loading writes into what the subsystems keep: it ends first.
     if (StartLoads* loads = Find<StartLoads>()) loads->Wait();
     FormScreen& screen = Screen();
+    // No window is made any more, not even by a closing one that looks another up.
+    screen.ClearDeferred();
+    screen.FirstUse = nullptr;
     // Every window of the run goes with it.
     while (!screen.Forms().empty()) delete screen.Forms().front();
     screen.ApplySettings = nullptr;

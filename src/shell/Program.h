@@ -165,6 +165,9 @@ struct Services {
     // Duties of the subsystems on every main tick (the map's pending atlas place, the closing
     // of a motion graph whose screen is gone ...), run in name order after the shell's own.
     std::map<std::string, Action> TickDuties;
+    // What a long-lived window made on first use needs after its saved state, by window name
+    // ("Interp": its font and the paragraph settings), as the start-up gives the others.
+    std::map<std::string, FormAction> FirstUse;
     // What the subsystems put into their windows' saved state before the state files are
     // written (at the end of the run and when the session asks), in name order.
     std::map<std::string, Action> SaveDuties;

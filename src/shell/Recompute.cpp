@@ -104,7 +104,7 @@ void TTech::RefreshPass() {
 
     // The interpretation window that follows a chart point takes the new chart.
     if (f.ProgramIdle && f.InterpPoint > 0) {
-        TForm* interp = Screen().FindForm("Interp");
+        TForm* interp = Screen().LiveForm("Interp"); // one not made yet shows nothing
         const auto it = svc.RefreshWindow.find("Interp");
         if (interp && interp->isVisible() && it != svc.RefreshWindow.end() && it->second)
             it->second(*interp);
@@ -132,7 +132,7 @@ void TTech::RefreshToolWindows() {
                                          "PlnForm",   "AspTabl", "StarConj", "Asteroids",
                                          "MoonSgn",   "Pars",    "ExctAsp",  "Deep"};
     for (const char* name : kOrder) {
-        TForm* form = Screen().FindForm(name);
+        TForm* form = Screen().LiveForm(name); // one not made yet is not open
         if (!form || !form->isVisible()) continue;
         const std::string n = name;
         if (n == "Pars" && p_.ChartOpt.HelioBox) {

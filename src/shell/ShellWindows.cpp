@@ -82,6 +82,8 @@ void RegisterShellWindows(Program& p) {
 }
 
 void ApplyParagraphSettings() {
+    // A text window not made yet has nothing to format: it is formatted when it is made.
+    if (!Screen().LiveForm("Interp")) return;
     if (auto* par = dynamic_cast<TParagr*>(Screen().FindForm("Paragr")))
         ApplyParagraphSettings(*par);
 }

@@ -372,11 +372,22 @@ FormScreen::FormScreen()
              }) {}
 FormScreen::~FormScreen() = default;
 
-TForm* FormScreen::FindForm(std::string_view name) const {
+TForm* FormScreen::LiveForm(std::string_view name) const {
     const QString q = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     for (TForm* f : forms_)
         if (f->objectName() == q) return f;
     return nullptr;
+}
+
+TForm* FormScreen::FindForm(std::string_view name) {
+    if (TForm* f = LiveForm(name)) return f;
+    const auto it = deferred_.find(name);
+    if (it == deferred_.end()) return nullptr;
+    // Unmarked before it is made: its constructor may look itself up.
+    deferred_.erase(it);
+    TForm* f = classes_->Make(name);
+    if (f && FirstUse) FirstUse(*f);
+    return f;
 }
 
 int FormScreen::Width() const {
@@ -464,6 +475,7 @@ std::vector<std::string> FormScreen::FormClassNames() const {
 }
 
 TForm* FormScreen::CreateForm(std::string_view name) {
+    if (IsDeferred(name)) return FindForm(name); // made as on first use: none exists yet
     TForm* f = classes_->Make(name);
     if (f && ApplySettings) ApplySettings(*f);
     return f;

@@ -55,6 +55,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -241,8 +242,22 @@ public:
 
     // Live forms, the most recently active first.
     const std::vector<TForm*>& Forms() const { return forms_; }
-    TForm* FindForm(std::string_view name) const;
-    bool FormExists(std::string_view name) const { return FindForm(name) != nullptr; }
+    // The live form of that name; a window marked to be made on first use (DeferForm) is made
+    // now. nullptr when there is neither.
+    TForm* FindForm(std::string_view name);
+    bool FormExists(std::string_view name) { return FindForm(name) != nullptr; }
+    // The live form of that name; never makes one.
+    TForm* LiveForm(std::string_view name) const;
+
+    // Windows made on first use: a name marked here counts as a window of the program, but is
+    // made from its class only when FindForm or Ensure first asks for it; the FirstUse hook
+    // (in place of ApplySettings) then gives it the state it would have had from the start.
+    void DeferForm(const std::string& name) { deferred_.insert(name); }
+    bool IsDeferred(std::string_view name) const { return deferred_.contains(name); }
+    // The marked names not made yet.
+    const std::set<std::string, std::less<>>& DeferredForms() const { return deferred_; }
+    // Nothing more is made on demand (the program ends).
+    void ClearDeferred() { deferred_.clear(); }
 
     // Screen size in pixels: the primary screen's unless set (tests set it; 0 resets).
     int Width() const;
@@ -280,6 +295,7 @@ public:
 
     // Hooks of the shell.
     std::function<void(TForm&)> ApplySettings; // after a form is created by class
+    std::function<void(TForm&)> FirstUse;      // after a deferred form is made on first use
     std::function<void(TForm&)> StoreSettings; // when a form that stores settings closes
     std::function<void(TForm&)> Closed;        // after any form has closed
     std::function<void(TForm&, const std::string& topic)> ShowHelp; // F1
@@ -292,6 +308,7 @@ public:
 
 private:
     std::vector<TForm*> forms_;
+    std::set<std::string, std::less<>> deferred_;
     FormClasses ownClasses_;
     FormClasses* classes_ = &ownClasses_;
     Pointer pointer_;

@@ -274,6 +274,7 @@ std::string UICommands::QueryUIValue(const std::string& target, const std::strin
     SplitTarget(target, formName, componentName);
     // The target "," asks which modal window is up.
     if (formName.empty() && componentName.empty() && target == ",") return ModalWindowName();
+    screen_.FindForm(formName); // a window made on first use is made now
     for (TForm* form : screen_.Forms()) {
         if (form->Name() != formName) continue;
         const Component* c = form->FindComponent(componentName);

@@ -297,9 +297,23 @@ void WindowStateFiles::ApplyEntry(TForm& form, const StateEntry& e) {
     if (MemoAccess* memo = MemoOf(c)) memo->SetLines(e.lines);
 }
 
+namespace {
+// A "Size" value with its place and size scaled (a part that does not scale is kept).
+std::string ScaledSizeValue(const std::string& value, double widthRatio, double heightRatio) {
+    std::string rest = value, out;
+    for (int i = 0; i < 4; ++i) {
+        const std::string field = NextField(rest, ';');
+        const auto n = ScaledPixels(StrToIntDef0(field), i % 2 ? heightRatio : widthRatio);
+        out += (n ? std::to_string(*n) : field) + ";";
+    }
+    return out;
+}
+} // namespace
+
 bool WindowStateFiles::LoadMainIni() {
     std::vector<std::string> lines;
     if (!ReadStateFile(s_, MainIniName(), true, lines)) return false;
+    deferredLines_.clear();
     for (const auto& e : ParseStateLines(lines)) {
         if (e.form == "ScreenSize") {
             // a screen of no size says nothing about this one: no scaling then
@@ -310,10 +324,29 @@ bool WindowStateFiles::LoadMainIni() {
             }
             continue;
         }
-        if (TForm* f = screen_.FindForm(e.form)) ApplyEntry(*f, e);
+        if (TForm* f = screen_.LiveForm(e.form)) {
+            ApplyEntry(*f, e);
+        } else if (screen_.IsDeferred(e.form)) {
+            std::vector<std::string>& kept = deferredLines_[e.form];
+            if (e.component == "Size" && !e.block)
+                kept.push_back(e.form + ",Size," + ScaledSizeValue(e.value, WidthRatio, HeightRatio));
+            else
+                kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(e.first),
+                            lines.begin() + static_cast<std::ptrdiff_t>(e.first + e.count));
+        }
     }
     WidthRatio = HeightRatio = 1.0;
     return true;
+}
+
+void WindowStateFiles::ApplyDeferredState(TForm& form) {
+    if (s_.EnglishMode && English) English->ApplyEnglishToForm(form.Name());
+    if (const auto it = deferredLines_.find(form.Name()); it != deferredLines_.end()) {
+        const std::vector<std::string> lines = std::move(it->second);
+        deferredLines_.erase(it);
+        for (const auto& e : ParseStateLines(lines)) ApplyEntry(form, e);
+    }
+    if (ApplyFormFonts) ApplyFormFonts(form);
 }
 
 std::vector<std::string> WindowStateFiles::MainIniLines() const {
@@ -325,6 +358,8 @@ std::vector<std::string> WindowStateFiles::MainIniLines() const {
         if (f->Name() == "Form2") formLines.erase(formLines.begin()); // the splash keeps its place
         lines.insert(lines.end(), formLines.begin(), formLines.end());
     }
+    for (const auto& [name, kept] : deferredLines_)
+        if (screen_.IsDeferred(name)) lines.insert(lines.end(), kept.begin(), kept.end());
     return lines;
 }
 

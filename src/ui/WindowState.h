@@ -20,6 +20,7 @@
 #include "core/AstroDat.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     void LoadFormIni();
     bool SaveFormIni();
     void ApplyFormSettings(TForm& form);
+    // A window made on first use (FormScreen::DeferForm) gets what it would have had from the
+    // start: its English texts, its lines of the main file and the fonts.
+    void ApplyDeferredState(TForm& form);
     void StoreFormSettings(TForm& form);
     // Copies the default copies ("main.dfl", "form.dfl", "-e" in English mode) over the files.
     bool RestoreDefaultFiles();
@@ -85,6 +89,9 @@ public:
 
 private:
     void ApplyEntry(TForm& form, const StateEntry& e);
+    // The main file's lines of the windows not made yet, by window (their places already scaled
+    // to this screen); written back as they are while the window is not made.
+    std::map<std::string, std::vector<std::string>, std::less<>> deferredLines_;
     AstroDat& s_;
     FormScreen& screen_;
 };

@@ -239,16 +239,9 @@ TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRun
                                             "Creating \"KartForm\" OK",
                                             "Creating \"sky\" OK",
                                             "Creating \"GeoSet\" OK",
-                                            "Creating \"Interp\" OK",
                                             "Creating \"GenSet\" OK",
-                                            "Creating \"ImgDes\" OK",
-                                            "Creating \"OrbitSet\" OK",
                                             "Creating \"mStar\" OK",
-                                            "Creating \"SetBase\" OK",
                                             "Creating \"Pars\" OK",
-                                            "Creating \"Intxt\" OK",
-                                            "Creating \"ExctAsp\" OK",
-                                            "Creating \"IntSet\" OK",
                                             "Creating \"Paragr\" OK",
                                             "Creating \"QorLoc\" OK",
                                             "Loading Fonts ...",
@@ -274,7 +267,7 @@ TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRun
     EXPECT_EQ(seen, steps);
     EXPECT_EQ(log.back(), "Ready");
 
-    // every long-lived window exists under its name, the hidden ones too
+    // every long-lived window exists under its name, the hidden ones too (made when asked for)
     for (const char* name :
          {"DataForm", "Tech", "KartForm", "sky", "GeoSet", "Interp", "GenSet", "ImgDes", "OrbitSet",
           "mStar", "SetBase", "Pars", "Intxt", "ExctAsp", "IntSet", "Paragr", "QorLoc"})
