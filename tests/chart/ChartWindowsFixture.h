@@ -19,7 +19,7 @@ namespace qor::chart {
 class ChartWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::QtApp();
+        qor::test::QtApp();
         const std::filesystem::path src = std::filesystem::path(qor::test::SourceDir()) / "data";
         for (const char* f : {"PLANETS.NDX", "PLANETS.DAT", "rtext.txt", "etext.txt", "Error.wav"})
             std::filesystem::copy_file(src / f, dir / f);
@@ -43,7 +43,7 @@ protected:
         ui::Screen().SetDialogs(nullptr);
     }
 
-    test::TempDir dir;
+    qor::test::TempDir dir;
     ui::AnsweringDialogs dialogs;
     std::unique_ptr<shell::Program> p;
     std::vector<std::string> sounds;
