@@ -10,6 +10,7 @@
 #include "shell/StartForms.h"
 #include "shell/Tech.h"
 #include "support/QtApp.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <QMenu>
@@ -26,7 +27,7 @@ namespace qor::shell {
 using namespace ui;
 namespace fs = std::filesystem;
 
-inline const fs::path kShippedData = fs::path(QOR_SOURCE_DIR) / "data";
+inline const fs::path kShippedData = fs::path(qor::test::SourceDir()) / "data";
 
 // Tool windows of later subsystems, as plain windows of their names (a subsystem's own window
 // class stays).

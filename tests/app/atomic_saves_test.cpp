@@ -34,6 +34,7 @@
 #include "sky/AsteroidTable.h"
 #include "sky/StarTable.h"
 #include "sky/Surface.h"
+#include "support/SourceDirs.h"
 #include "ui/WindowState.h"
 
 #include "MainWindowFixture.h"
@@ -61,7 +62,7 @@ namespace {
 
 using namespace chart;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 // What a save routine says: whether it saved, and what the user (or, for routines that hand
 // the result to their caller, the caller) is told.
@@ -144,7 +145,7 @@ std::vector<SaveCase> Cases() {
          }},
         {"aspect page in the old layout, saved in the new one",
          {{"Aspects\\Old.asp",
-           test::TempDir::Read(fs::path(QOR_FIXTURES_DIR) / "aspects" / "OldLayout.asp")}},
+           test::TempDir::Read(fs::path(qor::test::FixturesDir()) / "aspects" / "OldLayout.asp")}},
          nullptr,
          [](AstroDat& s, test::RecordingReport& r) {
              AspDefTable table;
@@ -245,7 +246,8 @@ std::vector<SaveCase> Cases() {
         {"asteroid list under Wrk",
          {{kAsteroidFileName, oldText}},
          [](AstroDat& s) {
-             fs::copy_file(fs::path(QOR_SOURCE_DIR) / "tests/fixtures/asteroids_five/asteroid.csv",
+             fs::copy_file(fs::path(qor::test::SourceDir()) /
+                               "tests/fixtures/asteroids_five/asteroid.csv",
                            ResolvePath(s.ProgramFolder, "asteroid.csv"));
          },
          [](AstroDat& s, test::RecordingReport& r) {

@@ -3,6 +3,7 @@
 // English page in EManual; every link inside the pages leads to a page of the same folder; the
 // contents page links every topic; the two languages' pages are each in their own language.
 #include "MainWindowFixture.h"
+#include "support/SourceDirs.h"
 
 #include "core/Text.h"
 #include "shell/HelpWindow.h"
@@ -89,7 +90,8 @@ std::map<std::string, std::string> TopicsOfTheProgram(Program& program, TForm1& 
     }
     // topics the code names directly
     static const std::regex literal(R"re("([A-Za-z0-9_-]+\.html)")re");
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QOR_SOURCE_DIR) / "src")) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(qor::test::SourceDir()) / "src")) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
         const std::string code = ReadAll(entry.path());
         for (auto it = std::sregex_iterator(code.begin(), code.end(), literal);

@@ -17,6 +17,7 @@
 #include "support/Controls.h"
 #include "support/QtApp.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ namespace {
 using namespace ui;
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 // Dialogs that note, at each message, the start log as it stands then.
 class LogReadingDialogs : public AnsweringDialogs {

@@ -24,6 +24,7 @@
 #include "sky/StarStrip.h"
 #include "sky/Surface.h"
 #include "support/QtApp.h"
+#include "support/SourceDirs.h"
 #include "ui/GlyphFonts.h"
 #include "ui/OffscreenBitmap.h"
 
@@ -43,7 +44,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kHashes = fs::path(QOR_SOURCE_DIR) / "tests" / "fixtures" / "redraw_hashes.txt";
+const fs::path kHashes =
+    fs::path(qor::test::SourceDir()) / "tests" / "fixtures" / "redraw_hashes.txt";
 
 // FNV-1a over the picture's rows.
 std::string PictureHash(const QImage& img) {
@@ -66,7 +68,7 @@ struct ChartAt {
     ChartOptions opt;
     GeneralOptions gen;
     ChartAt() {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         for (int i = 0; i < kPlanetSeriesBodies; ++i) LoadPlanetTerms(s, i);
     }
     void Compute(int y, int mo, int d, int hour = 12) {

@@ -16,6 +16,7 @@
 #include "support/ComputerZone.h"
 #include "support/Controls.h"
 #include "support/QtApp.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ namespace {
 using namespace ui;
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 TEST(Language, OnlyTheExactSwitchesCount) {
     struct Case {

@@ -4,6 +4,7 @@
 // are those of tests/fixtures/interp/transit_report_keys.txt, from which tools/check_texts.py
 // rebuilds the same reports on every run of the check.
 #include "MainWindowFixture.h"
+#include "support/SourceDirs.h"
 
 #include "core/ChartRecords.h"
 #include "core/Text.h"
@@ -29,7 +30,7 @@ struct Birth {
 // The fixture's charts: name date time zone latitude longitude, the transit moment first.
 std::vector<Birth> FixtureCharts(std::map<std::string, std::vector<std::string>>& keys) {
     std::vector<Birth> out;
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "interp" / "transit_report_keys.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "interp" / "transit_report_keys.txt");
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream f(line);

@@ -1,5 +1,6 @@
 #include "sky/SkyTestSupport.h"
 #include "support/Fingerprints.h"
+#include "support/SourceDirs.h"
 
 #include "catalogue/DeepSky.h"
 #include "catalogue/StarCatalogue.h"
@@ -237,7 +238,7 @@ TEST(StarPositions, ApparentPlacesAgreeWithPythonEphem) {
     SkyState t;
     StarCatalogue c;
     ASSERT_TRUE(LoadYaleCatalogue(t.s, c));
-    std::ifstream in(std::filesystem::path(QOR_FIXTURES_DIR) / "ephem_star_places.txt");
+    std::ifstream in(std::filesystem::path(qor::test::FixturesDir()) / "ephem_star_places.txt");
     ASSERT_TRUE(in.good());
     std::string line;
     int rows = 0;
@@ -318,7 +319,7 @@ TEST(StarPositions, CataloguePlacesAreComputedBitForBitAsStored) {
         now.push_back(h.Hex());
     }
     const auto stored = StoredFingerprints(
-        std::filesystem::path(QOR_FIXTURES_DIR) / "star_place_fingerprints.txt", now);
+        std::filesystem::path(qor::test::FixturesDir()) / "star_place_fingerprints.txt", now);
     if (!stored) GTEST_SKIP() << "fingerprints written";
     EXPECT_EQ(*stored, now);
 }

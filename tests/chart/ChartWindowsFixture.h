@@ -6,6 +6,7 @@
 #include "core/Planets.h"
 #include "shell/Tech.h"
 #include "support/QtApp.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ namespace qor::chart {
 class ChartWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::QtApp();
-        const std::filesystem::path src = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+        qor::test::QtApp();
+        const std::filesystem::path src = std::filesystem::path(qor::test::SourceDir()) / "data";
         for (const char* f : {"PLANETS.NDX", "PLANETS.DAT", "rtext.txt", "etext.txt", "Error.wav"})
             std::filesystem::copy_file(src / f, dir / f);
         ui::Screen().SetDialogs(&dialogs);
@@ -42,7 +43,7 @@ protected:
         ui::Screen().SetDialogs(nullptr);
     }
 
-    test::TempDir dir;
+    qor::test::TempDir dir;
     ui::AnsweringDialogs dialogs;
     std::unique_ptr<shell::Program> p;
     std::vector<std::string> sounds;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chart/Kart.h"
+#include "support/SourceDirs.h"
 
 #include "core/Aspects.h"
 #include "core/AstroDat.h"
@@ -40,7 +41,7 @@ struct KartFixture {
     NatalWheel wheel;
 
     KartFixture() {
-        s.ProgramFolder = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = std::filesystem::path(qor::test::SourceDir()) / "data";
         const std::string bytes = qor::test::TempDir::Read(s.ProgramFolder / "font16.fnt");
         SymbolFontFromBytes(bytes, font.Glyphs);
         bitmap.Resize(1280, 718);

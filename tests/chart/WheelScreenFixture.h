@@ -5,6 +5,7 @@
 
 #include "ChartWindowsFixture.h"
 #include "KartTestSupport.h"
+#include "support/SourceDirs.h"
 
 #include "chart/KartScreen.h"
 
@@ -16,8 +17,8 @@ class WheelScreenTest : public ChartWindowsTest {
 protected:
     void SetUp() override {
         ChartWindowsTest::SetUp();
-        const std::string bytes =
-            qor::test::TempDir::Read(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "font16.fnt");
+        const std::string bytes = qor::test::TempDir::Read(
+            std::filesystem::path(qor::test::SourceDir()) / "data" / "font16.fnt");
         SymbolFontFromBytes(bytes, p->Font.Glyphs);
         p->BufBitmap = std::make_unique<ui::OffscreenBitmap>(p->Font);
         p->BufBitmap->Resize(1280, 718);

@@ -2,6 +2,7 @@
 // and orb edits, the page tabs with their files, all driven like a user through the windows.
 #include "ChartWindowsFixture.h"
 #include "KartTestSupport.h"
+#include "support/SourceDirs.h"
 
 #include "chart/KartScreen.h"
 #include "chart/NewAsp.h"
@@ -164,7 +165,8 @@ TEST_F(AspectPagesTest, NameLosesItsSeparatorsBeforeItIsCut) {
 }
 
 TEST_F(AspectPagesTest, NewAspectEntersTheMatrixAndTheWheel) {
-    const std::string bytes = TempDir::Read(fs::path(QOR_SOURCE_DIR) / "data" / "font16.fnt");
+    const std::string bytes =
+        TempDir::Read(fs::path(qor::test::SourceDir()) / "data" / "font16.fnt");
     SymbolFontFromBytes(bytes, p->Font.Glyphs);
     p->BufBitmap = std::make_unique<ui::OffscreenBitmap>(p->Font);
     p->BufBitmap->Resize(1280, 718);

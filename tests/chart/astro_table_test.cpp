@@ -3,6 +3,7 @@
 // names with their retrograde marks, and the text export with its decimal form and its
 // columns left out.
 #include "chart/AstroTable.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
@@ -34,7 +35,7 @@ constexpr double kArcsec = kArcsecToRad;
 class AstroTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     }
     void ChartAt(double jdUT, double latDeg, double lonDeg) {
@@ -75,7 +76,7 @@ double SignedDegrees(double a) {
 // arc-second of the table's diameters at libastro's distances. The planets' heliocentric places
 // and distances are those of the moment their light left them, as the chart's own.
 TEST_F(AstroTableTest, ColumnsAgreeWithPythonEphemInBothHemispheres) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_astro_table.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "ephem_astro_table.txt");
     ASSERT_TRUE(in);
     std::string line;
     int rows = 0, charts = 0;

@@ -2,6 +2,7 @@
 // page files made with iconv (code page 1251, CR LF, the closing empty line) read and written
 // back byte for byte, and the record operations' edge cases as tables.
 #include "chart/BasePages.h"
+#include "support/SourceDirs.h"
 
 #include "core/ChartRecords.h"
 #include "core/Files.h"
@@ -16,7 +17,7 @@ namespace qor::chart {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kFixtures = fs::path(QOR_FIXTURES_DIR) / "base";
+const fs::path kFixtures = fs::path(qor::test::FixturesDir()) / "base";
 
 std::string Bytes(const fs::path& p) {
     std::string b;

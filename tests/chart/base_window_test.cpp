@@ -2,6 +2,7 @@
 // birth-data window, blocks deleted, copied and pasted, imports, the cell editor, pages added,
 // renamed, deleted and scanned, and a page that could not be read kept byte for byte.
 #include "ChartWindowsFixture.h"
+#include "support/SourceDirs.h"
 
 #include "chart/Base.h"
 #include "chart/BasePages.h"
@@ -23,7 +24,7 @@ namespace {
 using namespace ui;
 namespace fs = std::filesystem;
 const std::string kDeg(1, '\xB0');
-const fs::path kFixtures = fs::path(QOR_FIXTURES_DIR) / "base";
+const fs::path kFixtures = fs::path(qor::test::FixturesDir()) / "base";
 
 // A key pressed on a control, as the user presses it.
 void KeyClick(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -487,12 +488,13 @@ TEST_F(BaseWindowTest, PageStateChoosesThePageAndRow) {
 
 TEST_F(BaseWindowTest, EnglishLinesCoverTheWindowAndEnglishModeHasEnglishPages) {
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadTextLines(fs::path(QOR_SOURCE_DIR) / "data" / "English.txt", lines).ok());
+    ASSERT_TRUE(
+        ReadTextLines(fs::path(qor::test::SourceDir()) / "data" / "English.txt", lines).ok());
     TBase* b = Open();
     for (const std::string& problem : EnglishCoverageProblems({b}, lines, true))
         ADD_FAILURE() << Cp1251ToUtf8(problem);
     delete b;
-    fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "English.txt", dir / "English.txt");
+    fs::copy_file(fs::path(qor::test::SourceDir()) / "data" / "English.txt", dir / "English.txt");
     p->s.EnglishMode = true;
     b = new TBase(*p);
     p->English.ApplyEnglishToForm("Base");

@@ -1,6 +1,7 @@
 // The degree window: the degree under the pointer on the wheel with its ruler, its texts from
 // the two degree-text files and the objects inside it on a one-degree scale.
 #include "WheelScreenFixture.h"
+#include "support/SourceDirs.h"
 
 #include "catalogue/Catalogues.h"
 #include "catalogue/DeepSky.h"
@@ -211,7 +212,8 @@ TEST_F(DegreeTextFilesTest, AMissingFileIsToldOnceAndThenSkipped) {
 }
 
 TEST(ShippedDegreeTexts, EveryDegreeOfEverySignInAllFourFiles) {
-    const std::filesystem::path dir = std::filesystem::path(QOR_SOURCE_DIR) / "data" / "Txt" / "Gradus";
+    const std::filesystem::path dir =
+        std::filesystem::path(qor::test::SourceDir()) / "data" / "Txt" / "Gradus";
     for (const char* name : {"GOstrel.txt", "GFirnel.txt", "GOstrel-e.txt", "GFirnel-e.txt"}) {
         const std::string bytes = qor::test::TempDir::Read(dir / name);
         ASSERT_FALSE(bytes.empty()) << name;
@@ -274,7 +276,7 @@ protected:
     // 149°43' of date.
     Catalogues& SkyOf1995() {
         for (const char* f : {"yale.mdb", "yale.nme", "yale.cmm", "Deepobj.txt"})
-            std::filesystem::copy_file(std::filesystem::path(QOR_SOURCE_DIR) / "data" / f,
+            std::filesystem::copy_file(std::filesystem::path(qor::test::SourceDir()) / "data" / f,
                                        dir / f);
         p->s.ChartYear = 1995;
         p->s.ChartMonth = 8;
@@ -339,9 +341,9 @@ TEST_F(DegreeWindowTest, TheWindowSitsInTheCornerDrawsEachDegreeOnceAndComesBack
     EXPECT_EQ(w->frameGeometry().bottom(), 799);
     EXPECT_EQ(w->Caption(), "Сабианский символ"_cp);
     std::vector<std::string> english;
-    ASSERT_TRUE(
-        ReadTextLines(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "English.txt", english)
-            .ok());
+    ASSERT_TRUE(ReadTextLines(
+                    std::filesystem::path(qor::test::SourceDir()) / "data" / "English.txt", english)
+                    .ok());
     EXPECT_EQ(ui::EnglishCoverageProblems({w}, english, true), std::vector<std::string>{});
     EXPECT_EQ(w->DrawCount, 1);
     // the same degree again: nothing drawn; another degree: drawn
@@ -445,7 +447,7 @@ namespace {
 // in the corner of a 1280 x 800 and a 1920 x 1080 screen, and the window alone, written beside
 // the test program for a person to look at (degree_ru.png, degree_ru_1280.png ...).
 TEST_F(DegreeWindowTest, Pictures) {
-    const std::filesystem::path data = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+    const std::filesystem::path data = std::filesystem::path(qor::test::SourceDir()) / "data";
     std::filesystem::copy(data / "Txt", dir / "Txt", std::filesystem::copy_options::recursive |
                                                          std::filesystem::copy_options::overwrite_existing);
     Catalogues& sky = SkyOf1995();

@@ -1,6 +1,7 @@
 // The English lines of the birth-data and settings windows cover every Russian text of them,
 // and name nothing they do not have.
 #include "ChartWindowsFixture.h"
+#include "support/SourceDirs.h"
 
 #include "core/Files.h"
 #include "core/Text.h"
@@ -14,14 +15,16 @@ namespace {
 TEST_F(ChartWindowsTest, EnglishLinesCoverBothWindows) {
     std::vector<std::string> lines;
     ASSERT_TRUE(
-        ReadTextLines(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "English.txt", lines).ok());
+        ReadTextLines(std::filesystem::path(qor::test::SourceDir()) / "data" / "English.txt", lines)
+            .ok());
     const std::vector<std::string> problems =
         ui::EnglishCoverageProblems({data, kart}, lines, true);
     for (const std::string& problem : problems) ADD_FAILURE() << Cp1251ToUtf8(problem);
 }
 
 TEST_F(ChartWindowsTest, EnglishModeShowsEnglishTexts) {
-    std::filesystem::copy_file(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "English.txt",
+    std::filesystem::copy_file(std::filesystem::path(qor::test::SourceDir()) / "data" /
+                                   "English.txt",
                                dir / "English.txt");
     p->s.EnglishMode = true;
     p->English.ApplyEnglishToForm("DataForm");

@@ -2,6 +2,7 @@
 // test of a crossing, and the search on the real chart computation against python3-ephem and
 // Meeus, with the current chart left exactly as it was.
 #include "chart/ExactAspects.h"
+#include "support/SourceDirs.h"
 
 #include "core/Aspects.h"
 #include "core/AstroMath.h"
@@ -195,7 +196,7 @@ struct StateCopy {
 class ExactSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
         auto lines = BuiltInAspectLines();
@@ -237,7 +238,7 @@ protected:
 // Tolerance one minute: the two lunar theories differ by some arc-seconds, and the Moon
 // gains half an arc-second on the Sun a second.
 TEST_F(ExactSearchTest, NewAndFullMoonsAgreeWithPythonEphem) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_lunations.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "ephem_lunations.txt");
     ASSERT_TRUE(in);
     std::string line;
     int checked = 0;
@@ -285,7 +286,7 @@ TEST_F(ExactSearchTest, MeeusNewMoonOfFebruary1977) {
 // of a second). Tolerance one minute: the planets' places agree to about an arc-second, and
 // the slowest pair here closes a second of arc in minutes.
 TEST_F(ExactSearchTest, PlanetAspectsAgreeWithPythonEphemBothWays) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_exact_aspects.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "ephem_exact_aspects.txt");
     ASSERT_TRUE(in);
     std::string line;
     int checked = 0;

@@ -4,6 +4,7 @@
 #include "chart/HistoryFile.h"
 #include "core/ChartRecords.h"
 #include "core/Text.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ DatRec Rec(const std::string& name, const std::string& date, const std::string& 
 // The English method items as the shipped English texts give them.
 std::vector<std::string> ShippedEnglishMethods() {
     std::vector<std::string> lines;
-    EXPECT_TRUE(ReadTextLines(fs::path(QOR_SOURCE_DIR) / "data" / "English.txt", lines).ok());
+    EXPECT_TRUE(
+        ReadTextLines(fs::path(qor::test::SourceDir()) / "data" / "English.txt", lines).ok());
     return EnglishListOf(lines, "DataForm", "ComboBox");
 }
 

@@ -2,6 +2,7 @@
 // its grid driven through command paths, entries run again (the newest then), the second data
 // set kept or loaded, entries written in the other language, the maximum, lines edited by hand.
 #include "ChartWindowsFixture.h"
+#include "support/SourceDirs.h"
 
 #include "chart/CHistory.h"
 #include "chart/HistoryFile.h"
@@ -46,7 +47,8 @@ class HistoryWindowTest : public ChartWindowsTest {
 protected:
     void SetUp() override {
         ChartWindowsTest::SetUp();
-        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "English.txt", dir / "English.txt");
+        fs::copy_file(fs::path(qor::test::SourceDir()) / "data" / "English.txt",
+                      dir / "English.txt");
         data->AddChartHistory = [this] { AddChartHistory(*p); };
         ASSERT_TRUE(EnsureHistoryFile(p->s).ok());
         data->show();

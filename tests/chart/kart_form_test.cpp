@@ -1,6 +1,7 @@
 // The natal-chart settings window: its defaults, the heliocentric and horizontal switches,
 // the flag grids, the colour buttons and the settings files.
 #include "ChartWindowsFixture.h"
+#include "support/SourceDirs.h"
 
 #include "core/Files.h"
 #include "core/SymbolFont.h"
@@ -159,9 +160,10 @@ TEST_F(ChartWindowsTest, HouseAndDignityGrids) {
 // The dignity grid draws the sign glyphs of the symbol font: black where the body has the
 // status, grey where it has not.
 TEST_F(ChartWindowsTest, DignityGridDrawsTheSignGlyphs) {
-    ASSERT_TRUE(ReadSymbolFontFile(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "font16.fnt",
-                                   p->Font.Glyphs)
-                    .ok());
+    ASSERT_TRUE(
+        ReadSymbolFontFile(std::filesystem::path(qor::test::SourceDir()) / "data" / "font16.fnt",
+                           p->Font.Glyphs)
+            .ok());
     kart->show();
     kart->TabControl->SetTabIndex(6);
     kart->TabControlChange();

@@ -1,6 +1,7 @@
 // The wheel as the main window's screen "W": drawn from the settings window's controls, its hot
 // spots handed to the settings window, the label offsets cleared by the recompute hub.
 #include "WheelScreenFixture.h"
+#include "support/SourceDirs.h"
 
 #include "catalogue/Catalogues.h"
 #include "catalogue/DeepSky.h"
@@ -95,7 +96,8 @@ TEST_F(KartScreenTest, AspectPageFollowsTheChartKind) {
 // find nothing near it, or another star.
 TEST_F(KartScreenTest, NearestObjectUsesTheStarPlacesOfTheChartMoment) {
     for (const char* f : {"yale.mdb", "yale.nme", "yale.cmm", "Deepobj.txt"})
-        std::filesystem::copy_file(std::filesystem::path(QOR_SOURCE_DIR) / "data" / f, dir / f);
+        std::filesystem::copy_file(std::filesystem::path(qor::test::SourceDir()) / "data" / f,
+                                   dir / f);
     const auto setMoment = [&](int year) {
         p->s.ChartYear = year;
         p->s.ChartMonth = 6;

@@ -3,6 +3,7 @@
 // edge cases of the chart kinds, the refusal before the start-up has finished, and the
 // screen's state left as it was.
 #include "KartTestSupport.h"
+#include "support/SourceDirs.h"
 
 #include "chart/PrnKart.h"
 #include "core/Formats.h"
@@ -345,7 +346,7 @@ TEST(PrnKartPage, AMissingChosenFaceIsToldAndTheProgramsOwnPrints) {
     AstroDat s;
     qor::test::RecordingReport report;
     s.Report = &report;
-    s.ProgramFolder = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+    s.ProgramFolder = std::filesystem::path(qor::test::SourceDir()) / "data";
     ASSERT_TRUE(ui::RegisterGlyphFonts(s));
     EXPECT_EQ(&PrintGlyphFace(s, false), &kQorGlyphFace);
     EXPECT_TRUE(report.messages.empty());

@@ -3,6 +3,7 @@
 // aspect table with its lists, formats, docking, column sizing and export; driven through the
 // command paths where the command link would drive them; their English texts and pictures.
 #include "ChartWindowsFixture.h"
+#include "support/SourceDirs.h"
 
 #include "chart/AspTablForm.h"
 #include "chart/AstroForm.h"
@@ -32,7 +33,8 @@ class TableWindowsTest : public ChartWindowsTest {
 protected:
     void SetUp() override {
         ChartWindowsTest::SetUp();
-        std::filesystem::copy_file(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "English.txt",
+        std::filesystem::copy_file(std::filesystem::path(qor::test::SourceDir()) / "data" /
+                                       "English.txt",
                                    dir / "English.txt");
         RegisterTableWindows(*p);
         auto lines = BuiltInAspectLines();

@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "core/Text.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -75,10 +76,10 @@ TEST(AspectPage, BuiltInPageRoundTripsAndIsShipped) {
     EXPECT_EQ(t.Asp[2].AspKind, ' ');
 
     std::vector<std::string> shipped;
-    ASSERT_TRUE(
-        ReadTextLines(ResolvePath(fs::path(QOR_SOURCE_DIR) / "data", AspectFileName("Натал"_cp)),
-                      shipped)
-            .ok());
+    ASSERT_TRUE(ReadTextLines(ResolvePath(fs::path(qor::test::SourceDir()) / "data",
+                                          AspectFileName("Натал"_cp)),
+                              shipped)
+                    .ok());
     EXPECT_EQ(shipped, lines);
 }
 
@@ -175,8 +176,8 @@ TEST(AspectPage, OldLayoutIsConvertedAndSaved) {
     AstroDat s;
     s.ProgramFolder = home.path();
     s.Report = &report;
-    home.Write("Aspects/Old.asp",
-               test::TempDir::Read(fs::path(QOR_FIXTURES_DIR) / "aspects" / "OldLayout.asp"));
+    home.Write("Aspects/Old.asp", test::TempDir::Read(fs::path(qor::test::FixturesDir()) /
+                                                      "aspects" / "OldLayout.asp"));
     AspDefTable t;
     std::vector<std::string> lines;
     ASSERT_TRUE(LoadAspectPage(s, "Old", t, lines));
@@ -265,7 +266,7 @@ TEST(AspectPage, DisplayNamesTakeEveryNameOfABuiltInAspect) {
 // stay in force. A page of fields with a blank line is read as it is, not rewritten.
 TEST(AspectPage, PagesInNeitherLayoutAreRefusedAndKept) {
     const std::string old =
-        test::TempDir::Read(fs::path(QOR_FIXTURES_DIR) / "aspects" / "OldLayout.asp");
+        test::TempDir::Read(fs::path(qor::test::FixturesDir()) / "aspects" / "OldLayout.asp");
     const std::string good = "Conj;48;M;0;8;6/3;5;5;5;5;5;5;5;5;5;1;2\r\n"
                              "Opp;61;M;180;8;6/3;5;5;5;5;5;5;5;5;5;5;6\r\n";
     struct Case {

@@ -1,6 +1,7 @@
 // Angle texts, the conversions for the current chart, and rise and set.
 #include "core/AstrClcs.h"
 #include "core/RiseSet.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Files.h"
@@ -216,7 +217,8 @@ TEST(RiseSet, SunAgreesWithLibnovaWithinTwoMinutes) {
 // PyEphem instead (tools/make_moon_rise_fixture.py wrote the values).
 TEST(RiseSet, MoonAgreesWithPyEphemWithinTwoMinutes) {
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadTextLines(fs::path(QOR_FIXTURES_DIR) / "moon_rise_set.txt", lines).ok());
+    ASSERT_TRUE(
+        ReadTextLines(fs::path(qor::test::FixturesDir()) / "moon_rise_set.txt", lines).ok());
     int cases = 0;
     double worst = 0;
     for (const auto& line : lines) {

@@ -2,6 +2,7 @@
 #include "core/Stepping.h"
 #include "core/Text.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST_F(MessageFile, MissingFileIsToldOnceWithItsName) {
 }
 
 TEST_F(MessageFile, ShippedFilesHaveTheStartUpTexts) {
-    s.ProgramFolder = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+    s.ProgramFolder = std::filesystem::path(qor::test::SourceDir()) / "data";
     for (bool english : {false, true}) {
         s.EnglishMode = english;
         EXPECT_FALSE(GetMsgText(s, 1).empty());

@@ -19,6 +19,7 @@
 #include "core/Planets.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
+#include "support/SourceDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -358,15 +359,15 @@ std::string ReadWhole(const fs::path& p) {
 class ChartFingerprints : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok);
         auto lines = BuiltInAspectLines();
         ReadAspectTable(aspects, lines);
     }
     AstroDat s;
     AspDefTable aspects;
-    const fs::path storedValues = fs::path(QOR_FIXTURES_DIR) / "chart_values.bin";
-    const fs::path storedPrints = fs::path(QOR_FIXTURES_DIR) / "chart_fingerprints.txt";
+    const fs::path storedValues = fs::path(qor::test::FixturesDir()) / "chart_values.bin";
+    const fs::path storedPrints = fs::path(qor::test::FixturesDir()) / "chart_fingerprints.txt";
 };
 
 TEST_F(ChartFingerprints, AThousandChartsAreComputedAndWrittenAsStored) {

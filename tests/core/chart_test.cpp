@@ -4,6 +4,7 @@
 #include "core/Chart.h"
 #include "core/Kepler.h"
 #include "core/RiseSet.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Aspects.h"
@@ -44,7 +45,7 @@ bool SameAngle(double a, double b) {
 class ChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     }
@@ -98,7 +99,7 @@ TEST_F(ChartTest, MeeusWorkedExamples) {
 // 0.5% of the Moon's, 0.002°/day for the others (both sides differ at the level of light time and
 // aberration).
 TEST_F(ChartTest, EveryBodyAgainstPythonEphem) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_reference.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "ephem_reference.txt");
     ASSERT_TRUE(in);
     std::string line;
     double lastJd = 0;
@@ -510,7 +511,7 @@ TEST_F(ChartTest, ObserverOnMars) {
 // place over the day and comes out 0.5 to 1.7 minutes early at these places (python3-ephem
 // agrees with us to a second there).
 TEST_F(ChartTest, SunRiseAndSet) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_sunrise.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "ephem_sunrise.txt");
     ASSERT_TRUE(in);
     std::string line;
     int rows = 0;
@@ -593,7 +594,7 @@ TEST_F(ChartTest, ExtraBodyAgainstPythonEphem) {
     std::vector<AsteroidRecord> list(1);
     list[0] = {el.meanAnomaly, el.argPerihelion, el.node,      el.inclination, el.e,
                el.a,           el.epoch,         el.meanMotion};
-    std::ifstream j2000(fs::path(QOR_FIXTURES_DIR) / "ephem_elliptic_j2000.txt");
+    std::ifstream j2000(fs::path(qor::test::FixturesDir()) / "ephem_elliptic_j2000.txt");
     ASSERT_TRUE(j2000);
     std::string line;
     int rows = 0;
@@ -627,7 +628,7 @@ TEST_F(ChartTest, ExtraBodyAgainstPythonEphem) {
 // elements' epoch: the two-body orbit drifts from the perturbed one by a few arc-seconds in
 // that time, so 30" is the bound.
 TEST_F(ChartTest, CatalogueAsteroidsAgainstIntegratedOrbits) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "swe_asteroids.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "swe_asteroids.txt");
     ASSERT_TRUE(in);
     std::map<std::string, AsteroidRecord> elements;
     std::string line;

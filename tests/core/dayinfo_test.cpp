@@ -1,6 +1,7 @@
 // The day summary of the start window: the next new and full Moon against PyEphem and Meeus,
 // the phase against Meeus, the order and wording of the lines.
 #include "core/DayInfo.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
@@ -40,7 +41,7 @@ std::string ZoneText(int minutes) {
 class DayInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     }
@@ -54,7 +55,7 @@ protected:
 // both search the apparent geocentric conjunction; the theories differ by a few arc-seconds
 // of the Moon, that is by some seconds of time.
 TEST_F(DayInfoTest, NextNewAndFullMoonAgreeWithPyEphem) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_lunations.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "ephem_lunations.txt");
     ASSERT_TRUE(in);
     std::string line;
     int rows = 0;

@@ -2,6 +2,7 @@
 // against python3-ephem (tests/fixtures/moon_sun_days.txt, written by
 // tools/make_moon_sun_days_fixture.py) and Meeus' worked examples.
 #include "core/MoonSunDays.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Chart.h"
@@ -29,7 +30,7 @@ namespace {
 
 // The rows of one kind of the reference file, as numbers.
 std::vector<std::vector<double>> Rows(const std::string& kind) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "moon_sun_days.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "moon_sun_days.txt");
     EXPECT_TRUE(in) << "moon_sun_days.txt";
     std::vector<std::vector<double>> rows;
     std::string line, k;
@@ -46,7 +47,7 @@ std::vector<std::vector<double>> Rows(const std::string& kind) {
 class MoonSunDaysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     }

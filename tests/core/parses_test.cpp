@@ -1,6 +1,7 @@
 // Arabic parts: formulas by day and night, activation, chart points and page files.
 #include "core/PageNames.h"
 #include "core/Parses.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Text.h"
@@ -30,7 +31,7 @@ PointArray FixtureChart() {
 class ParsTest : public ::testing::Test {
 protected:
     ParsTest() {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
     }
     AstroDat s;

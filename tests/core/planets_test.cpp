@@ -3,6 +3,7 @@
 // reports of damaged files.
 #include "core/Ephemeris.h"
 #include "core/Planets.h"
+#include "support/SourceDirs.h"
 
 #include "support/RecordingReport.h"
 #include "support/TempDir.h"
@@ -41,7 +42,7 @@ double RadiusTurnPerAu(int record) {
 class PlanetFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
         EXPECT_TRUE(report.messages.empty());
@@ -66,7 +67,7 @@ TEST_F(PlanetFiles, GeneratedSeriesAgainstTheFullSeries) {
     // 0.02" and measured under 0.2" over 1900..2100 for the bodies that hit 700 terms; over
     // 1800..2200 the bound is 0.3" in L and B, and 0.6" for the radius turned into an angle
     // (the generator allows the radius twice the angle, its weight being the worst geometry).
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "vsop87_full_reference.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "vsop87_full_reference.txt");
     ASSERT_TRUE(in) << "missing fixture";
     std::string line;
     int rows = 0;
@@ -422,7 +423,7 @@ TEST(PlanetTermsLoad, AbsurdAmplitudeInTheShippedFilesIsRefused) {
     SeriesFolder folder;
     const test::TempDir& dir = folder.dir;
     AstroDat& s = folder.s;
-    const fs::path data = fs::path(QOR_SOURCE_DIR) / "data";
+    const fs::path data = fs::path(qor::test::SourceDir()) / "data";
     dir.Write("PLANETS.NDX", test::TempDir::Read(data / "PLANETS.NDX"));
     std::string dat = test::TempDir::Read(data / "PLANETS.DAT");
     for (std::size_t at : {14400u, 14424u}) {

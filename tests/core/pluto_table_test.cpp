@@ -9,6 +9,7 @@
 #include "core/TimeStep.h"
 #include "support/JulianDays.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ using test::JdOf;
 using test::RecordingReport;
 using test::TempDir;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 double AngleArcsec(const Vec3& a, const Vec3& b) {
     const Vec3 c{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -58,7 +59,7 @@ protected:
 // The places halfway between the table's, where interpolation errs most, as the generator
 // integrated them.
 TEST_F(PlutoTableTest, ReproducesTheIntegratedOrbitBetweenItsPlaces) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "pluto_reference.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "pluto_reference.txt");
     ASSERT_TRUE(in);
     std::string line;
     int rows = 0;
@@ -124,7 +125,7 @@ struct OraclePlace {
 };
 // The lines of a fixture that begin with `tag` and a blank.
 std::vector<OraclePlace> OraclePlaces(const char* file, const std::string& tag) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / file);
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / file);
     EXPECT_TRUE(in) << file;
     std::vector<OraclePlace> out;
     std::string line;
@@ -206,7 +207,7 @@ TEST_F(PlutoTableTest, AvailableFrom1600To2400Only) {
 // own distance from DE431 and a few arc-seconds more (1850: 6"; 2199: 44"): the chart of
 // 10.03.1850 06:00 +01:00 at 10 N 20 E put Pluto 19' off with the theory alone.
 TEST_F(PlutoTableTest, ChartsOutsideTheTheoryAgreeWithEphem) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "ephem_pluto.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "ephem_pluto.txt");
     ASSERT_TRUE(in);
     std::string line;
     int rows = 0;

@@ -6,6 +6,7 @@
 #include "core/SymbolFont.h"
 #include "core/Text.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(ReadOnlySaves, RefusedWithAMessageAndTheFileKept) {
          }},
     };
     const std::string old =
-        test::TempDir::Read(fs::path(QOR_FIXTURES_DIR) / "aspects" / "OldLayout.asp");
+        test::TempDir::Read(fs::path(qor::test::FixturesDir()) / "aspects" / "OldLayout.asp");
     for (const Case& c : cases) {
         test::TempDir dir;
         const fs::path file = dir.Write(c.file, old);

@@ -1,7 +1,6 @@
 // The second chart, rise and set and the Arabic parts on the program's own chart computation,
 // checked against libnova and PyEphem.
 #include "core/AstrClcs.h"
-#include "core/RiseSet.h"
 #include "core/AstroMath.h"
 #include "core/Chart.h"
 #include "core/ChartEngine.h"
@@ -10,11 +9,13 @@
 #include "core/Files.h"
 #include "core/Parses.h"
 #include "core/Planets.h"
+#include "core/RiseSet.h"
 #include "core/Stepping.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 
 #include <gtest/gtest.h>
 #include <libnova/libnova.h>
@@ -61,7 +62,7 @@ DatRec Record(const char* date, const char* time, const char* zone, const char* 
 class RealChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
         s.DatRec1 = Record("15.05.1990 ", "08:30:00", "+04:00", "55°45'N", " 37°37'E");
@@ -127,7 +128,8 @@ TEST_F(RealChartTest, ProgressionIsTheChartDaysAfterBirth) {
 // rise works on right ascensions of the J2000 frame, 73 s of time off in 2024).
 TEST_F(RealChartTest, RiseAndSetOfTheSunAndTheMoon) {
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadTextLines(fs::path(QOR_FIXTURES_DIR) / "moon_rise_set.txt", lines).ok());
+    ASSERT_TRUE(
+        ReadTextLines(fs::path(qor::test::FixturesDir()) / "moon_rise_set.txt", lines).ok());
     auto gap = [](double a, double b1, double b2) {
         const double d1 = std::fabs(a - b1), d2 = std::fabs(a - b2);
         return std::min(std::min(d1, 24 - d1), std::min(d2, 24 - d2)) * 60;

@@ -10,6 +10,7 @@
 #include "core/AstroMath.h"
 #include "core/Ephemeris.h"
 #include "core/Planets.h"
+#include "support/SourceDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -112,11 +113,11 @@ class SeriesValues : public ::testing::TestWithParam<SeriesFit> {};
 TEST_P(SeriesValues, EveryBodyAtEveryMomentAsStored) {
     const SeriesFit fit = GetParam();
     AstroDat s;
-    s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+    s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
     for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok);
 
     const std::vector<double> moments = Moments();
-    const fs::path stored = fs::path(QOR_FIXTURES_DIR) / "series_values.txt";
+    const fs::path stored = fs::path(qor::test::FixturesDir()) / "series_values.txt";
     if (std::getenv("QOR_WRITE_SERIES_VALUES")) {
         std::ofstream out(stored, std::ios::binary);
         for (double T : moments) {

@@ -1,5 +1,6 @@
 // The 16 x 16 symbol font: file image, loading and saving, glyph edits, ClampCoord.
 #include "core/SymbolFont.h"
+#include "support/SourceDirs.h"
 
 #include "support/RecordingReport.h"
 #include "support/TempDir.h"
@@ -14,7 +15,7 @@ namespace qor {
 namespace {
 
 const std::filesystem::path kShippedFont =
-    std::filesystem::path(QOR_SOURCE_DIR) / "data" / "font16.fnt";
+    std::filesystem::path(qor::test::SourceDir()) / "data" / "font16.fnt";
 
 struct FontFolder : ::testing::Test {
     test::TempDir dir;

@@ -4,6 +4,7 @@
 #include "core/Planets.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
+#include "support/SourceDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST(MoonPhys, OfTheChartUsesTheGeocentricMoon) {
     // For the chart's moment: the illuminated fraction of 1992 April 12, 0h TD (k = 0.6786)
     // comes out of the theories themselves, whatever place the chart is for.
     AstroDat s;
-    s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+    s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
     ASSERT_TRUE(LoadPlanetTerms(s, 3).ok);
     s.ChartJD = 2448724.5 - 59.0 / 86400;
     CalcTimeScales(s);

@@ -7,6 +7,7 @@
 #include "core/Planets.h"
 #include "core/TimeStep.h"
 #include "support/JulianDays.h"
+#include "support/SourceDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct MoonPlace {
 class TopocentricMoonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     }
     MoonPlace Moon(double jdUT, double latDeg, double lonDeg, bool topocentric) {
@@ -59,7 +60,7 @@ double LonArcsec(double a, double b, double lat) {
 // with the ellipsoid option of the houses on and off: the observer stands on the ellipsoid
 // either way.
 TEST_F(TopocentricMoonTest, AgreesWithLibsweFromTheEquatorToThePolarCircles) {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "swe_topo_moon.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "swe_topo_moon.txt");
     ASSERT_TRUE(in);
     std::string line;
     int rows = 0;

@@ -5,6 +5,7 @@
 #include "core/Aspects.h"
 #include "core/Planets.h"
 #include "forecast/TabForm.h"
+#include "support/SourceDirs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@ namespace qor::forecast::test_support {
 // A state for the year tables: the planet series of data/ loaded, the program folder `folder`
 // with the message files of both languages, English texts, messages into `report`.
 inline void PrepareTableState(AstroDat& s, const fs::path& folder, UserReport& report) {
-    const fs::path data = fs::path(QOR_SOURCE_DIR) / "data";
+    const fs::path data = fs::path(qor::test::SourceDir()) / "data";
     s.ProgramFolder = data;
     for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     for (const char* f : {"rtext.txt", "etext.txt"}) fs::copy_file(data / f, folder / f);
@@ -43,7 +44,8 @@ inline AspDefTable DefaultAspects() {
 inline std::vector<std::string> OracleLines(const std::string& script, const std::string& args) {
     const std::string command =
         "/usr/bin/python3 '" +
-        (std::filesystem::path(QOR_SOURCE_DIR) / "tests/forecast" / script).string() + "' " + args;
+        (std::filesystem::path(qor::test::SourceDir()) / "tests/forecast" / script).string() +
+        "' " + args;
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return lines;

@@ -7,6 +7,7 @@
 #include "forecast/MoonForm.h"
 #include "forecast/TabForm.h"
 #include "support/QtApp.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -20,7 +21,8 @@
 
 namespace qor::forecast {
 
-inline const std::filesystem::path kShippedData = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+inline const std::filesystem::path kShippedData =
+    std::filesystem::path(qor::test::SourceDir()) / "data";
 
 class ForecastWindowTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "core/Text.h"
 #include "forecast/Calendar.h"
 #include "support/QtApp.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 constexpr double kDeg = kDegToRad;
 
 // The classical rulers: Aries Mars .. Pisces Jupiter.
@@ -216,7 +217,8 @@ TEST(Calendar, AYearAgainstPythonEphem) {
 
     std::string command =
         "/usr/bin/python3 '" +
-        (fs::path(QOR_SOURCE_DIR) / "tests/forecast/calendar_oracle.py").string() + "' 2024";
+        (fs::path(qor::test::SourceDir()) / "tests/forecast/calendar_oracle.py").string() +
+        "' 2024";
     for (int k = 1; k <= 7; ++k) command += " " + std::to_string(bodies[k]);
     std::vector<std::array<int, 8>> oracle; // by day: the verdict for body 1..7
     FILE* pipe = popen(command.c_str(), "r");

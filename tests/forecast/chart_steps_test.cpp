@@ -6,6 +6,7 @@
 #include "core/Formats.h"
 #include "core/Stepping.h"
 #include "forecast/ChartSteps.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,8 @@ std::vector<Moment> PythonMoments(const std::vector<DayTimeCase>& cases) {
             out << c.days << ' ' << c.hours << ' ' << c.minutes << ' ' << c.seconds << '\n';
         }
     }
-    const fs::path script = fs::path(QOR_SOURCE_DIR) / "tests/forecast/time_steps_oracle.py";
+    const fs::path script =
+        fs::path(qor::test::SourceDir()) / "tests/forecast/time_steps_oracle.py";
     const std::string command =
         "/usr/bin/python3 '" + script.string() + "' '" + input.string() + "' 2>&1";
     std::vector<Moment> result;

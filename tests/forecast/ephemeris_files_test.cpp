@@ -2,6 +2,7 @@
 // options, the extra-body slots, the atomic save, the text dumps, and the files read by an
 // independent reader (Python's struct) against the calendar and python3-ephem.
 #include "forecast/EphemerisFiles.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Chart.h"
@@ -22,7 +23,7 @@
 namespace qor::forecast {
 namespace {
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 class EphemerisFilesTest : public ::testing::Test {
 protected:
@@ -341,7 +342,8 @@ TEST_F(EphemerisFilesTest, IndependentReaderAndPythonEphem) {
     for (int year : {2024, 1999, -50}) ASSERT_TRUE(BuildCenturyEphemeris(s, year).ok()) << year;
     // The year 2000 names the same century file as 2024.
     EXPECT_EQ(EphemerisFileName(EphemerisKind::Century, 2000), "Wrk\\Cen21.wrk");
-    const fs::path script = fs::path(QOR_SOURCE_DIR) / "tests/forecast/check_ephemeris_files.py";
+    const fs::path script =
+        fs::path(qor::test::SourceDir()) / "tests/forecast/check_ephemeris_files.py";
     const std::string command =
         "/usr/bin/python3 '" + script.string() + "' '" + dir.path().string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

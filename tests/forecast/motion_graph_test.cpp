@@ -10,6 +10,7 @@
 #include "core/Stepping.h"
 #include "forecast/MotionGraph.h"
 #include "support/QtApp.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 constexpr double kDeg = kDegToRad;
 
 TEST(MotionGraph, ColumnsOfTheHarmonicsAt800Pixels) {

@@ -13,6 +13,7 @@
 #include "forecast/YearTables.h"
 #include "support/QtApp.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 const std::string kEnglishNote = "Pluto is available for the years 1600-2400 only";
 
 class PlutoYearsTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 // the commit.
 #include "forecast/EphemerisFiles.h"
 #include "forecast/YearTables.h"
+#include "support/SourceDirs.h"
 
 #include "ForecastTestSupport.h"
 
@@ -156,7 +157,7 @@ TEST_F(TableFileFingerprints, EveryFileIsWrittenByteForByteAsStored) {
     Table("ingress-mercury-2024", MakePlanetIngressLog(s, chart, In(2024), 3, 1, false));
     Table("ingress-pluto-2012", MakePlanetIngressLog(s, chart, In(2012), 10, 13, false));
 
-    const fs::path stored = fs::path(QOR_FIXTURES_DIR) / "table_file_fingerprints.txt";
+    const fs::path stored = fs::path(qor::test::FixturesDir()) / "table_file_fingerprints.txt";
     if (std::getenv("QOR_WRITE_TABLE_FINGERPRINTS")) {
         std::ofstream out(stored, std::ios::binary);
         for (const auto& [part, print] : now) out << part << ' ' << print << '\n';

@@ -7,6 +7,7 @@
 #include "core/ChartEngine.h"
 #include "core/Planets.h"
 #include "forecast/TransitTable.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 constexpr double kDeg = kDegToRad;
 
 using test_support::DefaultAspects;

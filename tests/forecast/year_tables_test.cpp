@@ -3,6 +3,7 @@
 // apogees and perigees against a minute-by-minute scan of python3-ephem, the ingresses and
 // stations of the Sun, Mercury and Pluto, and the chart state as it was afterwards.
 #include "forecast/YearTables.h"
+#include "support/SourceDirs.h"
 
 #include "ForecastTestSupport.h"
 
@@ -41,7 +42,7 @@ struct Reference {
 
 std::vector<Reference> ReadReference() {
     std::vector<Reference> out;
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "year_tables_reference.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "year_tables_reference.txt");
     EXPECT_TRUE(in) << "year_tables_reference.txt";
     std::string line;
     while (std::getline(in, line)) {

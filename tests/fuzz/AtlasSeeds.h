@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FuzzTarget.h"
+#include "support/SourceDirs.h"
 
 #include "geo/Atlas.h"
 #include "geo/AtlasText.h"
@@ -11,7 +12,7 @@ namespace qor::fuzz {
 
 inline std::vector<std::string> ShippedAtlasTextLines() {
     AstroDat s;
-    s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+    s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
     const AtlasFileSet files = AtlasFileNames(false);
     const auto coords = DecodeCityCoords(SourceFile("data/" + files.coords));
     const auto names = DecodeCityNames(SourceFile("data/" + files.names));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "FuzzTarget.h"
+#include "support/SourceDirs.h"
 
 #include "app/Subsystems.h"
 #include "core/Files.h"
@@ -52,7 +53,7 @@ inline void StartProgram() {
     ui::Screen().SetDialogs(&FuzzDialogs());
     ui::Screen().SetSize(1280, 1024);
     static const bool seeded =
-        SeedProgramFolder(fs::path(QOR_SOURCE_DIR) / "data", ProgramHome()).ok();
+        SeedProgramFolder(fs::path(qor::test::SourceDir()) / "data", ProgramHome()).ok();
     if (!seeded) std::abort();
     auto& slot = ProgramSlot();
     slot = std::make_unique<shell::Program>(ProgramHome());

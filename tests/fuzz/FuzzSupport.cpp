@@ -1,4 +1,5 @@
 #include "FuzzTarget.h"
+#include "support/SourceDirs.h"
 
 #include "core/Files.h"
 
@@ -85,7 +86,7 @@ std::string JoinParts(const std::vector<std::string>& parts) {
 
 std::string SourceFile(const std::string& relative) {
     std::string bytes;
-    if (!ReadFileBytes(fs::path(QOR_SOURCE_DIR) / relative, bytes).ok()) return {};
+    if (!ReadFileBytes(fs::path(qor::test::SourceDir()) / relative, bytes).ok()) return {};
     return bytes;
 }
 
@@ -93,7 +94,8 @@ std::vector<std::string> SourceFiles(const std::string& relativeFolder, const st
                                      std::size_t limit) {
     std::vector<fs::path> paths;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(fs::path(QOR_SOURCE_DIR) / relativeFolder, ec), end;
+    for (fs::recursive_directory_iterator it(fs::path(qor::test::SourceDir()) / relativeFolder, ec),
+         end;
          !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string name = it->path().filename().string(), low = name;

@@ -3,6 +3,7 @@
 // sidereal time), the meridians lie at α − a·30° − GAST (ERFA), the Moon's own place from
 // libnova, the parallax taken back out; then the label spacing and the lines on the map.
 #include "geo/AcgLines.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Chart.h"
@@ -33,7 +34,7 @@ struct Moment {
 // The chart of a moment in UT (zone 0) at a place, with or without the observer's parallax.
 AstroDat ChartAt(const Moment& m, bool parallax) {
     AstroDat s;
-    s.ProgramFolder = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+    s.ProgramFolder = std::filesystem::path(qor::test::SourceDir()) / "data";
     for (int i = 0; i <= 9; ++i) EXPECT_TRUE(LoadPlanetTerms(s, i).ok);
     s.ChartYear = m.y;
     s.ChartMonth = m.mo;

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "geo/Atlas.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ namespace {
 using test::RecordingReport;
 using test::TempDir;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

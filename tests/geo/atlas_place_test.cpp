@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "geo/AtlasPlace.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ struct ShippedPlaces : ::testing::Test {
     RecordingReport report;
     Atlas a;
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
         s.EnglishMode = true;
         ASSERT_TRUE(LoadAtlas(s, a));

@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "geo/AtlasText.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 using test::RecordingReport;
 using test::TempDir;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 struct AtlasText : ::testing::TestWithParam<bool> {
     TempDir dir;

@@ -11,6 +11,7 @@
 #include "geo/QorLoc.h"
 #include "geo/ZoneWindow.h"
 #include "support/Controls.h"
+#include "support/SourceDirs.h"
 #include "ui/EnglishTexts.h"
 
 #include <QDate>
@@ -28,9 +29,10 @@ using shell::MainWindowTest;
 // 1251 and split at ";": city, country, latitude, longitude, dT, IANA zone.
 std::vector<std::string> Oracle(const fs::path& data, bool english, const std::string& prefix,
                                 const std::string& filter, const std::string& when) {
-    const std::string cmd = "/usr/bin/python3 '" QOR_SOURCE_DIR "/tests/geo/atlas_oracle.py' '" +
-                            data.string() + "' " + (english ? "e" : "r") + " '" +
-                            Cp1251ToUtf8(prefix) + "' " + filter + " " + when;
+    const std::string cmd = std::string("/usr/bin/python3 '") + qor::test::SourceDir() +
+                            "/tests/geo/atlas_oracle.py' '" + data.string() + "' " +
+                            (english ? "e" : "r") + " '" + Cp1251ToUtf8(prefix) + "' " + filter +
+                            " " + when;
     std::string out;
     if (FILE* f = popen(cmd.c_str(), "r")) {
         char buf[512];

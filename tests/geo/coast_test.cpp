@@ -4,6 +4,7 @@
 #include "core/AstroDat.h"
 #include "geo/Coast.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ namespace {
 using test::RecordingReport;
 using test::TempDir;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -244,7 +245,7 @@ void ExpectRingsDecodeBack(const std::vector<Ring>& rings, const std::vector<int
 // A few rings of the source (tests/fixtures/coast_rings.json, made by tools/make_geo.py): the
 // first and the last, small islands, rings at the 180-degree meridian, both holes, a long coast.
 TEST(CoastFiles, ChainsDecodeBackToTheSourceRings) {
-    const QJsonObject topo = ReadJson(fs::path(QOR_FIXTURES_DIR) / "coast_rings.json");
+    const QJsonObject topo = ReadJson(fs::path(qor::test::FixturesDir()) / "coast_rings.json");
     ASSERT_FALSE(topo.isEmpty());
     std::vector<int> places;
     for (const auto& v : topo["rings"].toArray()) places.push_back(v.toInt());
@@ -259,7 +260,7 @@ TEST(CoastFiles, ChainsDecodeBackToTheSourceRings) {
 
 // Every ring of the whole source, where `./qor data` has fetched it into the build's cache.
 TEST(CoastFiles, ChainsDecodeBackToEverySourceRing) {
-    const fs::path npm = fs::path(QOR_SOURCE_DIR) / "build" / "data-cache" / "npm";
+    const fs::path npm = fs::path(qor::test::SourceDir()) / "build" / "data-cache" / "npm";
     fs::path land;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(npm, ec))

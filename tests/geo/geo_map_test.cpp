@@ -11,6 +11,7 @@
 #include "geo/GeoScreen.h"
 #include "geo/GeoSet.h"
 #include "support/Controls.h"
+#include "support/SourceDirs.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -56,7 +57,7 @@ protected:
 // pixels of a coast, or of the chart's mark, are left out.
 void ExpectLandAndSeaColours(const QImage& img, const GeoMapView& v, const GeoColors& c,
                              std::pair<int, int> chartMark) {
-    const auto rings = test::RawCoastRings(fs::path(QOR_SOURCE_DIR) / "data");
+    const auto rings = test::RawCoastRings(fs::path(qor::test::SourceDir()) / "data");
     // The coasts' segments in pixels, both sides of the picture's seam.
     std::vector<std::array<double, 4>> segs;
     for (const auto& r : rings)

@@ -6,6 +6,7 @@
 #include "geo/AtlasPlace.h"
 #include "geo/Zones.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ struct ShippedTables : ::testing::Test {
     AstroDat s;
     RecordingReport report;
     void SetUp() override {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
         s.SoundOn = false;
         s.EnglishMode = true;
@@ -466,7 +467,7 @@ TEST_F(FixtureTables, MomentBeforeTheFirstColumnFallsBackToTheLongitude) {
 // never the zone without its summer time; each table is told once. With the shipped tables a
 // place of the Moscow region on 1 July 1985 is at +04:00 (summer time).
 TEST(RegionZoneFiles, TablesThatDoNotReadGiveNoZone) {
-    const fs::path data = fs::path(QOR_SOURCE_DIR) / "data";
+    const fs::path data = fs::path(qor::test::SourceDir()) / "data";
     const std::string variat = TempDir::Read(data / "variat.ctm");
     const std::string correc = TempDir::Read(data / "correc.ctm");
     struct Case {

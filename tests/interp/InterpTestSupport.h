@@ -5,6 +5,7 @@
 #include "core/Aspects.h"
 #include "core/AstroMath.h"
 #include "core/Text.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ inline std::string CrLf(const std::string& lf) {
 
 // A fixture of tests/fixtures/interp in code page 1251.
 inline std::string Fixture1251(const std::string& name) {
-    return Iconv1251(TempDir::Read(std::filesystem::path(QOR_FIXTURES_DIR) / "interp" / name));
+    return Iconv1251(
+        TempDir::Read(std::filesystem::path(qor::test::FixturesDir()) / "interp" / name));
 }
 
 // An aspect page of the given angles in degrees, numbered 1.. in that order.

@@ -5,11 +5,12 @@
 #include "InterpTestSupport.h"
 #include "interp/IntSet.h"
 #include "interp/Interp.h"
-#include "interp/Intxt.h"
 #include "interp/InterpWindows.h"
+#include "interp/Intxt.h"
 #include "shell/Program.h"
 #include "support/QtApp.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         test::QtApp();
         for (const char* f : {"rtext.txt", "etext.txt", "English.txt", "Ding.wav"})
-            fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / f, dir / f);
+            fs::copy_file(fs::path(qor::test::SourceDir()) / "data" / f, dir / f);
         ui::Screen().SetDialogs(&dialogs);
         Make(false);
     }

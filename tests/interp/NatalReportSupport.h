@@ -11,6 +11,7 @@
 #include "interp/ChartReports.h"
 #include "interp/Report.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ class ReportFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* f : {"rtext.txt", "etext.txt"})
-            fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / f, dir / f);
+            fs::copy_file(fs::path(qor::test::SourceDir()) / "data" / f, dir / f);
         s.ProgramFolder = dir.path();
         s.Report = &report;
         MakeWriter();
@@ -75,14 +76,15 @@ protected:
     }
     // The planets' series from the shipped data, for charts the core computes.
     void LoadShippedPlanetTerms() {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
         s.ProgramFolder = dir.path();
     }
     // The shipped planets' series and text bases.
     void UseShippedTexts() {
         ASSERT_NO_FATAL_FAILURE(LoadShippedPlanetTerms());
-        fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
+        fs::create_directory_symlink(fs::path(qor::test::SourceDir()) / "data" / "Txt",
+                                     dir / "Txt");
     }
     // The lines of the last shown text.
     std::vector<std::string> Lines() const {

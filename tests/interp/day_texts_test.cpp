@@ -4,6 +4,7 @@
 // it was; the day of the Moon in the start window's summary. (The numbers themselves are
 // checked against python3-ephem in tests/core/moon_sun_days_test.cpp.)
 #include "InterpWindowFixture.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/ContextStack.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         InterpWindowTest::SetUp();
         for (const char* f : {"PLANETS.NDX", "PLANETS.DAT"})
-            fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / f, dir / f);
+            fs::copy_file(fs::path(qor::test::SourceDir()) / "data" / f, dir / f);
         Load();
     }
     void Load() {

@@ -3,6 +3,7 @@
 // reader for every sign, the numbered-section reader of the texts of the day for every number
 // its count can give. Each key finds a text of its own, in the language asked for.
 #include "NatalReportSupport.h"
+#include "support/SourceDirs.h"
 
 #include "interp/DayTexts.h"
 #include "interp/MoonSgn.h"
@@ -19,7 +20,8 @@ class MoonDayTotemTextsTest : public ReportFrame {
 protected:
     void SetUp() override {
         ReportFrame::SetUp();
-        fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
+        fs::create_directory_symlink(fs::path(qor::test::SourceDir()) / "data" / "Txt",
+                                     dir / "Txt");
     }
     void Language(bool english) {
         s.EnglishMode = english;

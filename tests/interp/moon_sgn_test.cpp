@@ -3,6 +3,7 @@
 // background chart's Moon in a double chart, the base read once until it changes, "nofile"
 // and a missing file keeping the text, both languages, Esc.
 #include "InterpWindowFixture.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Files.h"
@@ -141,9 +142,9 @@ TEST_F(MoonSgnTest, EnglishCaptionsAndEsc) {
 // gives it (ecliptic of date).
 TEST_F(MoonSgnTest, SignAroundIngressesAgainstPyEphem) {
     for (const char* f : {"PLANETS.NDX", "PLANETS.DAT"})
-        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / f, dir / f);
+        fs::copy_file(fs::path(qor::test::SourceDir()) / "data" / f, dir / f);
     for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(S(), i).ok);
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "moon_sun_days.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "moon_sun_days.txt");
     ASSERT_TRUE(in);
     ChartOptions opt;
     GeneralOptions gen;

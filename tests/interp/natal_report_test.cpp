@@ -3,6 +3,7 @@
 // (tools/make_natal_report_charts.py), houses from the core's cusps and rulers from the
 // classical table. Each fact must be told once, under its house, and nothing else.
 #include "NatalReportSupport.h"
+#include "support/SourceDirs.h"
 
 #include "core/Ordinals.h"
 #include "core/Chart.h"
@@ -31,7 +32,7 @@ struct EphemChart {
 };
 
 std::vector<EphemChart> FixtureCharts() {
-    std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "interp" / "natal_charts.txt");
+    std::ifstream in(fs::path(qor::test::FixturesDir()) / "interp" / "natal_charts.txt");
     std::vector<EphemChart> out;
     std::string line;
     while (std::getline(in, line)) {
@@ -208,12 +209,13 @@ protected:
 
     // The shipped text bases under the program folder and the shipped natal aspect page.
     void UseShippedBasesAndPage() {
-        fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
+        fs::create_directory_symlink(fs::path(qor::test::SourceDir()) / "data" / "Txt",
+                                     dir / "Txt");
         std::vector<std::string> pageLines;
-        ASSERT_TRUE(
-            ReadTextLines(ResolvePath(fs::path(QOR_SOURCE_DIR) / "data", Cp("Aspects\\Натал.asp")),
-                          pageLines)
-                .ok());
+        ASSERT_TRUE(ReadTextLines(ResolvePath(fs::path(qor::test::SourceDir()) / "data",
+                                              Cp("Aspects\\Натал.asp")),
+                                  pageLines)
+                        .ok());
         ReadAspectTable(page, pageLines);
         PrepareAspectWindows(page);
     }
@@ -343,7 +345,7 @@ TEST_F(NatalEchoTest, HeadingsOfThePlanetsInEachLanguage) {
 // and the hand-set one, with a dignity grid that gives Scorpio, Aquarius and Pisces their modern
 // co-rulers: each house gets one ruler text per ruler of its cusp's sign, titled for that house.
 TEST_F(NatalEchoTest, ShippedRulerTextsForEveryRulerOfTheHouse) {
-    fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
+    fs::create_directory_symlink(fs::path(qor::test::SourceDir()) / "data" / "Txt", dir / "Txt");
     const auto rules = [](int sign, int body) {
         return ClassicalRuler(sign) == body || (sign == 8 && body == 10) ||
                (sign == 11 && body == 8) || (sign == 12 && body == 9);
@@ -385,7 +387,7 @@ TEST_F(NatalEchoTest, ShippedRulerTextsForEveryRulerOfTheHouse) {
 // mark "pending", by the base's file ("Txt/Verlin/house.txt").
 std::map<std::string, std::set<int>> PendingKeys() {
     std::map<std::string, std::set<int>> out;
-    const fs::path texts = fs::path(QOR_SOURCE_DIR) / "tools" / "texts";
+    const fs::path texts = fs::path(qor::test::SourceDir()) / "tools" / "texts";
     for (const auto& entry : fs::directory_iterator(texts)) {
         const fs::path json = entry.path() / "base.json";
         if (!fs::exists(json)) continue;
@@ -407,7 +409,7 @@ std::map<std::string, std::set<int>> PendingKeys() {
 // charts and a hand-set chart holding all sixteen points: every point gets the one text of its
 // own sign and house, titled with its name, sign and house in the report's language.
 TEST_F(NatalEchoTest, ShippedCombinationTextsForEveryPoint) {
-    fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
+    fs::create_directory_symlink(fs::path(qor::test::SourceDir()) / "data" / "Txt", dir / "Txt");
     const std::set<int> pending = PendingKeys()["Txt/combin.txt"];
     const char* enPoint[] = {"",           "Sun",        "Moon",       "Mercury",    "Venus",
                              "Mars",       "Jupiter",    "Saturn",     "Uranus",     "Neptune",

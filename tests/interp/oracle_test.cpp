@@ -4,6 +4,7 @@
 // window: a seeded casting drawn and read to its text, a click during the pause, closing
 // during the pause, a missing text file.
 #include "InterpWindowFixture.h"
+#include "support/SourceDirs.h"
 
 #include "core/Files.h"
 #include "core/Text.h"
@@ -188,7 +189,7 @@ TEST(OracleTexts, RussianSectionsTakeTheChangingLines) {
 class LeggeTexts : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = SplitTextLines(test::TempDir::Read(fs::path(QOR_FIXTURES_DIR) / "interp" /
+        file = SplitTextLines(test::TempDir::Read(fs::path(qor::test::FixturesDir()) / "interp" /
                                                   "oracle-legge.txt"));
     }
     std::vector<std::string> Text(int n, HexagramLines lines) {
@@ -251,7 +252,7 @@ protected:
     void SetUp() override {
         InterpWindowTest::SetUp();
         for (const char* f : {"Begin.wav", "Stone.wav", "Couto.wav", "Oracl.wav"})
-            fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / f, dir / f);
+            fs::copy_file(fs::path(qor::test::SourceDir()) / "data" / f, dir / f);
         std::string ru;
         for (int n = 1; n <= 64; ++n) ru += "Ответ гексаграммы " + std::to_string(n) + "\n";
         dir.Write("oracle.txt", test::CrLf(test::Iconv1251(ru)));

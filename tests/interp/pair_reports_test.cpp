@@ -6,6 +6,7 @@
 #include "InterpWindowFixture.h"
 #include "NatalReportSupport.h"
 #include "shell/Settings.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
@@ -37,7 +38,7 @@ protected:
     }
     // The pair's charts; `swap` makes the fixture's outer chart the main (inner) one.
     void Charts(const std::string& pair, bool swap = false) {
-        std::ifstream in(fs::path(QOR_FIXTURES_DIR) / "interp" / "pair_charts.txt");
+        std::ifstream in(fs::path(qor::test::FixturesDir()) / "interp" / "pair_charts.txt");
         ASSERT_TRUE(in);
         std::string line, name, chart;
         double jd;
@@ -213,7 +214,8 @@ TEST_F(PairReportsTest, ShippedTransitBasesTellEveryCrossAspect) {
         for (const char* pair : {"transit", "transit2"}) {
             Make(english);
             Charts(pair);
-            fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
+            fs::create_directory_symlink(fs::path(qor::test::SourceDir()) / "data" / "Txt",
+                                         dir / "Txt");
             ReadAspectTable(P().AspTable, page);
             PrepareAspectWindows(P().AspTable);
             test::SnapshotAsPlaced(P());
@@ -232,9 +234,9 @@ TEST_F(PairReportsTest, ShippedTransitBasesTellEveryCrossAspect) {
             ASSERT_EQ(blocks.size(), std::size(themes)) << pair;
             EXPECT_TRUE(dialogs.Messages().empty());
             for (std::size_t b = 0; b < blocks.size(); ++b) {
-                const std::string file = QOR_SOURCE_DIR "/data/Txt/Transit/" +
-                                         std::string(themes[b].file) + (english ? "-e" : "") +
-                                         ".txt";
+                const std::string file = std::string(qor::test::SourceDir()) +
+                                         "/data/Txt/Transit/" + std::string(themes[b].file) +
+                                         (english ? "-e" : "") + ".txt";
                 const std::string base = test::TempDir::Read(file);
                 ASSERT_FALSE(base.empty()) << file;
                 const auto& lines = blocks[b];
@@ -531,7 +533,7 @@ TEST_F(PairReportsTest, PartnerPointsInTheNativesHouses) {
 // houses is told under its title.
 // The titles of a shipped base by key.
 std::map<std::string, std::string> Titles(const std::string& rel) {
-    std::ifstream file(fs::path(QOR_SOURCE_DIR) / "data" / "Txt" / rel);
+    std::ifstream file(fs::path(qor::test::SourceDir()) / "data" / "Txt" / rel);
     EXPECT_TRUE(file) << rel;
     std::map<std::string, std::string> titleOf;
     for (std::string l; std::getline(file, l);) {
@@ -544,7 +546,7 @@ std::map<std::string, std::string> Titles(const std::string& rel) {
 }
 
 TEST_F(PairReportsTest, ShippedSynastryTextsReadTheSameWhicheverChartIsTheMainOne) {
-    fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
+    fs::create_directory_symlink(fs::path(qor::test::SourceDir()) / "data" / "Txt", dir / "Txt");
     const int angles[] = {0, 0, 60, 90, 120, 180}; // the test page's aspects 1..5 by number
     for (const char* couple : {"synastry", "synastry2"})
         for (bool english : {false, true}) {

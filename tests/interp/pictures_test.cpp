@@ -2,6 +2,7 @@
 // made by cjpeg here, and every JPEG the program ships), damaged files giving an empty
 // picture, BMP through Qt; the viewer's Moon animation, its layout and dragging; the gallery.
 #include "InterpWindowFixture.h"
+#include "support/SourceDirs.h"
 
 #include "core/Files.h"
 #include "core/Text.h"
@@ -95,7 +96,7 @@ TEST(JpegDecoding, EqualsDjpegPixelForPixel) {
 }
 
 TEST(JpegDecoding, EveryShippedJpegEqualsDjpeg) {
-    const fs::path data = fs::path(QOR_SOURCE_DIR) / "data";
+    const fs::path data = fs::path(qor::test::SourceDir()) / "data";
     int count = 0;
     for (const auto& e : fs::recursive_directory_iterator(data)) {
         std::string ext = e.path().extension().string();

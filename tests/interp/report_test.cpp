@@ -1,6 +1,7 @@
 // The report frame: the work file, the opening of the bases with the list of failures, the
 // headings, the separation text and the degree-symbol texts.
 #include "interp/Report.h"
+#include "support/SourceDirs.h"
 
 #include "InterpTestSupport.h"
 #include "core/AstroMath.h"
@@ -23,7 +24,7 @@ class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* f : {"rtext.txt", "etext.txt"})
-            fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / f, dir / f);
+            fs::copy_file(fs::path(qor::test::SourceDir()) / "data" / f, dir / f);
         s.ProgramFolder = dir.path();
         s.Report = &report;
         hooks.SetCaption = [this](const std::string& c) { captions.push_back(c); };

@@ -4,6 +4,7 @@
 // aspect well inside its orb must find its section, headed by its own title; the houses and
 // aspects expected are worked out here from the longitudes, apart from the readers.
 #include "NatalReportSupport.h"
+#include "support/SourceDirs.h"
 
 #include "core/ChartEngine.h"
 #include "core/ChartRecords.h"
@@ -84,7 +85,7 @@ protected:
     }
     // The birth chart in PlanetLon, its return ('L' or 'S') in PlanetLonBck.
     void Compute(const Birth& b, char method) {
-        s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         DatRec birth, event;
         for (DatRec* r : {&birth, &event}) {
             (*r)[kRecZone] = "+00:00";

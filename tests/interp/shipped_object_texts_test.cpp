@@ -5,6 +5,7 @@
 // finds a text for every named star within a degree of a point.
 #include "InterpWindowFixture.h"
 #include "NatalReportSupport.h"
+#include "support/SourceDirs.h"
 
 #include "catalogue/Catalogues.h"
 #include "catalogue/DeepSky.h"
@@ -24,7 +25,8 @@ class ShippedObjectTextsTest : public InterpWindowTest {
 protected:
     void SetUp() override {
         InterpWindowTest::SetUp();
-        fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
+        fs::create_directory_symlink(fs::path(qor::test::SourceDir()) / "data" / "Txt",
+                                     dir / "Txt");
     }
     std::string Shown() const {
         std::string text;
@@ -83,7 +85,7 @@ TEST_F(ShippedObjectTextsTest, EveryPlanetAndSignHasItsOwnTextInBothLanguages) {
 // state's moment when it has one.
 void LoadShippedSky(AstroDat& s, StarCatalogue& stars, DeepCatalogue& deep) {
     const fs::path folder = s.ProgramFolder;
-    s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
+    s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
     ASSERT_TRUE(LoadYaleCatalogue(s, stars));
     ASSERT_TRUE(LoadDeepObj(s, deep));
     s.ProgramFolder = folder;
@@ -151,7 +153,7 @@ TEST_F(ShippedObjectTextsTest, TheEditorsStarNameCheckFindsEveryTitle) {
         for (int i = 1; i <= stars.StarCount; ++i)
             if (stars.YaleStars[i].NameOffset) names.insert(StarName(stars, i));
         const std::string base =
-            test::TempDir::Read(fs::path(QOR_SOURCE_DIR) / "data" / "Txt" /
+            test::TempDir::Read(fs::path(qor::test::SourceDir()) / "data" / "Txt" /
                                 (english ? "stars-e.txt" : "stars.txt"));
         EXPECT_TRUE(CountSections(base).starBase);
         const auto titles = HeaderTitles(base);
@@ -167,7 +169,8 @@ protected:
     void SetUp() override {
         ReportFrame::SetUp();
         ASSERT_NO_FATAL_FAILURE(LoadShippedPlanetTerms());
-        fs::create_directory_symlink(fs::path(QOR_SOURCE_DIR) / "data" / "Txt", dir / "Txt");
+        fs::create_directory_symlink(fs::path(qor::test::SourceDir()) / "data" / "Txt",
+                                     dir / "Txt");
     }
     void Compute(int year, int month, double day, double latDeg, double lonDeg) {
         s.ChartLat = latDeg * kDegToRad;

@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "interp/Dict.h"
 #include "interp/Oracle.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 
 std::vector<std::string> Shipped(const char* name) {
     return SplitTextLines(
-        test::TempDir::Read(std::filesystem::path(QOR_SOURCE_DIR) / "data" / name));
+        test::TempDir::Read(std::filesystem::path(qor::test::SourceDir()) / "data" / name));
 }
 
 // The values of a cast of hexagram n at rest (7 for a whole line, 8 for a broken one), found

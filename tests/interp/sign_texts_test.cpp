@@ -3,6 +3,7 @@
 // both languages, and so does every point and cusp in every sign.
 #include "interp/TextBase.h"
 #include "interp/TextBases.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Chart.h"
@@ -24,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 // The default sign base of a language, as the program names and finds it.
 std::string SignBase(bool english) {

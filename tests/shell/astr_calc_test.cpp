@@ -1,6 +1,7 @@
 // The astronomical calculator: the user's typing converts, texts written through the command
 // paths do not; the three forms of an angle.
 #include "shell/AstrCalc.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
@@ -30,7 +31,7 @@ class AstrCalcTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::QtApp();
-        s.ProgramFolder = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+        s.ProgramFolder = std::filesystem::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
         w = new TAstrCalc(s, chart);
         w->show();
@@ -123,7 +124,8 @@ TEST_F(AstrCalcTest, FinishedPlainNumberIsWrittenAsAnAngle) {
 TEST_F(AstrCalcTest, EnglishLinesCoverTheWindow) {
     std::vector<std::string> lines;
     ASSERT_TRUE(
-        ReadTextLines(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "English.txt", lines).ok());
+        ReadTextLines(std::filesystem::path(qor::test::SourceDir()) / "data" / "English.txt", lines)
+            .ok());
     EXPECT_EQ(EnglishCoverageProblems({w}, lines, true), std::vector<std::string>{});
 }
 

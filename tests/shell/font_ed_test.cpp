@@ -2,6 +2,7 @@
 // dragging, the glyph clipboard, shifts, saving, closing with changes, the viewer's files and
 // the modal glyph picker.
 #include "shell/FontEd.h"
+#include "support/SourceDirs.h"
 
 #include "core/Text.h"
 #include "support/QtApp.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace ui;
 
-const std::filesystem::path kData = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+const std::filesystem::path kData = std::filesystem::path(qor::test::SourceDir()) / "data";
 
 class FontEdTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The Arabic-parts window through its command paths and menu: editing in place, saving,
 // reloading, exporting, activation, and the page operations with their refusals.
 #include "shell/ParsWindow.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Files.h"
@@ -27,7 +28,7 @@ namespace {
 using namespace ui;
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 class ParsWindowTest : public ::testing::Test {
 protected:

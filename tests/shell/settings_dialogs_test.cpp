@@ -1,6 +1,7 @@
 // The general settings, the colour dialog and the paragraph dialog driven through their
 // controls and the command paths.
 #include "shell/SettingsDialogs.h"
+#include "support/SourceDirs.h"
 
 #include "core/Text.h"
 #include "support/QtApp.h"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace ui;
 
-const std::filesystem::path kData = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+const std::filesystem::path kData = std::filesystem::path(qor::test::SourceDir()) / "data";
 
 class SettingsTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // in the program's recompute hub, the fonts going to the service form, the parts window
 // refreshed after a recompute and the day summary from the start record.
 #include "shell/ShellWindows.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
@@ -26,7 +27,7 @@ namespace {
 using namespace ui;
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 class ShellWindowsTest : public ::testing::Test {
 protected:

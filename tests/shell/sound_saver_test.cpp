@@ -2,6 +2,7 @@
 // saver is left alone, silently, where the desktop offers no screen-saver service.
 #include "shell/ScreenSaver.h"
 #include "shell/Sound.h"
+#include "support/SourceDirs.h"
 
 #include "support/QtApp.h"
 #include "support/TempDir.h"
@@ -15,7 +16,7 @@
 namespace qor::shell {
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+const std::filesystem::path kData = std::filesystem::path(qor::test::SourceDir()) / "data";
 
 TEST(SoundOutput, ShippedSoundsAreWaveFilesAndOthersAreRefused) {
     test::QtApp();

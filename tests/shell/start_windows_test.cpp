@@ -1,6 +1,7 @@
 // The splash window's picture, the start window with the day summary and the Moon's shadow,
 // and the about box.
 #include "shell/StartWindows.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
@@ -30,7 +31,7 @@ namespace {
 using namespace ui;
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 TEST(MergePaint, InvertedSourceOrDestination) {
     struct Case {

@@ -3,6 +3,7 @@
 // look-ups, the default layout and the diagnostic keys.
 #include "shell/HelpWindow.h"
 #include "shell/Tech.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Planets.h"
@@ -28,7 +29,7 @@ namespace {
 using namespace ui;
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(QOR_SOURCE_DIR) / "data";
+const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 class TechTest : public ::testing::Test {
 protected:

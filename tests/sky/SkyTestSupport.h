@@ -3,6 +3,7 @@
 
 #include "core/AstroDat.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 
 #include <string>
@@ -10,7 +11,7 @@
 namespace qor::test {
 
 inline std::filesystem::path ShippedData() {
-    return std::filesystem::path(QOR_SOURCE_DIR) / "data";
+    return std::filesystem::path(qor::test::SourceDir()) / "data";
 }
 
 struct SkyState {

@@ -2,6 +2,7 @@
 // beginning, the sorts, the sort item's caption and the file of the places of date, over a
 // catalogue of five asteroids.
 #include "SkyTestSupport.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Chart.h"
@@ -18,7 +19,7 @@ namespace qor::test {
 namespace {
 
 std::filesystem::path Fixture(const std::string& name) {
-    return std::filesystem::path(QOR_FIXTURES_DIR) / "asteroids_five" / name;
+    return std::filesystem::path(qor::test::FixturesDir()) / "asteroids_five" / name;
 }
 
 // The five asteroids at the moment of their elements (2022-08-09 0h UT), in a fresh folder.

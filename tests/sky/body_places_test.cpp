@@ -2,6 +2,7 @@
 // "2060 Chiron", loaded as the start-up loads them, against libswe's numerically integrated
 // Chiron (tests/fixtures/swe_chiron.txt, written by tools/make_swe_chiron.py).
 #include "SkyTestSupport.h"
+#include "support/SourceDirs.h"
 
 #include "catalogue/Asteroids.h"
 #include "core/AstroMath.h"
@@ -33,7 +34,7 @@ struct SweRow {
 };
 
 std::vector<SweRow> SweChiron() {
-    std::ifstream in(std::string(QOR_FIXTURES_DIR) + "/swe_chiron.txt");
+    std::ifstream in(std::string(qor::test::FixturesDir()) + "/swe_chiron.txt");
     std::vector<SweRow> rows;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;

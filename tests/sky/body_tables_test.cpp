@@ -2,6 +2,7 @@
 // against JPL's mean satellite elements, the rise and set of the Sun and the Moon against
 // python3-ephem, and the orbit switches kept between runs.
 #include "SkyTestSupport.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Chart.h"
@@ -111,7 +112,8 @@ double HoursOf(const std::string& hhmm) {
 
 TEST(PlanetWindow, RiseAndSetOfTheSunAndTheMoonAgreeWithPythonEphem) {
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadTextLines(fs::path(QOR_FIXTURES_DIR) / "moon_rise_set.txt", lines).ok());
+    ASSERT_TRUE(
+        ReadTextLines(fs::path(qor::test::FixturesDir()) / "moon_rise_set.txt", lines).ok());
     CosmosBodies b;
     int cases = 0;
     double worstSun = 0, worstMoon = 0;

@@ -2,6 +2,7 @@
 // independent ephemeris puts them, the stars where their places of date project, the key
 // steps, the saved view, the fixed Sun, the hover priorities and the constellation filter.
 #include "CosmosTestSupport.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Text.h"
@@ -502,7 +503,7 @@ TEST(SkyHover, PleiadesFoundByCatalogueNumberAfterASort) {
 // --- Constellations ------------------------------------------------------------------------------
 
 TEST(Constellations, TheEightyEightAgainstTheCatalogueList) {
-    std::ifstream in(std::filesystem::path(QOR_SOURCE_DIR) /
+    std::ifstream in(std::filesystem::path(qor::test::SourceDir()) /
                      "tests/fixtures/constellation-names.txt");
     ASSERT_TRUE(in);
     std::map<std::string, std::string> names;

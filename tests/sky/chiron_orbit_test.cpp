@@ -1,4 +1,5 @@
 #include "SkyTestSupport.h"
+#include "support/SourceDirs.h"
 
 #include "catalogue/Asteroids.h"
 #include "core/AstroMath.h"
@@ -135,7 +136,7 @@ TEST_F(ChironWithSeries, IntegratedOrbitMeetsThe1992Elements) {
 TEST_F(ChironWithSeries, TableReproducesTheIntegratedOrbit) {
     ChironTable table;
     ASSERT_TRUE(ReadChironTable(t.s, table));
-    std::ifstream in(std::string(QOR_FIXTURES_DIR) + "/chiron_reference.txt");
+    std::ifstream in(std::string(qor::test::FixturesDir()) + "/chiron_reference.txt");
     ASSERT_TRUE(in);
     const OsculatingElements line = DefaultChironLine();
     std::string text;

@@ -2,6 +2,7 @@
 // a computed chart: the planets where python3-ephem puts them, the thresholds of discs, orbits,
 // rings and the angle read-out, the lit half towards the Sun.
 #include "CosmosTestSupport.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Files.h"
@@ -112,7 +113,7 @@ struct HelioRow {
 };
 
 std::vector<HelioRow> ReadHelioFixture() {
-    std::ifstream in(std::string(QOR_FIXTURES_DIR) + "/../fixtures/cosmos_helio.txt");
+    std::ifstream in(std::string(qor::test::FixturesDir()) + "/../fixtures/cosmos_helio.txt");
     std::vector<HelioRow> rows;
     std::string line;
     while (std::getline(in, line)) {

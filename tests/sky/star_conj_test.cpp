@@ -1,6 +1,7 @@
 // The planet-star conjunctions: the orb's edge, the turn of the circle, unnamed stars, the
 // lines' columns, and Regulus under the Sun in late August over the shipped catalogue.
 #include "CosmosTestSupport.h"
+#include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
 #include "core/Formats.h"
@@ -105,7 +106,7 @@ TEST(StarConjunctions, RegulusUnderTheSunInLateAugust) {
 // right ascension, while the catalogue gives it along the great circle (1" in 24 years at
 // its declination of -30°).
 TEST(StarConjunctions, DistancesFromTheSunAgainstPythonEphem) {
-    std::ifstream in(std::filesystem::path(QOR_FIXTURES_DIR) / "ephem_star_conj.txt");
+    std::ifstream in(std::filesystem::path(qor::test::FixturesDir()) / "ephem_star_conj.txt");
     ASSERT_TRUE(in);
     CosmosFixture f;
     std::string line;

@@ -2,6 +2,7 @@
 // coverage check, and the saved form of fonts.
 #include "support/QtApp.h"
 #include "support/RecordingReport.h"
+#include "support/SourceDirs.h"
 #include "support/TempDir.h"
 #include "ui/EnglishTexts.h"
 #include "ui/FontText.h"
@@ -177,7 +178,8 @@ TEST_F(EnglishTest, SectionsOfOtherWindowsArePassedOverWhenAsked) {
 TEST_F(EnglishTest, ShippedFileIsWellFormed) {
     std::vector<std::string> lines;
     ASSERT_TRUE(
-        ReadTextLines(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "English.txt", lines).ok());
+        ReadTextLines(std::filesystem::path(qor::test::SourceDir()) / "data" / "English.txt", lines)
+            .ok());
     EXPECT_EQ(EnglishCoverageProblems({}, lines, true), std::vector<std::string>{});
     for (const auto& l : lines)
         for (unsigned char c : l) EXPECT_GE(c, 0x20) << l;

@@ -1,5 +1,6 @@
 // The program's glyph font "qor.ttf": registered with Qt's font database, a glyph at every code
 // of its table, nothing at the byte codes themselves.
+#include "support/SourceDirs.h"
 #include "ui/GlyphFonts.h"
 
 #include "core/AstroDat.h"
@@ -22,7 +23,7 @@
 namespace qor::ui {
 namespace {
 
-const std::filesystem::path kDataDir = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+const std::filesystem::path kDataDir = std::filesystem::path(qor::test::SourceDir()) / "data";
 
 std::set<int> ListedCodes() {
     std::set<int> codes{kQorGlyphFace.degreeGlyph};

@@ -1,4 +1,5 @@
 // Glyph texts of the 16 x 16 symbol font drawn pixel by pixel.
+#include "support/SourceDirs.h"
 #include "ui/GlyphFonts.h"
 #include "ui/OffscreenBitmap.h"
 #include "ui/SymbolPainter.h"
@@ -23,7 +24,7 @@ constexpr QRgb kWhitePixel = 0xFFFFFFFF;
 Font16State ShippedFont() {
     Font16State f;
     const std::string bytes =
-        test::TempDir::Read(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "font16.fnt");
+        test::TempDir::Read(std::filesystem::path(qor::test::SourceDir()) / "data" / "font16.fnt");
     EXPECT_TRUE(SymbolFontFromBytes(bytes, f.Glyphs));
     return f;
 }
@@ -189,7 +190,7 @@ TEST(SymbolPainter, GlyphsInASixteenPixelCellAreTheBitmapFaceExactly) {
 TEST(SymbolPainter, LargerCellsGrowTheInkInProportionAndKeepItCentred) {
     Font16State font = ShippedFont();
     AstroDat s;
-    s.ProgramFolder = std::filesystem::path(QOR_SOURCE_DIR) / "data";
+    s.ProgramFolder = std::filesystem::path(qor::test::SourceDir()) / "data";
     // without the outline face (the bitmap scaled), then with it
     for (const bool outline : {false, true}) {
         if (outline) ASSERT_TRUE(RegisterGlyphFonts(s));
