@@ -208,7 +208,7 @@ TEST(AspectPage, PageWithTheOldNamesReadsAsTheShippedOne) {
     s.ProgramFolder = home.path();
     s.Report = &report;
     const std::string old =
-        test::TempDir::Read(fs::path(QOR_FIXTURES_DIR) / "aspects" / "OldNames.asp");
+        test::TempDir::Read(fs::path(qor::test::FixturesDir()) / "aspects" / "OldNames.asp");
     home.Write("Aspects/Old.asp", old);
     AspDefTable t;
     std::vector<std::string> lines;

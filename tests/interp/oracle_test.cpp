@@ -341,10 +341,10 @@ TEST_F(OracleWindowTest, ASeededCastingDrawsSixLinesAndShowsItsText) {
 // by the seed and the click: a line's three random bits give 6 + (number of ones), and a click
 // at a point of odd x + y turns every coin over (6 <-> 9, 7 <-> 8).
 TEST_F(OracleWindowTest, TheRussianWindowShowsTheChangingLinesOwnTexts) {
-    fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "oracle.txt", dir / "oracle.txt",
+    fs::copy_file(fs::path(qor::test::SourceDir()) / "data" / "oracle.txt", dir / "oracle.txt",
                   fs::copy_options::overwrite_existing);
     const std::vector<std::string> file =
-        SplitTextLines(test::TempDir::Read(fs::path(QOR_SOURCE_DIR) / "data" / "oracle.txt"));
+        SplitTextLines(test::TempDir::Read(fs::path(qor::test::SourceDir()) / "data" / "oracle.txt"));
     struct Case {
         HexagramLines values;
         int hexagram;
