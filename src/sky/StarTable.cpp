@@ -3,12 +3,14 @@
 #include "core/AstroMath.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace qor {
 
@@ -71,6 +73,25 @@ uint64_t UpperAscii(char ch) {
     return static_cast<unsigned char>(ch);
 }
 
+// A numeric column's value with its width and decimals (distance, magnitude, proper motions).
+struct StarFigure {
+    int w;
+    int d;
+    double x;
+};
+
+std::optional<StarFigure> StarFigureOf(const YaleRec& r, int column) {
+    switch (column) {
+    case 6:
+        if (r.Distance > 0) return StarFigure{8, 3, r.Distance / 1000.0};
+        return std::nullopt;
+    case 7: return StarFigure{5, 2, r.Mag};
+    case 14: return StarFigure{6, 3, r.PmRA / kStarPmToRadPerCentury};
+    case 15: return StarFigure{6, 3, r.PmDec / kStarPmToRadPerCentury};
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::string StarColumnTitle(const AstroDat& s, int column, bool j2000) {
@@ -121,10 +142,10 @@ std::string StarCellText(AstroDat& s, const StarCatalogue& c, int n, int column,
         text = " " + r.Spectrum;
         break;
     case 6:
-        if (r.Distance > 0) text = FloatToStrWD(8, 3, r.Distance / 1000.0);
-        break;
     case 7:
-        text = FloatToStrWD(5, 2, r.Mag);
+    case 14:
+    case 15:
+        if (const auto f = StarFigureOf(r, column)) text = FloatToStrWD(f->w, f->d, f->x);
         break;
     case 8:
         s.ShortNames = true;
@@ -146,16 +167,18 @@ std::string StarCellText(AstroDat& s, const StarCatalogue& c, int n, int column,
     case 13:
         text = Arc(s, At(c.StarAltitude, n));
         break;
-    case 14:
-        text = FloatToStrWD(6, 3, r.PmRA / kStarPmToRadPerCentury);
-        break;
-    case 15:
-        text = FloatToStrWD(6, 3, r.PmDec / kStarPmToRadPerCentury);
-        break;
     default:
         return {};
     }
     return TrimRight(text);
+}
+
+std::string StarCellShown(AstroDat& s, const StarCatalogue& c, int n, int column, bool j2000) {
+    std::string text = StarCellText(s, c, n, column, j2000);
+    if (text.empty() || s.EnglishMode) return text;
+    if (const auto f = StarFigureOf(c.YaleStars[n], column))
+        return TrimRight(ShownNumber(s, f->w, f->d, f->x));
+    return text;
 }
 
 StarSortKey StarKey(const AstroDat& s, const StarCatalogue& c, int column, int n) {

@@ -21,6 +21,9 @@ std::string StarColumnTitle(const AstroDat& s, int column, bool j2000 = false);
 // and declination are the catalogue's and the columns of date (8, 9, 12, 13) are empty; else
 // they are the places of date. Angles are written with seconds whatever the angle setting.
 std::string StarCellText(AstroDat& s, const StarCatalogue& c, int n, int column, bool j2000);
+// The cell as the star window shows it: the numbers with the language's decimal separator
+// (StarCellText's point is what wrk\Stars.txt keeps).
+std::string StarCellShown(AstroDat& s, const StarCatalogue& c, int n, int column, bool j2000);
 // The columns that show something only with the places of date (longitude, latitude, azimuth,
 // altitude).
 constexpr bool StarColumnOfDate(int column) {

@@ -162,7 +162,7 @@ TStar::TStar(shell::Program& p, SkyData& sky) : TForm("Star"), p_(p), sky_(sky) 
     DrawGrid->OnDrawCell = [this](QPainter& g, int col, int row, const QRect& rc, int) {
         const bool header = row == 0;
         const std::string text = header ? StarColumnTitle(p_.s, col, J2000)
-                                        : StarCellText(p_.s, sky_.Stars, row, col, J2000);
+                                        : StarCellShown(p_.s, sky_.Stars, row, col, J2000);
         DrawCatalogueCell(g, rc, DrawGrid->DefaultRowHeight(), text, header);
     };
     DrawGrid->OnMouseUp = [this](MouseButton b, Shift, int x, int y) { DrawGridMouseUp(b, x, y); };

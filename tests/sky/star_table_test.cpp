@@ -201,6 +201,33 @@ TEST(StarTable, CellTexts) {
     EXPECT_EQ(StarColumnTitle(t.s, 3), "Flamsteed -|Bayer code");
 }
 
+// The window shows the numbers with the language's separator; wrk\Stars.txt keeps the point.
+TEST(StarTable, ShownCellsTakeTheLanguagesDecimalSeparator) {
+    SkyState t;
+    StarCatalogue c = MakeCatalogue(
+        {{"Vega", 7001, 7680, "Lyr", 3, 1, 0, "A0Va", 0.03f, "Wega."}, {nullptr, 12, 0, nullptr}});
+    const struct {
+        int column;
+        const char* russian;
+        const char* english;
+    } cases[] = {{6, "   7,680", "   7.680"},
+                 {7, " 0,03", " 0.03"},
+                 {14, " 7,001", " 7.001"},
+                 {15, "-7,001", "-7.001"}};
+    for (const auto& k : cases) {
+        t.s.EnglishMode = false;
+        EXPECT_EQ(StarCellShown(t.s, c, 1, k.column, true), k.russian) << k.column;
+        EXPECT_EQ(StarCellText(t.s, c, 1, k.column, true), k.english) << k.column;
+        t.s.EnglishMode = true;
+        EXPECT_EQ(StarCellShown(t.s, c, 1, k.column, true), k.english) << k.column;
+    }
+    t.s.EnglishMode = false;
+    EXPECT_EQ(StarCellShown(t.s, c, 2, 6, true), ""); // no distance stays empty
+    for (int col : {0, 1, 2, 3, 5, 10, 11}) // the other columns as the file has them
+        EXPECT_EQ(StarCellShown(t.s, c, 1, col, true), StarCellText(t.s, c, 1, col, true)) << col;
+    EXPECT_EQ(StarCellShown(t.s, c, 5, 7, true), ""); // past the catalogue
+}
+
 // Five stars with every kind of cell: a name and a comment, none, a Cyrillic name, a star
 // without distance or designation.
 StarCatalogue FiveStars() {
