@@ -34,7 +34,11 @@ std::string FitText(std::string text, std::size_t w) {
 
 std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& c,
                                               const DeepCatalogue& d) {
-    std::vector<std::string> lines;
+    // A header line has no name; the name column is as wide as the longest name listed.
+    struct Row {
+        std::string head, name, rest;
+    };
+    std::vector<Row> rows;
     const int stars = std::min<int>(c.StarCount, static_cast<int>(c.StarLon.size()) - 1);
     const int deep = std::min<int>(d.DeepCount, static_cast<int>(d.DeepObjs.size()) - 1);
     for (int b : kConjunctionPoints) {
@@ -45,7 +49,7 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
             if (!first) return;
             first = false;
             NamesAs words(s, false, s.ShortNames);
-            lines.push_back(BodyName(s, b) + Arc(s, lon));
+            rows.push_back({BodyName(s, b) + Arc(s, lon), {}, {}});
         };
         for (int i = 1; i <= stars; ++i) {
             if (c.StarLon[i] == 0 || c.YaleStars[i].NameOffset == 0) continue;
@@ -54,20 +58,29 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
             header();
             std::string designation = StarDesignation(s, c, i, true);
             designation = designation.substr(0, designation.find(':'));
-            lines.push_back("   " + FitText(StarName(c, i), 16) + " " + FitText(designation, 23) +
-                            FitText(ShownNumber(s, 6, 2, c.YaleStars[i].Mag), 10) + " " +
-                            Arc(s, c.StarLon[i]) + "  (" + Arc(s, delta) + ")");
+            rows.push_back({{},
+                            TrimRight(FitText(StarName(c, i), StarName(c, i).size())),
+                            FitText(designation, 23) +
+                                FitText(ShownNumber(s, 6, 2, c.YaleStars[i].Mag), 10) + " " +
+                                Arc(s, c.StarLon[i]) + "  (" + Arc(s, delta) + ")"});
         }
         for (int j = 1; j <= deep; ++j) {
             const DeepRec& o = d.DeepObjs[j];
             const double delta = NormAngleSigned2(o.Lon - lon);
             if (std::fabs(delta) > kOrb + kExactly) continue;
             header();
-            lines.push_back("   " + FitText(DeepObjText(s, d, j, 0), 16) + " " +
+            const std::string name = DeepObjText(s, d, j, 0);
+            rows.push_back({{}, TrimRight(FitText(name, name.size())),
                             FitText(o.Code, 23) + FitText(ShownNumber(s, 6, 2, o.Mag), 10) +
-                            " " + Arc(s, o.Lon) + "  (" + Arc(s, delta) + ")");
+                                " " + Arc(s, o.Lon) + "  (" + Arc(s, delta) + ")"});
         }
     }
+    std::size_t width = 16;
+    for (const Row& r : rows) width = std::max(width, r.name.size());
+    std::vector<std::string> lines;
+    lines.reserve(rows.size());
+    for (const Row& r : rows)
+        lines.push_back(r.head.empty() ? "   " + FitText(r.name, width) + " " + r.rest : r.head);
     return lines;
 }
 

@@ -78,6 +78,24 @@ TEST(StarConjunctions, TheOrbsEdgeTheCircleAndUnnamedStars) {
     for (const std::string& l : lines) EXPECT_EQ(l.find(BodyName(s, 3)), std::string::npos);
 }
 
+// A name longer than the 16-character column is listed whole, and every row's later columns
+// move with it so they stay under one another.
+TEST(StarConjunctions, ALongNameIsWholeAndTheColumnsStayAligned) {
+    SkyState t;
+    AstroDat& s = t.s;
+    for (double& lon : s.PlanetLon) lon = 200 * kDegToRad;
+    s.PlanetLon[1] = 40 * kDegToRad;
+    const std::string longName = "Lucida Anseris Ultima"; // 21 characters
+    const FewStars f({{40.2, "Vega"}, {40.4, longName}});
+    const std::vector<std::string> lines = ListStarConjunctions(s, f.c, f.d);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(Lists(lines, longName));
+    EXPECT_EQ(lines[1].substr(0, 3 + 21 + 1), "   Vega" + std::string(17 + 1, ' '));
+    // the magnitude column starts at the same place in both rows
+    EXPECT_EQ(lines[1].find("1,50"), lines[2].find("1,50"));
+    EXPECT_EQ(lines[2].find("1,50"), 3u + 21 + 1 + 23 + 2);
+}
+
 TEST(StarConjunctions, FittedTexts) {
     EXPECT_EQ(FitText("Regulus", 10), "Regulus   ");
     EXPECT_EQ(FitText("Alpha Centauri B", 5), "Alpha");
