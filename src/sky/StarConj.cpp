@@ -9,6 +9,9 @@
 #include "shell/StarsAtChart.h"
 #include "sky/SkyData.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace qor {
 
 using namespace ui;
@@ -23,11 +26,17 @@ std::string Arc(AstroDat& s, double rad) {
     return FormatDMS(s, rad * kRadToArcSec);
 }
 
+// A name on one line: no line breaks, no trailing blanks.
+std::string OneLine(std::string text) {
+    std::erase(text, '\r');
+    std::erase(text, '\n');
+    return TrimRight(text);
+}
+
 } // namespace
 
 std::string FitText(std::string text, std::size_t w) {
-    std::erase(text, '\r');
-    std::erase(text, '\n');
+    text = OneLine(std::move(text)); // blanks cut at the end come back as the padding
     text.resize(w, ' ');
     return text;
 }
@@ -59,7 +68,7 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
             std::string designation = StarDesignation(s, c, i, true);
             designation = designation.substr(0, designation.find(':'));
             rows.push_back({{},
-                            TrimRight(FitText(StarName(c, i), StarName(c, i).size())),
+                            OneLine(StarName(c, i)),
                             FitText(designation, 23) +
                                 FitText(ShownNumber(s, 6, 2, c.YaleStars[i].Mag), 10) + " " +
                                 Arc(s, c.StarLon[i]) + "  (" + Arc(s, delta) + ")"});
@@ -69,8 +78,7 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
             const double delta = NormAngleSigned2(o.Lon - lon);
             if (std::fabs(delta) > kOrb + kExactly) continue;
             header();
-            const std::string name = DeepObjText(s, d, j, 0);
-            rows.push_back({{}, TrimRight(FitText(name, name.size())),
+            rows.push_back({{}, OneLine(DeepObjText(s, d, j, 0)),
                             FitText(o.Code, 23) + FitText(ShownNumber(s, 6, 2, o.Mag), 10) +
                                 " " + Arc(s, o.Lon) + "  (" + Arc(s, delta) + ")"});
         }
