@@ -320,9 +320,7 @@ std::shared_ptr<StripScreen> RegisterStripScreen(shell::Program& p, SkyData& dat
     shell::ScreenHandler& screen = p.Svc.Screens['A'];
     screen.Switch = [&p] {
         if (!p.Form1) return;
-        p.Form1->BlankScreen(0xFFFFFF, 100);
-        p.Flags.ScreenMode = 'A';
-        p.Form1->HelpContext = 0;
+        p.Form1->EnterScreen('A', 0xFFFFFF, 100, 0);
         if (p.Tech) p.Tech->RefreshAll();
     };
     screen.Recomputed = [&p, &data] { CalcCatalogueAsteroids(p.s, p.GeneralOpt, data.Asteroids); };
