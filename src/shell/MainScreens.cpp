@@ -227,7 +227,7 @@ std::string TForm1::HelpTopicOfScreen(char mode) {
 }
 
 void TForm1::ShowScreenHelp() {
-    if (p_.Tech) p_.Tech->ShowHelpTopic(HelpTopicOfScreen(p_.Flags.ScreenMode));
+    if (p_.Tech) p_.Tech->Help.ShowHelpTopic(HelpTopicOfScreen(p_.Flags.ScreenMode));
 }
 
 // --- Keys -----------------------------------------------------------------------------------

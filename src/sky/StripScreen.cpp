@@ -289,9 +289,9 @@ TFind::TFind(shell::Program& p) : TForm("Find"), p_(p) {
 
 void TFind::FindObject(const std::string& text) {
     if (p_.Tech) {
-        p_.Tech->FindName = SearchText(text);
-        p_.Tech->FindTimer->SetInterval(500);
-        p_.Tech->FindTimer->SetEnabled(true);
+        p_.Tech->Clocks.FindName = SearchText(text);
+        p_.Tech->Clocks.FindTimer->SetInterval(500);
+        p_.Tech->Clocks.FindTimer->SetEnabled(true);
     }
     Close();
 }
