@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "the program did not start\n");
             status = 1;
         } else {
-            program.Tech->MainClock->SetEnabled(false);
+            program.Tech->Clocks.MainClock->SetEnabled(false);
             program.Form1->resize(1920, 1080);
             Settle();
             for (const char mode : {'W', 'C', 'S', 'A', 'G', 'V', 'W'}) {

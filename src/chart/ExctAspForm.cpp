@@ -160,7 +160,7 @@ void TExctAsp::DrawTimeline() {
     const int w = std::max(1, PaintBox->width()), h = std::max(1, PaintBox->height());
     if (timeline_.size() != QSize(w, h)) timeline_ = QImage(w, h, QImage::Format_RGB32);
     Canvas c(timeline_);
-    FontSpec font = p_.Tech ? p_.Tech->GraphFont : FontSpec{204, 0, "Arial", 9, 0};
+    FontSpec font = p_.Tech ? p_.Tech->Fonts.GraphFont : FontSpec{204, 0, "Arial", 9, 0};
     font.color = kBlack;
     c.SetFont(font);
     c.SetBrushStyle(BrushStyle::Solid);

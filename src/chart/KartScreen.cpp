@@ -28,7 +28,7 @@ KartScreen KartScreenOf(const shell::Program& p) {
         scr.ScrWidth = p.BufBitmap->Width() - 5;
         scr.ScrHeight = p.BufBitmap->Height();
     }
-    if (p.Tech) scr.GraphFont = p.Tech->GraphFont;
+    if (p.Tech) scr.GraphFont = p.Tech->Fonts.GraphFont;
     return scr;
 }
 

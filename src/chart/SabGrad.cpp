@@ -134,7 +134,7 @@ void ShowDegreeWindow(shell::Program& p, double dx, double dy) {
     }
     st->Title = box.Title;
     st->Text = box.Text;
-    FontSpec font = p.Tech ? p.Tech->GraphFont : FontSpec{204, 0, "Arial", 9, 0};
+    FontSpec font = p.Tech ? p.Tech->Fonts.GraphFont : FontSpec{204, 0, "Arial", 9, 0};
     w->ShowBox(box, p.Font, font);
 }
 

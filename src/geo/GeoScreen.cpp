@@ -358,9 +358,8 @@ void RegisterGeoScreen(shell::Program& p, Atlas& atlas) {
     };
     h.Switch = [&p] {
         if (!p.Form1) return;
-        p.Form1->BlankScreen(p.Own<shell::MapSettings>()->Contour ? 0xFFFFFF : 0x804000, 10);
-        p.Flags.ScreenMode = 'G';
-        p.Form1->HelpContext = 500;
+        p.Form1->EnterScreen('G', p.Own<shell::MapSettings>()->Contour ? 0xFFFFFF : 0x804000, 10,
+                             500);
         p.DrawScreen('G');
     };
     svc.Screens['G'] = h;

@@ -220,7 +220,7 @@ void TQorLoc::Button1Click() {
 }
 
 void TQorLoc::Button2Click() {
-    if (p_.Tech) p_.Tech->ShowHelpTopic("your_location.html");
+    if (p_.Tech) p_.Tech->Help.ShowHelpTopic("your_location.html");
 }
 
 void LogUserLocation(shell::Program& p) {

@@ -157,4 +157,19 @@ bool ShowInHelpWindow(AstroDat& s, const std::filesystem::path& file) {
     return true;
 }
 
+HelpTopics::HelpTopics(AstroDat& s) : s_(s) {
+    ShowHelpPage = [this](const std::filesystem::path& page) { return ShowInHelpWindow(s_, page); };
+}
+
+bool HelpTopics::ShowHelpTopic(const std::string& topic) {
+    const std::string page = (s_.EnglishMode ? "EManual\\" : "Manual\\") + topic;
+    const std::filesystem::path file = s_.DataPath(page);
+    std::error_code ec;
+    if (topic.empty() || !std::filesystem::is_regular_file(file, ec)) {
+        SetStatus(s_, Lang(s_, Cp(" Нет страницы справки ") + page, " No help page " + page));
+        return false;
+    }
+    return ShowHelpPage && ShowHelpPage(file);
+}
+
 } // namespace qor::shell

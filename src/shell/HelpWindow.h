@@ -44,4 +44,18 @@ private:
 // the file does not exist.
 bool ShowInHelpWindow(AstroDat& s, const std::filesystem::path& file);
 
+// The manual's pages by topic, for the windows' help keys and the help menu.
+class HelpTopics {
+public:
+    explicit HelpTopics(AstroDat& s);
+    // Opens a help page: "Manual\" (English mode "EManual\") + topic in the help window.
+    // False (and a status text) when the page does not exist.
+    bool ShowHelpTopic(const std::string& topic);
+    // Shows a help page file: in the program's help window (tests replace it).
+    std::function<bool(const std::filesystem::path&)> ShowHelpPage;
+
+private:
+    AstroDat& s_;
+};
+
 } // namespace qor::shell

@@ -13,6 +13,7 @@
 #include "core/SymbolFont.h"
 #include "core/Text.h"
 #include "shell/CommLink.h"
+#include "shell/MainLayout.h"
 #include "shell/ScreenSaver.h"
 #include "shell/SessionEnd.h"
 #include "shell/Settings.h"
@@ -531,13 +532,13 @@ void TForm1::StepSeriesAndWindows(StartRun& run) {
         if (std::string(w.name) == "Tech") p_.Tech = dynamic_cast<TTech*>(form);
     }
     if (!p_.Tech) throw StartError("no service form");
-    p_.Tech->MainClockTick = [this] {
+    p_.Tech->Clocks.MainClockTick = [this] {
         // The main tick proper belongs to the main window's clock code; before the start-up
         // finished there is nothing to tick.
         if (!Started) return;
         if (MainClockTick) MainClockTick();
     };
-    p_.Tech->LinkTick = [this] {
+    p_.Tech->Clocks.LinkTick = [this] {
         if (Started && p_.Flags.Ready) LinkTickRun();
     };
 
@@ -575,11 +576,11 @@ void TForm1::StepForms(StartRun& run) {
     run.freshState = !p_.StateFiles.LoadMainIni();
     if (run.freshState) {
         // No saved state (first start, or lost): the default layout for this screen.
-        p_.Tech->LayoutMainControls(true);
+        LayoutMainControls(p_, true);
     }
     if (!p_.Own<GeneralSettings>()->LastChartRun) p_.Own<ChartKindSettings>().SetNatal();
-    p_.Tech->LoadFontSetting();
-    p_.Tech->ApplyFontToAllForms();
+    p_.Tech->Fonts.LoadFontSetting();
+    p_.Tech->Fonts.ApplyFontToAllForms();
     p_.RunStartSteps(StartStage::Fonts);
     ApplyParagraphSettings();
 }
@@ -727,7 +728,7 @@ void TForm1::StepRunning(StartRun& run) {
         if (splash->isVisible()) splash->Close();
     QGuiApplication::restoreOverrideCursor();
     std::srand(static_cast<unsigned>(std::random_device{}()));
-    p_.Tech->MainClock->SetEnabled(true);
+    p_.Tech->Clocks.MainClock->SetEnabled(true);
     if (p_.ScreenSaver) p_.ScreenSaver->Inhibit();
 }
 
@@ -851,7 +852,7 @@ void TForm1::SaveAndCloseAll() {
     SavedAndClosed = true;
     ShellFlags& f = p_.Flags;
     f.Ready = false;
-    if (p_.Tech) p_.Tech->MainClock->SetEnabled(false);
+    if (p_.Tech) p_.Tech->Clocks.MainClock->SetEnabled(false);
     const bool maximized = State() == WindowState::Maximized; // before the windows close
     // A message box or dialog still waiting (the close came through the command link or the
     // session) would keep the process alive with no window: it goes first, as "InitScr" does.

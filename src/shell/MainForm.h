@@ -127,6 +127,9 @@ public:
     // A switch of screens begins: ScreenMode blank while the paint box is cleared to `bgr`
     // (0x00BBGGRR) and the program waits `ms`.
     void BlankScreen(uint32_t bgr, int ms);
+    // A screen is entered: blanked as above, then its mode and help context are set (the
+    // screen's Switch then draws it).
+    void EnterScreen(char mode, uint32_t bgr, int ms, int helpContext);
     // Redraws the current screen into the bitmap and shows it.
     void RedrawScreen();
     void RedrawNatal();

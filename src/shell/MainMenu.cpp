@@ -83,7 +83,7 @@ void StopForWindow(Program& p) {
 }
 
 void HelpPage(Program& p, const char* topic) {
-    if (p.Tech) p.Tech->ShowHelpTopic(topic);
+    if (p.Tech) p.Tech->Help.ShowHelpTopic(topic);
 }
 
 #define ACTION(...) [](TForm1& f, Program& p) { __VA_ARGS__; }

@@ -189,6 +189,12 @@ void TForm1::BlankScreen(uint32_t bgr, int ms) {
     Delay(p_.s, ms);
 }
 
+void TForm1::EnterScreen(char mode, uint32_t bgr, int ms, int helpContext) {
+    BlankScreen(bgr, ms);
+    p_.Flags.ScreenMode = mode;
+    HelpContext = helpContext;
+}
+
 void TForm1::RedrawNatal() {
     p_.DrawScreen('W');
 }
@@ -221,7 +227,7 @@ std::string TForm1::HelpTopicOfScreen(char mode) {
 }
 
 void TForm1::ShowScreenHelp() {
-    if (p_.Tech) p_.Tech->ShowHelpTopic(HelpTopicOfScreen(p_.Flags.ScreenMode));
+    if (p_.Tech) p_.Tech->Help.ShowHelpTopic(HelpTopicOfScreen(p_.Flags.ScreenMode));
 }
 
 // --- Keys -----------------------------------------------------------------------------------

@@ -35,10 +35,10 @@ Program::Program(const fs::path& programFolder)
     };
     StateFiles.English = &English;
     StateFiles.ApplyWindowFont = [this](TForm& f) {
-        if (Tech && f.Name() != "Tech") f.SetFormFont(Tech->WindowFont);
+        if (Tech && f.Name() != "Tech") f.SetFormFont(Tech->Fonts.WindowFont);
     };
     StateFiles.ApplyFormFonts = [this](TForm& f) {
-        if (Tech) Tech->ApplyFormFonts(f);
+        if (Tech) Tech->Fonts.ApplyFormFonts(f);
     };
     FormScreen& screen = Screen();
     screen.ApplySettings = [this](TForm& f) {
@@ -58,7 +58,7 @@ Program::Program(const fs::path& programFolder)
         if (Form1 && &f != Form1) Form1->SaveSettingsNow();
     };
     screen.ShowHelp = [this](TForm&, const std::string& topic) {
-        if (Tech) Tech->ShowHelpTopic(topic);
+        if (Tech) Tech->Help.ShowHelpTopic(topic);
     };
     screen.PlaySound = [this](const fs::path& wav) { Sound->Play(wav); };
     // While the program lives the forms layer makes its windows from the program's classes.

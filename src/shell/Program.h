@@ -60,7 +60,7 @@ struct ScreenHandler {
     std::function<void(ui::Shift, int x, int y)> MouseMove;
     std::function<void()> DblClick;
     // The main window switches to the screen (TForm1::SwitchScreen): blanks it in its colour
-    // (TForm1::BlankScreen), sets ScreenMode and the help context, and draws it first.
+    // (TForm1::EnterScreen), sets ScreenMode and the help context, and draws it first.
     std::function<void()> Switch;
     // A navigation key; true when the screen used it.
     std::function<bool(int key, ui::Shift)> NavKey;

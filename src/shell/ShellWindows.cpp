@@ -31,20 +31,20 @@ void RegisterShellWindows(Program& p) {
     };
     h.Ready = [&p] { return p.Flags.Ready; };
     h.Closing = [&p] { return p.Flags.ClosingAll; };
-    h.WindowFont = [&p] { return p.Tech ? p.Tech->WindowFont : FontSpec{}; };
-    h.TableFont = [&p] { return p.Tech ? p.Tech->TableFont : FontSpec{}; };
-    h.GraphFont = [&p] { return p.Tech ? p.Tech->GraphFont : FontSpec{}; };
+    h.WindowFont = [&p] { return p.Tech ? p.Tech->Fonts.WindowFont : FontSpec{}; };
+    h.TableFont = [&p] { return p.Tech ? p.Tech->Fonts.TableFont : FontSpec{}; };
+    h.GraphFont = [&p] { return p.Tech ? p.Tech->Fonts.GraphFont : FontSpec{}; };
     h.SetWindowFont = [&p](const FontSpec& f) {
-        if (p.Tech) p.Tech->WindowFont = f;
+        if (p.Tech) p.Tech->Fonts.WindowFont = f;
     };
     h.SetTableFont = [&p](const FontSpec& f) {
-        if (p.Tech) p.Tech->TableFont = f;
+        if (p.Tech) p.Tech->Fonts.TableFont = f;
     };
     h.SetGraphFont = [&p](const FontSpec& f) {
-        if (p.Tech) p.Tech->GraphFont = f;
+        if (p.Tech) p.Tech->Fonts.GraphFont = f;
     };
     h.SaveFontSetting = [&p] {
-        if (p.Tech) p.Tech->SaveFontSetting();
+        if (p.Tech) p.Tech->Fonts.SaveFontSetting();
     };
     if (!p.Engine) p.Engine = std::make_unique<CurrentChart>(p.s, p.ChartOpt, p.GeneralOpt);
 

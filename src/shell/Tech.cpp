@@ -6,9 +6,7 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
-#include "shell/HelpWindow.h"
 #include "shell/MainForm.h"
-#include "ui/FontText.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -18,7 +16,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <set>
 #include <thread>
 
@@ -44,7 +41,7 @@ std::string ProductTitle(const AstroDat& s) {
     return s.EnglishMode ? std::string("Astrology QOR") : Cp("Астрология QOR");
 }
 
-TTech::TTech(Program& p) : TForm("Tech"), p_(p) {
+TTech::TTech(Program& p) : TForm("Tech"), Clocks(p), Help(p.s), p_(p) {
     SetCaption("Технология"_cp);
     SetBounds(200, 120, 520, 400);
     SetFormFont(FontSpec{204, 0, "Courier New", 10, 0});
@@ -53,25 +50,10 @@ TTech::TTech(Program& p) : TForm("Tech"), p_(p) {
     SetToolWindow(true); // stays on top when shown for the diagnostic keys
     Memo = Add<TMemo>("Memo", {0, 0, 520, 400});
     SetTag(Memo, 1);
-    FontEdit = Add<TEdit>("FontEdit", {4, 4, 200, 22});
-    CourierFontEdit = Add<TEdit>("CourierFontEdit", {4, 30, 200, 22});
-    GraphEdit = Add<TEdit>("GraphEdit", {4, 56, 200, 22});
-    SetTag(GraphEdit, 16);
-    for (TEdit* e : {FontEdit, CourierFontEdit, GraphEdit}) SetVisible(e, false);
+    Fonts.Build(*this);
     TestPaintBox = Add<TPaintBox>("TestPaintBox", {4, 82, 10, 10});
-    Timer2 = Add<TTimer>("Timer2");
-    Timer2->SetInterval(100);
-    FindTimer = Add<TTimer>("FindTimer");
-    FindTimer->SetInterval(500);
-    FindTimer->OnTimer = [this] { FindTimerTimer(); };
-    Timer1 = Add<TTimer>("Timer1");
-    Timer1->SetInterval(300000);
-    Timer1->OnTimer = [this] { Timer1Timer(); };
-    MainClock = Add<TTimer>("MainClock");
-    MainClock->SetInterval(500);
-    MainClock->OnTimer = [this] { MainClockTimer(); };
+    Clocks.Build(*this);
     OnKeyDown = [this](int& key, Shift shift) { FormKeyDown(key, shift); };
-    ShowHelpPage = [this](const fs::path& page) { return ShowInHelpWindow(p_.s, page); };
 }
 
 // --- Command paths ---------------------------------------------------------------------
@@ -97,78 +79,7 @@ std::string UIValue(const std::string& target) {
     return p ? p->Commands.QueryUIValue(target, {}) : std::string();
 }
 
-// --- Clocks -------------------------------------------------------------------------------
-
-void TTech::MainClockTimer() {
-    // A tick never overlaps the next: while one waits in a modal window it opened, the clock
-    // runs only the command link, so that a peer can see and close that window.
-    if (ticking_) {
-        if (LinkTick) LinkTick();
-        return;
-    }
-    ticking_ = true;
-    struct Done {
-        TTech& t;
-        ~Done() {
-            t.ticking_ = false;
-            // the 500 ms count starts again after each tick
-            if (t.MainClock->Enabled()) t.MainClock->start();
-        }
-    } done{*this};
-    if (MainClockTick) MainClockTick();
-}
-
-void TTech::FindTimerTimer() {
-    FindTimer->SetEnabled(false);
-    const ScreenHandler* screen = p_.Svc.ScreenOf(p_.Flags.ScreenMode);
-    if (screen && screen->Find) screen->Find(FindName);
-}
-
-// --- Fonts --------------------------------------------------------------------------------
-
-void TTech::SaveFontSetting() {
-    FontEdit->SetText(EncodeFontText(WindowFont));
-    CourierFontEdit->SetText(EncodeFontText(TableFont));
-    GraphEdit->SetText(EncodeFontText(GraphFont));
-    ApplyFontToAllForms();
-}
-
-void TTech::LoadFontSetting() {
-    if (!FontEdit->Text().empty()) DecodeFontText(FontEdit->Text(), WindowFont);
-    if (!CourierFontEdit->Text().empty()) DecodeFontText(CourierFontEdit->Text(), TableFont);
-    if (!GraphEdit->Text().empty()) DecodeFontText(GraphEdit->Text(), GraphFont);
-    SetFontSpec(FontEdit, WindowFont);
-    SetFontSpec(CourierFontEdit, TableFont);
-}
-
-void TTech::ApplyFormFonts(TForm& form) {
-    if (form.Name() == "Tech") return;
-    form.SetFormFont(WindowFont);
-    for (const Component& c : form.Components()) {
-        const bool textKind = c.kind == Kind::Label || c.kind == Kind::Edit ||
-                              c.kind == Kind::DrawGrid || c.kind == Kind::Memo;
-        if (textKind && (TagOf(c.object) & 8)) SetFontSpec(c.widget(), TableFont);
-    }
-}
-
-void TTech::ApplyFontToAllForms() {
-    const std::vector<TForm*> forms = Screen().Forms();
-    for (TForm* f : forms) ApplyFormFonts(*f);
-}
-
-// --- Help, names, combos, pictures ----------------------------------------------------------
-
-bool TTech::ShowHelpTopic(const std::string& topic) {
-    AstroDat& s = p_.s;
-    const std::string page = (s.EnglishMode ? "EManual\\" : "Manual\\") + topic;
-    const fs::path file = s.DataPath(page);
-    std::error_code ec;
-    if (topic.empty() || !fs::is_regular_file(file, ec)) {
-        SetStatus(s, Lang(s, Cp(" Нет страницы справки ") + page, " No help page " + page));
-        return false;
-    }
-    return ShowHelpPage && ShowHelpPage(file);
-}
+// --- Names, combos, pictures ----------------------------------------------------------
 
 std::string TTech::PointLabel(int i) const {
     const AstroDat& s = p_.s;
@@ -232,33 +143,6 @@ void TTech::SetDynamicsSource(bool source) {
 void TTech::StopDynamics() {
     p_.Flags.DinamicRun = false;
     if (p_.Svc.StopTimeStepping) p_.Svc.StopTimeStepping();
-}
-
-void TTech::LayoutMainControls(bool firstStart) {
-    struct Layout {
-        int left, top, width, height, cl, beg, size, fontSize;
-    };
-    const int w = Screen().Width();
-    std::optional<Layout> l;
-    if (w == 640)
-        l = Layout{13, 29, 605, 424, 10, -4, -4, 9};
-    else if (w == 800 || w == 960)
-        l = Layout{64, 45, 690, 480, 3, 1, 6, 9};
-    else if (w >= 1024)
-        l = Layout{124, 75, 804, 548, 1, 0, 14, 10};
-    if (l) {
-        if (p_.Form1) p_.Form1->SetBounds(l->left, l->top, l->width, l->height);
-        if (p_.Svc.SetWheelLayout) p_.Svc.SetWheelLayout(l->cl, l->beg, l->size);
-        GraphFont.size = l->fontSize;
-    }
-    if (firstStart) {
-        if (w > 1024)
-            // Through the report: at start it is logged first and shown when the start ends.
-            ReportOf(p_.s).ShowMessage(MsgKind::Information, GetMsgText(p_.s, 154));
-    } else {
-        Delay(p_.s, 1000);
-        if (p_.Form1 && p_.Form1->OnResize) p_.Form1->OnResize();
-    }
 }
 
 // --- Diagnostic keys ----------------------------------------------------------------------

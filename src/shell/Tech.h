@@ -1,10 +1,15 @@
 // The service form "Tech": a hidden window that lives for the whole run and carries what
-// belongs to no visible window: the recompute hub (RefreshAll), the program's clocks, the
-// three user-chosen fonts, the deferred object search, the help-topic opener, a few small
-// chart routines, the default layout of the main window and the diagnostic keys.
+// belongs to no visible window: the recompute hub (RefreshAll, Recompute.cpp), a few small
+// chart routines and the diagnostic keys. It holds, as parts of their own, the clocks
+// (TechClocks.h), the three user-chosen fonts (TechFonts.h) and the help-topic opener
+// (HelpWindow.h), whose controls and timers are the form's components; the default layout of
+// the main window is MainLayout.h.
 #pragma once
 
+#include "shell/HelpWindow.h"
 #include "shell/Program.h"
+#include "shell/TechClocks.h"
+#include "shell/TechFonts.h"
 #include "ui/Forms.h"
 
 #include <string>
@@ -21,37 +26,18 @@ public:
     explicit TTech(Program& p);
 
     ui::TMemo* Memo;
-    ui::TEdit* FontEdit;        // the window font: its font, and its saved form as text
-    ui::TEdit* CourierFontEdit; // the table font
-    ui::TEdit* GraphEdit;       // the saved form of the off-screen bitmap's font
     ui::TPaintBox* TestPaintBox;
-    ui::TTimer* Timer2;    // queued command path (owned by the command paths)
-    ui::TTimer* FindTimer; // deferred object search, one shot
-    ui::TTimer* Timer1;
-    ui::TTimer* MainClock; // the main clock, enabled at the end of the start-up
+    ProgramFonts Fonts;
+    ServiceClocks Clocks;
+    HelpTopics Help;
 
-    std::string FindName;       // the object FindTimer looks for
     bool TitleHasPlace = false; // the last title carries latitude and longitude
 
     // Display texts of the current moment and place, rebuilt by every recompute.
     std::string DateText, TimeText, ZoneText, LatText, LongText;
 
-    // The three fonts.
-    ui::FontSpec WindowFont{204, 0, "MS Sans Serif", 8, 0};
-    ui::FontSpec TableFont{204, 0, "Courier New", 10, 0};
-    ui::FontSpec GraphFont{204, 0, "Arial", 9, 0};
-
-    // Runs the main tick (the main window fills it), and the part of it that still runs while
-    // a tick waits in a modal window: the command link.
-    std::function<void()> MainClockTick;
-    std::function<void()> LinkTick;
-
     // How many recomputes ran to their end (for the start-up log and the checks).
     int RefreshCount = 0;
-
-    void MainClockTimer();
-    void FindTimerTimer();
-    void Timer1Timer() {}
 
     // --- Recompute hub ---
     void RefreshAll();
@@ -64,16 +50,7 @@ public:
     std::string QueryUIValue(const std::string& target, const std::string& request = {});
     void PostUICommand(const std::string& target, const std::string& command);
 
-    // --- Fonts ---
-    void SaveFontSetting();
-    void LoadFontSetting();
-    void ApplyFormFonts(ui::TForm& form);
-    void ApplyFontToAllForms();
-
-    // --- Help, names, combos, pictures ---
-    // Opens a help page: "Manual\" (English mode "EManual\") + topic in the help window.
-    // False (and a status text) when the page does not exist.
-    bool ShowHelpTopic(const std::string& topic);
+    // --- Names, combos, pictures ---
     std::string PointLabel(int i) const;
     bool IsChironBody(int i) const;
     void HouseSystemFromCombo();
@@ -85,16 +62,11 @@ public:
     std::string PictureCaption;
     void SetDynamicsSource(bool source);
     void StopDynamics();
-    // Default layout of the main window by screen width.
-    void LayoutMainControls(bool firstStart);
 
     // --- Diagnostic keys ---
     void FormKeyDown(int& key, ui::Shift shift);
     void DumpWindows(bool mainOnly);
     void ListAtlasNames();
-
-    // Shows a help page file: in the program's help window (tests replace it).
-    std::function<bool(const fs::path&)> ShowHelpPage;
 
 private:
     void RefreshPass();
@@ -102,7 +74,6 @@ private:
     void ReplayWheelHover();
     Program& p_;
     bool pending_ = false;
-    bool ticking_ = false;
 };
 
 // The shortcuts over the command paths of the running program's service form.

@@ -228,9 +228,9 @@ std::shared_ptr<CosmosInput> RegisterCosmosInput(shell::Program& p,
     };
     sky->FindOnScreen = [&p](const std::string& name) {
         if (!p.Tech) return;
-        p.Tech->FindName = name;
-        p.Tech->FindTimer->SetInterval(500);
-        p.Tech->FindTimer->SetEnabled(true);
+        p.Tech->Clocks.FindName = name;
+        p.Tech->Clocks.FindTimer->SetInterval(500);
+        p.Tech->Clocks.FindTimer->SetEnabled(true);
     };
     RegisterCosmosTools(sky);
 

@@ -101,9 +101,7 @@ std::shared_ptr<CosmosSky> RegisterCosmos(shell::Program& p, CosmosBodies& bodie
     shell::Services& svc = p.Svc;
     svc.Screens['S'].Switch = [&p] {
         if (!p.Form1) return;
-        p.Form1->BlankScreen(0, 100);
-        p.Flags.ScreenMode = 'S';
-        p.Form1->HelpContext = 300;
+        p.Form1->EnterScreen('S', 0, 100, 300);
         p.DrawScreen('S');
     };
     svc.Screens['S'].Draw = [&p, sky, surfaces] {

@@ -438,9 +438,7 @@ std::shared_ptr<SkySphere> RegisterSkySphere(shell::Program& p, SkyData& data) {
     // On the way in the fixed Sun is left.
     screen.Switch = [&p] {
         if (!p.Form1) return;
-        p.Form1->BlankScreen(0, 100);
-        p.Flags.ScreenMode = 'C';
-        p.Form1->HelpContext = 400;
+        p.Form1->EnterScreen('C', 0, 100, 400);
         if (auto* w = dynamic_cast<Tsky*>(Screen().FindForm("sky"))) w->SunBox->SetChecked(false);
         p.DrawScreen('C');
     };

@@ -289,9 +289,9 @@ void TStar::N3Click() {
     if (p_.Flags.ScreenMode == 'W' && p_.Form1) p_.Form1->SwitchScreen('A');
     if (p_.Flags.ScreenMode != 'A') {
         if (p_.Tech) {
-            p_.Tech->FindName = "*" + IntToStrW(bs, 4);
-            p_.Tech->FindTimer->SetInterval(500);
-            p_.Tech->FindTimer->SetEnabled(true);
+            p_.Tech->Clocks.FindName = "*" + IntToStrW(bs, 4);
+            p_.Tech->Clocks.FindTimer->SetInterval(500);
+            p_.Tech->Clocks.FindTimer->SetEnabled(true);
         }
     } else if (name.empty()) {
         Screen().Dlg().Message(MsgKind::Information, GetMsgText(p_.s, 108), MsgButtons::Ok);

@@ -289,9 +289,9 @@ TFind::TFind(shell::Program& p) : TForm("Find"), p_(p) {
 
 void TFind::FindObject(const std::string& text) {
     if (p_.Tech) {
-        p_.Tech->FindName = SearchText(text);
-        p_.Tech->FindTimer->SetInterval(500);
-        p_.Tech->FindTimer->SetEnabled(true);
+        p_.Tech->Clocks.FindName = SearchText(text);
+        p_.Tech->Clocks.FindTimer->SetInterval(500);
+        p_.Tech->Clocks.FindTimer->SetEnabled(true);
     }
     Close();
 }
@@ -320,9 +320,7 @@ std::shared_ptr<StripScreen> RegisterStripScreen(shell::Program& p, SkyData& dat
     shell::ScreenHandler& screen = p.Svc.Screens['A'];
     screen.Switch = [&p] {
         if (!p.Form1) return;
-        p.Form1->BlankScreen(0xFFFFFF, 100);
-        p.Flags.ScreenMode = 'A';
-        p.Form1->HelpContext = 0;
+        p.Form1->EnterScreen('A', 0xFFFFFF, 100, 0);
         if (p.Tech) p.Tech->RefreshAll();
     };
     screen.Recomputed = [&p, &data] { CalcCatalogueAsteroids(p.s, p.GeneralOpt, data.Asteroids); };

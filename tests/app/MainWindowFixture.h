@@ -88,9 +88,9 @@ protected:
         ASSERT_EQ(ProgramEntry(*program, o), 0);
         form1 = program->Form1;
         ASSERT_TRUE(form1 && form1->Started);
-        program->Tech->MainClock->SetEnabled(false); // the tests tick by hand
-        helpWindow = program->Tech->ShowHelpPage;
-        program->Tech->ShowHelpPage = [this](const fs::path& page) {
+        program->Tech->Clocks.MainClock->SetEnabled(false); // the tests tick by hand
+        helpWindow = program->Tech->Help.ShowHelpPage;
+        program->Tech->Help.ShowHelpPage = [this](const fs::path& page) {
             opened.push_back(page.filename().string());
             return true;
         };

@@ -629,7 +629,7 @@ int RunWindowCase(const WindowSaveCase& c, Failure failure, const fs::path& home
         notes = "the program did not start";
         return 1;
     }
-    p.Tech->MainClock->SetEnabled(false);
+    p.Tech->Clocks.MainClock->SetEnabled(false);
     const fs::path folder = *c.folder ? p.s.DataPath(c.folder) : p.s.ProgramFolder;
     fs::create_directories(folder);
     const bool mounted = isolated && TmpfsKeeping(folder, why);

@@ -50,7 +50,7 @@ TEST_F(ChartHistoryTest, AChartConfirmedInRussianRunsAgainInEnglish) {
 
     StartInEnglish();
     ASSERT_TRUE(form1 && form1->Started);
-    program->Tech->MainClock->SetEnabled(false);
+    program->Tech->Clocks.MainClock->SetEnabled(false);
     UICommands& c = program->Commands;
     ASSERT_NE(GetLong(), longitudes);
     c.RunUICommand("Form1,HistButton", "");

@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, HelpPagesLinkWithinTheirFolderAndSpeakTheirLanguage) {
 
 TEST_F(MainWindowTest, AMissingHelpPageIsToldOnTheStatusLineInTheCurrentLanguage) {
     fs::remove(dir / "Manual" / "oracle.html");
-    EXPECT_FALSE(program->Tech->ShowHelpTopic("oracle.html"));
+    EXPECT_FALSE(program->Tech->Help.ShowHelpTopic("oracle.html"));
     EXPECT_TRUE(opened.empty());
     EXPECT_NE(program->s.StatusText.find(Cp("Нет страницы справки")), std::string::npos);
     EXPECT_NE(program->s.StatusText.find("Manual\\oracle.html"), std::string::npos);
@@ -166,12 +166,12 @@ TEST_F(MainWindowTest, AMissingHelpPageIsToldOnTheStatusLineInTheCurrentLanguage
     EXPECT_NE(program->s.StatusText.find("Manual\\index.html"), std::string::npos);
     StartInEnglish();
     fs::remove(dir / "EManual" / "oracle.html");
-    EXPECT_FALSE(program->Tech->ShowHelpTopic("oracle.html"));
+    EXPECT_FALSE(program->Tech->Help.ShowHelpTopic("oracle.html"));
     EXPECT_NE(program->s.StatusText.find("No help page EManual\\oracle.html"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, F1ShowsThePageInTheProgramsOwnHelpWindowWithoutABrowser) {
-    program->Tech->ShowHelpPage = helpWindow;
+    program->Tech->Help.ShowHelpPage = helpWindow;
     std::vector<fs::path> browsed;
     THelpWindow::OpenInBrowser = [&](const fs::path& page) {
         browsed.push_back(page);

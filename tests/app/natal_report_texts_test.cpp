@@ -96,7 +96,7 @@ TEST_F(NatalReportTextsTest, ThreeChartsInBothLanguages) {
     ASSERT_NO_FATAL_FAILURE(Check(false));
     StartInEnglish();
     ASSERT_TRUE(form1 && form1->Started);
-    program->Tech->MainClock->SetEnabled(false);
+    program->Tech->Clocks.MainClock->SetEnabled(false);
     ASSERT_NO_FATAL_FAILURE(Check(true));
 }
 

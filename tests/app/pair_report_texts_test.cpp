@@ -187,7 +187,7 @@ TEST_F(PairReportTextsTest, FewSentencesTwiceInOneReport) {
     Check("ru");
     StartInEnglish();
     ASSERT_TRUE(form1 && form1->Started);
-    program->Tech->MainClock->SetEnabled(false);
+    program->Tech->Clocks.MainClock->SetEnabled(false);
     Check("en");
 }
 

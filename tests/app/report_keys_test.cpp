@@ -175,7 +175,7 @@ TEST_F(ReportKeysTest, BothLanguagesReadTheSameKeysWithProserpineAndChiron) {
     const Keys russian = AllReports(false);
     StartInEnglish();
     ASSERT_TRUE(form1 && form1->Started);
-    program->Tech->MainClock->SetEnabled(false);
+    program->Tech->Clocks.MainClock->SetEnabled(false);
     const Keys english = AllReports(true);
 
     // The keys a report reads of point 15 and 16 (first or last number of the key).

@@ -157,8 +157,8 @@ TEST_F(StarWindowTest, FindsTheStarOnTheSkyScreens) {
     w = Open();
     w->DrawGrid->SetRow(IndexOfBS(1));
     w->N3Click();
-    EXPECT_EQ(program->Tech->FindName, "*   1");
-    EXPECT_TRUE(program->Tech->FindTimer->Enabled());
+    EXPECT_EQ(program->Tech->Clocks.FindName, "*   1");
+    EXPECT_TRUE(program->Tech->Clocks.FindTimer->Enabled());
     EXPECT_FALSE(Visible("Star"));
 }
 

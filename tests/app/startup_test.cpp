@@ -206,8 +206,8 @@ TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRun
     TForm1* form1 = program->Form1;
     ASSERT_TRUE(form1->Started);
     EXPECT_TRUE(program->Flags.Ready);
-    EXPECT_TRUE(program->Tech->MainClock->Enabled());
-    EXPECT_EQ(program->Tech->MainClock->Interval(), 500);
+    EXPECT_TRUE(program->Tech->Clocks.MainClock->Enabled());
+    EXPECT_EQ(program->Tech->Clocks.MainClock->Interval(), 500);
     EXPECT_TRUE(form1->FirstTick);
     EXPECT_GE(program->Tech->RefreshCount, 1);
     EXPECT_NE(program->s.PlanetLon[1], 0); // the first chart was computed
@@ -280,12 +280,12 @@ TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRun
 
     // the user's choices of this run
     program->Flags.ScreenMode = 'S';
-    program->Tech->WindowFont = FontSpec{204, 0, "Arial", 12, fsBold};
-    program->Tech->SaveFontSetting();
+    program->Tech->Fonts.WindowFont = FontSpec{204, 0, "Arial", 12, fsBold};
+    program->Tech->Fonts.SaveFontSetting();
     form1->SetBounds(40, 50, 900, 600);
     form1->Close();
     EXPECT_FALSE(program->Flags.Ready);
-    EXPECT_FALSE(program->Tech->MainClock->Enabled());
+    EXPECT_FALSE(program->Tech->Clocks.MainClock->Enabled());
     ASSERT_TRUE(fs::exists(dir / "main.ini"));
     ASSERT_TRUE(fs::exists(dir / "Form.ini"));
 
@@ -293,7 +293,7 @@ TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRun
     ASSERT_EQ(Start(), 0);
     EXPECT_EQ(program->Flags.ScreenMode, 'S');
     EXPECT_EQ(program->Form1->Prefer->Text(), "SNOY");
-    EXPECT_EQ(program->Tech->WindowFont, (FontSpec{204, 0, "Arial", 12, fsBold}));
+    EXPECT_EQ(program->Tech->Fonts.WindowFont, (FontSpec{204, 0, "Arial", 12, fsBold}));
     EXPECT_EQ(program->Form1->Width(), 900);
     EXPECT_TRUE(dialogs.Messages().empty()); // no layout note once the state is kept
 }
@@ -378,7 +378,7 @@ TEST_F(StartupTest, AFailedStepIsToldLoggedAndEndsWithAFailureStatus) {
     dialogs.messageAnswers = {MsgResult::No, MsgResult::No, MsgResult::No};
     EXPECT_EQ(Start(), 2);
     EXPECT_FALSE(program->Form1->Started);
-    EXPECT_FALSE(program->Tech->MainClock->Enabled());
+    EXPECT_FALSE(program->Tech->Clocks.MainClock->Enabled());
     ASSERT_FALSE(dialogs.Messages().empty());
     EXPECT_EQ(dialogs.Messages().back(), BuiltInMsgText(program->s, 3, "font16.fnt"));
     EXPECT_EQ(test::TempDir::Read(dir / "font16.fnt"), damaged);
@@ -619,7 +619,7 @@ TEST_F(StartupTest, ClosingDuringTheStartUpStopsItAndSavesNothing) {
     EXPECT_EQ(ProgramEntry(*program, o), 0);
     EXPECT_FALSE(program->Form1->Started);
     EXPECT_FALSE(program->Flags.Ready);
-    EXPECT_FALSE(program->Tech->MainClock->Enabled());
+    EXPECT_FALSE(program->Tech->Clocks.MainClock->Enabled());
     const auto log = Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Start cancelled");

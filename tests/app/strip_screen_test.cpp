@@ -32,8 +32,8 @@ protected:
         dialogs.asked.clear(); // what the start-up said
     }
     void Search(const std::string& name) {
-        program->Tech->FindName = name;
-        program->Tech->FindTimerTimer();
+        program->Tech->Clocks.FindName = name;
+        program->Tech->Clocks.FindTimerTimer();
     }
 };
 
@@ -130,14 +130,14 @@ TEST_F(StripScreenTest, SearchWindowTakesTheWholeCaretLine) {
     c.movePosition(QTextCursor::Down);
     w->Memo->setTextCursor(c);
     w->Button1Click();
-    EXPECT_EQ(program->Tech->FindName, Cp("Ио"));
-    EXPECT_TRUE(program->Tech->FindTimer->Enabled());
+    EXPECT_EQ(program->Tech->Clocks.FindName, Cp("Ио"));
+    EXPECT_TRUE(program->Tech->Clocks.FindTimer->Enabled());
     EXPECT_FALSE(w->isVisible());
     w->show();
     c.movePosition(QTextCursor::Down);
     w->Memo->setTextCursor(c);
     w->Button1Click();
-    EXPECT_EQ(program->Tech->FindName, "Alpha Centauri");
+    EXPECT_EQ(program->Tech->Clocks.FindName, "Alpha Centauri");
     w->show();
     c.movePosition(QTextCursor::End);
     w->Memo->setTextCursor(c);

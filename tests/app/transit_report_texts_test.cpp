@@ -183,7 +183,7 @@ TEST_F(TransitReportTextsTest, SixChartsInRussianTellEachKeyInFreshSentences) { 
 TEST_F(TransitReportTextsTest, SixChartsInEnglishTellEachKeyInFreshSentences) {
     StartInEnglish();
     ASSERT_TRUE(form1 && form1->Started);
-    program->Tech->MainClock->SetEnabled(false);
+    program->Tech->Clocks.MainClock->SetEnabled(false);
     CheckReports(true);
 }
 

@@ -62,8 +62,8 @@ inline void StartProgram() {
     o.runLoop = false;
     o.russianLocale = 1;
     if (shell::ProgramEntry(*slot, o) != 0 || !slot->Form1) std::abort();
-    slot->Tech->MainClock->SetEnabled(false);
-    slot->Tech->ShowHelpPage = [](const fs::path&) { return true; };
+    slot->Tech->Clocks.MainClock->SetEnabled(false);
+    slot->Tech->Help.ShowHelpPage = [](const fs::path&) { return true; };
     shell::TAboutBox::OpenPage = [](const fs::path&) { return true; };
     shell::THelpWindow::OpenInBrowser = [](const fs::path&) { return true; };
     // every window class once, so that settings and commands find their forms

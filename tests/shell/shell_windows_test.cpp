@@ -76,7 +76,7 @@ TEST_F(ShellWindowsTest, SettingsChangesRunTheHub) {
     // The table font goes to the service form.
     dialogs.fontAnswers.push_back({204, 0, "Liberation Mono", 10, 0});
     g->CourierButton->Click();
-    EXPECT_EQ(p->Tech->TableFont.name, "Liberation Mono");
+    EXPECT_EQ(p->Tech->Fonts.TableFont.name, "Liberation Mono");
 }
 
 TEST_F(ShellWindowsTest, PartsWindowActivatesAndFollowsTheRecompute) {

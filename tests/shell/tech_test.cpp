@@ -10,6 +10,7 @@
 #include "core/Text.h"
 #include "core/TimeStep.h"
 #include "shell/MainForm.h"
+#include "shell/MainLayout.h"
 #include "shell/StartForms.h"
 #include "support/QtApp.h"
 #include "support/RecordingReport.h"
@@ -243,32 +244,32 @@ TEST_F(TechTest, EveryPassTakesTheSnapshotWhateverTheScreen) {
 }
 
 TEST_F(TechTest, FontsAreReadFromTheirTextsAndGivenToTheWindows) {
-    tech->FontEdit->SetText("204;0;Arial;12;3");
-    tech->CourierFontEdit->SetText("204;255;Courier New;11;0");
-    tech->LoadFontSetting();
-    EXPECT_EQ(tech->WindowFont, (FontSpec{204, 0, "Arial", 12, fsBold | fsItalic}));
-    EXPECT_EQ(tech->TableFont, (FontSpec{204, 255, "Courier New", 11, 0}));
+    tech->Fonts.FontEdit->SetText("204;0;Arial;12;3");
+    tech->Fonts.CourierFontEdit->SetText("204;255;Courier New;11;0");
+    tech->Fonts.LoadFontSetting();
+    EXPECT_EQ(tech->Fonts.WindowFont, (FontSpec{204, 0, "Arial", 12, fsBold | fsItalic}));
+    EXPECT_EQ(tech->Fonts.TableFont, (FontSpec{204, 255, "Courier New", 11, 0}));
     // an empty text keeps the font; a field that is no number reads 0
-    const FontSpec graph = tech->GraphFont;
-    tech->LoadFontSetting();
-    EXPECT_EQ(tech->GraphFont, graph);
-    tech->GraphEdit->SetText("x;0;Arial;nine;1");
-    tech->LoadFontSetting();
-    EXPECT_EQ(tech->GraphFont, (FontSpec{0, 0, "Arial", 0, fsBold}));
+    const FontSpec graph = tech->Fonts.GraphFont;
+    tech->Fonts.LoadFontSetting();
+    EXPECT_EQ(tech->Fonts.GraphFont, graph);
+    tech->Fonts.GraphEdit->SetText("x;0;Arial;nine;1");
+    tech->Fonts.LoadFontSetting();
+    EXPECT_EQ(tech->Fonts.GraphFont, (FontSpec{0, 0, "Arial", 0, fsBold}));
 
     auto* table = kart->Add<TLabel>("TableLabel");
     SetTag(table, 8);
     auto* plain = kart->Add<TLabel>("PlainLabel");
-    tech->ApplyFontToAllForms();
+    tech->Fonts.ApplyFontToAllForms();
     EXPECT_EQ(kart->font().family(), "Arial");
     EXPECT_TRUE(kart->font().bold() && kart->font().italic());
     EXPECT_EQ(table->font().family(), "Courier New");
     EXPECT_EQ(plain->font().family(), "Arial");
     EXPECT_NE(tech->font().family(), "Arial"); // the service form keeps its own
 
-    tech->WindowFont = FontSpec{204, 0, "Tahoma", 9, fsUnderline};
-    tech->SaveFontSetting();
-    EXPECT_EQ(tech->FontEdit->Text(), "204;0;Tahoma;9;4");
+    tech->Fonts.WindowFont = FontSpec{204, 0, "Tahoma", 9, fsUnderline};
+    tech->Fonts.SaveFontSetting();
+    EXPECT_EQ(tech->Fonts.FontEdit->Text(), "204;0;Tahoma;9;4");
 }
 
 TEST_F(TechTest, PointLabelOfArabicPartsAndBodies) {
@@ -331,8 +332,8 @@ TEST_F(TechTest, FindPictureFileLooksInTheFoldersThenTheList) {
 
 TEST_F(TechTest, HelpTopicOpensThePageOfTheLanguage) {
     std::vector<fs::path> opened;
-    const auto shown = tech->ShowHelpPage;
-    tech->ShowHelpPage = [&](const fs::path& page) {
+    const auto shown = tech->Help.ShowHelpPage;
+    tech->Help.ShowHelpPage = [&](const fs::path& page) {
         opened.push_back(page);
         return true;
     };
@@ -340,27 +341,27 @@ TEST_F(TechTest, HelpTopicOpensThePageOfTheLanguage) {
               "<html><head><title>Данные рождения</title></head><body><p>текст</p></body></html>");
     dir.Write("EManual/birth_data.html",
               "<html><head><title>Birth data</title></head><body><p>text</p></body></html>");
-    EXPECT_TRUE(tech->ShowHelpTopic("birth_data.html"));
+    EXPECT_TRUE(tech->Help.ShowHelpTopic("birth_data.html"));
     p->s.EnglishMode = true;
-    EXPECT_TRUE(tech->ShowHelpTopic("birth_data.html"));
+    EXPECT_TRUE(tech->Help.ShowHelpTopic("birth_data.html"));
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], dir / "Manual/birth_data.html");
     EXPECT_EQ(opened[1], dir / "EManual/birth_data.html");
-    EXPECT_FALSE(tech->ShowHelpTopic("nothing.html"));
+    EXPECT_FALSE(tech->Help.ShowHelpTopic("nothing.html"));
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_NE(p->s.StatusText.find("EManual\\nothing.html"), std::string::npos);
 
     // As shipped the page is shown in the program's own window, titled by the page: no
     // browser is needed.
-    tech->ShowHelpPage = shown;
-    EXPECT_TRUE(tech->ShowHelpTopic("birth_data.html"));
+    tech->Help.ShowHelpPage = shown;
+    EXPECT_TRUE(tech->Help.ShowHelpTopic("birth_data.html"));
     auto* help = dynamic_cast<THelpWindow*>(Screen().FindForm("HelpWindow"));
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->Caption(), "Birth data");
     EXPECT_EQ(help->Page(), dir / "EManual/birth_data.html");
     p->s.EnglishMode = false;
-    EXPECT_TRUE(tech->ShowHelpTopic("birth_data.html"));
+    EXPECT_TRUE(tech->Help.ShowHelpTopic("birth_data.html"));
     EXPECT_EQ(Screen().FindForm("HelpWindow"), help); // one window, the next page in it
     EXPECT_EQ(help->Caption(), Cp("Данные рождения"));
     delete help;
@@ -395,23 +396,23 @@ TEST_F(TechTest, DefaultLayoutByScreenWidth) {
     };
     form1->SetBounds(1, 2, 300, 200);
     Screen().SetSize(1000, 700); // no layout for this width
-    tech->LayoutMainControls(true);
+    LayoutMainControls(*p, true);
     EXPECT_EQ(form1->Width(), 300);
     EXPECT_TRUE(layouts.empty());
     EXPECT_TRUE(dialogs.Messages().empty());
 
     Screen().SetSize(1280, 1024);
-    tech->LayoutMainControls(true);
+    LayoutMainControls(*p, true);
     EXPECT_EQ(form1->Width(), 804);
     EXPECT_EQ(form1->Height(), 548);
     ASSERT_EQ(layouts.size(), 1u);
     EXPECT_EQ(layouts[0], (std::array<int, 3>{1, 0, 14}));
-    EXPECT_EQ(tech->GraphFont.size, 10);
+    EXPECT_EQ(tech->Fonts.GraphFont.size, 10);
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0], GetMsgText(p->s, 154));
 
     Screen().SetSize(640, 480);
-    tech->LayoutMainControls(true); // narrow screens are not told
+    LayoutMainControls(*p, true); // narrow screens are not told
     EXPECT_EQ(form1->Width(), 605);
     ASSERT_EQ(layouts.size(), 2u);
     EXPECT_EQ(layouts[1], (std::array<int, 3>{10, -4, -4}));
@@ -446,15 +447,15 @@ TEST_F(TechTest, FindTimerSearchesOnTheScreenOfTheMoment) {
     std::vector<std::string> found;
     p->Svc.Screens['S'].Find = [&](const std::string& n) { found.push_back("S " + n); };
     p->Svc.Screens['C'].Find = [&](const std::string& n) { found.push_back("C " + n); };
-    tech->FindName = "Mars";
-    tech->FindTimer->SetEnabled(true);
+    tech->Clocks.FindName = "Mars";
+    tech->Clocks.FindTimer->SetEnabled(true);
     p->Flags.ScreenMode = 'S';
-    tech->FindTimerTimer();
-    EXPECT_FALSE(tech->FindTimer->Enabled());
+    tech->Clocks.FindTimerTimer();
+    EXPECT_FALSE(tech->Clocks.FindTimer->Enabled());
     p->Flags.ScreenMode = 'W';
-    tech->FindTimerTimer();
+    tech->Clocks.FindTimerTimer();
     p->Flags.ScreenMode = 'C';
-    tech->FindTimerTimer();
+    tech->Clocks.FindTimerTimer();
     EXPECT_EQ(found, (std::vector<std::string>{"S Mars", "C Mars"}));
 }
 
@@ -462,18 +463,18 @@ TEST_F(TechTest, ATickWaitingInAModalWindowLetsOnlyTheLinkRun) {
     // A tick that opens a modal window re-enters the clock: the nested ticks run only the
     // command link, never the whole tick again.
     int ticks = 0, linkTicks = 0;
-    tech->LinkTick = [&] { ++linkTicks; };
-    tech->MainClockTick = [&] {
+    tech->Clocks.LinkTick = [&] { ++linkTicks; };
+    tech->Clocks.MainClockTick = [&] {
         ++ticks;
-        tech->MainClockTimer();
-        tech->MainClockTimer();
+        tech->Clocks.MainClockTimer();
+        tech->Clocks.MainClockTimer();
     };
-    tech->MainClockTimer();
+    tech->Clocks.MainClockTimer();
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(linkTicks, 2);
-    tech->MainClockTimer(); // the guard is down after the tick
+    tech->Clocks.MainClockTimer(); // the guard is down after the tick
     EXPECT_EQ(ticks, 2);
-    tech->MainClock->SetEnabled(false);
+    tech->Clocks.MainClock->SetEnabled(false);
 }
 
 TEST_F(TechTest, ChironIsFoundByItsNameInTheBodyTable) {
@@ -528,12 +529,13 @@ TEST_F(TechTest, PanButtonsFromTheRightEdge) {
 TEST_F(TechTest, TheServiceFormAsBuilt) {
     EXPECT_EQ(tech->Caption(), "Технология"_cp);
     EXPECT_EQ(TagOf(tech->Memo), 1);
-    EXPECT_EQ(TagOf(tech->GraphEdit), 16);
-    for (TTimer* t : {tech->Timer2, tech->FindTimer, tech->Timer1, tech->MainClock})
+    EXPECT_EQ(TagOf(tech->Fonts.GraphEdit), 16);
+    for (TTimer* t :
+         {tech->Clocks.Timer2, tech->Clocks.FindTimer, tech->Clocks.Timer1, tech->Clocks.MainClock})
         EXPECT_FALSE(t->Enabled());
-    EXPECT_EQ(tech->FindTimer->Interval(), 500);
-    EXPECT_EQ(tech->MainClock->Interval(), 500);
-    EXPECT_EQ(tech->Timer1->Interval(), 300000);
+    EXPECT_EQ(tech->Clocks.FindTimer->Interval(), 500);
+    EXPECT_EQ(tech->Clocks.MainClock->Interval(), 500);
+    EXPECT_EQ(tech->Clocks.Timer1->Interval(), 300000);
     EXPECT_TRUE(tech->FormExists("KartForm"));
     EXPECT_FALSE(tech->FormExists("kartform")); // names are compared exactly
 }
