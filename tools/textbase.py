@@ -1110,6 +1110,10 @@ def read_syn_bank(base, lang):
         whole = synastry_whole_key(text)
         if whole:
             return whole
+        own = SYN_OWN_WAY.match(text)
+        if own:
+            whole = synastry_whole_key(own.group(1))
+            return ("own way",) + whole[1:] if whole else None
         m = SYN_BANK.match(text)
         if not m:
             return None
@@ -1125,13 +1129,18 @@ def read_syn_bank(base, lang):
         return None
     bank = read_sentence_bank(base, lang, key_of, "is none of \"her|his p fused|flowing|tense\", "
                               "\"w.m pair [family]\", \"w.m family\", \"angle way\" (with a "
-                              "variant 2..99)")
+                              "variant 2..99), \"w.angle.m way\"")
     for key, sec in bank.items():
         if key[-1] > 1 and key[:-1] + (key[-1] - 1,) not in bank:
             raise SourceError("%s: [%s] has no variant %d before it"
                               % (sec.where, sec.key, key[-1] - 1))
     return bank
 
+
+# A pair's own sentence of one aspect: "[w.angle.m way]" takes the place of the aspect's sentence
+# "[angle way]" in that one section, where the pool's wording would meet another pair's in the
+# reports that hold both.
+SYN_OWN_WAY = re.compile(r"^(\d+\.\d{3}\.\d+) way$")
 
 # A section written whole: "[w.angle.m]", the section's own key, one paragraph that stands in
 # for the composed section of that key (the most-read major aspects of the inner planets, where
@@ -1168,16 +1177,18 @@ def synastry_sentence_keys(bank, w, angle, m):
     pair = ("pair", w, m, family, 1) if ("pair", w, m, family, 1) in bank \
         else ("pair", w, m, None, 1)
     full = ("full", w, m, family, 1)
+    way = ("own way", w, angle, m, 1)
+    if way not in bank:
+        way = variant(bank, ("way", angle), 16 * (w - 1) + m)
     if full in bank:
-        return [pair if pair in bank else None, full,
-                variant(bank, ("way", angle), 16 * (w - 1) + m)]
+        return [pair if pair in bank else None, full, way]
     # Her sentence turns with his point, his with hers, the aspect's with the pair's own number
     # (so that a pool of any size is used whole): the sections of one of her points, which a
     # report prints together, each take another variant.
     return [pair if pair in bank else None,
             variant(bank, ("her", w, family), m - 1),
             variant(bank, ("his", m, family), w - 1),
-            variant(bank, ("way", angle), 16 * (w - 1) + m)]
+            way]
 
 
 def compose_synastry(base, lang):

@@ -1019,6 +1019,26 @@ class SynastryBase(ScratchBank):
         self.assertEqual(textbase.synastry_sentence_keys(extra, 4, 120, 5)[0],
                          ("pair", 4, 5, None, 1))
 
+    def test_a_pairs_own_aspect_sentence_stands_in_its_section_only(self):
+        own = {"en": "With this trine her grace and his drive keep one tempo in written tests.",
+               "ru": "При этом трине её изящество и его напор держат один темп в проверках."}
+        for lang in textbase.LANGUAGES:
+            with open(os.path.join(self.folder, lang, "17-own.txt"), "w", encoding="utf-8") as f:
+                f.write("[4.120.5 way]\n%s\n" % own[lang])
+        r = self.run_tool("make_texts.py")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        for lang, out in [("en", "Txt/Brandor-e.txt"), ("ru", "Txt/Brandor.txt")]:
+            with open(os.path.join(self.data, out), "rb") as f:
+                sections = textbase.read_base_file(f.read())
+            for key, holds in [((4, 10, 5), True), ((4, 6, 5), False), ((4, 10, 6), False)]:
+                with self.subTest(lang=lang, key=key):
+                    _, body = textbase.find_section(sections, "aspect", key)
+                    self.assertEqual(body[0].endswith(" " + own[lang]), holds, body[0])
+                    # the pool's sentence stays in the others, and in its place in this one
+                    pool = [v for v in self.variants(lang, textbase.ASPECT_ANGLES[key[1] - 1]
+                                                     .__format__("03d") + " way")]
+                    self.assertNotEqual(any(body[0].endswith(" " + v) for v in pool), holds)
+
     def test_a_section_written_whole_stands_in_for_the_composed_one(self):
         whole = {"en": "Her grace and his drive flow together in a written test paragraph. " * 6,
                  "ru": "Её изящество и его напор текут вместе в написанном абзаце для проверки. "
@@ -1055,6 +1075,8 @@ class SynastryBase(ScratchBank):
             ("[4.5 pair]", "[her 4 warm]\nNo.\n\n[4.5 pair]", "make_texts.py", "is none of"),
             # a section written whole under a key no reader looks up
             ("[4.5 pair]", "[4.100.5]\nNo.\n\n[4.5 pair]", "make_texts.py", "is none of"),
+            # a pair's own aspect sentence for an aspect the default page has not
+            ("[4.5 pair]", "[4.100.5 way]\nNo.\n\n[4.5 pair]", "make_texts.py", "is none of"),
             # a pair's sentence missing: its fourteen sections are missing
             ("[4.5 pair]\n" + pair, "", "check_texts.py", "no section for key [4.10.5]"),
             # a pair's sentence copied into another: a repeat, names masked
