@@ -1077,6 +1077,10 @@ def return_fill(names, kind, rule, key, texts):
     if rule != "point-house":
         return texts
     texts = list(texts)
+    if not re.search(r"\{[hд]\}", texts[0]) or not re.search(r"\{[pп]\}", texts[2]):
+        raise SourceError("a point in a house names its house ({h}, Russian {д}) in the point's "
+                          "sentence and its point ({p}, {п}) in the house's: %r, %r"
+                          % (texts[0][:60], texts[2][:60]))
     texts[0] = re.sub(r"\{[hд]\}", names["houses"][key[1] - 1], texts[0])
     word = names["subjects"][key[0] - 1]
     texts[2] = re.sub(r"(^|[.!?…] )\{[pп]\}", lambda m: m.group(1) + word[0].upper() + word[1:],
