@@ -867,6 +867,18 @@ class ReturnBases(unittest.TestCase):
         self.assertNotEqual(r.returncode, 0)
         self.assertIn("names its house", r.stdout + r.stderr)
 
+    def test_sun_mercury_and_venus_in_one_house_tell_it_differently(self):
+        """Mercury and Venus are never far from the Sun, so the three often share a return house:
+        their sections of one house take three different sentences of it."""
+        for lang in textbase.LANGUAGES:
+            bank = textbase.read_return_bank(os.path.join(RETURN_SOURCES, "returns"), lang)
+            for kind in textbase.RETURN_KINDS:
+                for h in textbase.HOUSES:
+                    with self.subTest(lang=lang, kind=kind, house=h):
+                        told = {textbase.return_parts("point-house", kind, (p, h), bank)[2]
+                                for p in (1, 3, 4)}
+                        self.assertEqual(len(told), 3)
+
     def test_aspect_sections_tell_the_frame_of_their_kind(self):
         """The shipped aspect bases: the month and the year frame the same pair differently;
         a return point to a natal point is the return point's frame, the pair and the aspect;
