@@ -445,7 +445,7 @@ class Checker:
                 ceiling = check_pairs.MAX_REPEAT_SHARE[name.rsplit("-", 1)[1]]
                 if share > ceiling:
                     self.problem("report %s (%s)" % (name, lang),
-                                 "%.1f%% of its sentences repeat one already read, above %.0f%%; "
+                                 "%.1f%% of its sentences repeat one already read, above %g%%; "
                                  "%d times: %r" % (share, ceiling, top[1], top[0][:80]))
 
     def check_transit_bank(self, base, lang, bodies):

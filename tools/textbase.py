@@ -915,6 +915,7 @@ def compose_transits(base, lang):
 #   point-house       [p.h]       point(p) + in(p, h) of its kind + house(h)
 #   return-aspect     [p1.a.p2]   family of p1 + pair(p1, p2) + aspect(a)
 #   return-radix      [k.a.q]     lunar family of q + radix(k, q) + aspect(a)
+# A point in a house takes its point and house into its sentences (return_fill).
 RETURN_KINDS = ("lunar", "solar")
 RETURN_RULES = ("return-cusp-house", "point-house", "return-aspect", "return-radix")
 # The sentence of a cusp in a natal house and of a point in a return house, by kind: the lunar
@@ -1062,10 +1063,30 @@ def compose_returns(base, lang):
             keys = return_parts(rule, kind, key, bank)
             if not all(k in bank for k in keys):
                 continue
+            texts = return_fill(names, kind, rule, key, [bank[k].paragraphs[0] for k in keys])
             out.append(Section(return_key_text(rule, key), return_title(names, kind, rule, key),
-                               [" ".join(bank[k].paragraphs[0] for k in keys)],
-                               bank[keys[-2]].where))
+                               [" ".join(texts)], bank[keys[-2]].where))
     return out
+
+
+# A point in a return house is told in sentences about that key: the point's sentence names the
+# house ({h}, Russian {д}: its number as the titles write it), a house variant the point ({p},
+# Russian {п}: its name in the nominative, from bank.json's "names").
+def return_fill(names, kind, rule, key, texts):
+    """The section's sentences with the key's point and house put in where they stand."""
+    if rule != "point-house":
+        return texts
+    texts = list(texts)
+    if not re.search(r"\{[hд]\}", texts[0]) or not re.search(r"\{[pп]\}", texts[2]):
+        raise SourceError("a point in a house names its house ({h}, Russian {д}) in the point's "
+                          "sentence and its point ({p}, {п}) in the house's: %r, %r"
+                          % (texts[0][:60], texts[2][:60]))
+    texts[0] = re.sub(r"\{[hд]\}", names["houses"][key[1] - 1], texts[0])
+    word = names["subjects"][key[0] - 1]
+    texts[2] = re.sub(r"(^|[.!?…] )\{[pп]\}", lambda m: m.group(1) + word[0].upper() + word[1:],
+                      texts[2])
+    texts[2] = re.sub(r"\{[pп]\}", word, texts[2])
+    return texts
 
 
 def read_sentence_bank(base, lang, key_of, unknown):

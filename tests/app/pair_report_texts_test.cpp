@@ -157,7 +157,7 @@ protected:
         const char* dump = std::getenv("QOR_PAIR_REPORTS");
         // Per cent of a report's sentences that repeat one read before in it, by the report.
         const std::map<std::string, double> ceiling = {
-            {"synastry", 0}, {"lunar", 5}, {"solar", 5}};
+            {"synastry", 0}, {"lunar", 4.5}, {"solar", 3.5}};
         const auto reports = Reports();
         ASSERT_EQ(reports.size(), 3 * std::size(kCharts));
         for (const auto& [name, lines] : reports) {

@@ -844,6 +844,41 @@ class ReturnBases(unittest.TestCase):
                     shared = [k for k in told[lunar] if told[lunar][k] & told[solar][k]]
                     self.assertEqual(shared, [])
 
+    def test_point_in_house_sections_name_their_point_and_house(self):
+        """All three sentences of a return point in a return house speak of that key: the
+        point's sentence names the house, the house's sentence the point."""
+        cases = [("lunar-ph", "ru", "5.10", "X дом", "Марс"),
+                 ("lunar-ph", "en", "5.10", "10th", "Mars"),
+                 ("lunar-ph", "en", "2.1", "1st", "Moon"),
+                 ("solar-ph", "ru", "13.12", "XII дом", "Чёрная Луна"),
+                 ("solar-ph", "en", "11.4", "4th", "North Node")]
+        for name, lang, key, house, point in cases:
+            with self.subTest(name, lang=lang, key=key):
+                base = textbase.load_base(os.path.join(RETURN_SOURCES, name))
+                body = {s.key: s for s in textbase.compose_returns(base, lang)}[key].paragraphs[0]
+                sentences = check_pairs.SENTENCE_END.split(body)
+                self.assertIn(house, sentences[0])
+                self.assertTrue(any(point in s for s in sentences[2:]), body)
+                self.assertNotIn("{", body)
+        # a house variant that forgets its point stops the generator
+        self.edit_bank("en", "[5 lunar house 2]\nHere {p} turns", "[5 lunar house 2]\nHere it turns")
+        shutil.copytree(os.path.join(RETURN_SOURCES, "lunar-ph"), os.path.join(self.texts, "lunar-ph"))
+        r = self.run_tool("make_texts.py")
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("names its house", r.stdout + r.stderr)
+
+    def test_sun_mercury_and_venus_in_one_house_tell_it_differently(self):
+        """Mercury and Venus are never far from the Sun, so the three often share a return house:
+        their sections of one house take three different sentences of it."""
+        for lang in textbase.LANGUAGES:
+            bank = textbase.read_return_bank(os.path.join(RETURN_SOURCES, "returns"), lang)
+            for kind in textbase.RETURN_KINDS:
+                for h in textbase.HOUSES:
+                    with self.subTest(lang=lang, kind=kind, house=h):
+                        told = {textbase.return_parts("point-house", kind, (p, h), bank)[2]
+                                for p in (1, 3, 4)}
+                        self.assertEqual(len(told), 3)
+
     def test_aspect_sections_tell_the_frame_of_their_kind(self):
         """The shipped aspect bases: the month and the year frame the same pair differently;
         a return point to a natal point is the return point's frame, the pair and the aspect;
