@@ -167,8 +167,7 @@ struct Calc {
                 if (!q.place) continue;
                 q.p = *q.place;
             } else {
-                q.p = PlanetHelioRate(s.Planets, k, s.ChartT, q.rate,
-                                      k == 3 ? SeriesFit::Exact : SeriesFit::Chart);
+                q.p = PlanetHelioRate(s.Planets, k, s.ChartT, q.rate, SeriesFit::Chart);
             }
             ks[m++] = k;
         }
@@ -804,7 +803,8 @@ struct Calc {
             return;
         }
         Spherical rate;
-        const Spherical e = PlanetHelioRate(s.Planets, 3, s.ChartT, rate);
+        const Spherical e = PlanetHelioRate(s.Planets, 3, s.ChartT, rate,
+                                            placesOnly ? SeriesFit::Exact : SeriesFit::Chart);
         s.EarthHelio = ToTriple(e);
         PosVelFromRates(e, rate, s.EarthXYZ, s.EarthVel);
     }
@@ -1113,7 +1113,7 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
     s.ParsCount = std::clamp(s.ParsCount, 0, MaxActiveParts(s.NExtra));
     const int last = LastBody(s);
     Calc c{s, opt, gen};
-    if (n == 0) c.PrepareSeries(false);
+    if (n == 0) c.PrepareSeries(true);
     if (n != 2) c.Earth();
     if (n == 0) {
         c.SVP();
@@ -1150,7 +1150,7 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
 void CalcChartBodies(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen) {
     s.NExtra = std::clamp(s.NExtra, 0, kMaxExtraBodies);
     Calc c{s, opt, gen};
-    c.PrepareSeries(false);
+    c.PrepareSeries(true);
     c.Earth();
     c.AllBodies();
 }
