@@ -62,7 +62,8 @@ constexpr double kMoonF[5] = {93.2720993, 483202.0175273, -0.0034029, -1.0 / 352
 // and cosine from the tabulated multiples of its arguments by the same products and sums as the
 // one-row loops, in the same order and without fused multiply-adds, so every share is the same
 // to the bit; a zero multiple takes sin 0 = 0 and cos 0 = 1, which leave a product as it is.
-// The shares are summed row by row afterwards, as the loops do.
+// The lunar shares are summed row by row afterwards, as the loops do; the nutation's lane by
+// lane (NutRowSumsWide), within an ulp of the loop's sums.
 #define QOR_ROWS_WIDE
 typedef double RowLanes8 __attribute__((vector_size(64)));
 typedef int64_t RowIndex8 __attribute__((vector_size(64)));
