@@ -112,11 +112,15 @@ int WindowBin(double d) {
     return static_cast<int>(_mm_cvtsd_f64(m));
 }
 
-// The aspect of an orb class's piece that holds the separation d (kNone for none), looking
-// on from the first piece of d's bin. The table's most starts in a bin steps are taken each
-// time, without a branch on the separation: a step past d's piece stays (the starts rise, the
-// last is +∞), and NaN stays in the first piece and is masked by the caller.
+// The aspect of an orb class's piece that holds the separation d (kNone for none). Most bins
+// lie within one piece and answer in one look; in the others the search looks on from the
+// first piece of d's bin, taking the table's most starts in a bin steps each time, without a
+// branch on the separation: a step past d's piece stays (the starts rise, the last is +∞), and
+// NaN stays in the first piece and is masked by the caller.
 template <class Pieces> int PieceAspect(const Pieces& w, int bin, double d) {
+    const int whole = w.binAspect[bin];
+    if (whole != AspectWindows::kMixed) [[likely]]
+        return whole;
     int k = w.firstPiece[bin];
     for (int step = 0; step < w.steps; ++step) k += d >= w.from[k + 1];
     return w.aspect[k];
@@ -189,6 +193,7 @@ void MakeClassPieces(const AspDefTable& table, const bool* on, int c, Pieces& w,
         int starts = 0;
         while (k + starts + 1 < pieces && from[k + starts + 1] < highest) ++starts;
         w.steps = std::max(w.steps, starts);
+        w.binAspect[b] = starts == 0 ? w.aspect[k] : AspectWindows::kMixed;
     }
 }
 

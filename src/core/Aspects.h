@@ -48,10 +48,12 @@ struct AspectWindows {
     static constexpr int kBins = 180 * kBinsPerDegree + 1; // quarter degrees of separation
     static constexpr int kMaxPieces = 2 * kMaxAspects + 2; // every window's two ends, 0 and π
     static constexpr uint8_t kNone = 255;                  // no aspect in the piece
+    static constexpr uint8_t kMixed = 254;                 // a bin that holds a piece start
     template <int kPieces> struct Pieces {
         std::array<double, kPieces + 1> from{}; // piece starts, then +∞
         std::array<uint8_t, kPieces> aspect{};  // the piece's aspect, kNone for none
         std::array<uint8_t, kBins> firstPiece{}; // the piece of each bin's lowest separation
+        std::array<uint8_t, kBins> binAspect{};  // the aspect of a bin within one piece, or kMixed
         int steps = 0; // the most piece starts any bin holds past its first piece
     };
     using OrbClass = Pieces<kMaxPieces>;

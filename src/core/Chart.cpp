@@ -120,8 +120,6 @@ struct Calc {
     }
 
     // A planet of the series (k 0..8; 3 only when the observer is elsewhere) with light time.
-    // The places alone feed the ephemeris files, written byte for byte: their series are summed
-    // to the last bit.
     void SeriesBody(int k) {
         Spherical rate, p;
         Triple pos{}, vel{}; // the Sun's (index 0) stay at the origin
@@ -131,8 +129,7 @@ struct Calc {
             pos = q.pos;
             vel = q.vel;
         } else if (k != 0) {
-            p = PlanetHelioRate(s.Planets, k, s.ChartT, rate,
-                                placesOnly ? SeriesFit::Exact : SeriesFit::Chart);
+            p = PlanetHelioRate(s.Planets, k, s.ChartT, rate, SeriesFit::Chart);
             PosVelFromRates(p, rate, pos, vel);
         }
         if (s.UseLightTime && k != 0) {
@@ -167,8 +164,7 @@ struct Calc {
                 if (!q.place) continue;
                 q.p = *q.place;
             } else {
-                q.p = PlanetHelioRate(s.Planets, k, s.ChartT, q.rate,
-                                      k == 3 ? SeriesFit::Exact : SeriesFit::Chart);
+                q.p = PlanetHelioRate(s.Planets, k, s.ChartT, q.rate, SeriesFit::Chart);
             }
             ks[m++] = k;
         }
@@ -224,7 +220,7 @@ struct Calc {
         } else {
             PosVelFromRates(p, rate, pos, vel);
         }
-        const J2000ToDate toDate(T, s.EpsMean, placesOnly);
+        const J2000ToDate toDate(T, s.EpsMean);
         pos = toDate(pos);
         vel = toDate(vel);
         if (s.UseLightTime) Retard(pos, vel);
@@ -238,14 +234,13 @@ struct Calc {
     // of the date T (Lieske's angles, as PrecessRaDec): to the J2000 equator, about the pole by
     // ζ, θ and z, back to the mean ecliptic of date. Each angle's sine and cosine are taken once
     // for all the vectors turned.
-    // The four angles of the date take their sines and cosines side by side in vector lanes in
-    // the chart; the places alone (`exact`) take them from the C library, to the last bit.
+    // The four angles of the date take their sines and cosines side by side in vector lanes.
     struct J2000ToDate {
         struct Turn {
             double c, s;
         };
         Turn toEquator, zeta, theta, z, toEcliptic;
-        J2000ToDate(double t, double epsMean, bool exact) {
+        J2000ToDate(double t, double epsMean) {
             static const Turn kToEquator{std::cos(EpsJ2000), std::sin(EpsJ2000)};
             toEquator = kToEquator;
             const double angle[4] = {
@@ -253,7 +248,7 @@ struct Calc {
                 ((2004.3109 - (0.42665 + 0.041833 * t) * t) * t) * kArcsecToRad,
                 ((2306.2181 + (1.09468 + 0.018203 * t) * t) * t) * kArcsecToRad, -epsMean};
             double sn[4], cs[4];
-            SinCosN(angle, sn, cs, 4, exact ? VecLanes::Scalar : VecLanes::Best);
+            SinCosN(angle, sn, cs, 4);
             zeta = {cs[0], sn[0]};
             theta = {cs[1], sn[1]};
             z = {cs[2], sn[2]};
@@ -274,15 +269,11 @@ struct Calc {
     double plutoRate = 0;
     double moonRate = 0;
     const double sinPsi = std::sin(s.NutPsi), cosPsi = std::cos(s.NutPsi);
-    // The lunar series' sines and cosines: the C library's for the places alone, which the
-    // ephemeris files hold to the bit; in vector lanes for the chart.
-    VecLanes MoonLanes() const { return placesOnly ? VecLanes::Scalar : VecLanes::Best; }
     // The sines and cosines of an ecliptic place.
     struct Angles {
         double sl = 0, cl = 1, sb = 0, cb = 1;
     };
     Angles AnglesOf(const MoonPos& m) const {
-        if (placesOnly) return {std::sin(m.lon), std::cos(m.lon), std::sin(m.lat), std::cos(m.lat)};
         const double x[2] = {m.lon, m.lat};
         double sn[2], cs[2];
         SinCosN(x, sn, cs, 2);
@@ -336,7 +327,7 @@ struct Calc {
 
     void Moon() {
         MoonPos rate;
-        const MoonPos m = MoonPositionRate(s.ChartT, rate, MoonLanes());
+        const MoonPos m = MoonPositionRate(s.ChartT, rate, VecLanes::Best);
         moonNowRate = rate;
         moonNowAngles = AnglesOf(m);
         haveMoon = true;
@@ -395,7 +386,7 @@ struct Calc {
             rate = moonNowRate;
             now = moonNowAngles;
         } else {
-            now = AnglesOf(MoonPositionRate(s.ChartT, rate, MoonLanes()));
+            now = AnglesOf(MoonPositionRate(s.ChartT, rate, VecLanes::Best));
         }
         const double n1 = nodeAt(now, rate);
         const double aMoon = kMoonKm / kAstronomicalUnitKm;
@@ -403,7 +394,7 @@ struct Calc {
         if (placesOnly) return;
         MoonPos rate2;
         const MoonPos later =
-            MoonPositionRate(s.ChartT + kDelta / kDaysPerCentury, rate2, MoonLanes());
+            MoonPositionRate(s.ChartT + kDelta / kDaysPerCentury, rate2, VecLanes::Best);
         const double n2 = nodeAt(AnglesOf(later), rate2);
         s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] = NormAngleSigned(n2 - n1) / kDelta;
     }
@@ -804,7 +795,7 @@ struct Calc {
             return;
         }
         Spherical rate;
-        const Spherical e = PlanetHelioRate(s.Planets, 3, s.ChartT, rate);
+        const Spherical e = PlanetHelioRate(s.Planets, 3, s.ChartT, rate, SeriesFit::Chart);
         s.EarthHelio = ToTriple(e);
         PosVelFromRates(e, rate, s.EarthXYZ, s.EarthVel);
     }
@@ -1113,7 +1104,7 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
     s.ParsCount = std::clamp(s.ParsCount, 0, MaxActiveParts(s.NExtra));
     const int last = LastBody(s);
     Calc c{s, opt, gen};
-    if (n == 0) c.PrepareSeries(false);
+    if (n == 0) c.PrepareSeries(true);
     if (n != 2) c.Earth();
     if (n == 0) {
         c.SVP();
@@ -1150,7 +1141,7 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
 void CalcChartBodies(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen) {
     s.NExtra = std::clamp(s.NExtra, 0, kMaxExtraBodies);
     Calc c{s, opt, gen};
-    c.PrepareSeries(false);
+    c.PrepareSeries(true);
     c.Earth();
     c.AllBodies();
 }
@@ -1158,6 +1149,7 @@ void CalcChartBodies(AstroDat& s, const ChartOptions& opt, const GeneralOptions&
 void CalcChartPlaces(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen) {
     s.NExtra = std::clamp(s.NExtra, 0, kMaxExtraBodies);
     Calc c{s, opt, gen, true};
+    c.PrepareSeries(true);
     c.Earth();
     c.AllBodies();
 }

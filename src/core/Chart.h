@@ -50,8 +50,8 @@ void CalcChartBodies(AstroDat& s, const ChartOptions& opt, const GeneralOptions&
 // The apparent places alone: PlanetLon and PlanetLat of points 1..14 + NExtra (with BodyRA,
 // BodyDec), as CalcChartBodies gives them within the last bits (1e-12 rad), without their
 // speeds, horizontal places and body records (not current afterwards). They take every body
-// angle by angle and sum the series to the last bit: for tables that keep the longitudes alone
-// (the ephemeris files).
+// angle by angle, its series summed and its sines taken as in the chart: for tables that keep
+// the longitudes alone (the ephemeris files).
 void CalcChartPlaces(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen);
 
 // The chart for an observer on the planet opt.ExterrBody (3, 4 or 5).

@@ -62,7 +62,8 @@ constexpr double kMoonF[5] = {93.2720993, 483202.0175273, -0.0034029, -1.0 / 352
 // and cosine from the tabulated multiples of its arguments by the same products and sums as the
 // one-row loops, in the same order and without fused multiply-adds, so every share is the same
 // to the bit; a zero multiple takes sin 0 = 0 and cos 0 = 1, which leave a product as it is.
-// The shares are summed row by row afterwards, as the loops do.
+// The lunar shares are summed row by row afterwards, as the loops do; the nutation's lane by
+// lane (NutRowSumsWide), within an ulp of the loop's sums.
 #define QOR_ROWS_WIDE
 typedef double RowLanes8 __attribute__((vector_size(64)));
 typedef int64_t RowIndex8 __attribute__((vector_size(64)));
@@ -253,11 +254,12 @@ std::array<NutRowLanes, kNutRowGroups> NutRowGroups() {
     return g;
 }
 
-// Each row's shares of Δψ and Δε (0.0001"). S, C: sin and cos of multiples 1..4 of M', M, F,
-// D, Ω.
+// The rows' sums of Δψ and Δε (0.0001"), lane by lane: lane j holds the rows j, j + 8, ...,
+// added in vector registers instead of one long chain. S, C: sin and cos of multiples 1..4 of
+// M', M, F, D, Ω.
 __attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off"))) void
-NutRowSharesWide(const std::array<NutRowLanes, kNutRowGroups>& groups, const double (*S)[5],
-                 const double (*C)[5], double T, double* psiShare, double* epsShare) {
+NutRowSumsWide(const std::array<NutRowLanes, kNutRowGroups>& groups, const double (*S)[5],
+               const double (*C)[5], double T, double* psiLanes, double* epsLanes) {
     RowLanes8 sinOf[5], cosOf[5]; // entries 4 + m for m = −4..3
     for (int a = 0; a < 5; ++a)
         for (int j = 0; j < 8; ++j) {
@@ -265,6 +267,7 @@ NutRowSharesWide(const std::array<NutRowLanes, kNutRowGroups>& groups, const dou
             sinOf[a][j] = m < 0 ? -S[a][k] : m == 0 ? 0.0 : S[a][k];
             cosOf[a][j] = m == 0 ? 1.0 : C[a][k];
         }
+    RowLanes8 psiSum = {}, epsSum = {};
     for (int g = 0; g < kNutRowGroups; ++g) {
         const NutRowLanes& l = groups[static_cast<std::size_t>(g)];
         RowLanes8 s = {}, c = {1, 1, 1, 1, 1, 1, 1, 1};
@@ -275,11 +278,12 @@ NutRowSharesWide(const std::array<NutRowLanes, kNutRowGroups>& groups, const dou
             c = c * cm - s * sm;
             s = ns;
         }
-        const RowLanes8 psiPart = (l.psi + l.psiRate * T) * s;
-        const RowLanes8 epsPart = (l.eps + l.epsRate * T) * c;
-        __builtin_memcpy(psiShare + 8 * g, &psiPart, sizeof psiPart);
-        __builtin_memcpy(epsShare + 8 * g, &epsPart, sizeof epsPart);
+        // The two empty lanes of the last group have zero coefficients.
+        psiSum += (l.psi + l.psiRate * T) * s;
+        epsSum += (l.eps + l.epsRate * T) * c;
     }
+    __builtin_memcpy(psiLanes, &psiSum, sizeof psiSum);
+    __builtin_memcpy(epsLanes, &epsSum, sizeof epsSum);
 }
 #endif
 
@@ -289,20 +293,23 @@ NutationAngles Nutation(double T) {
     const NutationArgs na = NutationArguments(T);
     const double omega = na.Omega;
     double S[5][5], C[5][5]; // [argument M', M, F, D, Ω][multiple]
+    // The five arguments' sines and cosines side by side in vector lanes (within an ulp of
+    // the C library's: a change of 1e-20 rad in the angles at most), their multiples by the
+    // addition theorem.
     const double args[5] = {na.Mp, na.M, na.F, na.D, omega};
-    for (int a = 0; a < 5; ++a) SinCosMultiples(4, S[a], C[a], args[a]);
+    double sn[5], cs[5];
+    SinCosN(args, sn, cs, 5);
+    for (int a = 0; a < 5; ++a) SinCosMultiplesOf(4, S[a], C[a], sn[a], cs[a]);
 
-    double psi = (-171996.0 - 174.2 * T) * std::sin(omega); // 0.0001"
-    double eps = (92025.0 + 8.9 * T) * std::cos(omega);
+    double psi = (-171996.0 - 174.2 * T) * S[4][1]; // 0.0001"
+    double eps = (92025.0 + 8.9 * T) * C[4][1];
 #if defined(QOR_ROWS_WIDE)
     if (__builtin_cpu_supports("x86-64-v4")) {
         static const auto groups = NutRowGroups();
-        double psiShare[8 * kNutRowGroups], epsShare[8 * kNutRowGroups];
-        NutRowSharesWide(groups, S, C, T, psiShare, epsShare);
-        for (int i = 0; i < 62; ++i) {
-            psi += psiShare[i];
-            eps += epsShare[i];
-        }
+        double p[8], e[8];
+        NutRowSumsWide(groups, S, C, T, p, e);
+        psi += ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + (p[6] + p[7]));
+        eps += ((e[0] + e[1]) + (e[2] + e[3])) + ((e[4] + e[5]) + (e[6] + e[7]));
         return {psi * 1e-4 * kArcsecToRad, eps * 1e-4 * kArcsecToRad};
     }
 #endif

@@ -260,10 +260,11 @@ const IoResult& ReadOnce(AstroDat& s, const std::string& name, std::size_t maxBy
 // The first power of the longitude keeps the full evaluation throughout: its sum, the
 // mean motion, is up to 26,088 rad, whose last bit (3.6e-12) times τ is near the
 // allowance itself, so its roundings must stay as they are. So does the whole series of the
-// Earth (`allFull`): the Sun's place anchors cusps that stay at exact separations from each
-// other, and whether such a pair applies is decided by the last bits of its places.
+// Earth of J2000 (`allFull`), which no chart sums. The Earth of date takes the shorter
+// polynomials like the planets: the pairs that stay at exact separations from the Sun (the
+// cusps of equal houses from it) keep their applying flags whatever its last bits.
 bool KeepsEveryBit(int record) {
-    return record == 0 || record == 3; // the Earth
+    return record == 0; // the Earth of J2000
 }
 
 void ClassifyBlocks(PlanetBodyTerms& body, bool allFull) {
