@@ -28,7 +28,7 @@ KEYS_FIXTURE = os.path.join("tests", "fixtures", "interp", "transit_report_keys.
 MIN_REPEAT_WORDS = 4
 # The highest share (per cent) of a language's transit report sentences that may repeat one
 # already read in the same report. The aim is none: lower it as the banks grow, never raise it.
-MAX_REPEAT_SHARE = 0.5
+MAX_REPEAT_SHARE = 0.0
 SENTENCE_END = re.compile(r"(?<=[.!?…])\s+")
 
 # Each aspect's own words; a section may name only its own aspect.
