@@ -15,7 +15,8 @@
   down as the banks grow. The headings and the rule lines are the report's fixed formulas
   and are not compared.
 - Over the whole base, the pairs of sections one report can hold that tell one sentence,
-  counted by the sentence's place in the section (a note: what other charts may still meet).
+  counted by the sentence's place in the section: a problem among the sections written whole,
+  a note for the composed ones (what other charts may still meet).
 """
 
 import os
@@ -257,6 +258,9 @@ def check(texts, tree, problem, note):
                         "already read, above the ceiling of %.1f %%" % (share, MAX_REPEAT_SHARE))
     for lang in textbase.LANGUAGES:
         found = whole_base_repeats(texts, lang)
+        if found.get("whole"):
+            problem("transit bases (%s)" % lang, "%d pairs of sections written whole that one "
+                    "report could hold tell one sentence" % found["whole"])
         note("transit bases (%s): pairs of sections one report could hold that tell one "
              "sentence: %s" % (lang, ", ".join("%s %d" % kv for kv in sorted(found.items()))
                                      or "none"))
