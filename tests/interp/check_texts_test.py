@@ -1458,6 +1458,50 @@ class TransitContradictions(unittest.TestCase):
             for age in misses:
                 self.assertFalse(check_transits.age_fits(age, period, angle),
                                  (period, angle, age))
+
+
+class TransitWholeBase(unittest.TestCase):
+    """The count, over the whole of the three transit bases, of the sections one report could
+    hold together that tell one sentence."""
+
+    def test_which_sections_one_report_can_hold(self):
+        cases = [
+            ((1, 90, 5, 0), (2, 90, 5, 0), True),     # one body to two natal points
+            ((1, 90, 5, 0), (1, 90, 13, 0), True),    # two bodies of one speed to one point
+            ((1, 90, 5, 0), (1, 90, 5, 2), True),     # the blocks of one key
+            ((1, 90, 5, 0), (1, 90, 5, 0), False),    # one section
+            ((1, 90, 5, 0), (1, 120, 5, 1), False),   # one pair holds one angle at a moment
+            ((11, 60, 5, 0), (12, 60, 5, 0), False),  # the Nodes: sextile one, trine the other
+            ((11, 90, 5, 0), (12, 90, 5, 1), True),   # ... but square both
+            ((3, 150, 11, 0), (3, 150, 12, 0), False),
+            ((3, 90, 11, 0), (3, 90, 12, 0), True),
+        ]
+        for a, b, want in cases:
+            self.assertEqual(check_transits.can_meet(a, b), want, (a, b))
+            self.assertEqual(check_transits.can_meet(b, a), want, (b, a))
+
+    def test_a_sentence_two_whole_sections_share_is_counted(self):
+        root = tempfile.mkdtemp(prefix="transit_")
+        try:
+            texts = os.path.join(root, "texts")
+            for name in check_transits.THEMES + ("transit-timing",):
+                shutil.copytree(os.path.join(TREE, "tools", "texts", name),
+                                os.path.join(texts, name))
+            self.assertNotIn("whole", check_transits.whole_base_repeats(texts, "en"))
+            # the Sun's and the Moon's sextile to the natal Mars open alike in the love block
+            path = os.path.join(texts, "transit-love", "en",
+                                "22-hand-sun-moon-to-mercury-venus-mars.txt")
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            first = re.search(r"\[5\.060\.1\]\n([^.]*\.)", text).group(1)
+            text = re.sub(r"(\[5\.060\.2\]\n)[^.]*\.", lambda m: m.group(1) + first, text)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            self.assertEqual(check_transits.whole_base_repeats(texts, "en").get("whole"), 1)
+        finally:
+            shutil.rmtree(root)
+
+
 class PairSectionChecks(unittest.TestCase):
     """tools/texts/check_pairs.py: a synastry or return section read against its key, and the
     repeats of a report counted."""

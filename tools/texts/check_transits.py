@@ -14,6 +14,9 @@
   that repeat one already read anywhere in the report above MAX_REPEAT_SHARE, which only goes
   down as the banks grow. The headings and the rule lines are the report's fixed formulas
   and are not compared.
+- Over the whole base, the pairs of sections one report can hold that tell one sentence,
+  counted by the sentence's place in the section: a problem among the sections written whole,
+  a note for the composed ones (what other charts may still meet).
 """
 
 import os
@@ -28,7 +31,7 @@ KEYS_FIXTURE = os.path.join("tests", "fixtures", "interp", "transit_report_keys.
 MIN_REPEAT_WORDS = 4
 # The highest share (per cent) of a language's transit report sentences that may repeat one
 # already read in the same report. The aim is none: lower it as the banks grow, never raise it.
-MAX_REPEAT_SHARE = 0.5
+MAX_REPEAT_SHARE = 0.0
 SENTENCE_END = re.compile(r"(?<=[.!?…])\s+")
 
 # Each aspect's own words; a section may name only its own aspect.
@@ -150,6 +153,50 @@ def read_fixture(tree):
     return charts
 
 
+NODES = (11, 12)
+
+
+def can_meet(a, b):
+    """True when one transit report can hold the sections a and b, each (k, angle, q, theme):
+    a report shows the sky of one moment, so it holds each pair of points under one angle, and
+    the two Nodes stand opposite, so one body meets both (or both meet one point) under one
+    angle only in the square."""
+    (k1, g1, q1, t1), (k2, g2, q2, t2) = a, b
+    if (k1, q1) == (k2, q2):
+        return g1 == g2 and t1 != t2
+    if g1 == g2 != 90 and ((q1 == q2 and {k1, k2} == set(NODES)) or
+                          (k1 == k2 and {q1, q2} == set(NODES))):
+        return False
+    return True
+
+
+def whole_base_repeats(texts, lang):
+    """{place: count}: the pairs of sections of the three bases that one report can hold and
+    that tell one sentence of four words or more, by the sentence's place in the section."""
+    told = {}
+    for number, theme in enumerate(THEMES):
+        base = textbase.load_base(os.path.join(texts, theme))
+        bank = textbase.read_transit_bank(base, lang)
+        timing = textbase.read_timing_bank(base, lang)
+        hand = textbase.read_transit_hand(base, lang)
+        for k, a, q in textbase.KEY_RULES["transit-aspect"][1]:
+            angle = textbase.ASPECT_ANGLES[a - 1]
+            if (k, angle, q) in hand:
+                parts = [("whole", hand[k, angle, q])]
+            else:
+                got = textbase.transit_sentences(base, bank, timing, k, angle, q)
+                parts = zip(("transiting", "radix", "pair", "timing"), got or [])
+            for place, sec in parts:
+                for s in sentences(sec.paragraphs[0]):
+                    if len(s.split()) >= MIN_REPEAT_WORDS:
+                        told.setdefault(s, []).append((place, (k, angle, q, number)))
+    out = {}
+    for holders in told.values():
+        for i, (place, a) in enumerate(holders):
+            out[place] = out.get(place, 0) + sum(can_meet(a, b) for _, b in holders[i + 1:])
+    return {place: n for place, n in out.items() if n}
+
+
 def sentences(body):
     return [s.strip() for s in SENTENCE_END.split(body) if s.strip()]
 
@@ -209,3 +256,11 @@ def check(texts, tree, problem, note):
             if share > MAX_REPEAT_SHARE:
                 problem("transit reports (%s)" % lang, "%.1f %% of the sentences repeat one "
                         "already read, above the ceiling of %.1f %%" % (share, MAX_REPEAT_SHARE))
+    for lang in textbase.LANGUAGES:
+        found = whole_base_repeats(texts, lang)
+        if found.get("whole"):
+            problem("transit bases (%s)" % lang, "%d pairs of sections written whole that one "
+                    "report could hold tell one sentence" % found["whole"])
+        note("transit bases (%s): pairs of sections one report could hold that tell one "
+             "sentence: %s" % (lang, ", ".join("%s %d" % kv for kv in sorted(found.items()))
+                                     or "none"))
