@@ -1,5 +1,6 @@
 #include "forecast/MoonForm.h"
 
+#include "core/ChartRecords.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "forecast/TabForm.h"
@@ -139,14 +140,15 @@ YearTableInput TMoon::Input(int year) {
     YearTableInput in;
     in.year = year;
     in.h0 = RiseAltitudeCorrection(p_.GeneralOpt.RiseGroup, kUpperLimbWithRefraction);
-    auto text = [](const char* control, std::string otherwise) {
-        const std::string t = shell::BirthFieldText(control);
+    // The chart's place as applied; a field the record does not hold is the chart moment's.
+    auto text = [&s](int field, std::string otherwise) {
+        const std::string& t = s.DatRec1[static_cast<std::size_t>(field)];
         return Trim(t).empty() ? otherwise : t;
     };
-    in.city = text("CityEdit", "");
-    in.lat = text("LatEdit", FormatLatitude(s.ChartLat));
-    in.lon = text("LongEdit", FormatLongitude(s.ChartLong));
-    in.zone = text("dTEdit", FormatZoneOffset(s.ChartZone, true));
+    in.city = text(kRecCity, "");
+    in.lat = text(kRecLat, FormatLatitude(s.ChartLat));
+    in.lon = text(kRecLong, FormatLongitude(s.ChartLong));
+    in.zone = text(kRecZone, FormatZoneOffset(s.ChartZone, true));
     return in;
 }
 

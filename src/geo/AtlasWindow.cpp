@@ -1,5 +1,6 @@
 #include "geo/AtlasWindow.h"
 
+#include "core/ChartMoment.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "geo/AtlasPlace.h"
@@ -42,11 +43,10 @@ ZoneMoment MomentOf(const QDateTime& t) {
 }
 
 ZoneMoment BirthDataMoment(const shell::Program& p) {
-    const std::string date = shell::BirthFieldText("DateEdit");
-    const bool era = shell::BirthFieldChecked("EraCheckBox");
-    if (const auto m =
-            ZoneMomentFromTexts(date + (era ? "B" : ""), shell::BirthFieldText("TimeEdit")))
-        return *m;
+    const std::optional<MomentTexts> edited =
+        p.Svc.EditedMomentTexts ? p.Svc.EditedMomentTexts() : std::nullopt;
+    const MomentTexts t = edited ? *edited : MomentTextsOf(p.s.DatRec1);
+    if (const auto m = ZoneMomentFromTexts(t.Date, t.Time)) return *m;
     return MomentOf(QDateTime::currentDateTime());
 }
 

@@ -56,8 +56,9 @@ private:
 // Which window a place taken from the atlas goes to: "QorLoc" when the own-place window is
 // visible, else "DataForm" when the birth-data window is, else none.
 std::string AtlasTakeTarget();
-// The local moment whose zone the birth data asks for: its date (with the era) and time; the
-// computer's local moment when the window or its fields give none.
+// The local moment whose zone the birth data asks for: the date (with the era) and time being
+// edited while the birth-data window is open, else the chart's main record; the computer's
+// local moment when they give none.
 ZoneMoment BirthDataMoment(const shell::Program& p);
 // The digits of a date and time as a zone moment.
 ZoneMoment MomentOf(const QDateTime& t);

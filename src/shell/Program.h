@@ -12,6 +12,7 @@
 #include "core/AstroDat.h"
 #include "core/Chart.h"
 #include "core/ChartEngine.h"
+#include "core/ChartMoment.h"
 #include "core/ChartSnapshot.h"
 #include "shell/ShellHooks.h"
 #include "ui/EnglishTexts.h"
@@ -32,6 +33,7 @@ class QPrinter;
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -179,6 +181,13 @@ struct Services {
     // (false when it refuses, e.g. its OK button is disabled).
     Action DatRecToDataForm, DataFormToMoment, DataFormToDatRec, DataFormToBackRec;
     std::function<bool()> ApplyData;
+    // Whether the birth-data window takes its fields now (its OK button is enabled; true
+    // without the window).
+    std::function<bool()> CanApplyData;
+    // The date and time the user is editing in the birth-data window while it is open, its
+    // unapplied edits included (an atlas place taken for it takes its zone at that moment);
+    // nothing while it is closed, where the chart's own data set stands.
+    std::function<std::optional<MomentTexts>()> EditedMomentTexts;
     // After birth data was applied (ApplyBirthData), before the recompute (chart): the
     // natal-chart settings follow the chart kind; with `show` the birth-data window, where
     // there is one, shows the applied data set it edits.
@@ -361,10 +370,5 @@ private:
 
 // The one Program of the run (set while one exists).
 Program* TheProgram();
-
-// A field of the birth-data window as it stands: the text of an edit, the state of a check
-// box; empty (false) without the window. The birth data are still that window's fields.
-std::string BirthFieldText(const std::string& edit);
-bool BirthFieldChecked(const std::string& box);
 
 } // namespace qor::shell
