@@ -73,8 +73,8 @@ void RegisterChartWindows(shell::Program& p) {
     svc.TakeBirthPlace = [](const shell::PlaceTexts& place) {
         if (TDataForm* d = DataFormOf()) d->TakePlace(place);
     };
-    svc.TakeGeoMapPlace = [](const std::string& cityAndCountry) {
-        if (TDataForm* d = DataFormOf()) d->TakeGeoMapPlace(cityAndCountry);
+    svc.TakeGeoMapPlace = [](const std::string& coordinates, const std::string& cityAndCountry) {
+        if (TDataForm* d = DataFormOf()) d->TakeGeoMapPlace(coordinates, cityAndCountry);
     };
     // The fields back as the chart moment (the main window's undo key): an empty zone or place
     // field takes the computer's zone and the place of the chart so far.

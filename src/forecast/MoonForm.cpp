@@ -106,8 +106,13 @@ void TMoon::FormClose(CloseAction& action) {
 }
 
 std::string TMoon::MenuCaption(const std::string& item) const {
-    if (p_.Form1)
-        if (const auto* m = p_.Form1->Find<TMenuItem>(item)) return m->Caption();
+    if (p_.Form1) {
+        const shell::TForm1& f = *p_.Form1;
+        const std::pair<const char*, const TMenuItem*> items[] = {
+            {"N100", f.N100}, {"N101", f.N101}, {"N102", f.N102}, {"N103", f.N103}};
+        for (const auto& [name, m] : items)
+            if (m && item == name) return m->Caption();
+    }
     const AstroDat& s = p_.s;
     if (item == "N100") return Lang(s, "Журнал Лунных дней"_cp, "Log of lunar days");
     if (item == "N101") return Lang(s, "Восходы и заходы Солнца"_cp, "Sunrises and sunsets");
@@ -333,8 +338,20 @@ void TMoon::ReadBtnClick() {
     Memo->SetLines(lines);
 }
 
+void TMoon::AskTable(const std::string& caption, bool periodEnabled) {
+    if (Caption() != caption) {
+        SetCaption(caption);
+        Memo->SetLines({});
+    }
+    if (!periodEnabled) PeriodEdit->SetText("1");
+    PeriodEdit->setEnabled(periodEnabled);
+}
+
 void RegisterYearTables(shell::Program& p, EphemerisJobs& jobs) {
     Screen().RegisterFormClass("Moon", [&p, &jobs] { return new TMoon(p, jobs); });
+    p.Svc.AskYearTable = [](TForm& w, const std::string& caption, bool periodEnabled) {
+        if (auto* moon = dynamic_cast<TMoon*>(&w)) moon->AskTable(caption, periodEnabled);
+    };
     RegisterContinuation(jobs, kJobMoonLog, "Moon", [](TForm& f) {
         if (auto* moon = dynamic_cast<TMoon*>(&f)) moon->GoBtnClick();
     });

@@ -189,6 +189,21 @@ void TCities::DrawGridDrawCell(QPainter& painter, int col, int row, const QRect&
     painter.drawText(r.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, ToQ(CellText(col, row)));
 }
 
+TCities* OpenAtlas(bool take) {
+    auto* w = dynamic_cast<TCities*>(Screen().Ensure("Cities"));
+    if (!w) return nullptr;
+    w->OfferTake(take);
+    if (w->State() == WindowState::Minimized) w->SetWindowState(WindowState::Normal);
+    w->show();
+    w->raise();
+    return w;
+}
+
+void TCities::OfferTake(bool take) {
+    GetBtn->setEnabled(take);
+    MapBtn->setEnabled(true);
+}
+
 void TCities::GetBtnClick() {
     const std::string target = AtlasTakeTarget();
     const int row = DrawGrid->Row();
