@@ -73,11 +73,11 @@ void RegisterChartWindows(shell::Program& p) {
     svc.TakeBirthPlace = [](const shell::PlaceTexts& place) {
         if (TDataForm* d = DataFormOf()) d->TakePlace(place);
     };
-    svc.TakeGeoMapPlace = [](const std::string& cityAndCountry) {
-        if (TDataForm* d = DataFormOf()) d->TakeGeoMapPlace(cityAndCountry);
+    svc.TakeGeoMapPlace = [](const std::string& coordinates, const std::string& cityAndCountry) {
+        if (TDataForm* d = DataFormOf()) d->TakeGeoMapPlace(coordinates, cityAndCountry);
     };
-    // The start-up's way in: a place the own-place window does not have yet leaves its field
-    // empty; the field then takes the computer's zone and the place of the chart so far.
+    // The fields back as the chart moment (the main window's undo key): an empty zone or place
+    // field takes the computer's zone and the place of the chart so far.
     svc.DataFormToMoment = [&p] {
         TDataForm* d = DataFormOf();
         if (!d) return;
@@ -93,6 +93,15 @@ void RegisterChartWindows(shell::Program& p) {
     svc.ApplyData = [] {
         TDataForm* d = DataFormOf();
         return d && d->ApplyData();
+    };
+    svc.CanApplyData = [] {
+        const TDataForm* d = DataFormOf();
+        return !d || d->OKBtn->isEnabled();
+    };
+    svc.EditedMomentTexts = []() -> std::optional<MomentTexts> {
+        const TDataForm* d = DataFormOf();
+        if (!d || !d->isVisible()) return std::nullopt;
+        return d->FieldTexts();
     };
     svc.BirthDataApplied = FollowAppliedBirthData;
     svc.BackBirthDataApplied = [] {

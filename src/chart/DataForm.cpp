@@ -439,12 +439,7 @@ void TDataForm::BaseBtnClick() {
 }
 
 void TDataForm::AtlasBtnClick() {
-    if (TForm* f = Screen().Ensure("Cities")) {
-        if (!f->Components().empty())
-            if (QWidget* w = f->Components().front().widget()) w->setEnabled(true);
-        f->SetWindowState(WindowState::Normal);
-        f->show();
-    }
+    if (p_.Svc.OpenAtlas) p_.Svc.OpenAtlas();
 }
 
 void TDataForm::BackBtnClick() {
@@ -491,10 +486,10 @@ void TDataForm::ClearBtnClick() {
 }
 
 void TDataForm::GeoButtonClick() {
-    TForm* main = Screen().FindForm("Form1");
+    shell::TForm1* main = p_.Form1;
     if (!main) return;
-    if (auto* map = main->Find<TMenuItem>("Ngeo")) map->Click();
-    if (auto* item = main->Find<TMenuItem>("GetFromMap")) item->setEnabled(true);
+    main->RunItem("Ngeo");
+    if (main->GetFromMap) main->GetFromMap->setEnabled(true);
 }
 
 void TDataForm::FormShow() {
@@ -520,8 +515,7 @@ void TDataForm::FormClose() {
         DataFormToBackRec();
         DatRecToDataForm();
     }
-    if (TForm* main = Screen().FindForm("Form1"))
-        if (auto* item = main->Find<TMenuItem>("GetFromMap")) item->setEnabled(false);
+    if (p_.Form1 && p_.Form1->GetFromMap) p_.Form1->GetFromMap->setEnabled(false);
     // Leaving without OK undoes the choice of kind and method.
     if (p_.Flags.DoubleChart)
         TwoButton->SetChecked(true);
@@ -548,16 +542,11 @@ void TDataForm::TakePlace(const shell::PlaceTexts& place) {
     if (!place.Zone.empty()) dTEdit->SetText(place.Zone);
 }
 
-void TDataForm::TakeGeoMapPlace(const std::string& cityAndCountry) {
+void TDataForm::TakeGeoMapPlace(const std::string& coordinates, const std::string& cityAndCountry) {
     if (!isVisible()) return;
-    TForm* main = Screen().FindForm("Form1");
-    const auto* geo = main ? main->Find<TPanel>("GeoPanel") : nullptr;
-    if (geo) {
-        const std::string c = geo->Caption();
-        if (c.size() >= 17) {
-            LatEdit->SetText(c.substr(0, 7));
-            LongEdit->SetText(c.substr(9, 8));
-        }
+    if (coordinates.size() >= 17) {
+        LatEdit->SetText(coordinates.substr(0, 7));
+        LongEdit->SetText(coordinates.substr(9, 8));
     }
     if (p_.Own<shell::MapSettings>()->ZoneOfLongitude && ZoneOfLongitude) {
         if (const auto zone = ZoneOfLongitude(LongEdit->Text())) {

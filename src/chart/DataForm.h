@@ -58,7 +58,9 @@ public:
     // A record shown in the fields as it stands.
     void ShowRecord(const DatRec& rec) { RecToFields(rec); }
     void LoadDataCaptions();
-    void TakeGeoMapPlace(const std::string& cityAndCountry);
+    // The place under the map's pointer: the coordinate panel's text ("48°51'N  002°21'E")
+    // and the hovered city's "name, region".
+    void TakeGeoMapPlace(const std::string& coordinates, const std::string& cityAndCountry);
     // A place chosen in the atlas into the fields being edited (the user applies them).
     void TakePlace(const shell::PlaceTexts& place);
     void ShiftTimeToZone(int zoneMinutes);

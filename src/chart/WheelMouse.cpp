@@ -529,14 +529,6 @@ void WheelMouse::RightClick(int x, int y) {
     if (p_.Form1) PopupAt(p_.Form1->ChartMenu, x, y);
 }
 
-namespace {
-
-TMenuItem* Item(shell::Program& p, const char* name) {
-    return p.Form1 ? p.Form1->Find<TMenuItem>(name) : nullptr;
-}
-
-} // namespace
-
 void WheelMouse::ChartMenuPopup() {
     AstroDat& s = p_.s;
     const TKartForm* kart = KartFormOf();
@@ -549,11 +541,11 @@ void WheelMouse::ChartMenuPopup() {
     const NamesAs words(s, false, false);
     const auto name = [&](int n) { return PointName(s, n, helio, p_.Svc.BodyTableName); };
 
-    if (TMenuItem* item = Item(p_, "NPlnName")) {
+    if (TMenuItem* item = p_.Form1->NPlnName) {
         const double lon = inner ? s.PlanetLonSaved[i] : s.PlanetLonSavedBck[i];
         item->SetCaption(name(i) + "  " + FormatZodiacDMS(s, lon * kRadToArcSec));
     }
-    if (TMenuItem* vel = Item(p_, "Vel")) {
+    if (TMenuItem* vel = p_.Form1->Vel) {
         const bool hidden = !inner && dbl && s.DynMethod != ' ' && o.AspectingMode != 'I';
         vel->setVisible(!hidden);
         const double v = inner ? s.PlanetSpeed[i] : s.PlanetSpeedBck[i]; // radians a day
@@ -570,13 +562,13 @@ void WheelMouse::ChartMenuPopup() {
         }
         vel->SetCaption(text);
     }
-    if (TMenuItem* table = Item(p_, "NTablAsp")) table->setEnabled(AspTableAllowed(i, inner));
-    if (TMenuItem* data = Item(p_, "NAstroData")) data->setEnabled(inner && i <= s.NExtra + 14);
+    if (TMenuItem* table = p_.Form1->NTablAsp) table->setEnabled(AspTableAllowed(i, inner));
+    if (TMenuItem* data = p_.Form1->NAstroData) data->setEnabled(inner && i <= s.NExtra + 14);
 
     // The aspects of the point with the points shown and the cusps.
     for (int k = 1; k <= 9; ++k) {
         AspCodes[k].clear();
-        if (TMenuItem* a = Item(p_, ("a" + std::to_string(k)).c_str())) a->setVisible(false);
+        if (TMenuItem* a = p_.Form1->AspectItems[static_cast<std::size_t>(k)]) a->setVisible(false);
     }
     const char mode = dbl ? o.AspectingMode : 'I';
     // Longitudes of the row and the column point: across the charts the row is inner.
@@ -608,16 +600,16 @@ void WheelMouse::ChartMenuPopup() {
         const std::string caption = aspName + " " + name(row) + "-" + name(col) + "  " +
                                     (applying ? ">" : "<") + Trim(FormatDMS(s, x * kRadToArcSec)) +
                                     (applying ? "<" : ">");
-        if (TMenuItem* a = Item(p_, ("a" + std::to_string(found)).c_str())) {
+        if (TMenuItem* a = p_.Form1->AspectItems[static_cast<std::size_t>(found)]) {
             a->SetCaption(caption);
             a->setVisible(true);
         }
     }
 
-    if (TMenuItem* pic = Item(p_, "Npicture"))
+    if (TMenuItem* pic = p_.Form1->Npicture)
         pic->setEnabled(i < 15 && p_.Tech &&
                         p_.Tech->FindPictureFile("Planet" + std::to_string(i)));
-    if (TMenuItem* movie = Item(p_, "MoonMovie")) movie->setVisible(i == 2);
+    if (TMenuItem* movie = p_.Form1->MoonMovie) movie->setVisible(i == 2);
 }
 
 void WheelMouse::ChartZnakMenuPopup() {
@@ -629,8 +621,7 @@ void WheelMouse::ChartZnakMenuPopup() {
     s.EnglishMode = true;
     const std::string sign = Trim(SignNameWord(s, ClickedIndex));
     s.EnglishMode = english;
-    if (TMenuItem* pic = Item(p_, "N56"))
-        pic->setEnabled(p_.Tech && p_.Tech->FindPictureFile(sign));
+    if (TMenuItem* pic = p_.Form1->N56) pic->setEnabled(p_.Tech && p_.Tech->FindPictureFile(sign));
 }
 
 void WheelMouse::NTablAspClick() {

@@ -132,7 +132,7 @@ void TCalend::CreateCalendar() {
         return;
     }
     const int year = second.Moment->Year;
-    std::string name = Trim(shell::BirthFieldText("NameEdit"));
+    std::string name = Trim(s.DatRec1[kRecName]);
     if (name.empty()) name = "no-name";
     const std::string question =
         Lang(s, "Календарь на "_cp + std::to_string(year) + " год для:"_cp,
@@ -182,11 +182,11 @@ void TCalend::FileButtonClick() {
         return;
     }
     CalendarHeader h;
-    h.Name = Trim(shell::BirthFieldText("NameEdit"));
+    h.Name = Trim(s.DatRec1[kRecName]);
     h.Date = Trim(s.DatRec1[kRecDate]);
     h.Time = Trim(s.DatRec1[kRecTime]);
     h.Zone = Trim(s.DatRec1[kRecZone]);
-    h.City = Trim(shell::BirthFieldText("CityEdit"));
+    h.City = Trim(s.DatRec1[kRecCity]);
     const std::vector<std::string> lines = CalendarFileLines(s, forecast_, h);
     if (IOCheck(s, WriteTextFileAtomic(s.DataPath(kCalendarFile), lines), kCalendarFile)) return;
     Screen().Dlg().Message(MsgKind::Information, GetMsgText(s, 57, kCalendarFile), MsgButtons::Ok);

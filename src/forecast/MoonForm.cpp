@@ -1,5 +1,6 @@
 #include "forecast/MoonForm.h"
 
+#include "core/ChartRecords.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "forecast/TabForm.h"
@@ -105,8 +106,13 @@ void TMoon::FormClose(CloseAction& action) {
 }
 
 std::string TMoon::MenuCaption(const std::string& item) const {
-    if (p_.Form1)
-        if (const auto* m = p_.Form1->Find<TMenuItem>(item)) return m->Caption();
+    if (p_.Form1) {
+        const shell::TForm1& f = *p_.Form1;
+        const std::pair<const char*, const TMenuItem*> items[] = {
+            {"N100", f.N100}, {"N101", f.N101}, {"N102", f.N102}, {"N103", f.N103}};
+        for (const auto& [name, m] : items)
+            if (m && item == name) return m->Caption();
+    }
     const AstroDat& s = p_.s;
     if (item == "N100") return Lang(s, "Журнал Лунных дней"_cp, "Log of lunar days");
     if (item == "N101") return Lang(s, "Восходы и заходы Солнца"_cp, "Sunrises and sunsets");
@@ -139,14 +145,15 @@ YearTableInput TMoon::Input(int year) {
     YearTableInput in;
     in.year = year;
     in.h0 = RiseAltitudeCorrection(p_.GeneralOpt.RiseGroup, kUpperLimbWithRefraction);
-    auto text = [](const char* control, std::string otherwise) {
-        const std::string t = shell::BirthFieldText(control);
+    // The chart's place as applied; a field the record does not hold is the chart moment's.
+    auto text = [&s](int field, std::string otherwise) {
+        const std::string& t = s.DatRec1[static_cast<std::size_t>(field)];
         return Trim(t).empty() ? otherwise : t;
     };
-    in.city = text("CityEdit", "");
-    in.lat = text("LatEdit", FormatLatitude(s.ChartLat));
-    in.lon = text("LongEdit", FormatLongitude(s.ChartLong));
-    in.zone = text("dTEdit", FormatZoneOffset(s.ChartZone, true));
+    in.city = text(kRecCity, "");
+    in.lat = text(kRecLat, FormatLatitude(s.ChartLat));
+    in.lon = text(kRecLong, FormatLongitude(s.ChartLong));
+    in.zone = text(kRecZone, FormatZoneOffset(s.ChartZone, true));
     return in;
 }
 
@@ -331,8 +338,20 @@ void TMoon::ReadBtnClick() {
     Memo->SetLines(lines);
 }
 
+void TMoon::AskTable(const std::string& caption, bool periodEnabled) {
+    if (Caption() != caption) {
+        SetCaption(caption);
+        Memo->SetLines({});
+    }
+    if (!periodEnabled) PeriodEdit->SetText("1");
+    PeriodEdit->setEnabled(periodEnabled);
+}
+
 void RegisterYearTables(shell::Program& p, EphemerisJobs& jobs) {
     Screen().RegisterFormClass("Moon", [&p, &jobs] { return new TMoon(p, jobs); });
+    p.Svc.AskYearTable = [](TForm& w, const std::string& caption, bool periodEnabled) {
+        if (auto* moon = dynamic_cast<TMoon*>(&w)) moon->AskTable(caption, periodEnabled);
+    };
     RegisterContinuation(jobs, kJobMoonLog, "Moon", [](TForm& f) {
         if (auto* moon = dynamic_cast<TMoon*>(&f)) moon->GoBtnClick();
     });

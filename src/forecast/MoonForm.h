@@ -37,6 +37,9 @@ public:
     ui::TMemo* Memo;
     ui::TFileDialog* OpenDialog;
 
+    // The table a main-menu item asks for: the caption names it (a new one empties the memo);
+    // the period of years is the user's for the ingresses, else one year.
+    void AskTable(const std::string& caption, bool periodEnabled);
     // Makes the table the caption names.
     void GoBtnClick();
     void ReadBtnClick();

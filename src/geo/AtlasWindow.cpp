@@ -1,5 +1,6 @@
 #include "geo/AtlasWindow.h"
 
+#include "core/ChartMoment.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 #include "geo/AtlasPlace.h"
@@ -42,11 +43,10 @@ ZoneMoment MomentOf(const QDateTime& t) {
 }
 
 ZoneMoment BirthDataMoment(const shell::Program& p) {
-    const std::string date = shell::BirthFieldText("DateEdit");
-    const bool era = shell::BirthFieldChecked("EraCheckBox");
-    if (const auto m =
-            ZoneMomentFromTexts(date + (era ? "B" : ""), shell::BirthFieldText("TimeEdit")))
-        return *m;
+    const std::optional<MomentTexts> edited =
+        p.Svc.EditedMomentTexts ? p.Svc.EditedMomentTexts() : std::nullopt;
+    const MomentTexts t = edited ? *edited : MomentTextsOf(p.s.DatRec1);
+    if (const auto m = ZoneMomentFromTexts(t.Date, t.Time)) return *m;
     return MomentOf(QDateTime::currentDateTime());
 }
 
@@ -187,6 +187,21 @@ void TCities::DrawGridDrawCell(QPainter& painter, int col, int row, const QRect&
     painter.fillRect(r, selected ? pal.highlight() : pal.base());
     painter.setPen(selected ? pal.highlightedText().color() : pal.text().color());
     painter.drawText(r.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, ToQ(CellText(col, row)));
+}
+
+TCities* OpenAtlas(bool take) {
+    auto* w = dynamic_cast<TCities*>(Screen().Ensure("Cities"));
+    if (!w) return nullptr;
+    w->OfferTake(take);
+    if (w->State() == WindowState::Minimized) w->SetWindowState(WindowState::Normal);
+    w->show();
+    w->raise();
+    return w;
+}
+
+void TCities::OfferTake(bool take) {
+    GetBtn->setEnabled(take);
+    MapBtn->setEnabled(true);
 }
 
 void TCities::GetBtnClick() {

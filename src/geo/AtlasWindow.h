@@ -25,6 +25,9 @@ public:
     ui::TPopupMenu* PopupMenu;
     ui::TMenuItem *NGetCity, *N1, *NCreate, *NLoad;
 
+    // Whether "Take" is offered: by the windows that take a place (the birth data, the own
+    // place), not by the main menu's atlas, which shows places on the map.
+    void OfferTake(bool take);
     void FormShow();
     void FormClose();
     // Filters for the drop-down's text, then finds the typed beginning of a name.
@@ -53,11 +56,15 @@ private:
     RegionTextCache regions_;
 };
 
+// The atlas shown, restored when minimized and raised, offering "Take" or not (OfferTake);
+// nullptr when it cannot be made.
+TCities* OpenAtlas(bool take);
 // Which window a place taken from the atlas goes to: "QorLoc" when the own-place window is
 // visible, else "DataForm" when the birth-data window is, else none.
 std::string AtlasTakeTarget();
-// The local moment whose zone the birth data asks for: its date (with the era) and time; the
-// computer's local moment when the window or its fields give none.
+// The local moment whose zone the birth data asks for: the date (with the era) and time being
+// edited while the birth-data window is open, else the chart's main record; the computer's
+// local moment when they give none.
 ZoneMoment BirthDataMoment(const shell::Program& p);
 // The digits of a date and time as a zone moment.
 ZoneMoment MomentOf(const QDateTime& t);

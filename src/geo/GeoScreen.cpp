@@ -79,9 +79,9 @@ void GeoScreen::InitGeoMap(std::optional<PreloadedCoast> read) {
     }
     map_.landPicture = QImage(); // drawn from the coastlines read now
     // The map's menu gets the city size editor for the city under the mouse.
-    if (TForm* main = p_.Form1; main && !main->FindComponent("N_CitySize")) {
+    if (shell::TForm1* main = p_.Form1; main && !main->N_CitySize) {
         // Made after the English texts were laid over the main window: it takes the language.
-        TMenuItem* item = main->AddMenuItem(
+        TMenuItem* item = main->N_CitySize = main->AddMenuItem(
             "N_CitySize", Lang(p_.s, "Размер города"_cp, "City size"), p_.Form1->GeoMenu);
         item->OnClick = [this] {
             if (p_.Form1) p_.Form1->RunItem("N_CitySize");
@@ -156,8 +156,8 @@ void GeoScreen::MouseUp(MouseButton b, Shift, int x, int y) {
 void GeoScreen::PopupMenu(QPoint screen) {
     shell::TForm1* f = p_.Form1;
     if (!f) return;
-    if (auto* level = f->Find<TMenuItem>("N_GeoLevel")) level->setEnabled(map_.view.level >= 2);
-    if (auto* size = f->Find<TMenuItem>("N_CitySize")) size->setEnabled(map_.mapCityIndex >= 1);
+    if (f->N_GeoLevel) f->N_GeoLevel->setEnabled(map_.view.level >= 2);
+    if (f->N_CitySize) f->N_CitySize->setEnabled(map_.mapCityIndex >= 1);
     f->GeoMenu->Popup(screen.x(), screen.y());
 }
 
@@ -274,7 +274,7 @@ void GeoScreen::GeoMapMouseMove(int x, int y) {
         if (!HintText.empty()) SetStatus(s, HintText);
         // The birth data takes the place under the pointer while the menu item is enabled.
         if (f->GetFromMap && f->GetFromMap->isEnabled() && p_.Svc.TakeGeoMapPlace)
-            p_.Svc.TakeGeoMapPlace(h.city ? HintText : std::string());
+            p_.Svc.TakeGeoMapPlace(f->GeoPanel->Caption(), h.city ? HintText : std::string());
     }
 }
 

@@ -259,9 +259,8 @@ GeoMapOptions ReadGeoOptions(const shell::Program& p) {
 }
 
 void LoadGeoColors(shell::Program& p, GeoMapState& map) {
-    const TForm* w = Screen().FindForm("GeoSet");
-    const TMemo* memo = w ? w->Find<TMemo>("Memo") : nullptr;
-    map.colors = GeoColorsFromLines(memo ? memo->Lines() : std::vector<std::string>{});
+    const auto* w = dynamic_cast<const TGeoSet*>(Screen().FindForm("GeoSet"));
+    map.colors = GeoColorsFromLines(w ? w->Memo->Lines() : std::vector<std::string>{});
 }
 
 } // namespace qor::geo

@@ -23,13 +23,9 @@ void RegisterGeoWindows(shell::Program& p, Atlas& atlas) {
         return !w || !w->TimeCheckBox->Checked() || w->CheckComputerZone();
     };
     svc.LogUserLocation = [&p] { LogUserLocation(p); };
-    // The main menu's atlas shows places on the map; it takes none.
-    svc.MenuActions["AtlasMenu"] = [&p] {
-        TForm* w = p.Form1 ? p.Form1->OpenToolWindow("Cities") : nullptr;
-        if (!w) return;
-        if (auto* b = w->Find<TSpeedButton>("GetBtn")) b->setEnabled(false);
-        if (auto* b = w->Find<TSpeedButton>("MapBtn")) b->setEnabled(true);
-    };
+    // The birth-data window's atlas takes a place; the main menu's shows places on the map.
+    svc.OpenAtlas = [] { OpenAtlas(true); };
+    svc.MenuActions["AtlasMenu"] = [] { OpenAtlas(false); };
 }
 
 } // namespace qor::geo

@@ -2,6 +2,7 @@
 
 #include "core/Formats.h"
 #include "core/Text.h"
+#include "geo/AtlasWindow.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
 #include "shell/Tech.h"
@@ -211,12 +212,7 @@ std::vector<std::string> TQorLoc::UserLocationLines() {
 }
 
 void TQorLoc::Button1Click() {
-    TForm* atlas = Screen().Ensure("Cities");
-    if (!atlas) return;
-    if (auto* get = atlas->Find<TSpeedButton>("GetBtn")) get->setEnabled(true);
-    if (atlas->State() == WindowState::Minimized) atlas->SetWindowState(WindowState::Normal);
-    atlas->show();
-    atlas->raise();
+    OpenAtlas(true);
 }
 
 void TQorLoc::Button2Click() {

@@ -1,6 +1,7 @@
 #include "interp/ChartTexts.h"
 
 #include "catalogue/Catalogues.h"
+#include "core/ChartRecords.h"
 #include "core/Text.h"
 #include "shell/Settings.h"
 #include "shell/StarsAtChart.h"
@@ -28,11 +29,6 @@ bool ShowLines(shell::Program& p, TInterp& w, const std::vector<std::string>& li
 
 } // namespace
 
-std::string DataField(shell::Program& p, const char* edit, int field) {
-    if (ui::Screen().FindForm("DataForm")) return shell::BirthFieldText(edit);
-    return p.s.DatRec1[static_cast<std::size_t>(field)];
-}
-
 ReportChart CurrentReportChart(shell::Program& p) {
     AstroDat& s = p.s;
     p.ReadOptions();
@@ -47,8 +43,9 @@ ReportChart CurrentReportChart(shell::Program& p) {
         c.stars = &cat->Stars;
         c.deep = &cat->Deep;
     }
-    c.name = DataField(p, "NameEdit", 0);
-    c.city = DataField(p, "CityEdit", 7);
+    // The chart's name and city as applied, not what the birth-data window is editing.
+    c.name = s.DatRec1[kRecName];
+    c.city = s.DatRec1[kRecCity];
     return c;
 }
 

@@ -48,8 +48,7 @@ PairChart CurrentPairChart(shell::Program& p) {
     c.outer = p.Snapshot.Outer.AspMatrix;
     const AstroDat& s = p.s;
     c.mainLine = PairChartLine(s.ChartYear, s.ChartMonth, s.ChartDay, s.ChartHour, s.ChartMinute,
-                               s.ChartSecond, Trim(DataField(p, "dTEdit", kRecZone)),
-                               DataField(p, "CityEdit", kRecCity));
+                               s.ChartSecond, Trim(s.DatRec1[kRecZone]), s.DatRec1[kRecCity]);
     c.backLine = BackLine(p);
     return c;
 }

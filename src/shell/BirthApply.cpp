@@ -22,4 +22,13 @@ void ApplyBackBirthData(Program& p, const BirthData& back) {
     if (p.Tech) p.Tech->RefreshAll();
 }
 
+void ApplyStartBirthData(Program& p, const BirthData& d) {
+    AstroDat& s = p.s;
+    SetBirthData(s, d);
+    SetBackBirthData(s, d);
+    s.DatRec1Applied = s.DatRec1;
+    s.DatRec2Applied = s.DatRec2;
+    if (p.Svc.DatRecToDataForm) p.Svc.DatRecToDataForm();
+}
+
 } // namespace qor::shell

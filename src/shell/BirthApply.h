@@ -30,4 +30,9 @@ void ApplyBirthData(Program& p, const BirthApply& a);
 // it when it shows the background set (Services::BackBirthDataApplied); then one recompute.
 void ApplyBackBirthData(Program& p, const BirthData& back);
 
+// The start-up's data: both data sets and their applied copies, shown in the birth-data window.
+// The chart kind and the natal-chart settings stay as the saved state left them, and the first
+// recompute is the start's own.
+void ApplyStartBirthData(Program& p, const BirthData& d);
+
 } // namespace qor::shell

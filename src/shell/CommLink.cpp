@@ -561,11 +561,10 @@ void CommLink::MsgSetData(const std::string& args) {
 }
 
 void CommLink::MsgExecute() {
-    if (TForm* data = Screen().FindForm("DataForm"))
-        if (auto* ok = data->Find<TButton>("OKBtn"); ok && !ok->isEnabled()) {
-            Error("Execute: the OK button of the birth data is disabled");
-            return;
-        }
+    if (p_.Svc.CanApplyData && !p_.Svc.CanApplyData()) {
+        Error("Execute: the OK button of the birth data is disabled");
+        return;
+    }
     if (p_.Svc.ApplyData) {
         if (!p_.Svc.ApplyData()) Error("Execute: the birth data was not applied");
         return;

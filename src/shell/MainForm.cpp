@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 
 #include "core/AstroMath.h"
+#include "core/BirthData.h"
 #include "core/ChartMoment.h"
 #include "core/ChartRecords.h"
 #include "core/DamagedFiles.h"
@@ -12,6 +13,7 @@
 #include "core/Stepping.h"
 #include "core/SymbolFont.h"
 #include "core/Text.h"
+#include "shell/BirthApply.h"
 #include "shell/CommLink.h"
 #include "shell/MainLayout.h"
 #include "shell/ScreenSaver.h"
@@ -626,11 +628,7 @@ void TForm1::StepAsteroids(StartRun& run) {
 void TForm1::StepRealTime(StartRun&) {
     AstroDat& s = p_.s;
     SetRealTimeAtStart();
-    DataFormToDatRec();
-    if (p_.Svc.DataFormToBackRec) p_.Svc.DataFormToBackRec();
     s.DatRecStart = s.DatRec1;
-    s.DatRec1Applied = s.DatRec1;
-    s.DatRec2Applied = s.DatRec2;
 }
 
 // The first chart, with the star positions; then the saved screen.
@@ -732,40 +730,32 @@ void TForm1::StepRunning(StartRun& run) {
     if (p_.ScreenSaver) p_.ScreenSaver->Inhibit();
 }
 
-// The birth-data window gets the computer's moment and the user's own place. Until it reads
-// its fields into the chart itself, the chart moment is taken from the same texts here (the
-// computer's zone when the own place has none).
+// The computer's moment at the user's own place is the start's birth data, both data sets. A
+// place the own place does not hold yet is the computer's zone and the chart's place so far.
 void TForm1::SetRealTimeAtStart() {
     AstroDat& s = p_.s;
-    const OwnPlace place = p_.Own<OwnPlaceSettings>().Get();
-    const RealTimeFields fields = SetRealTime(place, UtcSecondsNow());
-    if (TForm* data = Screen().FindForm("DataForm")) {
-        const std::pair<const char*, const std::string*> edits[] = {
-            {"NameEdit", &fields.NameEdit}, {"DateEdit", &fields.DateEdit},
-            {"TimeEdit", &fields.TimeEdit}, {"dTEdit", &fields.dTEdit},
-            {"LatEdit", &fields.LatEdit},   {"LongEdit", &fields.LongEdit},
-            {"CityEdit", &fields.CityEdit}, {"CountryEdit", &fields.CountryEdit}};
-        for (const auto& [name, text] : edits)
-            if (auto* e = data->Find<TEdit>(name)) e->SetText(*text);
-    }
-    if (p_.Svc.DataFormToMoment) {
-        p_.Svc.DataFormToMoment();
+    const long long now = UtcSecondsNow();
+    const RealTimeFields f = SetRealTime(p_.Own<OwnPlaceSettings>().Get(), now);
+    auto orElse = [](const std::string& text, std::string otherwise) {
+        return Trim(text).empty() ? otherwise : text;
+    };
+    DatRec rec{};
+    rec[kRecName] = f.NameEdit;
+    rec[kRecSex] = std::to_string(f.SexGroup);
+    rec[kRecDate] = f.DateEdit + (f.EraCheckBox ? "B" : "");
+    rec[kRecTime] = f.TimeEdit;
+    rec[kRecZone] = orElse(f.dTEdit, MomentZoneText(ComputerZoneMinutes(now)));
+    rec[kRecLat] = orElse(f.LatEdit, FormatLatitude(s.ChartLat));
+    rec[kRecLong] = orElse(f.LongEdit, FormatLongitude(s.ChartLong));
+    rec[kRecCity] = f.CityEdit;
+    rec[kRecCountry] = f.CountryEdit;
+    const BirthDataParse data = ParseBirthData(s, rec);
+    if (!data) {
+        // An own place that does not read leaves the chart where it was; the start goes on.
+        SetStatus(s, data.Problem);
         return;
     }
-    if (const auto d = ParseMomentDate(fields.DateEdit)) {
-        s.ChartDay = d->Day;
-        s.ChartMonth = d->Month;
-        s.ChartYear = d->Year;
-    }
-    if (const auto tm = ParseMomentTime(fields.TimeEdit)) {
-        s.ChartHour = tm->Hour;
-        s.ChartMinute = tm->Minute;
-        s.ChartSecond = tm->Second;
-    }
-    const std::optional<int> zone = ParseMomentZone(fields.dTEdit);
-    s.ChartZone = zone ? *zone : ComputerZoneMinutes(UtcSecondsNow());
-    if (const auto lat = ParseLatitude(fields.LatEdit)) s.ChartLat = *lat;
-    if (const auto lon = ParseLongitude(fields.LongEdit)) s.ChartLong = *lon;
+    ApplyStartBirthData(p_, *data.Data);
 }
 
 // The first chart's record from the birth-data window; until that window keeps it itself, from

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -109,6 +110,19 @@ public:
     int ScrLeft = 0, ScrTop = 0, ScrWidth = 0, ScrHeight = 0;
     ui::TMenuItem* GetFromMap = nullptr;
     ui::TMenuItem* N54 = nullptr;
+    // The screen menus' items whose state their screens set before a menu pops up (enabled,
+    // visible, caption): the subsystems reach them here, found once when the menus are built.
+    ui::TMenuItem *N_Return = nullptr, *N_Orbites = nullptr, *N13 = nullptr; // the cosmos
+    ui::TMenuItem* N53 = nullptr;                                            // the star strip
+    // the map (its city size item is the map's own, added when the map is first made)
+    ui::TMenuItem *N_GeoLevel = nullptr, *N_CitySize = nullptr;
+    // The chart point's menu (its name, speed, aspect table, astronomical data, picture, the
+    // Moon's film, its aspects a1..a9 as AspectItems[1..9]) and the sign menu's picture.
+    ui::TMenuItem *NPlnName = nullptr, *Vel = nullptr, *NTablAsp = nullptr, *NAstroData = nullptr,
+                  *Npicture = nullptr, *MoonMovie = nullptr, *N56 = nullptr;
+    std::array<ui::TMenuItem*, 10> AspectItems{};
+    // The year tables' items, whose captions name the tables' window.
+    ui::TMenuItem *N100 = nullptr, *N101 = nullptr, *N102 = nullptr, *N103 = nullptr;
     ui::TTimer* PanTimer = nullptr; // repeats the held pan or zoom button
     std::string HeldPan;
     std::unique_ptr<CommLink> Link;

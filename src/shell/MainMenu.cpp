@@ -51,26 +51,18 @@ std::string ItemCaption(TForm1& f, const std::string& item) {
 }
 
 // The table window of the Moon and the ingresses: its caption names the table.
-void MoonTable(TForm1& f, const std::string& caption, bool periodEnabled) {
+void MoonTable(TForm1& f, Program& p, const std::string& caption, bool periodEnabled) {
     TForm* w = f.OpenToolWindow("Moon");
-    if (!w) return;
-    if (w->Caption() != caption) {
-        w->SetCaption(caption);
-        if (auto* memo = w->Find<TMemo>("Memo")) memo->SetLines({});
-    }
-    if (auto* period = w->Find<TEdit>("PeriodEdit")) {
-        if (!periodEnabled) period->SetText("1");
-        period->setEnabled(periodEnabled);
-    }
+    if (w && p.Svc.AskYearTable) p.Svc.AskYearTable(*w, caption, periodEnabled);
 }
 
-void MoonTableOfItem(TForm1& f, const char* item) {
-    MoonTable(f, ItemCaption(f, item), false);
+void MoonTableOfItem(TForm1& f, Program& p, const char* item) {
+    MoonTable(f, p, ItemCaption(f, item), false);
 }
 
 // An ingress table: the planet's item under "N102".
-void IngressTable(TForm1& f, const char* item) {
-    MoonTable(f, ItemCaption(f, "N102") + " " + Trim(ItemCaption(f, item)), true);
+void IngressTable(TForm1& f, Program& p, const char* item) {
+    MoonTable(f, p, ItemCaption(f, "N102") + " " + Trim(ItemCaption(f, item)), true);
 }
 
 void Restored(TForm1& f, const char* window) {
@@ -111,21 +103,21 @@ const ItemDef kItems[] = {
          general.Set(&GeneralValues::MoonParallax, parallax);
          natal.Set(&NatalValues::FocusBlackMoon, focus);
      })},
-    {"TablMenu", "N100", "Журнал Лунных дней", nullptr, ACTION(MoonTableOfItem(f, "N100"))},
-    {"TablMenu", "N103", "Апогей и перигей Луны", nullptr, ACTION(MoonTableOfItem(f, "N103"))},
-    {"TablMenu", "N101", "Восходы и заходы Солнца", nullptr, ACTION(MoonTableOfItem(f, "N101"))},
+    {"TablMenu", "N100", "Журнал Лунных дней", nullptr, ACTION(MoonTableOfItem(f, p, "N100"))},
+    {"TablMenu", "N103", "Апогей и перигей Луны", nullptr, ACTION(MoonTableOfItem(f, p, "N103"))},
+    {"TablMenu", "N101", "Восходы и заходы Солнца", nullptr, ACTION(MoonTableOfItem(f, p, "N101"))},
     {"TablMenu", "N1", "Календарь субботних свечей", nullptr, ACTION((void)f)},
     {"TablMenu", "N102", "Ингрессии планеты", nullptr, nullptr},
-    {"N102", "Np1", "Солнце", nullptr, ACTION(IngressTable(f, "Np1"))},
-    {"N102", "Np2", "Луна", nullptr, ACTION(IngressTable(f, "Np2"))},
-    {"N102", "Np3", "Меркурий", nullptr, ACTION(IngressTable(f, "Np3"))},
-    {"N102", "Np4", "Венера", nullptr, ACTION(IngressTable(f, "Np4"))},
-    {"N102", "Np5", "Марс", nullptr, ACTION(IngressTable(f, "Np5"))},
-    {"N102", "Np6", "Юпитер", nullptr, ACTION(IngressTable(f, "Np6"))},
-    {"N102", "Np7", "Сатурн", nullptr, ACTION(IngressTable(f, "Np7"))},
-    {"N102", "Np8", "Уран", nullptr, ACTION(IngressTable(f, "Np8"))},
-    {"N102", "Np9", "Нептун", nullptr, ACTION(IngressTable(f, "Np9"))},
-    {"N102", "Np10", "Плутон", nullptr, ACTION(IngressTable(f, "Np10"))},
+    {"N102", "Np1", "Солнце", nullptr, ACTION(IngressTable(f, p, "Np1"))},
+    {"N102", "Np2", "Луна", nullptr, ACTION(IngressTable(f, p, "Np2"))},
+    {"N102", "Np3", "Меркурий", nullptr, ACTION(IngressTable(f, p, "Np3"))},
+    {"N102", "Np4", "Венера", nullptr, ACTION(IngressTable(f, p, "Np4"))},
+    {"N102", "Np5", "Марс", nullptr, ACTION(IngressTable(f, p, "Np5"))},
+    {"N102", "Np6", "Юпитер", nullptr, ACTION(IngressTable(f, p, "Np6"))},
+    {"N102", "Np7", "Сатурн", nullptr, ACTION(IngressTable(f, p, "Np7"))},
+    {"N102", "Np8", "Уран", nullptr, ACTION(IngressTable(f, p, "Np8"))},
+    {"N102", "Np9", "Нептун", nullptr, ACTION(IngressTable(f, p, "Np9"))},
+    {"N102", "Np10", "Плутон", nullptr, ACTION(IngressTable(f, p, "Np10"))},
     {"TablMenu", "N65", "Астрономические данные", "AstroForm", nullptr},
     {"TablMenu", "N66", "Таблица аспектов", nullptr, ACTION(Restored(f, "AspTabl"))},
     {"TablMenu", "N67", "Соединение со звёздами", "StarConj", nullptr},
@@ -188,12 +180,7 @@ const ItemDef kItems[] = {
     {"OrbitesMenu", "N_Return", "К Солнцу", nullptr, nullptr},
     {"GeoMenu", "N_GeoSetup", "Установки", "GeoSet", nullptr},
     {"GeoMenu", "N_GeoLevel", "Пред.уровень", nullptr, nullptr},
-    {"GeoMenu", "AtlasMenu", "Атлас", nullptr, ACTION({
-         if (TForm* w = f.OpenToolWindow("Cities")) {
-             if (auto* b = w->Find<TButton>("GetBtn")) b->setEnabled(false);
-             if (auto* b = w->Find<TButton>("MapBtn")) b->setEnabled(true);
-         }
-     })},
+    {"GeoMenu", "AtlasMenu", "Атлас", nullptr, nullptr},
     {"GeoMenu", "GetFromMap", "Взять данные", nullptr, ACTION(f.GetFromMap->setEnabled(false))},
     {"StarAstrMenu", "N53", "Свернуть", nullptr, nullptr},
     {"StarAstrMenu", "N46", "Найти...", "Find", nullptr},

@@ -102,6 +102,25 @@ void TForm1::BuildMainControls() {
     if (GetFromMap) GetFromMap->setEnabled(false);
     if (auto* table = Find<TMenuItem>("NTablAsp")) ChartMenu->setDefaultAction(table);
     N54 = Find<TMenuItem>("N54");
+    const std::pair<TMenuItem**, const char*> screenItems[] = {{&N_Return, "N_Return"},
+                                                               {&N_Orbites, "N_Orbites"},
+                                                               {&N13, "N13"},
+                                                               {&N53, "N53"},
+                                                               {&N_GeoLevel, "N_GeoLevel"},
+                                                               {&NPlnName, "NPlnName"},
+                                                               {&Vel, "Vel"},
+                                                               {&NTablAsp, "NTablAsp"},
+                                                               {&NAstroData, "NAstroData"},
+                                                               {&Npicture, "Npicture"},
+                                                               {&MoonMovie, "MoonMovie"},
+                                                               {&N56, "N56"},
+                                                               {&N100, "N100"},
+                                                               {&N101, "N101"},
+                                                               {&N102, "N102"},
+                                                               {&N103, "N103"}};
+    for (const auto& [member, name] : screenItems) *member = Find<TMenuItem>(name);
+    for (int k = 1; k <= 9; ++k)
+        AspectItems[static_cast<std::size_t>(k)] = Find<TMenuItem>("a" + std::to_string(k));
     if (N54) {
         N54->setCheckable(true);
         N54->SetChecked(true);

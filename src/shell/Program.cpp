@@ -94,18 +94,6 @@ Program::~Program() {
     if (gProgram == this) gProgram = nullptr;
 }
 
-std::string BirthFieldText(const std::string& edit) {
-    const TForm* f = Screen().FindForm("DataForm");
-    const auto* e = f ? f->Find<TEdit>(edit) : nullptr;
-    return e ? e->Text() : std::string();
-}
-
-bool BirthFieldChecked(const std::string& box) {
-    const TForm* f = Screen().FindForm("DataForm");
-    const auto* b = f ? f->Find<TCheckBox>(box) : nullptr;
-    return b && b->Checked();
-}
-
 void Program::DrawScreen(char mode) {
     if (Flags.ScreenMode == ' ') return;
     const auto it = Svc.Screens.find(mode);

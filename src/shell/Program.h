@@ -12,6 +12,7 @@
 #include "core/AstroDat.h"
 #include "core/Chart.h"
 #include "core/ChartEngine.h"
+#include "core/ChartMoment.h"
 #include "core/ChartSnapshot.h"
 #include "shell/ShellHooks.h"
 #include "ui/EnglishTexts.h"
@@ -32,6 +33,7 @@ class QPrinter;
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -153,8 +155,8 @@ struct Services {
     }
     // What refreshes an open tool window after a recompute, by window name ("AstroForm",
     // "Star", "StarForm", "DeepStar", "PlnForm", "AspTabl", "StarConj", "Asteroids",
-    // "MoonSgn", "Pars", "ExctAsp", "Deep"; "Interp" when it follows a chart point); without
-    // one its DrawGrid is repainted.
+    // "MoonSgn", "Pars", "ExctAsp", "Deep"; "Interp" when it follows a chart point): each
+    // brings its window to the chart and repaints what has to be.
     std::map<std::string, FormAction> RefreshWindow;
     // Actions of main-window menu items that belong to a subsystem (a screen menu's zoom,
     // the ephemeris tables ...), by item name; they replace the shell's own action.
@@ -179,6 +181,13 @@ struct Services {
     // (false when it refuses, e.g. its OK button is disabled).
     Action DatRecToDataForm, DataFormToMoment, DataFormToDatRec, DataFormToBackRec;
     std::function<bool()> ApplyData;
+    // Whether the birth-data window takes its fields now (its OK button is enabled; true
+    // without the window).
+    std::function<bool()> CanApplyData;
+    // The date and time the user is editing in the birth-data window while it is open, its
+    // unapplied edits included (an atlas place taken for it takes its zone at that moment);
+    // nothing while it is closed, where the chart's own data set stands.
+    std::function<std::optional<MomentTexts>()> EditedMomentTexts;
     // After birth data was applied (ApplyBirthData), before the recompute (chart): the
     // natal-chart settings follow the chart kind; with `show` the birth-data window, where
     // there is one, shows the applied data set it edits.
@@ -227,12 +236,15 @@ struct Services {
     std::function<bool()> CheckComputerZone;
     Action LogUserLocation;
     // The birth-data window (chart) takes the place under the map's pointer while the map's
-    // "take the data" is on: the main window's coordinate panel, and the hovered city's
-    // "name, region" (empty off a city).
-    std::function<void(const std::string&)> TakeGeoMapPlace;
+    // "take the data" is on: the text of the main window's coordinate panel ("48°51'N
+    // 002°21'E"), and the hovered city's "name, region" (empty off a city).
+    std::function<void(const std::string& coordinates, const std::string& cityAndCountry)>
+        TakeGeoMapPlace;
     // A place chosen in the atlas (geo) for the birth-data window (chart) it edits: the five
     // fields' texts; an empty zone leaves the zone field as it is.
     std::function<void(const PlaceTexts&)> TakeBirthPlace;
+    // The atlas (geo) opened for the birth-data window (chart), offering to take a place.
+    Action OpenAtlas;
     // The natal-chart settings' table of dignities (chart): whether body 1..16 rules sign
     // 1..12 (a sign may have two rulers).
     std::function<bool(int sign, int body)> SignRuledBy;
@@ -248,6 +260,10 @@ struct Services {
     std::function<void(int planet)> IntPlanetText;
     std::function<void(int sign)> IntSignText;
     std::function<void(int p, int q)> IntAspectText;
+    // The year tables' window (forecast), opened by a main-menu item: the table its caption
+    // names (a new one empties the window), the period of years only for the ingresses.
+    std::function<void(ui::TForm& window, const std::string& caption, bool periodEnabled)>
+        AskYearTable;
     // The picture viewer (interp) in its 25-frame animation of the lunar month (the chart
     // menu's Moon item).
     Action MoonMovie;
@@ -361,10 +377,5 @@ private:
 
 // The one Program of the run (set while one exists).
 Program* TheProgram();
-
-// A field of the birth-data window as it stands: the text of an edit, the state of a check
-// box; empty (false) without the window. The birth data are still that window's fields.
-std::string BirthFieldText(const std::string& edit);
-bool BirthFieldChecked(const std::string& box);
 
 } // namespace qor::shell

@@ -139,11 +139,9 @@ void TTech::RefreshToolWindows() {
             form->Close(); // a heliocentric chart has no Arabic parts
             continue;
         }
-        const bool horizon = n == "Star" || n == "Deep";
+        // Each window's subsystem brings it to the chart and repaints it.
         const auto it = p_.Svc.RefreshWindow.find(n);
         if (it != p_.Svc.RefreshWindow.end() && it->second) it->second(*form);
-        if (it == p_.Svc.RefreshWindow.end() || horizon)
-            if (auto* grid = form->Find<TDrawGrid>("DrawGrid")) grid->viewport()->update();
     }
 }
 

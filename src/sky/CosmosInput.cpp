@@ -183,10 +183,10 @@ void CosmosInput::ReturnToSun() {
 void CosmosInput::PrepareMenu() {
     if (!p_.Form1) return;
     const int mode = sky_->bodies.CosmosMode;
-    if (auto* item = p_.Form1->Find<TMenuItem>("N_Return")) item->setEnabled(mode != 1);
-    if (auto* item = p_.Form1->Find<TMenuItem>("N_Orbites"))
-        item->setEnabled(SatelliteRows(mode) > 0);
-    if (auto* item = p_.Form1->Find<TMenuItem>("N13")) item->setEnabled(mode >= 2);
+    shell::TForm1& f = *p_.Form1;
+    if (f.N_Return) f.N_Return->setEnabled(mode != 1);
+    if (f.N_Orbites) f.N_Orbites->setEnabled(SatelliteRows(mode) > 0);
+    if (f.N13) f.N13->setEnabled(mode >= 2);
 }
 
 std::string CosmosInput::SetOrbitPos(const std::string& args) {

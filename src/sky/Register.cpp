@@ -6,6 +6,7 @@
 #include "sky/AsteroidSlots.h"
 #include "sky/CosmosScreen.h"
 #include "sky/CosmosTools.h"
+#include "sky/CosmosWindows.h"
 #include "sky/SkyData.h"
 #include "sky/SkyScreen.h"
 #include "sky/SkyStartLoads.h"
@@ -43,8 +44,8 @@ void Register(shell::Program& p) {
     // The cosmos view states live in the memo "OrbitMemo" of the window "mStar" (saved with
     // the window state) once that window has it; until then in the sky data.
     auto orbitMemo = [] {
-        ui::TForm* m = ui::Screen().FindForm("mStar");
-        return m ? m->Find<ui::TMemo>("OrbitMemo") : nullptr;
+        auto* m = dynamic_cast<TmStar*>(ui::Screen().FindForm("mStar"));
+        return m ? m->OrbitMemo : nullptr;
     };
     svc.AddStartStep(StartStage::Orbits, "LoadCosmosSettings", [&sky, orbitMemo] {
         if (ui::TMemo* memo = orbitMemo()) sky.OrbitMemo = memo->Lines();

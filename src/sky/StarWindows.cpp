@@ -417,11 +417,18 @@ void RegisterStarWindows(shell::Program& p, SkyData& sky) {
     p.FormClasses.Register("Star", [&p, &sky] { return new TStar(p, sky); });
     p.FormClasses.Register("Deep", [&p, &sky] { return new TDeep(p, sky); });
     p.FormClasses.Register("TextForm", [&p] { return new TTextForm(p); });
+    // The stars' and the nebulae's altitudes follow the chart: their grids paint again.
     p.Svc.RefreshWindow["Star"] = [](TForm& f) {
-        if (auto* w = dynamic_cast<TStar*>(&f)) w->BringToChart();
+        if (auto* w = dynamic_cast<TStar*>(&f)) {
+            w->BringToChart();
+            w->DrawGrid->viewport()->update();
+        }
     };
     p.Svc.RefreshWindow["Deep"] = [](TForm& f) {
-        if (auto* w = dynamic_cast<TDeep*>(&f)) w->BringToChart();
+        if (auto* w = dynamic_cast<TDeep*>(&f)) {
+            w->BringToChart();
+            w->DrawGrid->viewport()->update();
+        }
     };
     p.Svc.AddStartStep(shell::StartStage::FirstChart, "SortStarsAll", [&p, &sky] {
         // The order by name worked out as the catalogue was read at the

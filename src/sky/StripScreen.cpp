@@ -343,8 +343,8 @@ std::shared_ptr<StripScreen> RegisterStripScreen(shell::Program& p, SkyData& dat
         const bool found = self->StarAstrMouse(b == MouseButton::Left ? 0 : 1, x, y);
         if (!found && b == MouseButton::Right && p.Form1) {
             const bool full = self->view.Zoom >= kStripZoomMax;
-            for (const char* item : {"N53", "N54"})
-                if (auto* m = p.Form1->Find<TMenuItem>(item)) m->setEnabled(full);
+            for (TMenuItem* m : {p.Form1->N53, p.Form1->N54})
+                if (m) m->setEnabled(full);
             const QPoint at = p.Form1->PaintBox->mapToGlobal(QPoint(x, y));
             p.Form1->StarAstrMenu->Popup(at.x(), at.y());
         }

@@ -314,23 +314,20 @@ TEST_F(CommandLinkTest, GetLongBckAnswersTheSecondChartOfThisPassOnEveryScreen) 
 }
 
 TEST_F(CommandLinkTest, ExecuteRefusedByTheBirthDataWindowSaysSo) {
-    TForm* data = Screen().FindForm("DataForm");
-    ASSERT_NE(data, nullptr);
-    // the window's own OK button (a placeholder window gets one)
-    auto* ok = data->Find<TButton>("OKBtn");
-    if (!ok) ok = data->Add<TButton>("OKBtn", {8, 8, 80, 24});
+    // The birth-data window says whether it takes its fields (its OK button enabled).
+    bool okEnabled = false;
+    program->Svc.CanApplyData = [&] { return okEnabled; };
     int applied = 0;
     program->Svc.ApplyData = [&] {
         ++applied;
         return true;
     };
-    ok->setEnabled(false);
     Link().ExecMsgCommand("Execute");
     EXPECT_EQ(applied, 0);
     auto answer = Lines(dir / "msg" / "send.tmp");
     ASSERT_EQ(answer.size(), 1u);
     EXPECT_EQ(answer[0].rfind("Error;Execute", 0), 0u);
-    ok->setEnabled(true);
+    okEnabled = true;
     Link().ExecMsgCommand("Execute");
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(Lines(dir / "msg" / "send.tmp").size(), 1u); // no answer when it worked

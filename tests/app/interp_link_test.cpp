@@ -3,14 +3,20 @@
 // it, and what needs a person refused with "Error;..." instead of a dialog.
 #include "MainWindowFixture.h"
 
+#include "core/ChartRecords.h"
+#include "core/Formats.h"
 #include "core/Text.h"
+#include "interp/ChartTexts.h"
 #include "interp/Interp.h"
+#include "interp/PairTexts.h"
 #include "shell/CommLink.h"
+#include "support/Controls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 #include <fstream>
+#include <functional>
 
 namespace qor::shell {
 namespace {
@@ -70,6 +76,41 @@ TEST_F(InterpLinkTest, AReportWithoutItsChartIsRefused) {
         EXPECT_EQ(answers[0].rfind("Error;", 0), 0u) << answers[0];
     }
     EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// The natal report's heading and the pair reports' line of the first chart are the applied
+// chart's: neither a name and city typed in the birth-data window without OK nor the
+// background set the window shows.
+TEST_F(InterpLinkTest, TheReportsNameTheAppliedChartNotTheBirthDataWindowsFields) {
+    const std::string deg(1, kDegreeSign);
+    UICommands& c = program->Commands;
+    struct Case {
+        const char* what;
+        std::function<void()> disturb;
+    };
+    const Case cases[] = {
+        {"typed without OK",
+         [&] {
+             c.RunUICommand("DataForm,NameEdit", "Typed");
+             c.RunUICommand("DataForm,CityEdit", "Elsewhere");
+         }},
+        {"the background set shown", [&] { c.RunUICommand("DataForm,BackBtn", ""); }}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c.RunUICommand("DataForm,", "Show");
+        c.RunUICommand("DataForm,CityEdit", "Tver");
+        ConfirmChart("Applied", "04.03.1990", "14:30:00", "+04:00", "56" + deg + "52'N",
+                     " 35" + deg + "55'E");
+        ASSERT_EQ(program->s.DatRec1[kRecCity], "Tver");
+        k.disturb();
+        ASSERT_NE(test::ControlText("DataForm", "CityEdit"), "Tver");
+        const interp::ReportChart r = interp::CurrentReportChart(*program);
+        EXPECT_EQ(r.name, "Applied");
+        EXPECT_EQ(r.city, "Tver");
+        const std::string line = interp::CurrentPairChart(*program).mainLine;
+        EXPECT_NE(line.find("(+04:00)"), std::string::npos) << line;
+        EXPECT_EQ(line.substr(line.size() - 4), "Tver") << line;
+    }
 }
 
 TEST_F(InterpLinkTest, WhatNeedsAPersonIsRefusedWithoutADialog) {

@@ -10,6 +10,8 @@
 #include "geo/Coast.h"
 #include "geo/GeoMap.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
+#include "shell/StartForms.h"
 #include "shell/Tech.h"
 #include "sky/SkyData.h"
 #include "sky/StarTable.h"
@@ -75,10 +77,11 @@ protected:
     }
     void Seed() { ASSERT_TRUE(SeedProgramFolder(kData, dir.path()).ok()); }
     // Starts the program in the folder; the exit status of the start.
-    int Start(std::vector<std::string> args = {}) {
+    int Start(std::vector<std::string> args = {}, std::function<void(Program&)> before = {}) {
         Stop();
         program = std::make_unique<Program>(dir.path());
         app::RegisterSubsystems(*program);
+        if (before) before(*program);
         EntryOptions o;
         o.args = std::move(args);
         o.runLoop = false;
@@ -197,6 +200,38 @@ TEST_F(StartupTest, EveryNowIsTheOwnPlacesWhateverTheComputersZone) {
         const long long now = utcOfRecord(fields);
         EXPECT_GE(now, pressed) << tz;
         EXPECT_LE(now, QDateTime::currentSecsSinceEpoch()) << tz;
+    }
+}
+
+// The start's birth data is a value of its own: the chart, both data sets, their applied copies
+// and the start record hold the own place at the computer's moment, whole to the second, with
+// the birth-data window or without one to show them.
+TEST_F(StartupTest, TheStartsBirthDataNeedsNoBirthDataWindow) {
+    Seed();
+    auto withoutWindow = [](Program& p) {
+        p.FormClasses.Register("DataForm", [] { return new PlaceholderForm("DataForm", "Data"); });
+    };
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "the birth-data window" : "no birth-data window");
+        const long long before = QDateTime::currentSecsSinceEpoch();
+        ASSERT_EQ(Start({}, window ? std::function<void(Program&)>{} : withoutWindow), 0);
+        const long long after = QDateTime::currentSecsSinceEpoch();
+        const AstroDat& s = program->s;
+        const OwnPlace own = program->Own<OwnPlaceSettings>().Get();
+        EXPECT_EQ(s.DatRec1[kRecCity], own.city);
+        EXPECT_EQ(s.DatRec1[kRecCountry], own.country);
+        EXPECT_EQ(s.DatRec2, s.DatRec1);
+        EXPECT_EQ(s.DatRec1Applied, s.DatRec1);
+        EXPECT_EQ(s.DatRecStart, s.DatRec1);
+        AstroDat unpacked;
+        ASSERT_TRUE(UnpackDatRecToChart(unpacked, s.DatRec1)) << s.DatRec1[kRecDate];
+        const ChartContext& c = unpacked;
+        EXPECT_EQ(MomentOf(c), MomentOf(static_cast<const ChartContext&>(s)));
+        const QDateTime local(QDate(c.ChartYear, c.ChartMonth, c.ChartDay),
+                              QTime(c.ChartHour, c.ChartMinute, c.ChartSecond), Qt::UTC);
+        const long long utc = local.toSecsSinceEpoch() - c.ChartZone * 60LL;
+        EXPECT_GE(utc, before);
+        EXPECT_LE(utc, after);
     }
 }
 

@@ -218,28 +218,26 @@ TEST_F(DataFormTest, TimeStepsWriteTheMomentBack) {
 }
 
 TEST_F(DataFormTest, ThePlaceComesFromTheMap) {
-    auto* main = new TForm("Form1");
-    auto* geo = main->Add<TPanel>("GeoPanel");
-    geo->SetCaption("48" + kDeg + "51'N  002" + kDeg + "21'E");
+    std::string panel = "48" + kDeg + "51'N  002" + kDeg + "21'E";
     // The map settings: the zone of the place's longitude, the time left as it is.
     p->Own<shell::MapSettings>().Set(&shell::MapValues::ZoneOfLongitude, true);
     p->Own<shell::MapSettings>().Set(&shell::MapValues::ShiftTime, false);
-    data->TakeGeoMapPlace("Paris, France ");
+    data->TakeGeoMapPlace(panel, "Paris, France ");
     EXPECT_EQ(data->LatEdit->Text(), "48" + kDeg + "51'N");
     EXPECT_EQ(data->LongEdit->Text(), "002" + kDeg + "21'E");
     EXPECT_EQ(data->dTEdit->Text(), "+00:00"); // 2°21' east is the zone of Greenwich
     EXPECT_EQ(data->CityEdit->Text(), "Paris");
     EXPECT_EQ(data->CountryEdit->Text(), "France");
-    data->TakeGeoMapPlace("Nowhere");
+    data->TakeGeoMapPlace(panel, "Nowhere");
     EXPECT_EQ(data->CityEdit->Text(), "Nowhere");
     EXPECT_EQ(data->CountryEdit->Text(), "");
-    geo->SetCaption("35" + kDeg + "41'N  139" + kDeg + "41'E");
-    data->TakeGeoMapPlace("");
+    panel = "35" + kDeg + "41'N  139" + kDeg + "41'E";
+    data->TakeGeoMapPlace(panel, "");
     EXPECT_EQ(data->dTEdit->Text(), "+09:00");
     EXPECT_EQ(data->CityEdit->Text(), "");
     // hidden, the window takes nothing
     data->hide();
-    data->TakeGeoMapPlace("Elsewhere");
+    data->TakeGeoMapPlace(panel, "Elsewhere");
     EXPECT_EQ(data->CityEdit->Text(), "");
 }
 
@@ -295,6 +293,25 @@ TEST_F(DataFormTest, TheCommentWidensTheWindow) {
             EXPECT_LE(w->x() + w->width(), narrow) << c.Name();
         }
     }
+}
+
+// What the window answers others: whether it takes its fields now (its OK button enabled), and
+// the date and time being edited while it is open, unapplied edits and the era included.
+TEST_F(DataFormTest, ItSaysWhetherItTakesItsFieldsAndWhatMomentIsBeingEdited) {
+    RegisterChartWindows(*p);
+    EXPECT_TRUE(p->Svc.CanApplyData());
+    data->OKBtn->setEnabled(false);
+    EXPECT_FALSE(p->Svc.CanApplyData());
+    data->OKBtn->setEnabled(true);
+
+    Fill("04.03.0044", "21:40:00", "+03:00", "55" + kDeg + "45'N", "037" + kDeg + "37'E");
+    p->Commands.RunUICommand("DataForm,EraCheckBox", "True");
+    const std::optional<MomentTexts> edited = p->Svc.EditedMomentTexts();
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_EQ(edited->Date, "04.03.0044B");
+    EXPECT_EQ(edited->Time, "21:40:00");
+    data->Close();
+    EXPECT_FALSE(p->Svc.EditedMomentTexts().has_value()); // closed: the chart's data stands
 }
 
 // The chart base, the history and the command link put a record into the fields and apply

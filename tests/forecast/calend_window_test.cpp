@@ -6,6 +6,7 @@
 #include "app/MainWindowFixture.h"
 #include "core/ChartRecords.h"
 #include "core/Files.h"
+#include "core/Formats.h"
 #include "core/Text.h"
 #include "forecast/CalendForm.h"
 #include "forecast/TabForm.h"
@@ -13,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace qor::forecast {
 namespace {
@@ -141,6 +144,37 @@ TEST_F(CalendWindowTest, TheTextFile) {
     EXPECT_NE(bytes.find(" 1.03  "), std::string::npos);
     EXPECT_NE(bytes.find("\r\n31.12  "), std::string::npos);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), GetMsgText(program->s, 105)), 12);
+}
+
+// The calendar is the applied chart's: its question and its file name the chart's name and
+// city, not what is being typed in the birth-data window.
+TEST_F(CalendWindowTest, TheQuestionAndTheFileNameTheAppliedChart) {
+    const std::string deg(1, kDegreeSign);
+    program->Commands.RunUICommand("DataForm,", "Show");
+    program->Commands.RunUICommand("DataForm,CityEdit", "Tver");
+    ConfirmChart("Applied", "04.03.1990", "14:30:00", "+03:00", "56" + deg + "52'N",
+                 " 35" + deg + "55'E");
+    ASSERT_EQ(program->s.DatRec1[kRecName], "Applied");
+    program->Commands.RunUICommand("DataForm,NameEdit", "Typed");
+    program->Commands.RunUICommand("DataForm,CityEdit", "Elsewhere");
+    program->s.DatRec2[kRecDate] = "10.06.2024";
+    BuildYear(2024);
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {MsgResult::Yes};
+    TCalend* c = Calend();
+    c->Button1->Click();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_NE(dialogs.asked[0].text.find("\r\nApplied\r\n"), std::string::npos)
+        << dialogs.asked[0].text;
+    dialogs.asked.clear();
+    c->FileButton->Click();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(program->s.DataPath("Wrk\\Calendar.txt"), lines).ok());
+    auto has = [&](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    EXPECT_TRUE(has(GetMsgText(program->s, 83, "Applied")));
+    EXPECT_TRUE(has(GetMsgText(program->s, 87, "Tver")));
 }
 
 TEST_F(CalendWindowTest, EscF1AndEnglish) {

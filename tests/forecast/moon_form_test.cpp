@@ -4,7 +4,9 @@
 // texts.
 #include "ForecastWindowFixture.h"
 
+#include "core/ChartRecords.h"
 #include "core/Files.h"
+#include "core/Formats.h"
 #include "core/Planets.h"
 #include "core/Text.h"
 #include "forecast/TabForm.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -127,6 +130,27 @@ TEST_F(MoonFormTest, EachCaptionMakesItsTable) {
     m->GoBtn->Click();
     EXPECT_FALSE(m->Running());
     EXPECT_EQ(m->Memo->Lines(), (std::vector<std::string>{"kept"}));
+}
+
+// The sunrise table's place is the chart's record: its city, latitude, longitude and zone as
+// applied, whether or not a birth-data window is there to show them.
+TEST_F(MoonFormTest, TheSunTableIsAtTheChartsRecordedPlace) {
+    ASSERT_TRUE(BuildAnnualEphemeris(p->s, 2024).ok());
+    const std::string deg(1, kDegreeSign);
+    DatRec& rec = p->s.DatRec1;
+    rec[kRecCity] = "Tver";
+    rec[kRecLat] = "56" + deg + "52'N";
+    rec[kRecLong] = " 35" + deg + "55'E";
+    rec[kRecZone] = "+04:00";
+    TMoon* m = Open(Caption("N101"));
+    m->YearEdit->SetText("2024");
+    Make(m);
+    const std::vector<std::string> lines = m->Memo->Lines();
+    auto has = [&](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    EXPECT_TRUE(has("Tver  (56" + deg + "52'N  35" + deg + "55'E)")) << lines[1];
+    EXPECT_TRUE(has(Cp("Временная зона: ") + "+04:00")) << lines[2];
 }
 
 // A Moon day log for a year without its ephemeris file: the ephemeris window builds the file,

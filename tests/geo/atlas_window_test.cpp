@@ -287,6 +287,39 @@ TEST_F(AtlasWindowTest, EachOpenerLeavesItsButtonsAndATakeNeedsAWindowToTakeIt) 
     EXPECT_EQ(test::ControlText("Zone", "Edit3"), "11");
 }
 
+// The time button's zone is at the moment being edited while the birth-data window is open,
+// and at the chart's applied moment once it is closed: a date typed there and left without OK
+// is not the birth data. Sydney keeps daylight saving in January, not in July.
+TEST_F(AtlasWindowTest, WithTheBirthDataClosedTheZoneIsAtTheChartsMoment) {
+    struct Case {
+        const char* applied;
+        const char* leftUnapplied;
+        const char* whileOpen; // total dT in hours: the edits' moment
+        const char* closed;    // the applied chart's
+    };
+    const Case cases[] = {{"15.07.2021", "15.01.2021", "11", "10"},
+                          {"15.01.2021", "15.07.2021", "10", "11"}};
+    auto zoneTotal = [&] {
+        Run("Cities,CityEdit", "Сидней"_cp);
+        Run("Cities,TimeBtn", "");
+        Atlas()->Close();
+        return test::ControlText("Zone", "Edit3");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.applied);
+        OpenBirthData(c.applied, "12:00:00");
+        Run("DataForm,OKBtn", "");
+        ASSERT_EQ(program->s.ChartMonth, std::stoi(std::string(c.applied).substr(3, 2)));
+        Run("DataForm,DateEdit", c.leftUnapplied);
+        Run("DataForm,AtlasBtn", "");
+        EXPECT_EQ(zoneTotal(), c.whileOpen);
+        Run("DataForm,CloseBtn", "");
+        ASSERT_FALSE(Visible("DataForm"));
+        ASSERT_TRUE(form1->RunItem("AtlasMenu"));
+        EXPECT_EQ(zoneTotal(), c.closed);
+    }
+}
+
 TEST_F(AtlasWindowTest, TheEnglishCountryFilterShowsBareNamesAndATakeKeepsTheCountry) {
     args = {"/e"};
     Start();
