@@ -185,18 +185,8 @@ IoResult SaveFileAtomic(const fs::path& path, std::string_view bytes) {
 
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
     std::vector<std::string> lines;
-    // one line per line feed, and one after the last unless the text ends with one
     lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        const bool last = end == std::string_view::npos;
-        if (last) end = bytes.size();
-        std::size_t stop = end;
-        if (stop > start && bytes[stop - 1] == '\r') --stop;
-        lines.emplace_back(bytes.substr(start, stop - start));
-        start = end + 1;
-    }
+    ForEachTextLine(bytes, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

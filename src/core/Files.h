@@ -58,6 +58,19 @@ IoResult SaveFileAtomic(const fs::path& path, std::string_view bytes);
 IoResult ReadTextLines(const fs::path& path, std::vector<std::string>& lines,
                        std::size_t maxBytes = static_cast<std::size_t>(-1));
 std::vector<std::string> SplitTextLines(std::string_view bytes);
+// Calls line(view) for each line of the text as SplitTextLines cuts it, without a copy.
+template <class F> void ForEachTextLine(std::string_view bytes, F&& line) {
+    // one line per line feed, and one after the last unless the text ends with one
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::size_t stop = end;
+        if (stop > start && bytes[stop - 1] == '\r') --stop;
+        line(bytes.substr(start, stop - start));
+        start = end + 1;
+    }
+}
 std::string JoinTextLines(const std::vector<std::string>& lines);
 IoResult WriteTextFileAtomic(const fs::path& path, const std::vector<std::string>& lines);
 

@@ -141,6 +141,27 @@ std::string EncodeCityCoords(const std::vector<CityCoordRec>& coords) {
     return w.bytes();
 }
 
+void AtlasZones::push_back(std::string_view zone) {
+    // The records of one place follow each other: most repeat the zone before.
+    if (!of_.empty() && names_[of_.back()] == zone) {
+        of_.push_back(of_.back());
+        return;
+    }
+    auto at = index_.find(zone);
+    if (at == index_.end()) {
+        at = index_.emplace(std::string(zone), static_cast<uint32_t>(names_.size())).first;
+        names_.emplace_back(zone);
+    }
+    of_.push_back(at->second);
+}
+
+bool AtlasZones::operator==(const AtlasZones& o) const {
+    if (size() != o.size()) return false;
+    for (std::size_t i = 0; i < size(); ++i)
+        if ((*this)[i] != o[i]) return false;
+    return true;
+}
+
 std::vector<CityNameRec> DecodeCityNames(std::string_view bytes) {
     std::vector<CityNameRec> out;
     out.reserve(bytes.size() / kCityNameSize);
@@ -157,7 +178,7 @@ std::vector<CityNameRec> DecodeCityNames(std::string_view bytes) {
 std::string EncodeCityNames(const std::vector<CityNameRec>& names) {
     LeWriter w;
     for (const auto& n : names) {
-        w.bytes(n.text, 38, ' ');
+        w.bytes(n.text.view(), 38, ' ');
         w.u16(n.coordIndex);
     }
     return w.bytes();
@@ -230,7 +251,7 @@ bool LoadAtlas(AstroDat& s, Atlas& a) {
     a.list.clear();
     a.coords.clear();
     a.coordBytes = 0;
-    a.zones.clear();
+    a.zones = {};
 
     std::string bytes;
     // More records than the cross-indexes address: damaged, and not read at all.
@@ -268,14 +289,18 @@ bool LoadAtlas(AstroDat& s, Atlas& a) {
 
     // The zones of the cities: one line per name record. Without them the cities outside the
     // zone-history regions fall back to their longitude's zone.
-    std::vector<std::string> zones;
-    const IoResult zr = ReadTextLines(s.DataPath(a.files.zones), zones);
+    std::string zoneBytes;
+    const IoResult zr = ReadFileBytes(s.DataPath(a.files.zones), zoneBytes);
     if (!IOCheck(s, zr, a.files.zones)) {
+        AtlasZones zones;
+        ForEachTextLine(zoneBytes, [&zones](std::string_view z) {
+            if (!z.empty() && (static_cast<unsigned char>(z.front()) <= ' ' ||
+                               static_cast<unsigned char>(z.back()) <= ' '))
+                zones.push_back(Trim(z));
+            else
+                zones.push_back(z);
+        });
         if (zones.size() == nameCount) {
-            for (auto& z : zones)
-                if (!z.empty() && (static_cast<unsigned char>(z.front()) <= ' ' ||
-                                   static_cast<unsigned char>(z.back()) <= ' '))
-                    z = Trim(z); // only a line with blanks at an end is made anew
             a.zones = std::move(zones);
         } else {
             ReportDamaged(s, a.files.zones + ": " + std::to_string(zones.size()) + " / " +
@@ -396,7 +421,7 @@ std::optional<std::size_t> FindAtlasRow(const AstroDat& s, const Atlas& a, std::
     }
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < a.list.size(); ++i) {
-        const std::string& name = a.list[i].text;
+        const std::string_view name = a.list[i].text;
         if (name.size() < n) continue;
         std::size_t k = 0;
         while (k < n &&

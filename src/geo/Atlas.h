@@ -5,11 +5,15 @@
 
 #include "core/AstroDat.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -30,10 +34,44 @@ struct CityCoordRec {
     bool operator==(const CityCoordRec&) const = default;
 };
 
+// The 38 characters of a name record, kept inside the record: the atlas lists tens of
+// thousands of cities, and a string of its own for each cost an allocation and twice the
+// memory. A shorter text is padded with blanks, a longer one cut.
+class CityNameText {
+public:
+    static constexpr std::size_t kSize = 38;
+    CityNameText() { chars_.fill(' '); }
+    CityNameText(std::string_view t) { assign(t); }
+    CityNameText(const std::string& t) { assign(t); }
+    CityNameText(const char* t) { assign(t); }
+    void assign(std::string_view t) {
+        const std::size_t n = std::min(t.size(), kSize);
+        std::copy_n(t.data(), n, chars_.data());
+        std::fill(chars_.begin() + static_cast<std::ptrdiff_t>(n), chars_.end(), ' ');
+    }
+    std::string_view view() const { return {chars_.data(), kSize}; }
+    operator std::string_view() const { return view(); }
+    std::size_t size() const { return kSize; }
+    char operator[](std::size_t i) const { return chars_[i]; }
+    std::size_t find(char c) const { return view().find(c); }
+    std::string substr(std::size_t at, std::size_t n) const {
+        return std::string(view().substr(at, n));
+    }
+    bool operator==(const CityNameText&) const = default;
+    template <class S>
+    requires std::is_convertible_v<const S&, std::string_view>
+    friend bool operator==(const CityNameText& a, const S& b) {
+        return a.view() == std::string_view(b);
+    }
+
+private:
+    std::array<char, kSize> chars_;
+};
+
 // One city's name record, 40 bytes on file: characters 1-31 the name, 32 a blank, 33-36 the
 // region or country code, 37-38 the zone region, then the 1-based coordinate index.
 struct CityNameRec {
-    std::string text; // the 38 characters
+    CityNameText text; // the 38 characters
     uint16_t coordIndex = 0;
 
     std::string Name() const { return text.substr(0, kCityNameLen); }
@@ -58,12 +96,39 @@ struct AtlasNameTable {
     std::unordered_map<std::string, std::size_t> byCode; // entry code -> line (the first)
 };
 
+// The IANA zone of each name record, kept as an index into the distinct zones: the atlas
+// names a few hundred zones for tens of thousands of cities, where a string apiece took
+// 2.4 MB. Reads like the list of zones it was made from.
+class AtlasZones {
+public:
+    AtlasZones() = default;
+    AtlasZones(const std::vector<std::string>& zones) {
+        for (const std::string& z : zones) push_back(z);
+    }
+    void push_back(std::string_view zone);
+    std::size_t size() const { return of_.size(); }
+    bool empty() const { return of_.empty(); }
+    const std::string& operator[](std::size_t i) const { return names_[of_[i]]; }
+    bool operator==(const AtlasZones& o) const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view t) const {
+            return std::hash<std::string_view>{}(t);
+        }
+    };
+    std::vector<std::string> names_; // each zone once, in the order first met
+    std::vector<uint32_t> of_;       // record i's zone at names_[of_[i]]
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> index_; // zone -> names_
+};
+
 // The atlas in memory.
 struct Atlas {
     AtlasFileSet files;
     std::vector<CityCoordRec> coords; // city i is coords[i - 1]
     std::size_t coordBytes = 0;
-    std::vector<std::string> zones; // IANA zone of name record i at zones[i - 1]; may be empty
+    AtlasZones zones;               // IANA zone of name record i at zones[i - 1]; may be empty
     std::vector<CityNameRec> list;  // the filtered list; grid row r shows list[r]
     std::string filter = "ALL";     // "ALL", "USA", "SSSR", "F" or a country code
     bool ready = false;

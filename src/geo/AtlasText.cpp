@@ -58,7 +58,7 @@ bool SaveFilesTogether(AstroDat& s, const std::vector<std::pair<std::string, std
 std::optional<std::vector<std::string>> AtlasTextLines(AstroDat& s,
                                                        const std::vector<CityCoordRec>& coords,
                                                        const std::vector<CityNameRec>& names,
-                                                       const std::vector<std::string>& zones) {
+                                                       const AtlasZones& zones) {
     std::vector<std::string> lines;
     lines.reserve(names.size());
     const bool withZones = !zones.empty();

@@ -17,7 +17,7 @@ namespace qor {
 std::optional<std::vector<std::string>> AtlasTextLines(AstroDat& s,
                                                        const std::vector<CityCoordRec>& coords,
                                                        const std::vector<CityNameRec>& names,
-                                                       const std::vector<std::string>& zones);
+                                                       const AtlasZones& zones);
 // Writes the edition's text file atomically; status line "File ... is created. N cities".
 bool ExportAtlasTxt(AstroDat& s, const Atlas& a);
 

@@ -16,11 +16,12 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -176,6 +177,41 @@ __attribute__((target("avx2"))) void ProjectPointsWide(const CoastPoint* q, std:
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
+}
+
+// Packs 8 * (bytes / 2) pixels of a row into land codes (PackLandRows' codes) eight at a time in
+// AVX2 lanes: each colour's comparison as eight mask bits, the land's bits spread into the even
+// and the coast's into the odd bits of two code bytes. Returns the bytes written; clears `ok`
+// when a pixel has none of the three colours.
+__attribute__((target("avx2"))) std::size_t PackLandWide(const uint32_t* row, std::size_t bytes,
+                                                         uint32_t sea, uint32_t land,
+                                                         uint32_t coast, uint8_t* out,
+                                                         unsigned& ok) {
+    static constexpr std::array<uint16_t, 256> spread = [] {
+        std::array<uint16_t, 256> t{};
+        for (unsigned m = 0; m < 256; ++m)
+            for (unsigned i = 0; i < 8; ++i)
+                t[m] |= static_cast<uint16_t>(((m >> i) & 1) << (2 * i));
+        return t;
+    }();
+    const __m256i seaLanes = _mm256_set1_epi32(static_cast<int>(sea));
+    const __m256i landLanes = _mm256_set1_epi32(static_cast<int>(land));
+    const __m256i coastLanes = _mm256_set1_epi32(static_cast<int>(coast));
+    unsigned known = 0xFF;
+    for (std::size_t b = 0; b < bytes; b += 2) {
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 4 * b));
+        const unsigned l = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(q, landLanes))));
+        const unsigned c = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(q, coastLanes))));
+        const unsigned w = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(q, seaLanes))));
+        known &= l | c | w;
+        const uint16_t codes = static_cast<uint16_t>(spread[l] | spread[c] << 1);
+        std::memcpy(out + b, &codes, 2);
+    }
+    if (known != 0xFF) ok = 0;
+    return bytes;
 }
 #endif
 
@@ -379,19 +415,85 @@ bool LandPictureFits(const GeoMapState& st, const ui::OffscreenBitmap& b, Canvas
            .land = st.colors.land,
            .polygons = st.land.data(),
            .polygonCount = st.land.size()};
-    return cv.PaintsPlainly() && !st.landPicture.isNull() && st.landKey == key;
+    return cv.PaintsPlainly() && !st.landPicture.Empty() && st.landKey == key;
 }
 
-// The memory of the land picture for a copy of the bitmap's picture; kept while the bitmap
-// keeps its size, as fresh pages cost more than the copy.
-uchar* LandPictureBits(GeoMapState& st, const QImage& img) {
-    if (st.landPicture.size() != img.size() || st.landPicture.format() != img.format() ||
-        st.landPicture.bytesPerLine() != img.bytesPerLine())
-        st.landPicture = QImage(img.size(), img.format());
-    return st.landPicture.bits();
+using KeptLand = GeoMapState::KeptLand;
+
+// Makes the kept picture ready for a picture of img's size and the state's colours, keeping its
+// memory while the size stays (fresh pages cost more than the packing).
+void PrepareKeptLand(GeoMapState& st, const QImage& img) {
+    KeptLand& k = st.landPicture;
+    k.width = img.width();
+    k.height = img.height();
+    k.rowBytes = static_cast<std::size_t>(k.width + 3) / 4;
+    const auto pixel = [](uint32_t bgr) {
+        return qRgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    };
+    k.pixels = {pixel(st.colors.ocean), pixel(st.colors.land), pixel(kGrey)};
+    k.codes.resize(k.rowBytes * static_cast<std::size_t>(k.height));
+}
+
+// Packs rows y0..y1-1 of the bitmap's picture into the kept one; false when a pixel has none
+// of the three colours (the picture then cannot be kept). Without branches, so that the
+// compiler compares several pixels at once.
+bool PackLandRows(KeptLand& k, const QImage& img, int y0, int y1) {
+    const uint32_t sea = k.pixels[0], land = k.pixels[1], coast = k.pixels[2];
+    const auto code = [&](uint32_t px, unsigned& ok) {
+        const unsigned isLand = px == land, isCoast = px == coast;
+        ok &= (px == sea) | isLand | isCoast;
+        return isLand | isCoast << 1; // 3 only where the land and the coast have one colour
+    };
+    const std::size_t whole = static_cast<std::size_t>(k.width) / 4;
+    unsigned ok = 1;
+    for (int y = y0; y < y1; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+        uint8_t* out = k.codes.data() + k.rowBytes * static_cast<std::size_t>(y);
+        std::size_t b = 0;
+#if defined(__x86_64__)
+        if (HasAvx2()) b = PackLandWide(row, whole & ~std::size_t(1), sea, land, coast, out, ok);
+#endif
+        for (; b < whole; ++b) {
+            const uint32_t* q = row + 4 * b;
+            out[b] = static_cast<uint8_t>(code(q[0], ok) | code(q[1], ok) << 2 |
+                                          code(q[2], ok) << 4 | code(q[3], ok) << 6);
+        }
+        if (whole < k.rowBytes) {
+            unsigned byte = 0;
+            for (int x = static_cast<int>(whole * 4); x < k.width; ++x)
+                byte |= code(row[x], ok) << (2 * (x & 3));
+            out[whole] = static_cast<uint8_t>(byte);
+        }
+    }
+    return ok != 0;
+}
+
+// Writes the kept picture into img's memory (of the kept size, 32 bits a pixel), as drawing
+// the picture at the origin with a plain painter does.
+void UnpackLand(const KeptLand& k, uchar* bits, qsizetype bytesPerLine) {
+    // Each code byte's four pixels, looked up whole.
+    std::array<std::array<uint32_t, 4>, 256> quads;
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 4; ++i) quads[b][i] = k.pixels[std::min(2u, (b >> (2 * i)) & 3)];
+    const std::size_t whole = static_cast<std::size_t>(k.width) / 4;
+    for (int y = 0; y < k.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + bytesPerLine * y);
+        const uint8_t* in = k.codes.data() + k.rowBytes * static_cast<std::size_t>(y);
+        for (std::size_t b = 0; b < whole; ++b) std::memcpy(row + 4 * b, quads[in[b]].data(), 16);
+        for (int x = static_cast<int>(whole * 4); x < k.width; ++x)
+            row[x] = quads[in[whole]][static_cast<std::size_t>(x) & 3];
+    }
 }
 
 } // namespace
+
+QImage KeptLandPicture(const GeoMapState& st) {
+    const GeoMapState::KeptLand& k = st.landPicture;
+    if (k.Empty()) return {};
+    QImage img(k.width, k.height, QImage::Format_RGB32);
+    UnpackLand(k, img.bits(), img.bytesPerLine());
+    return img;
+}
 
 // The band painters' threads, kept while the map lives: a thread made for each drawing cost
 // more than a band's painting (its stack mapped, touched and unmapped again, each time).
@@ -462,7 +564,8 @@ namespace {
 void PaintLandInBands(GeoMapState& st, const ui::OffscreenBitmap& b, int bands) {
     const LandRings land = ProjectLand(st);
     const QImage& img = b.image();
-    uchar* const kept = LandPictureBits(st, img);
+    PrepareKeptLand(st, img);
+    std::atomic<bool> packs = true;
     // The bitmap's painter is idle here; the band painters write its memory.
     uchar* const bits = const_cast<uchar*>(img.constBits());
     const int w = img.width(), h = img.height();
@@ -479,10 +582,11 @@ void PaintLandInBands(GeoMapState& st, const ui::OffscreenBitmap& b, int bands) 
             p.fillRect(rows, Q(ocean));
             FillLand(land, p, landColour, y0, y1, st.directPaths);
         }
-        std::memcpy(kept + y0 * line, bits + y0 * line, static_cast<std::size_t>((y1 - y0) * line));
+        if (!PackLandRows(st.landPicture, img, y0, y1)) packs = false;
     };
     if (!st.bandWorkers) st.bandWorkers = std::make_shared<LandBandWorkers>();
     st.bandWorkers->Run(bands, paint);
+    if (!packs) st.landPicture = {};
 }
 
 // How many bands a first drawing of a view paints side by side: one per core the program may
@@ -759,18 +863,20 @@ void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atla
         DrawCoastOutlines(st, p);
     } else {
         if (landKept) {
-            p.drawImage(0, 0, st.landPicture);
+            // The painter is idle and plain here: the picture goes straight into its memory.
+            const QImage& img = b.image();
+            UnpackLand(st.landPicture, const_cast<uchar*>(img.constBits()), img.bytesPerLine());
         } else if (bands > 1) {
             PaintLandInBands(st, b, bands);
             st.landKey = landKey;
         } else {
             FillLand(ProjectLand(st), p, st.colors.land, INT_MIN / 2, INT_MAX / 2, false);
-            const bool keep = cv.PaintsPlainly();
-            if (keep)
-                std::memcpy(LandPictureBits(st, b.image()), b.image().constBits(),
-                            static_cast<std::size_t>(b.image().sizeInBytes()));
-            else
-                st.landPicture = QImage();
+            bool keep = cv.PaintsPlainly();
+            if (keep) {
+                PrepareKeptLand(st, b.image());
+                keep = PackLandRows(st.landPicture, b.image(), 0, b.Height());
+            }
+            if (!keep) st.landPicture = {};
             st.landKey = landKey;
         }
         if (o.grid) DrawGrid(st, o, cv);

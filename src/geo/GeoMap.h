@@ -124,7 +124,17 @@ struct GeoMapState {
         bool operator==(const LandKey&) const = default;
     };
     LandKey landKey;
-    QImage landPicture; // null: none kept
+    // The picture kept in two bits a pixel: filled without smoothing, a view holds only the
+    // sea's, the land's and the coast's colours, so a quarter of a byte keeps what takes four
+    // bytes in the bitmap (a 1920 x 1010 view: 0.5 MB where a copy took 7.8 MB).
+    struct KeptLand {
+        int width = 0, height = 0;
+        std::size_t rowBytes = 0;         // (width + 3) / 4
+        std::array<uint32_t, 3> pixels{}; // codes 0, 1, 2: the sea, the land, the coast
+        std::vector<uint8_t> codes;       // rows of rowBytes, the leftmost pixel in the low bits
+        bool Empty() const { return codes.empty(); }
+    };
+    KeptLand landPicture; // empty: none kept
     // The bands painted side by side when the land is painted anew: 0 one per core (up to 8),
     // 1 the bitmap's own painter alone.
     int landBands = 0;
@@ -137,6 +147,9 @@ struct GeoMapState {
     bool directPaths = true;
     GeoMapState();
 };
+
+// The kept land picture as the bitmap held it (null when none is kept).
+QImage KeptLandPicture(const GeoMapState& st);
 
 // Draws the whole map into the bitmap.
 void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atlas& atlas,

@@ -77,7 +77,7 @@ void GeoScreen::InitGeoMap(std::optional<PreloadedCoast> read) {
     } else if (OpenCoastFiles(p_.s, map_.coast)) {
         map_.land = DecodeLandPolygons(p_.s, map_.coast);
     }
-    map_.landPicture = QImage(); // drawn from the coastlines read now
+    map_.landPicture = {}; // drawn from the coastlines read now
     // The map's menu gets the city size editor for the city under the mouse.
     if (shell::TForm1* main = p_.Form1; main && !main->N_CitySize) {
         // Made after the English texts were laid over the main window: it takes the language.

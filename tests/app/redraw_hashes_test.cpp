@@ -330,6 +330,9 @@ TEST_F(RedrawHashes, WorldMapKeptLandFollowsEveryChange) {
         {"land colour", [](GeoMapState& m, ui::OffscreenBitmap&) { m.colors.land = 0x00A0FF; }},
         {"ocean colour", [](GeoMapState& m, ui::OffscreenBitmap&) { m.colors.ocean = 0x402000; }},
         {"bitmap size", [](GeoMapState&, ui::OffscreenBitmap& b) { b.Resize(1600, 900); }},
+        // widths that leave one and three pixels past the last whole byte of the kept picture
+        {"odd width", [](GeoMapState&, ui::OffscreenBitmap& b) { b.Resize(1037, 611); }},
+        {"width 4n+3", [](GeoMapState&, ui::OffscreenBitmap& b) { b.Resize(1039, 7); }},
         {"coastlines",
          [](GeoMapState& m, ui::OffscreenBitmap&) { m.land.resize(m.land.size() / 2); }},
     };
@@ -340,6 +343,10 @@ TEST_F(RedrawHashes, WorldMapKeptLandFollowsEveryChange) {
         OpenMap(kept, b);
         DrawGeoMap(chart.s, kept, o, atlas, sky, b, font);
         change(kept, b);
+        DrawGeoMap(chart.s, kept, o, atlas, sky, b, font);
+        // Drawn again from the picture kept after the change, over a bitmap painted with a
+        // colour the map has nowhere: every pixel must come back.
+        ui::ClearBuffer(b, 0x123456);
         DrawGeoMap(chart.s, kept, o, atlas, sky, b, font);
 
         ui::OffscreenBitmap b2(font);
@@ -391,8 +398,8 @@ TEST_F(RedrawHashes, WorldMapBandsPaintAsOnePainter) {
                 move(map.view, b);
                 map.landBands = bands;
                 DrawGeoMap(chart.s, map, o, atlas, sky, b, font);
-                ASSERT_FALSE(map.landPicture.isNull());
-                const std::string hash = PictureHash(b.image()) + PictureHash(map.landPicture);
+                ASSERT_FALSE(map.landPicture.Empty());
+                const std::string hash = PictureHash(b.image()) + PictureHash(KeptLandPicture(map));
                 if (bands == 1)
                     reference = hash;
                 else
@@ -421,7 +428,7 @@ TEST_F(RedrawHashes, WorldMapKeptBandPaintersPaintEveryBand) {
         map.landKey = {};
         map.landBands = bands;
         DrawGeoMap(chart.s, map, o, atlas, sky, b, font);
-        return PictureHash(b.image()) + PictureHash(map.landPicture);
+        return PictureHash(b.image()) + PictureHash(KeptLandPicture(map));
     };
     GeoMapState single, kept;
     OpenMap(single, b);
@@ -480,8 +487,8 @@ TEST_F(RedrawHashes, WorldMapDirectPathsPaintAsPlainOnes) {
                     map.landBands = bands;
                     map.directPaths = direct;
                     DrawGeoMap(chart.s, map, o, atlas, sky, b, font);
-                    ASSERT_FALSE(map.landPicture.isNull());
-                    hashes[direct] = PictureHash(b.image()) + PictureHash(map.landPicture);
+                    ASSERT_FALSE(map.landPicture.Empty());
+                    hashes[direct] = PictureHash(b.image()) + PictureHash(KeptLandPicture(map));
                 }
                 EXPECT_EQ(hashes[1], hashes[0])
                     << name << ", " << width << " x " << height << ", " << bands << " bands";

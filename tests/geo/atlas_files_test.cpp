@@ -461,5 +461,55 @@ TEST_F(SmallAtlas, NameTablesThatDoNotReadSayUnknown) {
     EXPECT_TRUE(report.messages.empty());
 }
 
+// The zone table keeps each zone once and an index per record: it must read back every list
+// it is made from, record by record, whatever the order of its repeats.
+TEST(AtlasZones, ReadsAsTheListItWasMadeFrom) {
+    using Zones = std::vector<std::string>;
+    const Zones cases[] = {
+        {},
+        {""},
+        {"Europe/Moscow", "Europe/Moscow", "Europe/Moscow"},
+        {"Europe/Moscow", "", "Europe/Moscow", "", ""},
+        {"Asia/Kolkata", "America/New_York", "Asia/Kolkata", "Europe/Moscow", "America/New_York"},
+        {"", "America/Argentina/ComodRivadavia", "America/Argentina/ComodRivadavia", "UTC"},
+    };
+    for (const Zones& list : cases) {
+        const AtlasZones zones(list);
+        ASSERT_EQ(zones.size(), list.size());
+        EXPECT_EQ(zones.empty(), list.empty());
+        for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(zones[i], list[i]) << i;
+        EXPECT_TRUE(zones == AtlasZones(list));
+    }
+    // Tables of other lists differ, also where they hold the same zones in another order.
+    EXPECT_FALSE(AtlasZones(Zones{"UTC", ""}) == AtlasZones(Zones{"", "UTC"}));
+    EXPECT_FALSE(AtlasZones(Zones{"UTC"}) == AtlasZones(Zones{"UTC", "UTC"}));
+}
+
+// A name record's text is kept inside it: 38 characters, a shorter text padded with blanks and
+// a longer one cut, so that the name, code and zone region stand at their columns.
+TEST(CityNameText, KeepsThirtyEightColumns) {
+    struct Case {
+        std::string given, kept;
+    };
+    const std::string full = "Zeta" + std::string(27, ' ') + " R001 6";
+    const Case cases[] = {
+        {full, full},
+        {"", std::string(38, ' ')},
+        {"Short", "Short" + std::string(33, ' ')},
+        {full + "overflow", full},
+    };
+    for (const Case& c : cases) {
+        CityNameRec n{c.given, 7};
+        EXPECT_EQ(n.text, c.kept) << c.given;
+        EXPECT_EQ(n.text.size(), 38u);
+        EXPECT_EQ(n.Name(), c.kept.substr(0, 31));
+        EXPECT_EQ(n.Code(), c.kept.substr(32, 4));
+        EXPECT_EQ(n.ZoneRegion(), c.kept.substr(36, 2));
+    }
+    // Encoded and decoded, a record is the same.
+    const std::vector<CityNameRec> names{{full, 3}, {"Short", 65535}};
+    EXPECT_EQ(DecodeCityNames(EncodeCityNames(names)), names);
+}
+
 } // namespace
 } // namespace qor
