@@ -24,6 +24,7 @@
 #include <filesystem>
 
 namespace qor::shell {
+namespace tech_test {
 namespace {
 
 using namespace ui;
@@ -549,4 +550,5 @@ TEST(Waiting, DelayPumpsEventsOnAMonotonicClock) {
 }
 
 } // namespace
+} // namespace tech_test
 } // namespace qor::shell
