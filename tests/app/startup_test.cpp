@@ -32,6 +32,7 @@
 #include <tuple>
 
 namespace qor::shell {
+namespace startup_test {
 namespace {
 
 using namespace ui;
@@ -885,4 +886,5 @@ TEST_F(StartupTest, EnglishStartTakesTheEnglishStateFile) {
 }
 
 } // namespace
+} // namespace startup_test
 } // namespace qor::shell
