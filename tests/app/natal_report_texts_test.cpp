@@ -13,6 +13,7 @@
 #include <map>
 
 namespace qor::shell {
+namespace natal_report_texts_test {
 namespace {
 
 const std::string kDeg(1, '\xB0');
@@ -101,4 +102,5 @@ TEST_F(NatalReportTextsTest, ThreeChartsInBothLanguages) {
 }
 
 } // namespace
+} // namespace natal_report_texts_test
 } // namespace qor::shell

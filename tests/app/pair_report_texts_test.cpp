@@ -21,6 +21,7 @@
 #include <sstream>
 
 namespace qor::shell {
+namespace pair_report_texts_test {
 namespace {
 
 const std::string kDeg(1, '\xB0');
@@ -192,4 +193,5 @@ TEST_F(PairReportTextsTest, FewSentencesTwiceInOneReport) {
 }
 
 } // namespace
+} // namespace pair_report_texts_test
 } // namespace qor::shell

@@ -20,6 +20,7 @@
 #include <set>
 
 namespace qor::shell {
+namespace report_keys_test {
 namespace {
 
 using interp::BaseId;
@@ -208,4 +209,5 @@ TEST_F(ReportKeysTest, BothLanguagesReadTheSameKeysWithProserpineAndChiron) {
 }
 
 } // namespace
+} // namespace report_keys_test
 } // namespace qor::shell

@@ -24,6 +24,7 @@
 #include <cmath>
 
 namespace qor::shell {
+namespace stars_at_chart_test {
 namespace {
 
 const std::string kDeg(1, '\xB0');
@@ -217,4 +218,5 @@ TEST_F(StarsAtChartTest, TheTablesShowThePlacesAndHorizonOfTheChart) {
 }
 
 } // namespace
+} // namespace stars_at_chart_test
 } // namespace qor::shell

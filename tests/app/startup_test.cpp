@@ -34,6 +34,7 @@
 #include <tuple>
 
 namespace qor::shell {
+namespace startup_test {
 namespace {
 
 using namespace ui;
@@ -920,4 +921,5 @@ TEST_F(StartupTest, EnglishStartTakesTheEnglishStateFile) {
 }
 
 } // namespace
+} // namespace startup_test
 } // namespace qor::shell

@@ -19,6 +19,7 @@
 #include <sstream>
 
 namespace qor::shell {
+namespace transit_report_texts_test {
 namespace {
 
 const std::string kDeg(1, '\xB0');
@@ -188,4 +189,5 @@ TEST_F(TransitReportTextsTest, SixChartsInEnglishTellEachKeyInFreshSentences) {
 }
 
 } // namespace
+} // namespace transit_report_texts_test
 } // namespace qor::shell

@@ -16,6 +16,7 @@
 #include <map>
 
 namespace qor::shell {
+namespace wheel_pictures_test {
 namespace {
 
 const std::string kGreenwich = ";+00:00;51\xB0"
@@ -218,4 +219,5 @@ TEST_F(WheelPicturesTest, ToolButtonSymbolsStandOutOnEveryScreen) {
 }
 
 } // namespace
+} // namespace wheel_pictures_test
 } // namespace qor::shell

@@ -17,6 +17,7 @@
 #include <sstream>
 
 namespace qor::test {
+namespace star_positions_test {
 namespace {
 
 double Hms(double h, double m, double s) {
@@ -346,4 +347,5 @@ TEST(StarPositions, CatalogueAtOnceAsStarByStar) {
 }
 
 } // namespace
+} // namespace star_positions_test
 } // namespace qor::test

@@ -28,6 +28,7 @@
 #include <sstream>
 
 namespace qor::chart {
+namespace astro_table_test {
 namespace {
 
 constexpr double kArcsec = kArcsecToRad;
@@ -39,7 +40,7 @@ protected:
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     }
     void ChartAt(double jdUT, double latDeg, double lonDeg) {
-        SetChartMoment(s, test::MomentOfJD(jdUT));
+        SetChartMoment(s, qor::test::MomentOfJD(jdUT));
         s.ChartZone = 0;
         s.ChartLat = latDeg * kDegToRad;
         s.ChartLong = lonDeg * kDegToRad;
@@ -310,7 +311,7 @@ TEST_F(AstroTableTest, ExportWritesTheTickedColumnsAlignedAndTheDecimalFormOnReq
 
 // Astro1.txt, Astro2.txt ... the first that does not exist; none when all 999 do.
 TEST(AstroTableFiles, NumberedExportsTakeTheFirstFreeNumberUpTo999) {
-    test::TempDir dir;
+    qor::test::TempDir dir;
     AstroDat s;
     s.ProgramFolder = dir.path();
     EXPECT_EQ(NextAstroFileName(s), "Wrk\\Astro1.txt");
@@ -344,4 +345,5 @@ TEST(AstroTableChiron, AnApproximateChironIsMarked) {
 }
 
 } // namespace
+} // namespace astro_table_test
 } // namespace qor::chart

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 namespace qor::chart {
+namespace base_pages_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -293,7 +294,7 @@ TEST(BasePages, PageStateAndScan) {
     }
     EXPECT_EQ(FormatPageState(1, {"3", "1"}), "1;3;1;");
 
-    test::TempDir dir;
+    qor::test::TempDir dir;
     AstroDat s;
     s.ProgramFolder = dir.path();
     fs::create_directories(dir / "DBase");
@@ -304,4 +305,5 @@ TEST(BasePages, PageStateAndScan) {
 }
 
 } // namespace
+} // namespace base_pages_test
 } // namespace qor::chart

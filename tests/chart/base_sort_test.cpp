@@ -12,6 +12,7 @@
 #include <cmath>
 
 namespace qor::chart {
+namespace base_sort_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -176,7 +177,7 @@ TEST_F(BaseSortWindowTest, SortingMovesMarksWithTheirRecordsAndTheCompositeFills
     for (const BaseRow& r : b->Rows()) names.push_back(r[1]), marks.push_back(r[0]);
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(marks, (std::vector<std::string>{"|", "", ""}));
-    EXPECT_EQ(test::TempDir::Read(file), a + b2 + c + "\r\n");
+    EXPECT_EQ(qor::test::TempDir::Read(file), a + b2 + c + "\r\n");
     // the comment column sorts nothing and saves nothing
     b->CurCol = 9;
     fs::remove(file);
@@ -195,4 +196,5 @@ TEST_F(BaseSortWindowTest, SortingMovesMarksWithTheirRecordsAndTheCompositeFills
 }
 
 } // namespace
+} // namespace base_sort_test
 } // namespace qor::chart

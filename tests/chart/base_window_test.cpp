@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 namespace qor::chart {
+namespace base_window_test {
 namespace {
 
 using namespace ui;
@@ -56,7 +57,9 @@ protected:
         p->Commands.RunUICommand(target, command);
     }
     fs::path PageFile(const std::string& page) { return p->s.DataPath(PageFileName(page)); }
-    std::string PageBytes(const std::string& page) { return test::TempDir::Read(PageFile(page)); }
+    std::string PageBytes(const std::string& page) {
+        return qor::test::TempDir::Read(PageFile(page));
+    }
     void PutPage(const std::string& page, const std::string& bytes) {
         fs::create_directories(dir / "DBase");
         std::ofstream(dir.path() / "DBase" / Cp1251ToUtf8(page + ".qbs"), std::ios::binary) << bytes;
@@ -181,7 +184,7 @@ TEST_F(BaseWindowTest, ImportFillsAnEmptyLastRowOrFollowsTheLastRecord) {
 }
 
 TEST_F(BaseWindowTest, SelectingARecordFillsTheBirthDataWindow) {
-    PutPage(clients, test::TempDir::Read(kFixtures / "system.qbs"));
+    PutPage(clients, qor::test::TempDir::Read(kFixtures / "system.qbs"));
     Open();
     struct Case {
         int row;
@@ -305,7 +308,7 @@ TEST_F(BaseWindowTest, APageThatCannotBeReadStaysByteIdentical) {
 // record as read, and no save writes made-up fields for it; once the user changes the record,
 // its fields are the record.
 TEST_F(BaseWindowTest, ARecordCutShortIsNamedAndNeverSavedAsAGuess) {
-    const std::string cut = test::TempDir::Read(kFixtures / "cut_last_record.qbs");
+    const std::string cut = qor::test::TempDir::Read(kFixtures / "cut_last_record.qbs");
     PutPage(clients, cut);
     dialogs.asked.clear();
     Open();
@@ -506,4 +509,5 @@ TEST_F(BaseWindowTest, EnglishLinesCoverTheWindowAndEnglishModeHasEnglishPages) 
 }
 
 } // namespace
+} // namespace base_window_test
 } // namespace qor::chart

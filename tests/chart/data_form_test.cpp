@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 namespace qor::chart {
+namespace data_form_test {
 namespace {
 
 using namespace ui;
@@ -353,4 +354,5 @@ TEST_F(DataFormTest, ARecordFromElsewhereIsCheckedBeforeItBecomesTheChart) {
 }
 
 } // namespace
+} // namespace data_form_test
 } // namespace qor::chart

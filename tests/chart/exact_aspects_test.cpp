@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace qor::chart {
+namespace exact_aspects_test {
 namespace {
 
 constexpr double kDay = 86400;
@@ -204,7 +205,7 @@ protected:
     }
     // The chart at a moment of universal time (zone 0, to the second).
     void ChartAt(double jdUT, double latDeg = 55.75, double lonDeg = 37.62) {
-        SetChartMoment(s, test::MomentOfJD(jdUT));
+        SetChartMoment(s, qor::test::MomentOfJD(jdUT));
         s.ChartZone = 0;
         s.ChartLat = latDeg * kDegToRad;
         s.ChartLong = lonDeg * kDegToRad;
@@ -226,7 +227,7 @@ protected:
     }
     static double JdOf(const ChartMoment& m) { return JulianDayUT(m); }
 
-    test::RecordingReport report;
+    qor::test::RecordingReport report;
     AstroDat s;
     ChartOptions opt;
     GeneralOptions gen{.HorParallax = false}; // geocentric, as the oracles
@@ -423,4 +424,5 @@ TEST_F(ExactSearchTest, AnUnreadableSecondRecordStopsTheSearch) {
 }
 
 } // namespace
+} // namespace exact_aspects_test
 } // namespace qor::chart

@@ -12,6 +12,7 @@
 #include <climits>
 
 namespace qor::chart {
+namespace history_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -256,16 +257,16 @@ TEST(HistoryFile, TheGridShowsTheKindInTheLanguageOfTheInterface) {
 }
 
 TEST(HistoryFile, TheFileIsMadeOnceAndSavedAtomically) {
-    test::TempDir dir;
+    qor::test::TempDir dir;
     AstroDat s;
     s.ProgramFolder = dir.path();
     std::vector<std::string> lines{"x"};
     ASSERT_TRUE(ReadHistory(s, lines).ok()); // no file: an empty history
     EXPECT_TRUE(lines.empty());
     ASSERT_TRUE(EnsureHistoryFile(s).ok());
-    EXPECT_EQ(test::TempDir::Read(dir / "CHist.ini"), "");
+    EXPECT_EQ(qor::test::TempDir::Read(dir / "CHist.ini"), "");
     ASSERT_TRUE(WriteHistory(s, {"a;", "b;"}).ok());
-    EXPECT_EQ(test::TempDir::Read(dir / "CHist.ini"), "a;\r\nb;\r\n");
+    EXPECT_EQ(qor::test::TempDir::Read(dir / "CHist.ini"), "a;\r\nb;\r\n");
     ASSERT_TRUE(EnsureHistoryFile(s).ok()); // an existing history stays
     ASSERT_TRUE(ReadHistory(s, lines).ok());
     EXPECT_EQ(lines, (std::vector<std::string>{"a;", "b;"}));
@@ -273,8 +274,9 @@ TEST(HistoryFile, TheFileIsMadeOnceAndSavedAtomically) {
     // A save that fails leaves the old file byte for byte.
     fs::permissions(dir / "CHist.ini", fs::perms::owner_read);
     EXPECT_FALSE(WriteHistory(s, {"c;"}).ok());
-    EXPECT_EQ(test::TempDir::Read(dir / "CHist.ini"), "a;\r\nb;\r\n");
+    EXPECT_EQ(qor::test::TempDir::Read(dir / "CHist.ini"), "a;\r\nb;\r\n");
 }
 
 } // namespace
+} // namespace history_file_test
 } // namespace qor::chart

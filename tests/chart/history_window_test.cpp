@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 
 namespace qor::chart {
+namespace history_window_test {
 namespace {
 
 using namespace ui;
@@ -92,7 +93,7 @@ protected:
         w->show();
         return w;
     }
-    std::string HistoryBytes() { return test::TempDir::Read(dir / "CHist.ini"); }
+    std::string HistoryBytes() { return qor::test::TempDir::Read(dir / "CHist.ini"); }
 };
 
 TEST_F(HistoryWindowTest, EveryConfirmedChartIsRecordedAndListedNewestFirst) {
@@ -403,4 +404,5 @@ TEST_F(HistoryWindowTest, TheWindowSpeaksEnglishInEnglishMode) {
 }
 
 } // namespace
+} // namespace history_window_test
 } // namespace qor::chart

@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace qor {
+namespace astrclcs_test {
 namespace {
 
 constexpr double kDeg = kDegToRad;
@@ -318,4 +319,5 @@ TEST(RiseSet, TransitAfterZoneMidnightWraps) {
 }
 
 } // namespace
+} // namespace astrclcs_test
 } // namespace qor

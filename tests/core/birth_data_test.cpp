@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace qor {
+namespace birth_data_test {
 namespace {
 
 const std::string kDeg(1, kDegreeSign);
@@ -132,4 +133,5 @@ TEST(BirthData, SetMakesItTheChartsMomentNameAndRecord) {
 }
 
 } // namespace
+} // namespace birth_data_test
 } // namespace qor

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace qor {
+namespace birth_fields_test {
 namespace {
 
 const std::string kDeg(1, '\xB0');
@@ -175,4 +176,5 @@ TEST(BirthFields, RecordFieldsNeverCarryTheSeparator) {
 }
 
 } // namespace
+} // namespace birth_fields_test
 } // namespace qor

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace qor {
+namespace chart_moment_test {
 namespace {
 
 const std::string kDeg(1, kDegreeSign);
@@ -190,4 +191,5 @@ TEST(Calendar, MonthLengthsAndTheReformLiveOnce) {
 }
 
 } // namespace
+} // namespace chart_moment_test
 } // namespace qor

@@ -17,6 +17,7 @@
 #include <cmath>
 
 namespace qor {
+namespace directions_test {
 namespace {
 
 constexpr double kDeg = kDegToRad;
@@ -403,4 +404,5 @@ TEST_F(SecondChartTest, TransitIsTheSecondRecordsOwnMoment) {
 }
 
 } // namespace
+} // namespace directions_test
 } // namespace qor

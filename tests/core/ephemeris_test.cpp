@@ -10,6 +10,7 @@
 #include <random>
 
 namespace qor {
+namespace ephemeris_test {
 namespace {
 
 constexpr double kArcsec = kArcsecToRad;
@@ -310,4 +311,5 @@ TEST(Transformations, MeeusExample13b) {
 }
 
 } // namespace
+} // namespace ephemeris_test
 } // namespace qor

@@ -14,6 +14,7 @@
 #include <cmath>
 
 namespace qor {
+namespace parses_test {
 namespace {
 
 constexpr double kDeg = kDegToRad;
@@ -331,4 +332,5 @@ TEST_F(ParsTest, RenamingNeverWritesOverAnotherPage) {
 }
 
 } // namespace
+} // namespace parses_test
 } // namespace qor

@@ -19,6 +19,7 @@
 #include <sstream>
 
 namespace qor {
+namespace planets_test {
 namespace {
 
 constexpr double kArcsec = kArcsecToRad;
@@ -471,4 +472,5 @@ TEST(PlanetTermsLoad, WholeSeriesReportsOnce) {
 }
 
 } // namespace
+} // namespace planets_test
 } // namespace qor

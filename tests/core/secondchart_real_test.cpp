@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace qor {
+namespace secondchart_real_test {
 namespace {
 
 constexpr double kDeg = kDegToRad;
@@ -192,4 +193,5 @@ TEST_F(RealChartTest, ActivePartsAreChartPoints) {
 }
 
 } // namespace
+} // namespace secondchart_real_test
 } // namespace qor

@@ -11,6 +11,7 @@
 #include <cmath>
 
 namespace qor {
+namespace timestep_test {
 namespace {
 
 constexpr double kDeg = kDegToRad;
@@ -197,4 +198,5 @@ TEST(MoonPhys, OfTheChartUsesTheGeocentricMoon) {
 }
 
 } // namespace
+} // namespace timestep_test
 } // namespace qor

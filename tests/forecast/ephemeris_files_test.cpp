@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace qor::forecast {
+namespace ephemeris_files_test {
 namespace {
 
 const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
@@ -357,4 +358,5 @@ TEST_F(EphemerisFilesTest, IndependentReaderAndPythonEphem) {
 }
 
 } // namespace
+} // namespace ephemeris_files_test
 } // namespace qor::forecast

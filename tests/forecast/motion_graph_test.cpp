@@ -24,6 +24,7 @@
 #include <sstream>
 
 namespace qor::forecast {
+namespace motion_graph_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -466,4 +467,5 @@ TEST_F(ChartMotionTest, DirectionsMoveTheBirthsBodiesByTheArc) {
 }
 
 } // namespace
+} // namespace motion_graph_test
 } // namespace qor::forecast

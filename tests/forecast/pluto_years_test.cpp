@@ -24,6 +24,7 @@
 #include <filesystem>
 
 namespace qor::forecast {
+namespace pluto_years_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -217,4 +218,5 @@ TEST_F(PlutoYearsTest, IngressLogKeepsToPlutosYearsAndSaysWhy) {
 }
 
 } // namespace
+} // namespace pluto_years_test
 } // namespace qor::forecast

@@ -17,6 +17,7 @@
 #include <sstream>
 
 namespace qor::forecast {
+namespace transit_table_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -168,4 +169,5 @@ TEST_F(TransitTableFileTest, TheMoonEveryTwoHoursThroughAMonth) {
 }
 
 } // namespace
+} // namespace transit_table_test
 } // namespace qor::forecast

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace qor {
+namespace atlas_text_test {
 namespace {
 
 using test::RecordingReport;
@@ -271,4 +272,5 @@ TEST_F(SmallText, MapCodeIsSavedAtomically) {
 }
 
 } // namespace
+} // namespace atlas_text_test
 } // namespace qor

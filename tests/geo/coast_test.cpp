@@ -19,6 +19,7 @@
 #include <fstream>
 
 namespace qor {
+namespace coast_test {
 namespace {
 
 using test::RecordingReport;
@@ -499,4 +500,5 @@ TEST(CoastOpen, MissingOrDamagedIndexIsReported) {
 }
 
 } // namespace
+} // namespace coast_test
 } // namespace qor

@@ -19,6 +19,7 @@
 #include <set>
 
 namespace qor::interp {
+namespace return_texts_test {
 namespace {
 
 using namespace test_support;
@@ -316,4 +317,5 @@ TEST_F(ReturnTextsTest, EveryLunarAspectToTheRadixIsTold) {
 }
 
 } // namespace
+} // namespace return_texts_test
 } // namespace qor::interp

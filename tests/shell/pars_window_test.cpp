@@ -23,6 +23,7 @@
 #include <filesystem>
 
 namespace qor::shell {
+namespace pars_window_test {
 namespace {
 
 using namespace ui;
@@ -374,4 +375,5 @@ TEST_F(ParsWindowTest, EnglishLinesCoverTheWindow) {
 }
 
 } // namespace
+} // namespace pars_window_test
 } // namespace qor::shell

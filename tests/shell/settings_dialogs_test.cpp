@@ -19,6 +19,7 @@
 #include <filesystem>
 
 namespace qor::shell {
+namespace settings_dialogs_test {
 namespace {
 
 using namespace ui;
@@ -328,4 +329,5 @@ TEST_F(SettingsTest, EnglishLinesCoverTheDialogs) {
 }
 
 } // namespace
+} // namespace settings_dialogs_test
 } // namespace qor::shell

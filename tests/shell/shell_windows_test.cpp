@@ -22,6 +22,7 @@
 #include <filesystem>
 
 namespace qor::shell {
+namespace shell_windows_test {
 namespace {
 
 using namespace ui;
@@ -113,9 +114,11 @@ TEST_F(ShellWindowsTest, DaySummaryFromTheStartRecord) {
 }
 
 } // namespace
+} // namespace shell_windows_test
 } // namespace qor::shell
 
 namespace qor::shell {
+namespace shell_windows_test {
 namespace {
 
 // The window classes belong to the program: a class registered by one program makes no window
@@ -159,4 +162,5 @@ TEST(ProgramRegistries, WindowClassesAndKeptDataLiveAndDieWithTheProgram) {
 }
 
 } // namespace
+} // namespace shell_windows_test
 } // namespace qor::shell

@@ -14,6 +14,7 @@
 #include <iostream>
 
 namespace qor::shell {
+namespace sound_saver_test {
 namespace {
 
 const std::filesystem::path kData = std::filesystem::path(qor::test::SourceDir()) / "data";
@@ -61,4 +62,5 @@ TEST(ScreenSaver, NothingHappensWithoutTheService) {
 }
 
 } // namespace
+} // namespace sound_saver_test
 } // namespace qor::shell

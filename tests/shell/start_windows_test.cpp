@@ -26,6 +26,7 @@
 #include <cmath>
 
 namespace qor::shell {
+namespace start_windows_test {
 namespace {
 
 using namespace ui;
@@ -211,4 +212,5 @@ TEST_F(StartWindowsTest, EnglishLinesCoverTheWindows) {
 }
 
 } // namespace
+} // namespace start_windows_test
 } // namespace qor::shell

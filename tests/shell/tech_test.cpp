@@ -25,6 +25,7 @@
 #include <filesystem>
 
 namespace qor::shell {
+namespace tech_test {
 namespace {
 
 using namespace ui;
@@ -551,4 +552,5 @@ TEST(Waiting, DelayPumpsEventsOnAMonotonicClock) {
 }
 
 } // namespace
+} // namespace tech_test
 } // namespace qor::shell

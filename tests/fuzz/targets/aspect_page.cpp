@@ -5,6 +5,7 @@
 #include "core/Aspects.h"
 
 namespace qor::fuzz {
+namespace aspect_page_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -26,4 +27,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(aspect_page, Run, Seeds, "text.dict")
+} // namespace aspect_page_target
 } // namespace qor::fuzz

@@ -7,6 +7,7 @@
 #include "sky/CosmosBodies.h"
 
 namespace qor::fuzz {
+namespace asteroids_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -31,4 +32,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(asteroids, Run, Seeds, "text.dict")
+} // namespace asteroids_target
 } // namespace qor::fuzz

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 namespace qor::fuzz {
+namespace atlas_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -76,4 +77,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(atlas, Run, Seeds, "text.dict")
+} // namespace atlas_target
 } // namespace qor::fuzz

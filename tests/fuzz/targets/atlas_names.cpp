@@ -9,6 +9,7 @@
 #include "shell/Tech.h"
 
 namespace qor::fuzz {
+namespace atlas_names_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -30,4 +31,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(atlas_names, Run, Seeds, "text.dict")
+} // namespace atlas_names_target
 } // namespace qor::fuzz

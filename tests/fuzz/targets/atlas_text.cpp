@@ -5,6 +5,7 @@
 #include "geo/AtlasText.h"
 
 namespace qor::fuzz {
+namespace atlas_text_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -24,4 +25,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(atlas_text, Run, Seeds, "text.dict")
+} // namespace atlas_text_target
 } // namespace qor::fuzz

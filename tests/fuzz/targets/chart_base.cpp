@@ -6,6 +6,7 @@
 #include "core/ChartRecords.h"
 
 namespace qor::fuzz {
+namespace chart_base_target {
 namespace {
 
 using namespace chart;
@@ -31,4 +32,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(chart_base, Run, Seeds, "text.dict")
+} // namespace chart_base_target
 } // namespace qor::fuzz

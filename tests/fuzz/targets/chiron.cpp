@@ -4,6 +4,7 @@
 #include "core/ChironTable.h"
 
 namespace qor::fuzz {
+namespace chiron_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -25,4 +26,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(chiron, Run, Seeds, "")
+} // namespace chiron_target
 } // namespace qor::fuzz

@@ -7,6 +7,7 @@
 #include "shell/MainForm.h"
 
 namespace qor::fuzz {
+namespace clip_script_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -34,4 +35,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(clip_script, Run, Seeds, "link.dict")
+} // namespace clip_script_target
 } // namespace qor::fuzz

@@ -6,6 +6,7 @@
 #include "geo/GeoMap.h"
 
 namespace qor::fuzz {
+namespace coast_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -28,4 +29,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(coast, Run, Seeds, "")
+} // namespace coast_target
 } // namespace qor::fuzz

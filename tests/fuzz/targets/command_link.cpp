@@ -8,6 +8,7 @@
 #include "shell/MainForm.h"
 
 namespace qor::fuzz {
+namespace command_link_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -48,4 +49,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(command_link, Run, Seeds, "link.dict")
+} // namespace command_link_target
 } // namespace qor::fuzz

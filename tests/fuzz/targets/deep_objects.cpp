@@ -4,6 +4,7 @@
 #include "catalogue/DeepSky.h"
 
 namespace qor::fuzz {
+namespace deep_objects_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -22,4 +23,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(deep_objects, Run, Seeds, "text.dict")
+} // namespace deep_objects_target
 } // namespace qor::fuzz

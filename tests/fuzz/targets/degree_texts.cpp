@@ -6,6 +6,7 @@
 #include "core/Files.h"
 
 namespace qor::fuzz {
+namespace degree_texts_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -24,4 +25,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(degree_texts, Run, Seeds, "text.dict")
+} // namespace degree_texts_target
 } // namespace qor::fuzz

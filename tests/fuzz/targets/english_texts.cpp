@@ -8,6 +8,7 @@
 #include "support/QtApp.h"
 
 namespace qor::fuzz {
+namespace english_texts_target {
 namespace {
 
 using namespace chart;
@@ -33,4 +34,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(english_texts, Run, Seeds, "text.dict")
+} // namespace english_texts_target
 } // namespace qor::fuzz

@@ -5,6 +5,7 @@
 #include "forecast/EphemerisFiles.h"
 
 namespace qor::fuzz {
+namespace ephemeris_file_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -26,4 +27,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(ephemeris_file, Run, Seeds, "")
+} // namespace ephemeris_file_target
 } // namespace qor::fuzz

@@ -6,6 +6,7 @@
 #include "core/Formats.h"
 
 namespace qor::fuzz {
+namespace fields_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -32,4 +33,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(fields, Run, Seeds, "text.dict")
+} // namespace fields_target
 } // namespace qor::fuzz

@@ -6,6 +6,7 @@
 #include "interp/Dict.h"
 
 namespace qor::fuzz {
+namespace glossary_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -23,4 +24,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(glossary, Run, Seeds, "text.dict")
+} // namespace glossary_target
 } // namespace qor::fuzz

@@ -4,6 +4,7 @@
 #include "chart/HistoryFile.h"
 
 namespace qor::fuzz {
+namespace history_target {
 namespace {
 
 using namespace chart;
@@ -34,4 +35,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(history, Run, Seeds, "text.dict")
+} // namespace history_target
 } // namespace qor::fuzz

@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 namespace qor::fuzz {
+namespace jpeg_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -99,4 +100,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(jpeg, Run, Seeds, "jpeg.dict")
+} // namespace jpeg_target
 } // namespace qor::fuzz

@@ -4,6 +4,7 @@
 #include "core/AstroDat.h"
 
 namespace qor::fuzz {
+namespace messages_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -19,4 +20,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(messages, Run, Seeds, "text.dict")
+} // namespace messages_target
 } // namespace qor::fuzz

@@ -8,6 +8,7 @@
 #include "interp/Oracle.h"
 
 namespace qor::fuzz {
+namespace oracle_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -29,4 +30,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(oracle, Run, Seeds, "text.dict")
+} // namespace oracle_target
 } // namespace qor::fuzz

@@ -4,6 +4,7 @@
 #include "core/Parses.h"
 
 namespace qor::fuzz {
+namespace parts_page_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -30,4 +31,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(parts_page, Run, Seeds, "text.dict")
+} // namespace parts_page_target
 } // namespace qor::fuzz

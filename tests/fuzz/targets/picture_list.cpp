@@ -8,6 +8,7 @@
 #include "shell/Tech.h"
 
 namespace qor::fuzz {
+namespace picture_list_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -28,4 +29,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(picture_list, Run, Seeds, "text.dict")
+} // namespace picture_list_target
 } // namespace qor::fuzz

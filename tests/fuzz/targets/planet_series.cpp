@@ -4,6 +4,7 @@
 #include "core/Planets.h"
 
 namespace qor::fuzz {
+namespace planet_series_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -22,4 +23,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(planet_series, Run, Seeds, "")
+} // namespace planet_series_target
 } // namespace qor::fuzz

@@ -4,6 +4,7 @@
 #include "sky/CosmosBodies.h"
 
 namespace qor::fuzz {
+namespace planets_mdb_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -20,4 +21,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(planets_mdb, Run, Seeds, "")
+} // namespace planets_mdb_target
 } // namespace qor::fuzz

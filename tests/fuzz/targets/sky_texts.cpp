@@ -8,6 +8,7 @@
 #include "sky/CosmosSteering.h"
 
 namespace qor::fuzz {
+namespace sky_texts_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -37,4 +38,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(sky_texts, Run, Seeds, "text.dict")
+} // namespace sky_texts_target
 } // namespace qor::fuzz

@@ -5,6 +5,7 @@
 #include "shell/Sound.h"
 
 namespace qor::fuzz {
+namespace sound_header_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -24,4 +25,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(sound_header, Run, Seeds, "")
+} // namespace sound_header_target
 } // namespace qor::fuzz

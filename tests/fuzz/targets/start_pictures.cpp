@@ -14,6 +14,7 @@
 #include <QString>
 
 namespace qor::fuzz {
+namespace start_pictures_target {
 namespace {
 
 void Merge(const QImage& picture) {
@@ -55,4 +56,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(start_pictures, Run, Seeds, "")
+} // namespace start_pictures_target
 } // namespace qor::fuzz

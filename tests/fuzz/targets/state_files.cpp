@@ -8,6 +8,7 @@
 #include "ui/WindowState.h"
 
 namespace qor::fuzz {
+namespace state_files_target {
 namespace {
 
 using namespace chart;
@@ -37,4 +38,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(state_files, Run, Seeds, "text.dict")
+} // namespace state_files_target
 } // namespace qor::fuzz

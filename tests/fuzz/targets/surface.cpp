@@ -4,6 +4,7 @@
 #include "sky/Surface.h"
 
 namespace qor::fuzz {
+namespace surface_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -27,4 +28,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(surface, Run, Seeds, "")
+} // namespace surface_target
 } // namespace qor::fuzz

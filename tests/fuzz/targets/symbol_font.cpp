@@ -4,6 +4,7 @@
 #include "core/SymbolFont.h"
 
 namespace qor::fuzz {
+namespace symbol_font_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -20,4 +21,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(symbol_font, Run, Seeds, "")
+} // namespace symbol_font_target
 } // namespace qor::fuzz

@@ -5,6 +5,7 @@
 #include "interp/TextBase.h"
 
 namespace qor::fuzz {
+namespace text_base_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -37,4 +38,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(text_base, Run, Seeds, "text.dict")
+} // namespace text_base_target
 } // namespace qor::fuzz

@@ -4,6 +4,7 @@
 #include "core/Files.h"
 
 namespace qor::fuzz {
+namespace text_lines_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -20,4 +21,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(text_lines, Run, Seeds, "text.dict")
+} // namespace text_lines_target
 } // namespace qor::fuzz

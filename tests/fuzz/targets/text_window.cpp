@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 namespace qor::fuzz {
+namespace text_window_target {
 namespace {
 
 ui::TRichEdit& Memo() {
@@ -72,4 +73,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(text_window, Run, Seeds, "rtf.dict")
+} // namespace text_window_target
 } // namespace qor::fuzz

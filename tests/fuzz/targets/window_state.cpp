@@ -8,6 +8,7 @@
 #include "ui/WindowState.h"
 
 namespace qor::fuzz {
+namespace window_state_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -37,4 +38,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(window_state, Run, Seeds, "text.dict")
+} // namespace window_state_target
 } // namespace qor::fuzz

@@ -5,6 +5,7 @@
 #include "catalogue/StarCatalogue.h"
 
 namespace qor::fuzz {
+namespace yale_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -29,4 +30,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(yale, Run, Seeds, "text.dict")
+} // namespace yale_target
 } // namespace qor::fuzz

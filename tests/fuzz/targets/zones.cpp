@@ -4,6 +4,7 @@
 #include "geo/Zones.h"
 
 namespace qor::fuzz {
+namespace zones_target {
 namespace {
 
 void Run(std::string_view bytes) {
@@ -32,4 +33,5 @@ std::vector<std::string> Seeds() {
 
 } // namespace
 QOR_FUZZ_TARGET(zones, Run, Seeds, "text.dict")
+} // namespace zones_target
 } // namespace qor::fuzz
