@@ -103,6 +103,10 @@ void RegisterChartWindows(shell::Program& p) {
         if (!d || !d->isVisible()) return std::nullopt;
         return d->FieldTexts();
     };
+    // The main window's base button opens the chart base as the birth-data window's does.
+    svc.MenuActions["DBaseButton"] = [] {
+        if (TDataForm* d = DataFormOf()) d->BaseBtnClick();
+    };
     svc.BirthDataApplied = FollowAppliedBirthData;
     svc.BackBirthDataApplied = [] {
         if (TDataForm* d = DataFormOf(); d && d->ShowsBackSet()) d->ShowAppliedData();

@@ -1,4 +1,5 @@
 #include "interp/IntSet.h"
+#include "interp/Interp.h"
 
 #include "core/Text.h"
 #include "interp/Intxt.h"
@@ -79,10 +80,8 @@ TIntSet::TIntSet(shell::Program& p) : TForm("IntSet"), p_(p) {
     SetBorderStyle(BorderStyle::Single);
 
     OnClose = [this](CloseAction&) {
-        TForm* interp = Screen().FindForm("Interp");
-        if (!interp || !interp->isVisible()) return;
-        if (const Component* memo = interp->FindComponent("Memo"))
-            if (QWidget* w = memo->widget()) w->setFocus();
+        auto* interp = dynamic_cast<TInterp*>(Screen().FindForm("Interp"));
+        if (interp && interp->isVisible()) interp->Memo->setFocus();
     };
 }
 

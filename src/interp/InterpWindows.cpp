@@ -32,6 +32,10 @@ void RegisterInterpWindows(shell::Program& p, InterpServices services) {
     p.Svc.AddStartStep(shell::StartStage::Fonts, "IntApplyFont", [] {
         if (auto* w = dynamic_cast<TInterp*>(ui::Screen().LiveForm("Interp"))) w->IntApplyFont();
     });
+    p.Svc.ReportTextControl = []() -> QWidget* {
+        auto* w = dynamic_cast<TInterp*>(ui::Screen().LiveForm("Interp"));
+        return w ? w->Memo : nullptr;
+    };
     p.Svc.FirstUse["Interp"] = [](ui::TForm& f) {
         if (auto* w = dynamic_cast<TInterp*>(&f)) w->IntApplyFont();
         shell::ApplyParagraphSettings();

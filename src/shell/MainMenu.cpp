@@ -36,15 +36,6 @@ void PopupUnder(TSpeedButton* button, TPopupMenu* menu) {
     menu->Popup(at.x(), at.y());
 }
 
-// Clicks a button of another window (a push or a speed button) as the user would.
-void ClickControl(const std::string& form, const std::string& control) {
-    TForm* f = Screen().FindForm(form);
-    const Component* c = f ? f->FindComponent(control) : nullptr;
-    if (!c) return;
-    if (c->kind == Kind::Button) c->as<TButton>()->Click();
-    if (c->kind == Kind::SpeedButton) c->as<TSpeedButton>()->Click();
-}
-
 std::string ItemCaption(TForm1& f, const std::string& item) {
     auto* m = f.Find<TMenuItem>(item);
     return m ? m->Caption() : std::string();
@@ -234,9 +225,9 @@ const ItemDef kItems[] = {
              MsgResult::Yes)
              f.Close();
      })},
-    {nullptr, "DBaseButton", "Базы данных", nullptr, ACTION(ClickControl("DataForm", "BaseBtn"))},
+    {nullptr, "DBaseButton", "Базы данных", nullptr, nullptr},
     // Items of the keys alone.
-    {nullptr, "PosButton", "", nullptr, ACTION(ClickControl("GeoSet", "PosButton"))},
+    {nullptr, "PosButton", "", nullptr, nullptr},
     {nullptr, "RealTime", "", nullptr, ACTION(f.ToggleRealTime())},
 };
 

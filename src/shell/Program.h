@@ -29,6 +29,7 @@
 class QPainter;
 class QPaintDevice;
 class QPrinter;
+class QWidget;
 
 #include <functional>
 #include <map>
@@ -260,6 +261,9 @@ struct Services {
     std::function<void(int planet)> IntPlanetText;
     std::function<void(int sign)> IntSignText;
     std::function<void(int p, int q)> IntAspectText;
+    // The text window's text (interp), which the paragraph dialog formats; null while the
+    // window is not made.
+    std::function<QWidget*()> ReportTextControl;
     // The year tables' window (forecast), opened by a main-menu item: the table its caption
     // names (a new one empties the window), the period of years only for the ingresses.
     std::function<void(ui::TForm& window, const std::string& caption, bool periodEnabled)>

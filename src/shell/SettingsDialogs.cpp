@@ -372,7 +372,8 @@ bool WordWrapOf(QWidget* w) {
     return false;
 }
 
-TParagr::TParagr() : TForm("Paragr") {
+TParagr::TParagr(std::function<QWidget*()> textControl)
+    : TForm("Paragr"), textControl_(std::move(textControl)) {
     SetHelpTopic("general_setup.html");
     SetCaption("Абзац"_cp);
     SetBorderStyle(BorderStyle::Dialog);
@@ -406,11 +407,8 @@ TParagr::TParagr() : TForm("Paragr") {
     WrapBox->OnClick = [this] { WrapBoxClick(); };
 }
 
-QWidget* TParagr::TextControl() {
-    TForm* interp = Screen().FindForm("Interp");
-    if (!interp) return nullptr;
-    const Component* c = interp->FindComponent("Memo");
-    return c ? c->widget() : nullptr;
+QWidget* TParagr::TextControl() const {
+    return textControl_ ? textControl_() : nullptr;
 }
 
 ParagraphIndents TParagr::Spins() const {
@@ -447,7 +445,7 @@ void TParagr::WrapBoxClick() {
 }
 
 void ApplyParagraphSettings(TParagr& p) {
-    QWidget* text = TParagr::TextControl();
+    QWidget* text = p.TextControl();
     const bool wrap = text && WordWrapOf(text);
     // The check box follows the text control without running its handler.
     const auto handler = std::move(p.WrapBox->OnClick);

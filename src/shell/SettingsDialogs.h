@@ -4,7 +4,7 @@
 // The shell registers the classes with the screen:
 //   p.FormClasses.Register("GenSet", [&] { return new TGenSet(dat, hooks); });
 //   p.FormClasses.Register("Colorf", [] { return new TColorf; });
-//   p.FormClasses.Register("Paragr", [] { return new TParagr; });
+//   p.FormClasses.Register("Paragr", [&p] { return new TParagr(the text window's text); });
 #pragma once
 
 #include "core/AstroDat.h"
@@ -13,6 +13,7 @@
 #include "ui/Forms.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -151,7 +152,8 @@ bool WordWrapOf(QWidget* textControl);
 
 class TParagr : public ui::TForm {
 public:
-    TParagr();
+    // `textControl` gives the text the dialog formats (the text window's), or null.
+    explicit TParagr(std::function<QWidget*()> textControl = {});
 
     ui::TGroupBox* GroupBox1; // "Отступ (мм)"
     ui::TSpinEdit* LeftSpin;
@@ -168,8 +170,8 @@ public:
     // Pixels per inch of the text; 0: the text control's own.
     double Dpi = 0;
 
-    // The interpretation window's text control ("Interp,Memo"), or null.
-    static QWidget* TextControl();
+    // The text control the dialog formats, or null (no text window yet).
+    QWidget* TextControl() const;
 
 private:
     ParagraphIndents Spins() const;
@@ -177,6 +179,8 @@ private:
     void Button1Click();
     void Button2Click();
     void WrapBoxClick();
+
+    std::function<QWidget*()> textControl_;
 
     friend void ApplyParagraphSettings(TParagr& p);
 };

@@ -55,7 +55,11 @@ void RegisterShellWindows(Program& p) {
         return g;
     });
     classes.Register("Colorf", [] { return new TColorf; });
-    classes.Register("Paragr", [] { return new TParagr; });
+    classes.Register("Paragr", [&p] {
+        return new TParagr([&p]() -> QWidget* {
+            return p.Svc.ReportTextControl ? p.Svc.ReportTextControl() : nullptr;
+        });
+    });
     classes.Register("Form2", [&p] { return new TForm2(p.s); });
     classes.Register("StartShow", [&p] { return new TStartShow(p.s); });
     classes.Register("AboutBox", [&p] { return new TAboutBox(p.s); });

@@ -49,5 +49,17 @@ TEST_F(MainWindowTest, AChartKeptInTheBaseComesBackAfterARestart) {
     for (int i = 0; i <= 38; ++i) EXPECT_EQ(program->s.PlanetLon[i], longitudes[i]) << "point " << i;
 }
 
+// The tool panel's base button belongs to the chart subsystem: it opens the base as the
+// birth-data window's button does, whether or not that window is shown.
+TEST_F(MainWindowTest, TheToolPanelsBaseButtonOpensTheChartBase) {
+    if (TForm* base = Screen().FindForm("Base")) base->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form1->DBaseButton->Click();
+    TForm* base = Screen().FindForm("Base");
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(base->isVisible());
+    base->Close();
+}
+
 } // namespace
 } // namespace qor::shell

@@ -244,7 +244,7 @@ protected:
         interp->Register(text, Kind::Memo, "Memo");
         text->setPlainText("One paragraph of some length.\nAnd another.");
         interp->show();
-        p = new TParagr;
+        p = new TParagr([this]() -> QWidget* { return text; });
     }
     TForm* interp = nullptr;
     QTextEdit* text = nullptr;
