@@ -47,9 +47,6 @@ constexpr double kSiderealPerSolarSecond = 1 + 1 / kTropicalYearDays;
 Triple ToTriple(const Spherical& p) {
     return {p.lon, p.lat, p.r};
 }
-Triple ToTriple(const Vec3& v) {
-    return {v.x, v.y, v.z};
-}
 
 // The theory index of chart point n (0..26).
 int TheoryIndex(int n) {
@@ -141,8 +138,8 @@ struct Calc {
     }
 
     // The heliocentric places of the series bodies of the moment (theory indices 1..9, 3 the
-    // Earth only when asked), each with its position and velocity, worked out before the
-    // bodies so that their sines and cosines are taken side by side. Pluto's place is empty
+    // Earth), each with its position and velocity, worked out before the bodies so that their
+    // sines and cosines are taken side by side. Pluto's place is empty
     // outside its table.
     struct SeriesPlace {
         bool ready = false;
@@ -151,12 +148,11 @@ struct Calc {
         Triple pos, vel;
     };
     std::array<SeriesPlace, 10> prepared{};
-    void PrepareSeries(bool earth) {
+    void PrepareSeries() {
         std::array<int, 10> ks;
         std::array<double, 20> angle, sn, cs;
         int m = 0;
         for (int k = 1; k <= 9; ++k) {
-            if (k == 3 && !earth) continue;
             SeriesPlace& q = prepared[k];
             if (k == 9) {
                 q.place = PlutoHelioRate(s.Planets, s.ChartT, q.rate);
@@ -1104,7 +1100,7 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
     s.ParsCount = std::clamp(s.ParsCount, 0, MaxActiveParts(s.NExtra));
     const int last = LastBody(s);
     Calc c{s, opt, gen};
-    if (n == 0) c.PrepareSeries(true);
+    if (n == 0) c.PrepareSeries();
     if (n != 2) c.Earth();
     if (n == 0) {
         c.SVP();
@@ -1141,7 +1137,7 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
 void CalcChartBodies(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen) {
     s.NExtra = std::clamp(s.NExtra, 0, kMaxExtraBodies);
     Calc c{s, opt, gen};
-    c.PrepareSeries(true);
+    c.PrepareSeries();
     c.Earth();
     c.AllBodies();
 }
@@ -1149,7 +1145,7 @@ void CalcChartBodies(AstroDat& s, const ChartOptions& opt, const GeneralOptions&
 void CalcChartPlaces(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen) {
     s.NExtra = std::clamp(s.NExtra, 0, kMaxExtraBodies);
     Calc c{s, opt, gen, true};
-    c.PrepareSeries(true);
+    c.PrepareSeries();
     c.Earth();
     c.AllBodies();
 }

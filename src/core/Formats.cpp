@@ -25,12 +25,6 @@ double Clamp32(double x) {
     return std::fabs(x) > 2147483647.0 ? 0.0 : x;
 }
 
-long long FloorDiv(long long a, long long b) {
-    long long q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
 long long FloorMod(long long a, long long b) {
     // By the remainder, so that no product can overflow (a value far out of range, such as
     // the rounding of NaN, still lands within 0..b).
