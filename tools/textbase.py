@@ -938,6 +938,31 @@ def return_bank_keys():
              for f in FAMILIES}
     keys |= {"%03d aspect" % g for g in ASPECT_ANGLES}
     keys |= {"%d.%d radix" % (k, q) for k in POINTS for q in POINTS}
+    keys |= return_own_keys()
+    return keys
+
+
+def _second(p2):
+    return {ASC: 101, MC: 110}.get(p2, p2)
+
+
+def return_own_keys():
+    """The sentences a return bank may hold for one key alone, each in place of a shared one in
+    that key's section: the pair under its aspect's family ([5.7 lunar tense], [1.5 radix
+    tense]), the pair's own sentence for that very aspect ([5.090.7 lunar way], [1.090.5 radix
+    way]) and a point's own sentence of its return house ([5.10 lunar house])."""
+    keys = set()
+    for p1, a, p2 in KEY_RULES["return-aspect"][1]:
+        angle = ASPECT_ANGLES[a - 1]
+        for kind in RETURN_KINDS:
+            keys.add("%d.%d %s %s" % (p1, _second(p2), kind, FAMILY_OF_ANGLE[angle]))
+            keys.add("%d.%03d.%d %s way" % (p1, angle, _second(p2), kind))
+    for k, a, q in KEY_RULES["return-radix"][1]:
+        angle = ASPECT_ANGLES[a - 1]
+        keys.add("%d.%d radix %s" % (k, q, FAMILY_OF_ANGLE[angle]))
+        keys.add("%d.%03d.%d radix way" % (k, angle, q))
+    keys |= {"%d.%d %s house" % (p, h, kind) for p in POINTS for h in HOUSES
+             for kind in RETURN_KINDS}
     return keys
 
 
@@ -1000,6 +1025,9 @@ def return_parts(rule, kind, key, bank=None):
     of the same house, point or aspect turn with the other number of the key."""
     pick = (lambda k, sel, first=1: return_variant(bank, k, sel, first)) if bank is not None \
         else (lambda k, sel, first=1: k)
+    # A key's own sentence, where one is written, stands in for the shared one in its place.
+    own = (lambda k, shared: k if k in bank else shared) if bank is not None \
+        else (lambda k, shared: shared)
     if rule == "return-cusp-house":
         h, k = key[0] - 100, key[1]
         # The lunar and the solar section of one key take different variants of the field.
@@ -1009,23 +1037,30 @@ def return_parts(rule, kind, key, bank=None):
         p, h = key
         # The house's sentence of the cusp sections is variant 1: the points take the others.
         return [pick("%d %s point" % (p, kind), h - 1), "%d.%d %s" % (p, h, RETURN_PAIR[kind][1]),
-                pick("%d %s house" % (h, kind), p, 2)]
+                own("%d.%d %s house" % (p, h, kind), pick("%d %s house" % (h, kind), p, 2))]
     angle = ASPECT_ANGLES[key[1] - 1]
     # The aspect's sentence turns with the pair's own number (18 second points for the return's
     # aspects, the Ascendant and the MC last; 16 for the radix), so that a pool of any size is
     # used whole and the sections of one point take neighbouring variants.
     if rule == "return-aspect":
-        p1, p2 = key[0], {ASC: 101, MC: 110}.get(key[2], key[2])
+        p1, p2 = key[0], _second(key[2])
         second = {101: 17, 110: 18}.get(p2, p2)
-        return [pick("%d %s %s" % (p1, kind, FAMILY_OF_ANGLE[angle]), p2 - 1),
-                "%d.%d pair" % (p1, p2), pick("%03d aspect" % angle, 18 * (p1 - 1) + second)]
+        family = FAMILY_OF_ANGLE[angle]
+        return [own("%d.%d %s %s" % (p1, p2, kind, family),
+                    pick("%d %s %s" % (p1, kind, family), p2 - 1)),
+                "%d.%d pair" % (p1, p2),
+                own("%d.%03d.%d %s way" % (p1, angle, p2, kind),
+                    pick("%03d aspect" % angle, 18 * (p1 - 1) + second))]
     k, q = key[0], key[2]
     # The lunar return's own aspects and its aspects to the radix share the aspect's and the
     # point's sentences in one report: the radix sections take them from the other end. The
     # report tells every return point touching one natal point in a row, so a sentence of the
     # natal point alone would come back in each: the title names it, the pair's sentence tells it.
-    return [pick("%d lunar %s" % (q, FAMILY_OF_ANGLE[angle]), -k), "%d.%d radix" % (k, q),
-            pick("%03d aspect" % angle, -(16 * (k - 1) + q))]
+    family = FAMILY_OF_ANGLE[angle]
+    return [own("%d.%d radix %s" % (k, q, family), pick("%d lunar %s" % (q, family), -k)),
+            "%d.%d radix" % (k, q),
+            own("%d.%03d.%d radix way" % (k, angle, q),
+                pick("%03d aspect" % angle, -(16 * (k - 1) + q)))]
 
 
 def return_key_text(rule, key):

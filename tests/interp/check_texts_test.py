@@ -910,6 +910,35 @@ class ReturnBases(unittest.TestCase):
                 self.assertIn(square, squares, name)
                 self.assertNotIn(square, bodies[name + " neighbour"], name)
 
+    def test_a_keys_own_sentence_stands_in_for_the_shared_one_in_that_section_alone(self):
+        """An own sentence replaces the pool's in its key's section and nowhere else: the pair
+        under its family, the pair's sentence for that very aspect, a point's own sentence of its
+        house; a key for no section is refused."""
+        own = "This sentence belongs to one section only."
+        cases = [("return-aspect", "lunar", (5, 8, 7), "5.7 lunar tense", 0, (5, 8, 8)),
+                 ("return-aspect", "solar", (1, 10, 36), "1.110 solar flowing", 0, (1, 10, 27)),
+                 ("return-aspect", "lunar", (5, 8, 7), "5.090.7 lunar way", 2, (5, 8, 8)),
+                 ("return-radix", "lunar", (1, 8, 5), "1.5 radix tense", 0, (2, 8, 5)),
+                 ("return-radix", "lunar", (1, 8, 5), "1.090.5 radix way", 2, (1, 14, 5)),
+                 ("point-house", "solar", (5, 10), "5.10 solar house", 2, (5, 11))]
+        for rule, kind, key, own_key, place, other in cases:
+            with self.subTest(own_key):
+                self.assertIn(own_key, textbase.return_bank_keys())
+                bank = dict(self.bank("en"))
+                before = textbase.return_parts(rule, kind, key, bank)
+                bank[own_key] = textbase.Section(own_key, "", [own], "test")
+                after = textbase.return_parts(rule, kind, key, bank)
+                self.assertEqual(after[place], own_key)
+                self.assertEqual([k for i, k in enumerate(after) if i != place],
+                                 [k for i, k in enumerate(before) if i != place])
+                self.assertNotIn(own_key, textbase.return_parts(rule, kind, other, bank))
+                # the lunar own sentence of a return aspect is not the solar one's
+                if rule == "return-aspect":
+                    other_kind = "solar" if kind == "lunar" else "lunar"
+                    self.assertNotIn(own_key, textbase.return_parts(rule, other_kind, key, bank))
+        for key in ("5.5 lunar tense", "1.090.1 solar way", "17.1 radix tense", "5.13 lunar house"):
+            self.assertNotIn(key, textbase.return_bank_keys())
+
     def test_bank_faults_are_named(self):
         cases = [("[5.2 cusp]", "[13.2 cusp]", "make_texts.py", "is no sentence of the return banks"),
                  ("[5.2 cusp]", "[5.3 cusp]", "make_texts.py", "written twice"),
