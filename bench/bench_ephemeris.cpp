@@ -65,11 +65,11 @@ void BM_AllSeries(benchmark::State& state) {
     double t = 0.2;
     for (auto _ : state) {
         const double T = NextT(t);
+        Spherical places[9], rates[9];
+        PlanetsHelioRate(s.Planets, T, places, rates);
+        benchmark::DoNotOptimize(places);
+        benchmark::DoNotOptimize(rates);
         Spherical rate;
-        for (int i = 1; i < kPlanetSeriesBodies; ++i) {
-            Spherical p = PlanetPositionVsopRate(s.Planets, i, T, rate, SeriesFit::Chart);
-            benchmark::DoNotOptimize(p);
-        }
         Spherical pluto = PlutoPositionRate(T, rate);
         benchmark::DoNotOptimize(pluto);
         MoonPos moonRate;

@@ -152,6 +152,8 @@ struct Calc {
         std::array<int, 10> ks;
         std::array<double, 20> angle, sn, cs;
         int m = 0;
+        std::array<Spherical, 9> places, rates;
+        PlanetsHelioRate(s.Planets, s.ChartT, places.data(), rates.data());
         for (int k = 1; k <= 9; ++k) {
             SeriesPlace& q = prepared[k];
             if (k == 9) {
@@ -160,7 +162,8 @@ struct Calc {
                 if (!q.place) continue;
                 q.p = *q.place;
             } else {
-                q.p = PlanetHelioRate(s.Planets, k, s.ChartT, q.rate, SeriesFit::Chart);
+                q.p = places[k];
+                q.rate = rates[k];
             }
             ks[m++] = k;
         }

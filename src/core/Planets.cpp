@@ -546,27 +546,21 @@ void SeriesSums(const PlanetBodyTerms& b, SeriesFit fit, double tau, double out[
     }
 }
 
-// The FK5 correction (Meeus 32.3) and, when asked, its effect on the rates (per century).
-// `close`: the sines and cosines from the series' own polynomials instead of the library, both
-// angles at once; they stay within an ulp of the library's, and as the correction is below
-// 1e-6 rad what that changes is far below a place's last bit.
-void ToFK5(Spherical& p, double T, Spherical* rate, bool close) {
+// What the FK5 correction takes: the sine and cosine of λ' (the longitude less the precession
+// since J2000, as Meeus 32.3 has it), the tangent and cosine of the latitude.
+struct Fk5Turn {
+    double sl, cl, tb, cb;
+};
+
+double Fk5Longitude(const Spherical& p, double T) {
+    return p.lon - (1.397 * T + 0.00031 * T * T) * kDegToRad;
+}
+
+// The FK5 correction (Meeus 32.3) from its sines and cosines and, when asked, its effect on
+// the rates (per century).
+void ApplyFK5(Spherical& p, double T, Spherical* rate, const Fk5Turn& t) {
     const double k0 = -0.09033 * kArcsecToRad, k1 = 0.03916 * kArcsecToRad;
-    const double Lp = p.lon - (1.397 * T + 0.00031 * T * T) * kDegToRad;
-    double cl, sl, tb, cb = 1;
-    if (close) {
-        Lanes4 sv, cv;
-        SinCosLanes<Lanes4, Lanes4i>(Lanes4{Lp, p.lat, 0, 0}, sv, cv);
-        sl = sv[0];
-        cl = cv[0];
-        cb = cv[1];
-        tb = sv[1] / cb;
-    } else {
-        cl = std::cos(Lp);
-        sl = std::sin(Lp);
-        tb = std::tan(p.lat);
-        if (rate) cb = std::cos(p.lat);
-    }
+    const double cl = t.cl, sl = t.sl, cb = t.cb, tb = t.tb;
     if (rate) {
         const double dLp = rate->lon - (1.397 + 0.00062 * T) * kDegToRad;
         const double dL = k1 * ((cl - sl) * dLp * tb + (cl + sl) * rate->lat / (cb * cb));
@@ -578,10 +572,38 @@ void ToFK5(Spherical& p, double T, Spherical* rate, bool close) {
     p.lat += k1 * (cl - sl);
 }
 
-Spherical VsopPosition(const PlanetSeries& series, int i, double T, Spherical* rate,
-                       SeriesFit fit) {
+// The FK5 correction of one place. `close`: the sines and cosines from the series' own
+// polynomials instead of the library, both angles at once; they stay within an ulp of the
+// library's, and as the correction is below 1e-6 rad what that changes is far below a place's
+// last bit.
+void ToFK5(Spherical& p, double T, Spherical* rate, bool close) {
+    const double Lp = Fk5Longitude(p, T);
+    if (close) {
+        Lanes4 sv, cv;
+        SinCosLanes<Lanes4, Lanes4i>(Lanes4{Lp, p.lat, 0, 0}, sv, cv);
+        ApplyFK5(p, T, rate, {sv[0], cv[0], sv[1] / cv[1], cv[1]});
+        return;
+    }
+    ApplyFK5(p, T, rate,
+             {std::sin(Lp), std::cos(Lp), std::tan(p.lat), rate ? std::cos(p.lat) : 1.0});
+}
+
+#if !defined(__clang__)
+// The FK5 sines and cosines of the eight planets at once: the same operations as ToFK5's four
+// lanes (no fused multiply-adds), so the same bits, in two passes instead of eight.
+__attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off"))) void
+Fk5TurnsWide(const double* lp, const double* lat, Fk5Turn* out) {
+    Lanes8 sl, cl, sb, cb;
+    SinCosLanes<Lanes8, Lanes8i>(LoadLanes<Lanes8>(lp), sl, cl);
+    SinCosLanes<Lanes8, Lanes8i>(LoadLanes<Lanes8>(lat), sb, cb);
+    for (int i = 0; i < 8; ++i) out[i] = {sl[i], cl[i], sb[i] / cb[i], cb[i]};
+}
+#endif
+
+// Series record i at T before the FK5 correction: the longitude in [0, 2π) and, when asked,
+// the rates per century.
+Spherical VsopSums(const PlanetSeries& series, int i, double T, Spherical* rate, SeriesFit fit) {
     Spherical p;
-    if (i < 0 || i >= kPlanetSeriesBodies) return p;
     const PlanetBodyTerms& b = series.bodies[static_cast<std::size_t>(i)];
     const double tau = T / 10.0;
     double v[3], d[3];
@@ -595,6 +617,13 @@ Spherical VsopPosition(const PlanetSeries& series, int i, double T, Spherical* r
         rate->lat = d[1] / 10.0;
         rate->r = d[2] / 10.0;
     }
+    return p;
+}
+
+Spherical VsopPosition(const PlanetSeries& series, int i, double T, Spherical* rate,
+                       SeriesFit fit) {
+    if (i < 0 || i >= kPlanetSeriesBodies) return {};
+    Spherical p = VsopSums(series, i, T, rate, fit);
     ToFK5(p, T, rate, fit == SeriesFit::Chart && !KeepsEveryBit(i));
     return p;
 }
@@ -634,6 +663,24 @@ Spherical PlanetHelioRate(const PlanetSeries& series, int i, double T, Spherical
     if (i >= 1 && i <= 8) return PlanetPositionVsopRate(series, i, T, rate, fit);
     rate = {};
     return {};
+}
+
+void PlanetsHelioRate(const PlanetSeries& series, double T, Spherical* places, Spherical* rates) {
+    for (int i = 1; i <= 8; ++i) places[i] = VsopSums(series, i, T, &rates[i], SeriesFit::Chart);
+#if !defined(__clang__)
+    if (WideLanes()) {
+        double lp[8], lat[8];
+        for (int i = 1; i <= 8; ++i) {
+            lp[i - 1] = Fk5Longitude(places[i], T);
+            lat[i - 1] = places[i].lat;
+        }
+        Fk5Turn turns[8];
+        Fk5TurnsWide(lp, lat, turns);
+        for (int i = 1; i <= 8; ++i) ApplyFK5(places[i], T, &rates[i], turns[i - 1]);
+        return;
+    }
+#endif
+    for (int i = 1; i <= 8; ++i) ToFK5(places[i], T, &rates[i], true);
 }
 
 // --- Pluto --------------------------------------------------------------------------------------

@@ -45,6 +45,11 @@ Spherical PlanetHelio(const PlanetSeries& series, int i, double T);
 Spherical PlanetHelioRate(const PlanetSeries& series, int i, double T, Spherical& rate,
                           SeriesFit fit = SeriesFit::Exact);
 
+// The planets of the series, records 1..8, at T with their rates, each as PlanetHelioRate gives
+// it with the Chart fit, into places[i] and rates[i] (index 0 is left as it is); the eight FK5
+// corrections take their sines and cosines side by side.
+void PlanetsHelioRate(const PlanetSeries& series, double T, Spherical* places, Spherical* rates);
+
 // Series record i (0..8) with the FK5 correction. A record not loaded sums no terms.
 Spherical PlanetPositionVsop(const PlanetSeries& series, int i, double T);
 Spherical PlanetPositionVsopRate(const PlanetSeries& series, int i, double T, Spherical& rate,

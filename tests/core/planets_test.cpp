@@ -263,6 +263,26 @@ TEST_F(PlanetFiles, SeriesSumsAreTheSameBitsInEightLanesAndInFour) {
     }
 }
 
+TEST_F(PlanetFiles, AllPlanetsAtOnceAreEachPlanetAlone) {
+    // The chart takes the eight planets in one call, their FK5 corrections side by side in
+    // vector lanes; each place and rate must be the one the planet gives alone, to the bit,
+    // including a latitude's tangent near the ecliptic and longitudes on both sides of 0.
+    for (double T : {-4.0, -0.31, -0.0001, 0.0, 0.2345678, 1.0, 3.9}) {
+        Spherical places[9] = {}, rates[9] = {};
+        places[0].lon = 7; // left as it is
+        PlanetsHelioRate(s.Planets, T, places, rates);
+        EXPECT_EQ(places[0].lon, 7);
+        for (int i = 1; i <= 8; ++i) {
+            Spherical rate;
+            const Spherical p = PlanetHelioRate(s.Planets, i, T, rate, SeriesFit::Chart);
+            const double got[6] = {places[i].lon, places[i].lat, places[i].r,
+                                   rates[i].lon,  rates[i].lat,  rates[i].r};
+            const double want[6] = {p.lon, p.lat, p.r, rate.lon, rate.lat, rate.r};
+            EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << "planet " << i << " T " << T;
+        }
+    }
+}
+
 TEST(SinCosPhases, AgreesWithTheLibrary) {
     // Phases as large as the series reach (C up to 2e5 rad per millennium, |τ| <= 0.5),
     // within an ulp or two of the library's sine and cosine.
