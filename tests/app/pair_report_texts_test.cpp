@@ -1,8 +1,7 @@
 // The synastry, lunar return and solar return reports of six real charts, as the started
 // program writes them from its shipped text bases in both languages, read as a reader reads
-// them: few sentences of four words or more come twice in one report, none many times (the aim
-// is none; the ceilings stand where the texts stand now and only go down, as those of
-// tools/texts/check_pairs.py, which measures the same reports base by base). The partner of each chart
+// them: no sentence of four words or more comes twice in one report (as tools/texts/check_pairs.py
+// measures the same reports base by base). The partner of each chart
 // is the next one; the returns are those of 2026 at the birth place (moments from
 // python3-ephem, to the minute); one chart (London, 4 February 1962) holds the Aquarius stellium.
 // With QOR_PAIR_REPORTS set to a folder the reports are written there as they are read.
@@ -156,9 +155,6 @@ protected:
     }
     void Check(const std::string& lang) {
         const char* dump = std::getenv("QOR_PAIR_REPORTS");
-        // Per cent of a report's sentences that repeat one read before in it, by the report.
-        const std::map<std::string, double> ceiling = {
-            {"synastry", 0}, {"lunar", 4.5}, {"solar", 3.5}};
         const auto reports = Reports();
         ASSERT_EQ(reports.size(), 3 * std::size(kCharts));
         for (const auto& [name, lines] : reports) {
@@ -175,11 +171,9 @@ protected:
                 ++counted;
                 if (seen[s]++) ++repeated;
             }
-            const std::string kind = name.substr(name.rfind('-') + 1);
-            EXPECT_LE(100.0 * repeated / std::max(counted, 1), ceiling.at(kind))
-                << name << " " << lang << ": " << repeated << " of " << counted;
+            EXPECT_EQ(repeated, 0) << name << " " << lang << ": " << repeated << " of " << counted;
             for (const auto& [s, times] : seen)
-                EXPECT_LE(times, 3) << name << " " << lang << ": " << s;
+                EXPECT_LE(times, 1) << name << " " << lang << ": " << s;
         }
     }
 };

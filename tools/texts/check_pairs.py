@@ -82,8 +82,8 @@ SPAN_WRONG = {
 WORD = re.compile(r"[\w'’-]+", re.UNICODE)
 SENTENCE_END = re.compile(r"(?<=[.!?…])\s+")
 # The share (per cent) of a report's sentences that may repeat one already read in it, by the
-# report's kind. The aim is none; the ceilings stand where the banks stand now and only go down.
-MAX_REPEAT_SHARE = {"synastry": 0, "lunar": 4.5, "solar": 3.5}
+# report's kind: none; a later edit that brings a repeat back is a problem.
+MAX_REPEAT_SHARE = {"synastry": 0, "lunar": 0, "solar": 0}
 REPORT_KEYS = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__)))), "tests", "fixtures", "interp", "pair_report_keys.txt")
 
