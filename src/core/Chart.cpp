@@ -436,6 +436,15 @@ struct Calc {
     void Finish(int k) {
         if (gen.HorParallax && (k < 11 || k > 14 || (k == 13 && gen.BlackMoonFocus)))
             TopocentricParallax(Observer(), s.BodyRA[k], s.BodyDec[k], s.GeoSph[k][2]);
+        // The nodes and the Black Moon seen from the Earth's centre: the way back from the
+        // equator would only return their ecliptic place with the nutation added, within the
+        // last bits, at the cost of five inverse functions. The places alone keep it (see
+        // FromVector); so does Selena, whose latitude is shown as that way leaves it.
+        if (!placesOnly && (k == 11 || k == 13)) {
+            s.GeoSph[k][0] = NormAngle(s.GeoSph[k][0] + s.NutPsi);
+            horizonWaits[nHorizon++] = k;
+            return;
+        }
         const double dec = s.BodyDec[k], sd = std::sin(dec), cd = std::cos(dec);
         const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
         const EclPos e = EquToEclTrueOf(eps.sin, eps.cos, sd, cd, s.BodyRA[k]);
