@@ -232,10 +232,13 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
         ra[i] = p.known ? base[i] + p.offset[i] : base[i];
     }
     int left = kN;
+    // The four cusps fill the four-lane width exactly, where the widest would take them through
+    // a padded copy at every round.
+    constexpr VecLanes kLanes = VecLanes::Four;
     for (int round = 0; round < 5000 && left > 0; ++round) {
-        SinCosN(ra, sa, ca, kN);
+        SinCosN(ra, sa, ca, kN, kLanes);
         for (int i = 0; i < kN; ++i) x[i] = std::clamp(k * sa[i], -1.0, 1.0);
-        ArcSinN(x, arc, kN);
+        ArcSinN(x, arc, kN, kLanes);
         for (int i = 0; i < kN; ++i) {
             if (done[i]) continue;
             const double target = base[i] + kFraction[i] * arc[i];
@@ -253,7 +256,7 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
             }
         }
     }
-    if (left > 0) SinCosN(ra, sinRa, cosRa, kN); // steps left large: the sines afresh
+    if (left > 0) SinCosN(ra, sinRa, cosRa, kN, kLanes); // steps left large: the sines afresh
     for (int i = 0; i < kN; ++i) p.offset[i] = ra[i] - base[i];
     p.known = true;
     // The arc tangents: the four cusps (LongitudeOfRA), the midheaven and the ascendant.
