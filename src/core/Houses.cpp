@@ -260,7 +260,8 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     for (int i = 0; i < kN; ++i) p.offset[i] = ra[i] - base[i];
     p.known = true;
     // The arc tangents: the four cusps (LongitudeOfRA), the midheaven and the ascendant.
-    double y[kN + 2], xx[kN + 2], angle[kN + 2];
+    constexpr int kArcs = WholeLaneBlocks(kN + 2); // the spare lanes zero
+    double y[kArcs] = {}, xx[kArcs] = {}, angle[kArcs];
     for (int i = 0; i < kN; ++i) {
         y[i] = sinRa[i];
         xx[i] = cosRa[i] * f.cosEps;
@@ -269,7 +270,7 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     xx[kN] = f.cosRamc * f.cosEps;
     y[kN + 1] = f.cosRamc;
     xx[kN + 1] = -(f.sinRamc * f.cosEps + f.sinEps * f.tanPhi);
-    AtanTwoN(y, xx, angle, kN + 2);
+    AtanTwoN(y, xx, angle, kArcs);
     const double mc = ArcTanTurn(angle[kN]), asc = NormAngle(ArcTanTurn(angle[kN + 1]));
     c[10] = mc;
     c[1] = asc;
