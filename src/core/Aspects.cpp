@@ -42,22 +42,28 @@ double Separation(double lon1, double lon2) {
     return std::fabs(_mm_cvtsd_f64(m));
 }
 
-// The separations of one longitude from a row of others, two at a time; the same as
-// Separation one by one.
-void SeparationRow(double from, const double* to, int n, double* out) {
+// The separations of one longitude from a row of others, and of the same a step later, two at
+// a time; the same as Separation one by one. A row of odd length takes one value past its end
+// (the caller's arrays hold it).
+void SeparationRows(double from, double fromLater, const double* to, const double* toLater,
+                    int n, double* out, double* outLater) {
     const __m128d twoPi = _mm_set1_pd(kTwoPi), a = _mm_set1_pd(from);
+    const __m128d a2 = _mm_set1_pd(fromLater);
     const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    int y = 0;
-    for (; y + 2 <= n; y += 2) {
+    for (int y = 0; y < n; y += 2) {
         const __m128d d = _mm_and_pd(_mm_sub_pd(_mm_loadu_pd(to + y), a), abs);
-        if (_mm_movemask_pd(_mm_cmpge_pd(d, twoPi)) != 0) { // rare: past a full turn
-            out[y] = Separation(from, to[y]);
-            out[y + 1] = Separation(from, to[y + 1]);
+        const __m128d d2 = _mm_and_pd(_mm_sub_pd(_mm_loadu_pd(toLater + y), a2), abs);
+        if (_mm_movemask_pd(_mm_or_pd(_mm_cmpge_pd(d, twoPi), _mm_cmpge_pd(d2, twoPi))) !=
+            0) { // rare: past a full turn
+            for (int i = y; i < y + 2; ++i) {
+                out[i] = Separation(from, to[i]);
+                outLater[i] = Separation(fromLater, toLater[i]);
+            }
             continue;
         }
         _mm_storeu_pd(out + y, _mm_and_pd(_mm_min_pd(_mm_sub_pd(twoPi, d), d), abs));
+        _mm_storeu_pd(outLater + y, _mm_and_pd(_mm_min_pd(_mm_sub_pd(twoPi, d2), d2), abs));
     }
-    for (; y < n; ++y) out[y] = Separation(from, to[y]);
 }
 
 // A change of |angle − separation| over the step below this counts as none: pairs that move
@@ -65,12 +71,12 @@ void SeparationRow(double from, const double* to, int n, double* out) {
 constexpr double kKeptThere = 1e-12; // radians
 
 // Whether each separation d2 is as near the angle as d, nearer, or farther by less than
-// kKeptThere, two at a time; the same as |angle − d2| − |angle − d| < kKeptThere one by one.
+// kKeptThere, two at a time; the same as |angle − d2| − |angle − d| < kKeptThere one by one. A
+// row of odd length takes one value past its end (the caller's arrays hold it).
 void CloserRow(const double* angle, const double* d, const double* d2, int n, uint8_t* out) {
     const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
     const __m128d kept = _mm_set1_pd(kKeptThere);
-    int y = 0;
-    for (; y + 2 <= n; y += 2) {
+    for (int y = 0; y < n; y += 2) {
         const __m128d a = _mm_loadu_pd(angle + y);
         const __m128d now = _mm_and_pd(_mm_sub_pd(a, _mm_loadu_pd(d + y)), abs);
         const __m128d later = _mm_and_pd(_mm_sub_pd(a, _mm_loadu_pd(d2 + y)), abs);
@@ -78,8 +84,6 @@ void CloserRow(const double* angle, const double* d, const double* d2, int n, ui
         out[y] = static_cast<uint8_t>(bits & 1);
         out[y + 1] = static_cast<uint8_t>(bits >> 1);
     }
-    for (; y < n; ++y)
-        out[y] = std::fabs(angle[y] - d2[y]) - std::fabs(angle[y] - d[y]) < kKeptThere;
 }
 
 // The class whose orb decides a pair's window: the wider-orbed of the two (c1 on a tie),
@@ -667,7 +671,8 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
     // The points in force, bodies and parts first, then the cusps; their longitudes now and
     // a small step along their speeds later, side by side.
     int points[41], cls[41];
-    double now1[41], later1[41], now2[41], later2[41];
+    // One place more than the points, for the rows of odd length taken two at a time.
+    double now1[42] = {}, later1[42] = {}, now2[42] = {}, later2[42] = {};
     int count = 0;
     for (int p = first; p <= 38; ++p) {
         if (p > lastBody && p < 27) continue;
@@ -683,6 +688,8 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
     // Each pair once in a single chart, every ordered pair in a double one. Applying when the
     // step brings the separation nearer the aspect's angle (or keeps it there, within
     // kKeptThere); computed for every pair and masked, so that no branch depends on the chart.
+    double sepNow[42] = {}, sepLater[42] = {}, angle[42] = {};
+    uint8_t aspect[42], closer[42];
     const auto fill = [&](auto aspectAt, auto twoCharts) {
         constexpr bool kTwo = decltype(twoCharts)::value;
         for (int x = 0; x < count; ++x) {
@@ -690,11 +697,8 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
             uint8_t* rowAsp = out.AspMatrix[i].data();
             uint8_t* rowApp = out.AspApplying[i].data();
             const int y0 = kTwo ? 0 : x + 1;
-            double sepNow[41], sepLater[41];
-            SeparationRow(now1[x], now2 + y0, count - y0, sepNow + y0);
-            SeparationRow(later1[x], later2 + y0, count - y0, sepLater + y0);
-            uint8_t aspect[41], closer[41];
-            double angle[41];
+            SeparationRows(now1[x], later1[x], now2 + y0, later2 + y0, count - y0, sepNow + y0,
+                           sepLater + y0);
             for (int y = y0; y < count; ++y) {
                 const int a = aspectAt(c1, cls[y], sepNow[y]);
                 aspect[y] = static_cast<uint8_t>(a);

@@ -44,8 +44,8 @@ struct AspDef {
 // c a table of the pieces of c and that class together (their ends joined) answers a pair of c
 // and the last class in one look, the first aspect of the two.
 struct AspectWindows {
-    static constexpr int kBinsPerDegree = 4;
-    static constexpr int kBins = 180 * kBinsPerDegree + 1; // quarter degrees of separation
+    static constexpr int kBinsPerDegree = 8;
+    static constexpr int kBins = 180 * kBinsPerDegree + 1; // eighths of a degree of separation
     static constexpr int kMaxPieces = 2 * kMaxAspects + 2; // every window's two ends, 0 and π
     static constexpr uint8_t kNone = 255;                  // no aspect in the piece
     static constexpr uint8_t kMixed = 254;                 // a bin that holds a piece start

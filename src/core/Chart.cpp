@@ -150,7 +150,8 @@ struct Calc {
     std::array<SeriesPlace, 10> prepared{};
     void PrepareSeries() {
         std::array<int, 10> ks;
-        std::array<double, 20> angle, sn, cs;
+        // Whole lane blocks (see WholeLaneBlocks), the spare angles zero.
+        std::array<double, WholeLaneBlocks(20)> angle{}, sn, cs;
         int m = 0;
         std::array<Spherical, 9> places, rates;
         PlanetsHelioRate(s.Planets, s.ChartT, places.data(), rates.data());
@@ -171,7 +172,7 @@ struct Calc {
             angle[i] = prepared[ks[i]].p.lon;
             angle[m + i] = prepared[ks[i]].p.lat;
         }
-        SinCosN(angle.data(), sn.data(), cs.data(), 2 * m);
+        SinCosN(angle.data(), sn.data(), cs.data(), WholeLaneBlocks(2 * m));
         for (int i = 0; i < m; ++i) {
             SeriesPlace& q = prepared[ks[i]];
             PosVelFromRates(q.p, q.rate, sn[i], cs[i], sn[m + i], cs[m + i], q.pos, q.vel);
@@ -242,12 +243,13 @@ struct Calc {
         J2000ToDate(double t, double epsMean) {
             static const Turn kToEquator{std::cos(EpsJ2000), std::sin(EpsJ2000)};
             toEquator = kToEquator;
-            const double angle[4] = {
+            constexpr int kLanes = WholeLaneBlocks(4); // the spare angles zero
+            const double angle[kLanes] = {
                 ((2306.2181 + (0.30188 + 0.017998 * t) * t) * t) * kArcsecToRad,
                 ((2004.3109 - (0.42665 + 0.041833 * t) * t) * t) * kArcsecToRad,
                 ((2306.2181 + (1.09468 + 0.018203 * t) * t) * t) * kArcsecToRad, -epsMean};
-            double sn[4], cs[4];
-            SinCosN(angle, sn, cs, 4);
+            double sn[kLanes], cs[kLanes];
+            SinCosN(angle, sn, cs, kLanes);
             zeta = {cs[0], sn[0]};
             theta = {cs[1], sn[1]};
             z = {cs[2], sn[2]};
@@ -273,9 +275,10 @@ struct Calc {
         double sl = 0, cl = 1, sb = 0, cb = 1;
     };
     Angles AnglesOf(const MoonPos& m) const {
-        const double x[2] = {m.lon, m.lat};
-        double sn[2], cs[2];
-        SinCosN(x, sn, cs, 2);
+        constexpr int kLanes = WholeLaneBlocks(2); // the spare angles zero
+        const double x[kLanes] = {m.lon, m.lat};
+        double sn[kLanes], cs[kLanes];
+        SinCosN(x, sn, cs, kLanes);
         return {sn[0], cs[0], sn[1], cs[1]};
     }
     MoonPos moonNowRate{}; // the rates of the Moon at the moment
@@ -439,6 +442,15 @@ struct Calc {
     void Finish(int k) {
         if (gen.HorParallax && (k < 11 || k > 14 || (k == 13 && gen.BlackMoonFocus)))
             TopocentricParallax(Observer(), s.BodyRA[k], s.BodyDec[k], s.GeoSph[k][2]);
+        // The nodes and the Black Moon seen from the Earth's centre: the way back from the
+        // equator would only return their ecliptic place with the nutation added, within the
+        // last bits, at the cost of five inverse functions. The places alone keep it (see
+        // FromVector); so does Selena, whose latitude is shown as that way leaves it.
+        if (!placesOnly && (k == 11 || k == 13)) {
+            s.GeoSph[k][0] = NormAngle(s.GeoSph[k][0] + s.NutPsi);
+            horizonWaits[nHorizon++] = k;
+            return;
+        }
         const double dec = s.BodyDec[k], sd = std::sin(dec), cd = std::cos(dec);
         const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
         const EclPos e = EquToEclTrueOf(eps.sin, eps.cos, sd, cd, s.BodyRA[k]);
@@ -523,18 +535,20 @@ struct Calc {
         nWaiting = nHorizon = 0;
         std::array<Vec3, kBodyRecords> uh;
         if (h > 0) {
-            std::array<double, 2 * kBodyRecords> angle, sn, cs;
+            std::array<double, WholeLaneBlocks(2 * kBodyRecords)> angle{}, sn, cs;
             for (int j = 0; j < h; ++j) {
                 angle[j] = s.BodyRA[horizonWaits[j]];
                 angle[h + j] = s.BodyDec[horizonWaits[j]];
             }
-            SinCosN(angle.data(), sn.data(), cs.data(), 2 * h);
+            SinCosN(angle.data(), sn.data(), cs.data(), WholeLaneBlocks(2 * h));
             for (int j = 0; j < h; ++j) uh[j] = {cs[h + j] * cs[j], cs[h + j] * sn[j], sn[h + j]};
         }
         const SinCos& phi = geocLat.Of(s.GeocLat);
         const SinCos& theta = sidereal.Of(LocalSiderealRad(s));
         constexpr int kKinds = 4;
-        std::array<double, kKinds * kBodyRecords + kBodyRecords> y, x, a, angle, arc;
+        // Whole lane blocks (see WholeLaneBlocks), the spare lanes zero.
+        std::array<double, WholeLaneBlocks(kKinds * kBodyRecords + kBodyRecords)> y, x, a, angle,
+            arc;
         std::array<double, kBodyRecords> helioR;
         // The azimuth's atan2 and the altitude's asin arguments of a unit vector of the true
         // equator: the hour angle's cosine and sine times cos δ are the vector turned by the
@@ -563,7 +577,8 @@ struct Calc {
             a[3 * m + i] = helioR[i] > 0 ? std::clamp(hp[2] / helioR[i], -1.0, 1.0) : 0.0;
         }
         for (int j = 0; j < h; ++j) horizon(uh[j], kKinds * m + j);
-        const int lanes = kKinds * m + h;
+        const int lanes = WholeLaneBlocks(kKinds * m + h);
+        for (int i = kKinds * m + h; i < lanes; ++i) y[i] = x[i] = a[i] = 0;
         AtanTwoN(y.data(), x.data(), angle.data(), lanes);
         ArcSinN(a.data(), arc.data(), lanes);
         for (int i = 0; i < m; ++i) {
@@ -1085,10 +1100,14 @@ void SetHouses(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
     }
     if (latitudes) {
         // The ecliptic latitudes of the cusps as seen on the equator, twelve at a time.
-        std::array<double, 12> sn, cs, t;
-        SinCosN(&(*cusps)[1], sn.data(), cs.data(), 12);
+        // Whole lane blocks (see WholeLaneBlocks), the spare ones zero.
+        constexpr int kLanes = WholeLaneBlocks(12);
+        std::array<double, kLanes> lon{}, sn, cs, t{}, lat;
+        std::copy(cusps->begin() + 1, cusps->begin() + 13, lon.begin());
+        SinCosN(lon.data(), sn.data(), cs.data(), kLanes);
         for (int h = 0; h < 12; ++h) t[h] = -sn[h] * s.SinEps / s.CosEps;
-        ArcTanN(t.data(), &s.PlanetLat[27], 12);
+        ArcTanN(t.data(), lat.data(), kLanes);
+        std::copy(lat.begin(), lat.begin() + 12, s.PlanetLat.begin() + 27);
     }
 }
 

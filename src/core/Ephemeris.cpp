@@ -296,9 +296,10 @@ NutationAngles Nutation(double T) {
     // The five arguments' sines and cosines side by side in vector lanes (within an ulp of
     // the C library's: a change of 1e-20 rad in the angles at most), their multiples by the
     // addition theorem.
-    const double args[5] = {na.Mp, na.M, na.F, na.D, omega};
-    double sn[5], cs[5];
-    SinCosN(args, sn, cs, 5);
+    constexpr int kLanes = WholeLaneBlocks(5); // the spare angles zero
+    const double args[kLanes] = {na.Mp, na.M, na.F, na.D, omega};
+    double sn[kLanes], cs[kLanes];
+    SinCosN(args, sn, cs, kLanes);
     for (int a = 0; a < 5; ++a) SinCosMultiplesOf(4, S[a], C[a], sn[a], cs[a]);
 
     double psi = (-171996.0 - 174.2 * T) * S[4][1]; // 0.0001"

@@ -232,10 +232,13 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
         ra[i] = p.known ? base[i] + p.offset[i] : base[i];
     }
     int left = kN;
+    // The four cusps fill the four-lane width exactly, where the widest would take them through
+    // a padded copy at every round.
+    constexpr VecLanes kLanes = VecLanes::Four;
     for (int round = 0; round < 5000 && left > 0; ++round) {
-        SinCosN(ra, sa, ca, kN);
+        SinCosN(ra, sa, ca, kN, kLanes);
         for (int i = 0; i < kN; ++i) x[i] = std::clamp(k * sa[i], -1.0, 1.0);
-        ArcSinN(x, arc, kN);
+        ArcSinN(x, arc, kN, kLanes);
         for (int i = 0; i < kN; ++i) {
             if (done[i]) continue;
             const double target = base[i] + kFraction[i] * arc[i];
@@ -253,11 +256,12 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
             }
         }
     }
-    if (left > 0) SinCosN(ra, sinRa, cosRa, kN); // steps left large: the sines afresh
+    if (left > 0) SinCosN(ra, sinRa, cosRa, kN, kLanes); // steps left large: the sines afresh
     for (int i = 0; i < kN; ++i) p.offset[i] = ra[i] - base[i];
     p.known = true;
     // The arc tangents: the four cusps (LongitudeOfRA), the midheaven and the ascendant.
-    double y[kN + 2], xx[kN + 2], angle[kN + 2];
+    constexpr int kArcs = WholeLaneBlocks(kN + 2); // the spare lanes zero
+    double y[kArcs] = {}, xx[kArcs] = {}, angle[kArcs];
     for (int i = 0; i < kN; ++i) {
         y[i] = sinRa[i];
         xx[i] = cosRa[i] * f.cosEps;
@@ -266,7 +270,7 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     xx[kN] = f.cosRamc * f.cosEps;
     y[kN + 1] = f.cosRamc;
     xx[kN + 1] = -(f.sinRamc * f.cosEps + f.sinEps * f.tanPhi);
-    AtanTwoN(y, xx, angle, kN + 2);
+    AtanTwoN(y, xx, angle, kArcs);
     const double mc = ArcTanTurn(angle[kN]), asc = NormAngle(ArcTanTurn(angle[kN + 1]));
     c[10] = mc;
     c[1] = asc;

@@ -21,6 +21,15 @@ enum class VecLanes { Scalar, Four, Eight, Best };
 // Whether this processor (and this build) can run the given width.
 bool VecLanesAvailable(VecLanes lanes);
 
+// The count n rounded up to whole blocks of the widest lanes. A caller whose arrays hold that
+// many values, the spare ones set (to zero), passes the rounded count: every block then runs in
+// place, where the last one of n values would go through a padded copy. Each lane's result is
+// the same either way.
+constexpr int WholeLaneBlocks(int n) {
+    constexpr int kWidest = 8;
+    return (n + kWidest - 1) / kWidest * kWidest;
+}
+
 // s[i] = sin(x[i]), c[i] = cos(x[i]); x in radians.
 void SinCosN(const double* x, double* s, double* c, int n, VecLanes lanes = VecLanes::Best);
 // out[i] = asin(x[i]), in [−π/2, π/2].
