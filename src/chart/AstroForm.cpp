@@ -15,7 +15,7 @@ using namespace ui;
 namespace {
 
 constexpr int kPanelHeight = 70;
-const char* const kExportFile = "Wrk\\Astro.txt";
+const char* const kAstroExportFile = "Wrk\\Astro.txt";
 
 // A path of the disk (UTF-8) as the messages write it.
 std::string PathText(const fs::path& p) {
@@ -313,8 +313,8 @@ void TAstroForm::ReportSaved(const std::string& path) {
 }
 
 void TAstroForm::NAstrocsvClick() {
-    if (WriteExport(kExportFile, p_.s.DataPath(kExportFile)) && p_.Hooks.InterpShowFile)
-        p_.Hooks.InterpShowFile(kExportFile);
+    if (WriteExport(kAstroExportFile, p_.s.DataPath(kAstroExportFile)) && p_.Hooks.InterpShowFile)
+        p_.Hooks.InterpShowFile(kAstroExportFile);
 }
 
 void TAstroForm::NAstroNClick() {

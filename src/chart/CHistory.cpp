@@ -24,7 +24,7 @@ using namespace ui;
 
 namespace {
 
-constexpr int kColWidths[8] = {8, 132, 129, 70, 69, 34, 68, 72};
+constexpr int kHistoryColWidths[8] = {8, 132, 129, 70, 69, 34, 68, 72};
 
 TCHist* HistoryWindow() {
     return dynamic_cast<TCHist*>(Screen().FindForm("CHist"));
@@ -186,7 +186,7 @@ TCHist::TCHist(shell::Program& p) : TForm("CHist"), p_(p) {
     StringGrid->SetFixed(1, 1);
     StringGrid->SetRowSelect(true);
     StringGrid->SetColSizing(true);
-    for (int c = 0; c < 8; ++c) StringGrid->SetColWidth(c, kColWidths[c]);
+    for (int c = 0; c < 8; ++c) StringGrid->SetColWidth(c, kHistoryColWidths[c]);
 
     PopupMenu = Add<TPopupMenu>("PopupMenu");
     NCalc = AddMenuItem("NCalc", "Выполнить"_cp, PopupMenu);

@@ -23,10 +23,6 @@ constexpr int kTick = 8;       // the end ticks of the scale, each way
 constexpr int kObjectTick = 6; // the tick of an object
 constexpr int kGlyphSize = 16; // a symbol-font cell
 
-int Round(double x) {
-    return static_cast<int>(RoundEven(x));
-}
-
 std::string UpToComma(std::string text) {
     return NextField(text, ',');
 }
@@ -264,7 +260,7 @@ DegreeLayout DrawDegreeBox(ui::Canvas& c, const ui::Font16State& glyphs, const u
     for (const DegreeObject& o : box.Objects) {
         const double startDeg = std::floor(o.Lon / kDegToRad + 1e-9);
         const double within = std::clamp(o.Lon / kDegToRad - startDeg, 0.0, 1.0);
-        const int x = x0 + Round(within * (x1 - x0));
+        const int x = x0 + RoundEvenInt(within * (x1 - x0));
         const Colour colour = o.What == DegreeObject::Cusp ? kDegreeCuspColor
                               : o.What == DegreeObject::Body ? ui::kBlack
                                                              : kDegreeStarColor;

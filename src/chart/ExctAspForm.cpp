@@ -24,10 +24,6 @@ constexpr Colour kGridGrey = 0xC0C0C0;
 constexpr Colour kDarkBlue = 0x800000; // $00BBGGRR
 constexpr Colour kMarkRed = 0x0000FF;
 
-int Round(double x) {
-    return static_cast<int>(RoundEven(x));
-}
-
 } // namespace
 
 std::string ExactMomentLine(const ChartMoment& m) {
@@ -171,19 +167,19 @@ void TExctAsp::DrawTimeline() {
     const int dx = w / 20, mid = h / 2;
     const bool applying = Result.Applying;
     const auto xOf = [&](double steps) {
-        const int x = Round(w / 20.0 * steps);
+        const int x = RoundEvenInt(w / 20.0 * steps);
         return applying ? x : w - x;
     };
     // One line a degree of deviation, the line of exactness dark blue.
     for (int v = -10; v <= 10; ++v) {
-        const int y = mid + Round(mid / 10.0 * v);
+        const int y = mid + RoundEvenInt(mid / 10.0 * v);
         c.SetPenColor(v == 0 ? kDarkBlue : kGridGrey);
         c.MoveTo(0, y);
         c.LineTo(w, y);
     }
     // A line at each step, the steps from the chart's moment written at every fifth.
     for (int i = 0; i <= 20; ++i) {
-        const int x = Round(w / 20.0 * i);
+        const int x = RoundEvenInt(w / 20.0 * i);
         c.SetPenColor(kGridGrey);
         c.MoveTo(x, 0);
         c.LineTo(x, h);
@@ -207,7 +203,7 @@ void TExctAsp::DrawTimeline() {
     c.SetPenColor(kBlack);
     c.SetPenWidth(2);
     for (int i = 0; i < kExactSamples; ++i) {
-        const int x = xOf(i), y = mid + Round(mid / 10.0 * Result.Samples[i]);
+        const int x = xOf(i), y = mid + RoundEvenInt(mid / 10.0 * Result.Samples[i]);
         if (i == 0)
             c.MoveTo(x, y);
         else

@@ -19,6 +19,10 @@ constexpr char kDegreeSign = '\xB0';
 
 // Rounds to the nearest integer, ties to even.
 long long RoundEven(double x);
+// The same as an int, for pixel coordinates and other values well within an int's range.
+inline int RoundEvenInt(double x) {
+    return static_cast<int>(RoundEven(x));
+}
 
 // --- Integers and reals -------------------------------------------------------------------
 std::string IntToStrW(long long n, int w);           // blank-padded to w

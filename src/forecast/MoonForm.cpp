@@ -16,7 +16,7 @@ using namespace ui;
 
 namespace {
 
-constexpr int kPanelHeight = 44;
+constexpr int kMoonPanelHeight = 44;
 constexpr int kTableYearLimit = 9999;
 constexpr int kPeriodLimit = 1000;
 
@@ -79,8 +79,8 @@ void TMoon::FormShow() {
 
 void TMoon::FormResize() {
     const int w = Client()->width(), h = Client()->height();
-    ui::SetBounds(Memo, 0, 0, w, std::max(0, h - kPanelHeight));
-    ui::SetBounds(Panel1, 0, std::max(0, h - kPanelHeight), w, kPanelHeight);
+    ui::SetBounds(Memo, 0, 0, w, std::max(0, h - kMoonPanelHeight));
+    ui::SetBounds(Panel1, 0, std::max(0, h - kMoonPanelHeight), w, kMoonPanelHeight);
 }
 
 void TMoon::FormKeyDown(int& key, Shift) {

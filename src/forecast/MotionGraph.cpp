@@ -27,15 +27,11 @@ constexpr std::array<HarmonicSpec, 5> kHarmonics = {{
 }};
 
 // Colours $00BBGGRR.
-constexpr Colour kGrey = 0x808080;
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kGreen = 0x008000;
+constexpr Colour kGraphGrey = 0x808080;
+constexpr Colour kGraphRed = 0x0000FF;
+constexpr Colour kGraphGreen = 0x008000;
 
 constexpr int kBodiesDrawn = 15;
-
-int Round(double v) {
-    return static_cast<int>(RoundEven(v));
-}
 
 bool Chosen(const std::string& picker, int i) {
     return i >= 1 && i <= static_cast<int>(picker.size()) &&
@@ -56,7 +52,7 @@ struct Plot {
     std::vector<GlyphLabel> top, bottom;
 
     void HLine(int y) {
-        cv.SetPenColor(kGrey);
+        cv.SetPenColor(kGraphGrey);
         cv.MoveTo(kGraphLeftX, y);
         cv.LineTo(g.XRight(), y);
         yEnd = y;
@@ -71,23 +67,23 @@ struct Plot {
         Label(32, 2, title);
         const int n = g.harm.divisions;
         for (int i = 0; i <= n; ++i)
-            Label(Round(i * g.divisionWidth + 32), 20, IntToStrW(i * g.harm.degrees / n, 2));
+            Label(RoundEvenInt(i * g.divisionWidth + 32), 20, IntToStrW(i * g.harm.degrees / n, 2));
     }
     void Verticals() {
         const int n = g.harm.divisions;
-        cv.SetPenColor(kGrey);
+        cv.SetPenColor(kGraphGrey);
         for (int i = 0; i <= n; ++i) {
-            const int x = Round(i * g.divisionWidth + kGraphLeftX);
+            const int x = RoundEvenInt(i * g.divisionWidth + kGraphLeftX);
             cv.MoveTo(x, g.y0);
             cv.LineTo(x, yEnd);
         }
         const int minor = g.harm.minorDivisions;
         QPolygon dots;
         for (int j = 1; j <= n * minor; ++j) {
-            const int x = Round(g.divisionWidth / minor * (j - 1) + kGraphLeftX);
+            const int x = RoundEvenInt(g.divisionWidth / minor * (j - 1) + kGraphLeftX);
             for (int y = g.y0; y < yEnd; y += 3) dots << QPoint(x, y);
         }
-        cv.SetPixels(dots, kGrey);
+        cv.SetPixels(dots, kGraphGrey);
     }
     // A grey pixel at every third x of a row from x0 (the 11th and 21st of a month, the
     // thirds of a year).
@@ -95,13 +91,13 @@ struct Plot {
         const double limit = g.harm.divisions * g.divisionWidth + kGraphLeftX + limitOffset;
         QPolygon dots;
         for (int x = x0; x < limit; x += 3) dots << QPoint(x, y);
-        cv.SetPixels(dots, kGrey);
+        cv.SetPixels(dots, kGraphGrey);
     }
 
     // A row a day of a month (day numbers on the left).
     void MonthAxes(int rows, double rowHeight) {
         for (int d = 1; d <= rows + 1; ++d) {
-            const int y = Round((d - 1) * rowHeight + g.y0);
+            const int y = RoundEvenInt((d - 1) * rowHeight + g.y0);
             if (d <= rows) Label(10, y + 2, IntToStrW(d, 2));
             HLine(y);
         }
@@ -110,12 +106,12 @@ struct Plot {
     void YearAxes(int year) {
         int daysBefore = 0;
         for (int m = 1; m <= 13; ++m) {
-            const int y = Round(daysBefore * g.dayHeight + g.y0);
+            const int y = RoundEvenInt(daysBefore * g.dayHeight + g.y0);
             if (m <= 12) Label(0, y + 2, IntToStrW(m, 3));
             HLine(y);
             if (m <= 12) {
-                DottedRow(y + Round(10 * g.dayHeight));
-                DottedRow(y + Round(20 * g.dayHeight));
+                DottedRow(y + RoundEvenInt(10 * g.dayHeight));
+                DottedRow(y + RoundEvenInt(20 * g.dayHeight));
                 daysBefore += DaysInMonth(year, m);
             }
         }
@@ -123,12 +119,12 @@ struct Plot {
     // A row a year from `first`; rows high enough get dotted thirds.
     void DecadeAxes(int rows, double rowHeight, int first) {
         for (int k = 1; k <= rows + 1; ++k) {
-            const int y = Round((k - 1) * rowHeight + g.y0);
+            const int y = RoundEvenInt((k - 1) * rowHeight + g.y0);
             Label(2, y - 2, IntToStrW(first + k - 1, 4));
             HLine(y);
             if (k <= rows && rowHeight > 15)
                 for (const double third : {rowHeight / 3, 2 * rowHeight / 3})
-                    DottedRow(Round(y + third), kGraphLeftX, 0);
+                    DottedRow(RoundEvenInt(y + third), kGraphLeftX, 0);
         }
     }
 
@@ -136,7 +132,7 @@ struct Plot {
         list = SpreadGlyphLabels(list);
         for (const GlyphLabel& l : list) {
             if (l.body == 0) continue;
-            if (mode != 2) cv.SetPenColor(l.body == 1 ? kRed : ui::kBlack);
+            if (mode != 2) cv.SetPenColor(l.body == 1 ? kGraphRed : ui::kBlack);
             const Colour colour = cv.PenColor();
             const char glyph = BodyGlyph(l.body);
             if (mode == 1) {
@@ -155,7 +151,7 @@ struct Plot {
 
     void NatalMarks(const PointArray& natal) {
         if (!natalShown) return;
-        cv.SetPenColor(kGreen);
+        cv.SetPenColor(kGraphGreen);
         top.clear();
         for (int i = 1; i <= kBodiesDrawn; ++i) {
             if (!Chosen(c.natal, i)) continue;
@@ -170,7 +166,7 @@ struct Plot {
             top.push_back({i, x, x});
         }
         DrawLabels(top, 2, g.y0, yEnd);
-        cv.SetPenColor(kGreen);
+        cv.SetPenColor(kGraphGreen);
         for (int h = 1; h <= 12; ++h) {
             if (!Chosen(c.houses, h)) continue;
             const int x = g.Column(natal[static_cast<std::size_t>(26 + h)]);
@@ -181,7 +177,7 @@ struct Plot {
                                       : h == 7  ? "Dsc"
                                       : h == 10 ? "MC"
                                                 : std::to_string(h);
-            cv.SetFontColor(kGreen);
+            cv.SetFontColor(kGraphGreen);
             cv.TextOut(x - 6, g.y0 - 28, label);
         }
     }
@@ -198,7 +194,7 @@ struct Plot {
                 leftOut = true;
                 continue;
             }
-            cv.SetPenColor(i == 1 ? kRed : ui::kBlack);
+            cv.SetPenColor(i == 1 ? kGraphRed : ui::kBlack);
             const int x = g.Column(lon);
             const QPoint next(x, y);
             if (hasPrev[n])
@@ -229,7 +225,7 @@ struct Plot {
         DrawLabels(bottom, 1, g.y0, yEnd);
         if (leftOut) {
             out.leftOutNote = PlutoUnavailableText(s);
-            cv.SetFontColor(kRed);
+            cv.SetFontColor(kGraphRed);
             cv.TextOut(g.XRight() - cv.TextWidth(out.leftOutNote), 2, out.leftOutNote);
         }
         out.bottomLabels = bottom;
@@ -270,12 +266,12 @@ HarmonicSpec HarmonicOf(int item) {
 }
 
 int MotionGeometry::XRight() const {
-    return Round(harm.divisions * divisionWidth + kGraphLeftX);
+    return RoundEvenInt(harm.divisions * divisionWidth + kGraphLeftX);
 }
 
 int MotionGeometry::Column(double lon) const {
     const double a = NormAngle2(lon * 360.0 / harm.degrees) / kDegToRad;
-    return kGraphLeftX + Round(a / 360.0 * harm.divisions * divisionWidth);
+    return kGraphLeftX + RoundEvenInt(a / 360.0 * harm.divisions * divisionWidth);
 }
 
 MotionGeometry MakeMotionGeometry(int bitmapWidth, int screenHeight, int harmonicItem,
@@ -300,13 +296,14 @@ std::vector<Segment> CurveSegments(const MotionGeometry& g, int body, QPoint pre
         if (previous.x() > x) {
             // forward through 360°: out at the right edge, in at the left
             const double d = guard(x + xR - kGraphLeftX - previous.x());
-            const int yc = Round(previous.y() + (xR - previous.x()) * (y - previous.y()) / d);
+            const int yc =
+                RoundEvenInt(previous.y() + (xR - previous.x()) * (y - previous.y()) / d);
             out.push_back({previous, QPoint(xR, yc)});
             previous = QPoint(kGraphLeftX, yc);
         } else {
             const double d = guard(previous.x() + xR - kGraphLeftX - x);
             const int yc =
-                Round(previous.y() + (previous.x() - kGraphLeftX) * (y - previous.y()) / d);
+                RoundEvenInt(previous.y() + (previous.x() - kGraphLeftX) * (y - previous.y()) / d);
             out.push_back({previous, QPoint(kGraphLeftX, yc)});
             previous = QPoint(xR, yc);
         }
@@ -365,7 +362,7 @@ MotionResult DrawTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::Font16S
         first = static_cast<std::size_t>(index);
     }
     for (std::size_t k = 0; first + k < year.size(); ++k) {
-        const int yy = Round(static_cast<double>(k) * rowHeight + g.y0);
+        const int yy = RoundEvenInt(static_cast<double>(k) * rowHeight + g.y0);
         plot.Row(yy, year[first + k], out);
         if (yy >= plot.yEnd) break;
     }
@@ -414,7 +411,7 @@ MotionResult DrawDecadeTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::F
             index = 12;
             if (index >= records.size()) break;
         }
-        const int yy = Round(k * rows.height / 12 + g.y0);
+        const int yy = RoundEvenInt(k * rows.height / 12 + g.y0);
         plot.Row(yy, records[index++], out);
         if (yy >= plot.yEnd) break;
     }
@@ -471,8 +468,8 @@ MotionResult DrawChartMotionGraph(AstroDat& s, ChartEngine& chart, ui::Canvas& c
     // Row k's height: 25 samples over a year, or samplesPerRow a row of a decade graph.
     const int samplesPerRow = !decades ? 0 : progression && c.period == 2 ? 12 : 1;
     const auto rowY = [&](int k) {
-        return decades ? Round(rows.height / samplesPerRow * k + g.y0)
-                       : g.y0 + Round((plot.yEnd - g.y0) / 24.0 * k);
+        return decades ? RoundEvenInt(rows.height / samplesPerRow * k + g.y0)
+                       : g.y0 + RoundEvenInt((plot.yEnd - g.y0) / 24.0 * k);
     };
     const auto more = [&](int k, int y) { return decades ? y < plot.yEnd : k < 24; };
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kPickerCell = 10;
 
-constexpr Colour kSilver = 0xC0C0C0;
+constexpr Colour kPanelSilver = 0xC0C0C0;
 const char* const kHousePattern = "A**I**D**M**";
 
 // The months as the window names them, in each language.
@@ -226,7 +226,7 @@ void TMovPln::PaintPicker(QPainter& g, int picker) {
     }
     for (int i = 1; i <= 15; ++i)
         PaintFont16Text(g, p_.Font, kPickerCell * (i - 1), 0, std::string(1, BodyGlyph(i)),
-                        text[static_cast<std::size_t>(i - 1)] == '.' ? kBlack : kSilver);
+                        text[static_cast<std::size_t>(i - 1)] == '.' ? kBlack : kPanelSilver);
 }
 
 MotionChoices TMovPln::Choices() const {

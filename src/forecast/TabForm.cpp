@@ -11,8 +11,8 @@ using namespace ui;
 
 namespace {
 
-constexpr int kClientWidth = 436;
-constexpr int kClientHeight = 136;
+constexpr int kTabClientWidth = 436;
+constexpr int kTabClientHeight = 136;
 
 // The years a century file can be built for: its years must fit 16 bits.
 constexpr int kCenturyFirstBuildYear = -32700;
@@ -44,13 +44,13 @@ TTab::TTab(shell::Program& p, EphemerisJobs& jobs) : TForm("Tab"), p_(p), jobs_(
     SetHelpTopic("astrological_tables.html");
     SetStoresSettings(true);
     const QRect area = Screen().WorkArea();
-    SetBounds(area.x() + (area.width() - kClientWidth) / 2,
-              area.y() + (area.height() - kClientHeight) / 2, kClientWidth, kClientHeight);
+    SetBounds(area.x() + (area.width() - kTabClientWidth) / 2,
+              area.y() + (area.height() - kTabClientHeight) / 2, kTabClientWidth, kTabClientHeight);
 
     Label2 = Add<TLabel>("Label2", {12, 17, 44, 20});
     Label2->SetCaption("Год:"_cp);
     YearEdit = Add<TEdit>("YearEdit", {60, 14, 90, 24});
-    Label1 = Add<TLabel>("Label1", {12, 46, kClientWidth - 24, 38});
+    Label1 = Add<TLabel>("Label1", {12, 46, kTabClientWidth - 24, 38});
     Label1->AutoSize = false;
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -18,9 +18,9 @@ UserBodySlots LoadAsteroidSlots(AstroDat& s, std::vector<std::string>& lines, in
 
 UserBodySlots LoadChironTable(AstroDat& s, std::vector<std::string>& lines, int parsCount,
                               CosmosBodies& cosmos, ChironTable& table) {
-    UserBodySlots slots = LoadAsteroidSlots(s, lines, parsCount, cosmos);
+    UserBodySlots loaded = LoadAsteroidSlots(s, lines, parsCount, cosmos);
     ReadChironTable(s, table);
-    return slots;
+    return loaded;
 }
 
 } // namespace qor

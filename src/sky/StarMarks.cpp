@@ -6,8 +6,8 @@ namespace qor {
 
 namespace {
 
-constexpr ui::Colour kWhite = 0xFFFFFF, kSilver = 0xC0C0C0, kGray = 0x808080, kBlack = 0,
-                     kYellow = 0x00FFFF;
+constexpr ui::Colour kMarkWhite = 0xFFFFFF, kMarkSilver = 0xC0C0C0, kMarkGray = 0x808080,
+                     kMarkBlack = 0, kMarkYellow = 0x00FFFF;
 
 // An 8 by 8 pattern: one byte a row, bit 7 the leftmost pixel; the top-left pixel at (-4, -4).
 void Pattern(const uint8_t (&rows)[8], ui::Colour c,
@@ -20,13 +20,13 @@ void Pattern(const uint8_t (&rows)[8], ui::Colour c,
 } // namespace
 
 StarMarkScheme StarColorsLight() {
-    return {kWhite, kSilver, kGray, 0};
+    return {kMarkWhite, kMarkSilver, kMarkGray, 0};
 }
 StarMarkScheme StarColorsDark() {
-    return {kBlack, kGray, kGray, 0};
+    return {kMarkBlack, kMarkGray, kMarkGray, 0};
 }
 StarMarkScheme StarColorsYellow(const StarMarkScheme& from) {
-    return {kYellow, kYellow, kSilver, from.style};
+    return {kMarkYellow, kMarkYellow, kMarkSilver, from.style};
 }
 
 void ForEachStarMarkPixel(double m, const StarMarkScheme& k,
