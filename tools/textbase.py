@@ -7,6 +7,7 @@ rules: for each kind of section, the keys the readers look up, computed from the
 points, signs and houses (never from the files).
 """
 
+import functools
 import json
 import os
 import re
@@ -923,8 +924,9 @@ RETURN_RULES = ("return-cusp-house", "point-house", "return-aspect", "return-rad
 RETURN_PAIR = {"lunar": ("cusp", "in"), "solar": ("solar cusp", "solar in")}
 
 
+@functools.lru_cache(maxsize=None)
 def return_bank_keys():
-    """Every key a return bank may hold."""
+    """Every key a return bank may hold (made once: the readers ask for it per sentence)."""
     keys = {"%d.%d cusp" % (h, k) for h in HOUSES for k in HOUSES}
     keys |= {"%d.%d solar cusp" % (h, k) for h in HOUSES for k in HOUSES}
     keys |= {"%d.%d solar in" % (p, h) for p in POINTS for h in HOUSES}
@@ -939,7 +941,7 @@ def return_bank_keys():
     keys |= {"%03d aspect" % g for g in ASPECT_ANGLES}
     keys |= {"%d.%d radix" % (k, q) for k in POINTS for q in POINTS}
     keys |= return_own_keys()
-    return keys
+    return frozenset(keys)
 
 
 def _second(p2):
@@ -993,14 +995,14 @@ RETURN_VARIANT = re.compile(r"^(.*) ([2-9]|[1-9]\d)$")
 def read_return_bank(folder, lang):
     """The sentences of a return bank: {key: Section}, the key as written. A sentence may have
     variants, "[090 aspect 2]": a section takes the one its key selects (return_parts)."""
-    valid = return_bank_keys()
+    valid = known = return_bank_keys()
     sections = read_sources({"folder": folder}, lang)
     valid |= {sec.key for sec in sections
               if RETURN_VARIANT.match(sec.key) and RETURN_VARIANT.match(sec.key).group(1) in valid}
     bank = read_sentences(sections, valid, "return")
     for key, sec in bank.items():
         m = RETURN_VARIANT.match(key)
-        if m and m.group(1) in return_bank_keys():
+        if m and m.group(1) in known:
             before = m.group(1) if m.group(2) == "2" else "%s %d" % (m.group(1), int(m.group(2)) - 1)
             if before not in bank:
                 raise SourceError("%s: [%s] has no variant before it" % (sec.where, key))
