@@ -245,10 +245,14 @@ def aspect_keys():
     return keys
 
 
+def aspect_key_point(p):
+    """A point as an aspect key writes it: the Ascendant 101, the MC 110."""
+    return {ASC: 101, MC: 110}.get(p, p)
+
+
 def aspect_key_text(p1, angle, p2):
     """The numeric key of an aspect: "1.120.2", "5.090.110", "27.060.110"."""
-    second = {ASC: 101, MC: 110}.get(p2, p2)
-    return "%d.%03d.%d" % (p1, angle, second)
+    return "%d.%03d.%d" % (p1, angle, aspect_key_point(p2))
 
 
 KEY_RULES["aspect-pair"] = ("aspect", aspect_keys())
@@ -934,7 +938,7 @@ def return_bank_keys():
     keys |= {"%d field" % k for k in HOUSES}
     keys |= {"%d.%d in" % (p, h) for p in POINTS for h in HOUSES}
     keys |= {"%d %s point" % (p, kind) for p in POINTS for kind in RETURN_KINDS}
-    keys |= {"%d.%d pair" % (p1, {ASC: 101, MC: 110}.get(p2, p2))
+    keys |= {"%d.%d pair" % (p1, aspect_key_point(p2))
              for p1, _, p2 in KEY_RULES["return-aspect"][1]}
     keys |= {"%d %s %s" % (p, kind, f) for p in POINTS for kind in RETURN_KINDS
              for f in FAMILIES}
@@ -942,10 +946,6 @@ def return_bank_keys():
     keys |= {"%d.%d radix" % (k, q) for k in POINTS for q in POINTS}
     keys |= return_own_keys()
     return frozenset(keys)
-
-
-def _second(p2):
-    return {ASC: 101, MC: 110}.get(p2, p2)
 
 
 def return_own_keys():
@@ -957,8 +957,8 @@ def return_own_keys():
     for p1, a, p2 in KEY_RULES["return-aspect"][1]:
         angle = ASPECT_ANGLES[a - 1]
         for kind in RETURN_KINDS:
-            keys.add("%d.%d %s %s" % (p1, _second(p2), kind, FAMILY_OF_ANGLE[angle]))
-            keys.add("%d.%03d.%d %s way" % (p1, angle, _second(p2), kind))
+            keys.add("%d.%d %s %s" % (p1, aspect_key_point(p2), kind, FAMILY_OF_ANGLE[angle]))
+            keys.add("%d.%03d.%d %s way" % (p1, angle, aspect_key_point(p2), kind))
     for k, a, q in KEY_RULES["return-radix"][1]:
         angle = ASPECT_ANGLES[a - 1]
         keys.add("%d.%d radix %s" % (k, q, FAMILY_OF_ANGLE[angle]))
@@ -1045,7 +1045,7 @@ def return_parts(rule, kind, key, bank=None):
     # aspects, the Ascendant and the MC last; 16 for the radix), so that a pool of any size is
     # used whole and the sections of one point take neighbouring variants.
     if rule == "return-aspect":
-        p1, p2 = key[0], _second(key[2])
+        p1, p2 = key[0], aspect_key_point(key[2])
         second = {101: 17, 110: 18}.get(p2, p2)
         family = FAMILY_OF_ANGLE[angle]
         return [own("%d.%d %s %s" % (p1, p2, kind, family),
