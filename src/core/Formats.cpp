@@ -279,6 +279,10 @@ std::string FormatDMS(const AstroDat& s, double arcsec) {
     return FormatDMSAs(s.DMSFormat, arcsec);
 }
 
+std::string FormatDMSRad(const AstroDat& s, double rad) {
+    return FormatDMS(s, rad * kRadToArcSec);
+}
+
 std::string FormatDMSAs(int dmsFormat, double arcsec) {
     const DMSTexts t = SplitDMSAs(dmsFormat, arcsec);
     std::string out = t.degrees + kDegreeSign + t.minutes + "'";

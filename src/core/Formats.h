@@ -74,6 +74,8 @@ struct DMSTexts {
     std::string degrees, minutes, seconds;
 };
 std::string FormatDMS(const AstroDat& s, double arcsec);
+// The same of an angle in radians.
+std::string FormatDMSRad(const AstroDat& s, double rad);
 // The same in a given angle format (0 deg+min, 1/2 deg+min+sec, else deg+min.1).
 DMSTexts SplitDMSAs(int dmsFormat, double arcsec);
 std::string FormatDMSAs(int dmsFormat, double arcsec);

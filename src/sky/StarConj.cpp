@@ -22,10 +22,6 @@ constexpr double kOrb = kPi / 180; // one degree
 constexpr double kExactly = 1e-12; // a star at 1° less the rounding of the subtraction
 constexpr int kConjunctionPoints[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 16};
 
-std::string Arc(AstroDat& s, double rad) {
-    return FormatDMS(s, rad * kRadToArcSec);
-}
-
 // A name on one line: no line breaks, no trailing blanks.
 std::string OneLine(std::string text) {
     std::erase(text, '\r');
@@ -58,7 +54,7 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
             if (!first) return;
             first = false;
             NamesAs words(s, false, s.ShortNames);
-            rows.push_back({BodyName(s, b) + Arc(s, lon), {}, {}});
+            rows.push_back({BodyName(s, b) + FormatDMSRad(s, lon), {}, {}});
         };
         for (int i = 1; i <= stars; ++i) {
             if (c.StarLon[i] == 0 || c.YaleStars[i].NameOffset == 0) continue;
@@ -67,20 +63,21 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
             header();
             std::string designation = StarDesignation(s, c, i, true);
             designation = designation.substr(0, designation.find(':'));
-            rows.push_back({{},
-                            OneLine(StarName(c, i)),
-                            FitText(designation, 23) +
-                                FitText(ShownNumber(s, 6, 2, c.YaleStars[i].Mag), 10) + " " +
-                                Arc(s, c.StarLon[i]) + "  (" + Arc(s, delta) + ")"});
+            rows.push_back(
+                {{},
+                 OneLine(StarName(c, i)),
+                 FitText(designation, 23) + FitText(ShownNumber(s, 6, 2, c.YaleStars[i].Mag), 10) +
+                     " " + FormatDMSRad(s, c.StarLon[i]) + "  (" + FormatDMSRad(s, delta) + ")"});
         }
         for (int j = 1; j <= deep; ++j) {
             const DeepRec& o = d.DeepObjs[j];
             const double delta = NormAngleSigned2(o.Lon - lon);
             if (std::fabs(delta) > kOrb + kExactly) continue;
             header();
-            rows.push_back({{}, OneLine(DeepObjText(s, d, j, 0)),
-                            FitText(o.Code, 23) + FitText(ShownNumber(s, 6, 2, o.Mag), 10) +
-                                " " + Arc(s, o.Lon) + "  (" + Arc(s, delta) + ")"});
+            rows.push_back({{},
+                            OneLine(DeepObjText(s, d, j, 0)),
+                            FitText(o.Code, 23) + FitText(ShownNumber(s, 6, 2, o.Mag), 10) + " " +
+                                FormatDMSRad(s, o.Lon) + "  (" + FormatDMSRad(s, delta) + ")"});
         }
     }
     std::size_t width = 16;

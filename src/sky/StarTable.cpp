@@ -39,10 +39,6 @@ private:
     bool shortNames_;
 };
 
-std::string Arc(const AstroDat& s, double rad) {
-    return FormatDMS(s, rad * kRadToArcSec);
-}
-
 double At(const std::vector<double>& v, int n) {
     return n >= 0 && n < static_cast<int>(v.size()) ? v[n] : 0.0;
 }
@@ -152,20 +148,21 @@ std::string StarCellText(AstroDat& s, const StarCatalogue& c, int n, int column,
         text = FormatZodiacDMS(s, At(c.StarLon, n) * kRadToArcSec);
         break;
     case 9:
-        text = Arc(s, NormAngleSigned(At(c.StarLat, n)));
+        text = FormatDMSRad(s, NormAngleSigned(At(c.StarLat, n)));
         break;
     case 10:
         text = FormatHMSRadSpaced(true, s.EnglishMode,
                                   j2000 ? At(c.StarRA2000, n) : At(c.StarRADate, n));
         break;
     case 11:
-        text = Arc(s, NormAngleSigned(j2000 ? At(c.StarDec2000, n) : At(c.StarDecDate, n)));
+        text =
+            FormatDMSRad(s, NormAngleSigned(j2000 ? At(c.StarDec2000, n) : At(c.StarDecDate, n)));
         break;
     case 12:
-        text = Arc(s, At(c.StarAzimuth, n));
+        text = FormatDMSRad(s, At(c.StarAzimuth, n));
         break;
     case 13:
-        text = Arc(s, At(c.StarAltitude, n));
+        text = FormatDMSRad(s, At(c.StarAltitude, n));
         break;
     default:
         return {};
