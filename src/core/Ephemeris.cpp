@@ -398,76 +398,122 @@ MoonArgs MoonArguments(double T) {
 namespace {
 
 #if defined(QOR_ROWS_WIDE)
-// The rows of the lunar series eight at a time, as the nutation's above. A group of rows: per lane the multiples of D, M, M', F as indices 4 + m into a table of
-// sin and cos of −4..4 times the argument, the power of E as an index into {1, E, E²}, the
-// multiples themselves and the two coefficients.
+// The rows of the lunar series eight at a time, as the nutation's above: both series in one
+// table of 120 slots, the 60 rows of longitude and distance, then the 60 of latitude, so that
+// group 7 holds the last four of the first and the first four of the second. Per lane: the
+// multiples of D, M, M', F as indices 4 + m into a table of sin and cos of −4..4 times the
+// argument, the power of E as an index into {1, E, E²}, the multiples themselves and the two
+// coefficients (Σl and Σr, or Σb and 0).
 struct MoonRowLanes {
     RowIndex8 index[4], power;
     RowLanes8 multiple[4], sinCoef, cosCoef;
 };
-constexpr int kMoonRowGroups = 8; // 60 rows in 8 groups of 8, the last four lanes empty
+constexpr int kMoonSlots = 120;
+constexpr int kMoonRowGroups = kMoonSlots / 8;
+// Slots 56..63: the first series' last four rows and the second's first four.
+constexpr int kMoonMixedGroup = 7;
 
-template <std::size_t N>
-std::array<MoonRowLanes, kMoonRowGroups>
-MoonRowGroups(const std::array<std::array<int32_t, N>, 60>& rows) {
+std::array<MoonRowLanes, kMoonRowGroups> MoonRowGroups() {
     std::array<MoonRowLanes, kMoonRowGroups> g{};
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < kMoonSlots; ++i) {
         MoonRowLanes& l = g[static_cast<std::size_t>(i / 8)];
         const int lane = i % 8;
-        const int32_t* r = i < 60 ? rows[static_cast<std::size_t>(i)].data() : nullptr;
+        const bool lr = i < 60;
+        const int32_t* r = lr ? MoonLRTerms[static_cast<std::size_t>(i)].data()
+                              : MoonBTerms[static_cast<std::size_t>(i - 60)].data();
         for (int k = 0; k < 4; ++k) {
-            l.index[k][lane] = 4 + (r ? r[k] : 0);
-            l.multiple[k][lane] = r ? r[k] : 0;
+            l.index[k][lane] = 4 + r[k];
+            l.multiple[k][lane] = r[k];
         }
-        l.power[lane] = r ? std::abs(r[1]) : 0;
-        l.sinCoef[lane] = r ? r[4] : 0;
-        l.cosCoef[lane] = r && N > 5 ? r[N > 5 ? 5 : 4] : 0;
+        l.power[lane] = std::abs(r[1]);
+        l.sinCoef[lane] = r[4];
+        l.cosCoef[lane] = lr ? r[5] : 0;
     }
     return g;
 }
 
-// Each row's shares: sinShare = Σl (or Σb)·f·sin, cosShare = Σr·f·cos and, when `rates`, their
-// rates. S, C: sin and cos of multiples 1..4 of D, M, M', F; rateArg: the arguments' rates.
-__attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off"))) void
-MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups, const double (*S)[5],
-                  const double (*C)[5], double E, double E2, double dE, const double* rateArg,
-                  bool rates, double* sinShare, double* cosShare, double* dSinShare,
-                  double* dCosShare) {
+// The sines and cosines of the multiples −4..4 of D, M, M', F in lanes, the powers of E and
+// their rates: what every group of rows reads. S, C: sin and cos of multiples 1..4.
+struct MoonRowTables {
     RowLanes8 sinLo[4], sinHi[4], cosLo[4], cosHi[4]; // entries 4 + m for m = −4..4
+    RowLanes8 powerF, powerDF;
+};
+
+#define QOR_MOON_WIDE __attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off")))
+
+QOR_MOON_WIDE inline __attribute__((always_inline)) MoonRowTables
+MoonTablesOf(const double (*S)[5], const double (*C)[5], double E, double E2, double dE) {
+    MoonRowTables t;
     for (int k = 0; k < 4; ++k) {
         for (int j = 0; j < 8; ++j) {
             const int m = j - 4;
             const int a = m < 0 ? -m : m;
-            sinLo[k][j] = m < 0 ? -S[k][a] : m == 0 ? 0.0 : S[k][a];
-            cosLo[k][j] = m == 0 ? 1.0 : C[k][a];
-            sinHi[k][j] = j == 0 ? S[k][4] : 0.0;
-            cosHi[k][j] = j == 0 ? C[k][4] : 1.0;
+            t.sinLo[k][j] = m < 0 ? -S[k][a] : m == 0 ? 0.0 : S[k][a];
+            t.cosLo[k][j] = m == 0 ? 1.0 : C[k][a];
+            t.sinHi[k][j] = j == 0 ? S[k][4] : 0.0;
+            t.cosHi[k][j] = j == 0 ? C[k][4] : 1.0;
         }
     }
-    const RowLanes8 powerF = {1.0, E, E2, 1, 1, 1, 1, 1};
-    const RowLanes8 powerDF = {0.0, dE, 2 * E * dE, 0, 0, 0, 0, 0};
+    t.powerF = RowLanes8{1.0, E, E2, 1, 1, 1, 1, 1};
+    t.powerDF = RowLanes8{0.0, dE, 2 * E * dE, 0, 0, 0, 0, 0};
+    return t;
+}
+
+// One group's rows: sin and cos of each row's argument, by the addition theorems from the
+// first argument's on (a start from sin 0 = 0, cos 0 = 1 would give the same bits), and its
+// power of E.
+struct MoonGroupRows {
+    RowLanes8 s, c, f;
+};
+
+QOR_MOON_WIDE inline __attribute__((always_inline)) MoonGroupRows
+MoonGroupOf(const MoonRowTables& t, const MoonRowLanes& l) {
+    RowLanes8 s = __builtin_shuffle(t.sinLo[0], t.sinHi[0], l.index[0]);
+    RowLanes8 c = __builtin_shuffle(t.cosLo[0], t.cosHi[0], l.index[0]);
+    for (int k = 1; k < 4; ++k) {
+        const RowLanes8 sm = __builtin_shuffle(t.sinLo[k], t.sinHi[k], l.index[k]);
+        const RowLanes8 cm = __builtin_shuffle(t.cosLo[k], t.cosHi[k], l.index[k]);
+        const RowLanes8 ns = s * cm + c * sm;
+        c = c * cm - s * sm;
+        s = ns;
+    }
+    return {s, c, __builtin_shuffle(t.powerF, l.power)};
+}
+
+// The rate of a group's arguments: Σ multiple · the argument's rate.
+QOR_MOON_WIDE inline __attribute__((always_inline)) RowLanes8
+MoonGroupArgRate(const MoonRowLanes& l, const double* rateArg) {
+    return l.multiple[0] * rateArg[0] + l.multiple[1] * rateArg[1] + l.multiple[2] * rateArg[2] +
+           l.multiple[3] * rateArg[3];
+}
+
+// Each slot's shares: sinShare = Σl (or Σb)·f·sin, cosShare = Σr·f·cos and, when `rates`,
+// their rates. S, C: sin and cos of multiples 1..4 of D, M, M', F; rateArg: the arguments'
+// rates.
+QOR_MOON_WIDE void MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups,
+                                     const double (*S)[5], const double (*C)[5], double E,
+                                     double E2, double dE, const double* rateArg, bool rates,
+                                     double* sinShare, double* cosShare, double* dSinShare,
+                                     double* dCosShare) {
+    const MoonRowTables t = MoonTablesOf(S, C, E, E2, dE);
     for (int g = 0; g < kMoonRowGroups; ++g) {
         const MoonRowLanes& l = groups[static_cast<std::size_t>(g)];
-        RowLanes8 s = {}, c = {1, 1, 1, 1, 1, 1, 1, 1};
-        for (int k = 0; k < 4; ++k) {
-            const RowLanes8 sm = __builtin_shuffle(sinLo[k], sinHi[k], l.index[k]);
-            const RowLanes8 cm = __builtin_shuffle(cosLo[k], cosHi[k], l.index[k]);
-            const RowLanes8 ns = s * cm + c * sm;
-            c = c * cm - s * sm;
-            s = ns;
-        }
-        const RowLanes8 f = __builtin_shuffle(powerF, l.power);
-        const RowLanes8 sinPart = l.sinCoef * f * s, cosPart = l.cosCoef * f * c;
+        const MoonGroupRows r = MoonGroupOf(t, l);
+        const RowLanes8 sinPart = l.sinCoef * r.f * r.s;
         __builtin_memcpy(sinShare + 8 * g, &sinPart, sizeof sinPart);
-        __builtin_memcpy(cosShare + 8 * g, &cosPart, sizeof cosPart);
+        if (g <= kMoonMixedGroup) {
+            const RowLanes8 cosPart = l.cosCoef * r.f * r.c;
+            __builtin_memcpy(cosShare + 8 * g, &cosPart, sizeof cosPart);
+        }
         if (!rates) continue;
-        const RowLanes8 df = __builtin_shuffle(powerDF, l.power);
-        const RowLanes8 dArg = l.multiple[0] * rateArg[0] + l.multiple[1] * rateArg[1] +
-                               l.multiple[2] * rateArg[2] + l.multiple[3] * rateArg[3];
-        const RowLanes8 dSin = l.sinCoef * (df * s + f * c * dArg);
-        const RowLanes8 dCos = l.cosCoef * (df * c - f * s * dArg);
+        const RowLanes8 df = __builtin_shuffle(t.powerDF, l.power);
+        const RowLanes8 dArg = MoonGroupArgRate(l, rateArg);
+        const RowLanes8 dSin = l.sinCoef * (df * r.s + r.f * r.c * dArg);
         __builtin_memcpy(dSinShare + 8 * g, &dSin, sizeof dSin);
-        __builtin_memcpy(dCosShare + 8 * g, &dCos, sizeof dCos);
+        if (g <= kMoonMixedGroup) {
+            const RowLanes8 dCos = l.cosCoef * (df * r.c - r.f * r.s * dArg);
+            __builtin_memcpy(dCosShare + 8 * g, &dCos, sizeof dCos);
+        }
     }
 }
 #endif
@@ -477,24 +523,25 @@ MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups, const 
 // terms are taken side by side in vector lanes: within a few units of the last place of the C
 // library's, which moves the place by some 1e-16 rad, far below the series' own error.
 MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
-    const MoonArgs a = MoonArguments(T);
+    const double D = PolyDegToRad(kMoonD, 4, T), M = PolyDegToRad(kMoonM, 3, T);
+    const double Mp = PolyDegToRad(kMoonMp, 4, T), F = PolyDegToRad(kMoonF, 4, T);
+    const double E = 1 - 0.002516 * T - 0.0000074 * T * T, E2 = E * E;
     const double Lp = PolyDegToRad(kMoonLp, 4, T);
     const double A1 = (119.75 + 131.849 * T) * kDegToRad;
     const double A2 = (53.09 + 479264.29 * T) * kDegToRad;
     const double A3 = (313.45 + 481266.484 * T) * kDegToRad;
-    const double E = a.E, E2 = E * E;
 
     // The arguments whose sines (and cosines) the series reads: D, M, M', F, then those of
     // the additive terms of Venus (A1), Jupiter (A2) and the flattening of the Earth (L').
     enum { kA1 = 4, kLpF, kA2, kLp, kA3, kA1mF, kA1pF, kLpMp, kLpPMp, kAngles };
-    const double angle[kAngles] = {a.D,     a.M,    a.Mp,      a.F,       A1,       Lp - a.F, A2,
-                                   Lp,      A3,     A1 - a.F,  A1 + a.F,  Lp - a.Mp, Lp + a.Mp};
+    const double angle[kAngles] = {D,  M,  Mp,     F,      A1,      Lp - F, A2,
+                                   Lp, A3, A1 - F, A1 + F, Lp - Mp, Lp + Mp};
     double sn[kAngles], cs[kAngles];
     if (lanes == VecLanes::Scalar) {
-        for (int i = 0; i < kAngles; ++i) {
-            sn[i] = std::sin(angle[i]);
-            cs[i] = std::cos(angle[i]);
-        }
+        for (int i = 0; i < kAngles; ++i) sn[i] = std::sin(angle[i]);
+        // The additive terms' cosines serve only their rates.
+        const int cosines = rate ? kAngles : kA1;
+        for (int i = 0; i < cosines; ++i) cs[i] = std::cos(angle[i]);
     } else {
         SinCosN(angle, sn, cs, kAngles, lanes);
     }
@@ -502,33 +549,41 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     for (int k = 0; k < 4; ++k) SinCosMultiplesOf(4, S[k], C[k], sn[k], cs[k]);
 
     // Rates of the arguments, radians per century.
-    const double rates[4] = {PolyDegRate(kMoonD, 4, T), PolyDegRate(kMoonM, 3, T),
-                             PolyDegRate(kMoonMp, 4, T), PolyDegRate(kMoonF, 4, T)};
-    const double dE = -0.002516 - 2 * 0.0000074 * T;
+    double rates[4] = {};
+    double dE = 0;
+    if (rate) {
+        rates[0] = PolyDegRate(kMoonD, 4, T);
+        rates[1] = PolyDegRate(kMoonM, 3, T);
+        rates[2] = PolyDegRate(kMoonMp, 4, T);
+        rates[3] = PolyDegRate(kMoonF, 4, T);
+        dE = -0.002516 - 2 * 0.0000074 * T;
+    }
 
     double sl = 0, sr = 0, sb = 0;    // 1e-6 degree, 1e-3 km, 1e-6 degree
     double dsl = 0, dsr = 0, dsb = 0; // their rates per century
 #if defined(QOR_ROWS_WIDE)
     if (__builtin_cpu_supports("x86-64-v4")) {
-        static const auto lrGroups = MoonRowGroups(MoonLRTerms);
-        static const auto bGroups = MoonRowGroups(MoonBTerms);
-        double lShare[64], rShare[64], dlShare[64], drShare[64];
-        double bShare[64], unused[64], dbShare[64], dUnused[64];
-        MoonRowSharesWide(lrGroups, S, C, E, E2, dE, rates, rate != nullptr, lShare, rShare,
-                          dlShare, drShare);
-        MoonRowSharesWide(bGroups, S, C, E, E2, dE, rates, rate != nullptr, bShare, unused,
-                          dbShare, dUnused);
-        for (int i = 0; i < 60; ++i) {
-            sl += lShare[i];
-            sr += rShare[i];
-            sb += bShare[i];
-        }
-        if (rate)
+        static const auto groups = MoonRowGroups();
+        double sinShare[kMoonSlots], cosShare[64], dSinShare[kMoonSlots], dCosShare[64];
+        MoonRowSharesWide(groups, S, C, E, E2, dE, rates, rate != nullptr, sinShare, cosShare,
+                          dSinShare, dCosShare);
+        // Row by row, as the one-row loop below adds them; the six sums side by side.
+        if (rate) {
             for (int i = 0; i < 60; ++i) {
-                dsl += dlShare[i];
-                dsr += drShare[i];
-                dsb += dbShare[i];
+                sl += sinShare[i];
+                sr += cosShare[i];
+                sb += sinShare[60 + i];
+                dsl += dSinShare[i];
+                dsr += dCosShare[i];
+                dsb += dSinShare[60 + i];
             }
+        } else {
+            for (int i = 0; i < 60; ++i) {
+                sl += sinShare[i];
+                sr += cosShare[i];
+                sb += sinShare[60 + i];
+            }
+        }
     } else
 #endif
     {
