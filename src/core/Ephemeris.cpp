@@ -516,6 +516,34 @@ QOR_MOON_WIDE void MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGrou
         }
     }
 }
+// The polynomials of D, M, M', F and L' side by side in lanes, reduced to [0, 2π), and, when
+// `rates`, their rates in radians per century: the same operations in the same order as
+// PolyDegToRad and PolyDegRate one at a time (M's missing fourth power a zero, which leaves
+// every sum as it is), so every value is the same to the bit. An angle the reduction finds
+// inside the turn comes back as it was, as NormAngle returns it.
+QOR_MOON_WIDE void MoonArgumentsWide(double T, bool rates, double* angle, double* rate) {
+    static constexpr const double* kPoly[5] = {kMoonD, kMoonM, kMoonMp, kMoonF, kMoonLp};
+    static constexpr int kDegree[5] = {4, 3, 4, 4, 4};
+    RowLanes8 coef[5] = {};
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j < 5; ++j) coef[i][j] = i <= kDegree[j] ? kPoly[j][i] : 0.0;
+    RowLanes8 sum = {};
+    for (int i = 4; i >= 0; --i) sum = sum * T + coef[i];
+    const RowLanes8 a = sum * kDegToRad;
+    RowLanes8 turns = a / kTwoPi;
+    for (int j = 0; j < 8; ++j) turns[j] = __builtin_floor(turns[j]);
+    RowLanes8 r = a - turns * kTwoPi;
+    for (int j = 0; j < 8; ++j) {
+        if (r[j] < 0) r[j] += kTwoPi;
+        if (r[j] >= kTwoPi) r[j] = 0; // a tiny negative angle rounds to a full turn
+    }
+    __builtin_memcpy(angle, &r, sizeof r);
+    if (!rates) return;
+    RowLanes8 d = {};
+    for (int i = 4; i >= 1; --i) d = d * T + static_cast<double>(i) * coef[i];
+    d = d * kDegToRad;
+    __builtin_memcpy(rate, &d, sizeof d);
+}
 #endif
 
 // One pass over the lunar series; the rates (per century) only when `rate` is given. With
@@ -523,10 +551,24 @@ QOR_MOON_WIDE void MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGrou
 // terms are taken side by side in vector lanes: within a few units of the last place of the C
 // library's, which moves the place by some 1e-16 rad, far below the series' own error.
 MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
-    const double D = PolyDegToRad(kMoonD, 4, T), M = PolyDegToRad(kMoonM, 3, T);
-    const double Mp = PolyDegToRad(kMoonMp, 4, T), F = PolyDegToRad(kMoonF, 4, T);
+    // D, M, M', F, L' and their rates in radians per century (the rates only with `rate`).
+    double arg[8], argRate[8];
+#if defined(QOR_ROWS_WIDE)
+    const bool wide = __builtin_cpu_supports("x86-64-v4");
+    if (wide) {
+        MoonArgumentsWide(T, rate != nullptr, arg, argRate);
+    } else
+#endif
+    {
+        const double* poly[5] = {kMoonD, kMoonM, kMoonMp, kMoonF, kMoonLp};
+        const int degree[5] = {4, 3, 4, 4, 4};
+        for (int j = 0; j < 5; ++j) {
+            arg[j] = PolyDegToRad(poly[j], degree[j], T);
+            if (rate) argRate[j] = PolyDegRate(poly[j], degree[j], T);
+        }
+    }
+    const double D = arg[0], M = arg[1], Mp = arg[2], F = arg[3], Lp = arg[4];
     const double E = 1 - 0.002516 * T - 0.0000074 * T * T, E2 = E * E;
-    const double Lp = PolyDegToRad(kMoonLp, 4, T);
     const double A1 = (119.75 + 131.849 * T) * kDegToRad;
     const double A2 = (53.09 + 479264.29 * T) * kDegToRad;
     const double A3 = (313.45 + 481266.484 * T) * kDegToRad;
@@ -548,21 +590,13 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     double S[4][5], C[4][5]; // D, M, M', F
     for (int k = 0; k < 4; ++k) SinCosMultiplesOf(4, S[k], C[k], sn[k], cs[k]);
 
-    // Rates of the arguments, radians per century.
-    double rates[4] = {};
-    double dE = 0;
-    if (rate) {
-        rates[0] = PolyDegRate(kMoonD, 4, T);
-        rates[1] = PolyDegRate(kMoonM, 3, T);
-        rates[2] = PolyDegRate(kMoonMp, 4, T);
-        rates[3] = PolyDegRate(kMoonF, 4, T);
-        dE = -0.002516 - 2 * 0.0000074 * T;
-    }
+    const double* rates = argRate; // of D, M, M', F
+    const double dE = rate ? -0.002516 - 2 * 0.0000074 * T : 0.0;
 
     double sl = 0, sr = 0, sb = 0;    // 1e-6 degree, 1e-3 km, 1e-6 degree
     double dsl = 0, dsr = 0, dsb = 0; // their rates per century
 #if defined(QOR_ROWS_WIDE)
-    if (__builtin_cpu_supports("x86-64-v4")) {
+    if (wide) {
         static const auto groups = MoonRowGroups();
         double sinShare[kMoonSlots], cosShare[64], dSinShare[kMoonSlots], dCosShare[64];
         MoonRowSharesWide(groups, S, C, E, E2, dE, rates, rate != nullptr, sinShare, cosShare,
@@ -628,7 +662,7 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     p.lat = sb * 1e-6 * kDegToRad;
     p.distKm = 385000.56 + sr * 0.001;
     if (rate) {
-        const double dLp = PolyDegRate(kMoonLp, 4, T);
+        const double dLp = argRate[4];
         const double dA1 = 131.849 * kDegToRad, dA2 = 479264.29 * kDegToRad;
         const double dA3 = 481266.484 * kDegToRad;
         const double dF = rates[3], dMp = rates[2];
