@@ -516,6 +516,45 @@ QOR_MOON_WIDE void MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGrou
         }
     }
 }
+// The series' sums as MoonRowSharesWide's shares would give them, but added lane by lane
+// (lane j holds the slots j, j + 8, ...) and the lanes then in pairs, instead of one long chain
+// per sum: within a few units of the last place of the row-by-row sums. sums: Σl, Σr, Σb and,
+// when `rates`, their rates.
+QOR_MOON_WIDE void MoonRowSumsWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups,
+                                   const double (*S)[5], const double (*C)[5], double E, double E2,
+                                   double dE, const double* rateArg, bool rates, double* sums) {
+    const MoonRowTables t = MoonTablesOf(S, C, E, E2, dE);
+    const RowLanes8 firstHalf = {1, 1, 1, 1, 0, 0, 0, 0}, secondHalf = 1 - firstHalf;
+    RowLanes8 l = {}, r = {}, b = {}, dl = {}, dr = {}, db = {};
+    for (int g = 0; g < kMoonRowGroups; ++g) {
+        const MoonRowLanes& lanes = groups[static_cast<std::size_t>(g)];
+        const MoonGroupRows row = MoonGroupOf(t, lanes);
+        const RowLanes8 sinPart = lanes.sinCoef * row.f * row.s;
+        const bool lr = g <= kMoonMixedGroup, lat = g >= kMoonMixedGroup;
+        const RowLanes8 lrPart = g == kMoonMixedGroup ? firstHalf : RowLanes8{} + 1;
+        const RowLanes8 latPart = g == kMoonMixedGroup ? secondHalf : RowLanes8{} + 1;
+        if (lr) {
+            l += sinPart * lrPart;
+            r += lanes.cosCoef * row.f * row.c; // zero coefficients in the latitude's lanes
+        }
+        if (lat) b += sinPart * latPart;
+        if (!rates) continue;
+        const RowLanes8 df = __builtin_shuffle(t.powerDF, lanes.power);
+        const RowLanes8 dArg = MoonGroupArgRate(lanes, rateArg);
+        const RowLanes8 dSin = lanes.sinCoef * (df * row.s + row.f * row.c * dArg);
+        if (lr) {
+            dl += dSin * lrPart;
+            dr += lanes.cosCoef * (df * row.c - row.f * row.s * dArg);
+        }
+        if (lat) db += dSin * latPart;
+    }
+    const RowLanes8 all[6] = {l, r, b, dl, dr, db};
+    for (int k = 0; k < (rates ? 6 : 3); ++k) {
+        const RowLanes8& v = all[k];
+        sums[k] = ((v[0] + v[1]) + (v[2] + v[3])) + ((v[4] + v[5]) + (v[6] + v[7]));
+    }
+}
+
 // The polynomials of D, M, M', F and L' side by side in lanes, reduced to [0, 2π), and, when
 // `rates`, their rates in radians per century: the same operations in the same order as
 // PolyDegToRad and PolyDegRate one at a time (M's missing fourth power a zero, which leaves
@@ -575,9 +614,9 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
 
     // The arguments whose sines (and cosines) the series reads: D, M, M', F, then those of
     // the additive terms of Venus (A1), Jupiter (A2) and the flattening of the Earth (L').
-    enum { kA1 = 4, kLpF, kA2, kLp, kA3, kA1mF, kA1pF, kLpMp, kLpPMp, kAngles };
-    const double angle[kAngles] = {D,  M,  Mp,     F,      A1,      Lp - F, A2,
-                                   Lp, A3, A1 - F, A1 + F, Lp - Mp, Lp + Mp};
+    enum { kA1 = 4, kA2, kLp, kA3, kLpF, kA1mF, kA1pF, kLpMp, kLpPMp, kAngles };
+    const double angle[kAngles] = {D,  M,      Mp,     F,      A1,      A2,     Lp,
+                                   A3, Lp - F, A1 - F, A1 + F, Lp - Mp, Lp + Mp};
     double sn[kAngles], cs[kAngles];
     if (lanes == VecLanes::Scalar) {
         for (int i = 0; i < kAngles; ++i) sn[i] = std::sin(angle[i]);
@@ -596,8 +635,19 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     double sl = 0, sr = 0, sb = 0;    // 1e-6 degree, 1e-3 km, 1e-6 degree
     double dsl = 0, dsr = 0, dsb = 0; // their rates per century
 #if defined(QOR_ROWS_WIDE)
-    if (wide) {
-        static const auto groups = MoonRowGroups();
+    static const auto groups = MoonRowGroups();
+    if (wide && lanes != VecLanes::Scalar) {
+        double sums[6];
+        MoonRowSumsWide(groups, S, C, E, E2, dE, rates, rate != nullptr, sums);
+        sl = sums[0];
+        sr = sums[1];
+        sb = sums[2];
+        if (rate) {
+            dsl = sums[3];
+            dsr = sums[4];
+            dsb = sums[5];
+        }
+    } else if (wide) {
         double sinShare[kMoonSlots], cosShare[64], dSinShare[kMoonSlots], dCosShare[64];
         MoonRowSharesWide(groups, S, C, E, E2, dE, rates, rate != nullptr, sinShare, cosShare,
                           dSinShare, dCosShare);
