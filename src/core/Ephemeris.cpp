@@ -624,7 +624,18 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
         const int cosines = rate ? kAngles : kA1;
         for (int i = 0; i < cosines; ++i) cs[i] = std::cos(angle[i]);
     } else {
-        SinCosN(angle, sn, cs, kAngles, lanes);
+        // The first eight in lanes; the sums and differences from them by the addition
+        // theorems, within an ulp or two of their own sines (some 1e-20 rad in the place).
+        SinCosN(angle, sn, cs, kLpF, lanes);
+        const auto combine = [&](int into, int a, int b, double sign) {
+            sn[into] = sn[a] * cs[b] + sign * (cs[a] * sn[b]);
+            cs[into] = cs[a] * cs[b] - sign * (sn[a] * sn[b]);
+        };
+        combine(kLpF, kLp, 3, -1);
+        combine(kA1mF, kA1, 3, -1);
+        combine(kA1pF, kA1, 3, 1);
+        combine(kLpMp, kLp, 2, -1);
+        combine(kLpPMp, kLp, 2, 1);
     }
     double S[4][5], C[4][5]; // D, M, M', F
     for (int k = 0; k < 4; ++k) SinCosMultiplesOf(4, S[k], C[k], sn[k], cs[k]);
