@@ -65,6 +65,7 @@ constexpr double kMoonF[5] = {93.2720993, 483202.0175273, -0.0034029, -1.0 / 352
 // The lunar shares are summed row by row afterwards, as the loops do; the nutation's lane by
 // lane (NutRowSumsWide), within an ulp of the loop's sums.
 #define QOR_ROWS_WIDE
+#include <immintrin.h>
 typedef double RowLanes8 __attribute__((vector_size(64)));
 typedef int64_t RowIndex8 __attribute__((vector_size(64)));
 #endif
@@ -480,6 +481,32 @@ MoonGroupOf(const MoonRowTables& t, const MoonRowLanes& l) {
     return {s, c, __builtin_shuffle(t.powerF, l.power)};
 }
 
+// a·b + c and a·b − c, rounded once.
+QOR_MOON_WIDE inline __attribute__((always_inline)) RowLanes8 MulAdd(RowLanes8 a, RowLanes8 b,
+                                                                     RowLanes8 c) {
+    return _mm512_fmadd_pd(a, b, c);
+}
+QOR_MOON_WIDE inline __attribute__((always_inline)) RowLanes8 MulSub(RowLanes8 a, RowLanes8 b,
+                                                                     RowLanes8 c) {
+    return _mm512_fmsub_pd(a, b, c);
+}
+
+// MoonGroupOf with fused multiply-adds: a third fewer operations, the same values within an
+// ulp or two.
+QOR_MOON_WIDE inline __attribute__((always_inline)) MoonGroupRows
+MoonGroupFused(const MoonRowTables& t, const MoonRowLanes& l) {
+    RowLanes8 s = __builtin_shuffle(t.sinLo[0], t.sinHi[0], l.index[0]);
+    RowLanes8 c = __builtin_shuffle(t.cosLo[0], t.cosHi[0], l.index[0]);
+    for (int k = 1; k < 4; ++k) {
+        const RowLanes8 sm = __builtin_shuffle(t.sinLo[k], t.sinHi[k], l.index[k]);
+        const RowLanes8 cm = __builtin_shuffle(t.cosLo[k], t.cosHi[k], l.index[k]);
+        const RowLanes8 ns = MulAdd(s, cm, c * sm);
+        c = MulSub(c, cm, s * sm);
+        s = ns;
+    }
+    return {s, c, __builtin_shuffle(t.powerF, l.power)};
+}
+
 // The rate of a group's arguments: Σ multiple · the argument's rate.
 QOR_MOON_WIDE inline __attribute__((always_inline)) RowLanes8
 MoonGroupArgRate(const MoonRowLanes& l, const double* rateArg) {
@@ -528,25 +555,30 @@ QOR_MOON_WIDE void MoonRowSumsWide(const std::array<MoonRowLanes, kMoonRowGroups
     RowLanes8 l = {}, r = {}, b = {}, dl = {}, dr = {}, db = {};
     for (int g = 0; g < kMoonRowGroups; ++g) {
         const MoonRowLanes& lanes = groups[static_cast<std::size_t>(g)];
-        const MoonGroupRows row = MoonGroupOf(t, lanes);
-        const RowLanes8 sinPart = lanes.sinCoef * row.f * row.s;
+        const MoonGroupRows row = MoonGroupFused(t, lanes);
+        const RowLanes8 fs = row.f * row.s, fc = row.f * row.c;
+        // The mixed group's coefficients split between the two series; elsewhere a group
+        // belongs to one. The latitude's lanes have zero coefficients of the distance.
         const bool lr = g <= kMoonMixedGroup, lat = g >= kMoonMixedGroup;
-        const RowLanes8 lrPart = g == kMoonMixedGroup ? firstHalf : RowLanes8{} + 1;
-        const RowLanes8 latPart = g == kMoonMixedGroup ? secondHalf : RowLanes8{} + 1;
+        const RowLanes8 lCoef = g == kMoonMixedGroup ? lanes.sinCoef * firstHalf : lanes.sinCoef;
+        const RowLanes8 bCoef = g == kMoonMixedGroup ? lanes.sinCoef * secondHalf : lanes.sinCoef;
         if (lr) {
-            l += sinPart * lrPart;
-            r += lanes.cosCoef * row.f * row.c; // zero coefficients in the latitude's lanes
+            l = MulAdd(lCoef, fs, l);
+            r = MulAdd(lanes.cosCoef, fc, r);
         }
-        if (lat) b += sinPart * latPart;
+        if (lat) b = MulAdd(bCoef, fs, b);
         if (!rates) continue;
         const RowLanes8 df = __builtin_shuffle(t.powerDF, lanes.power);
-        const RowLanes8 dArg = MoonGroupArgRate(lanes, rateArg);
-        const RowLanes8 dSin = lanes.sinCoef * (df * row.s + row.f * row.c * dArg);
+        const RowLanes8 dArg = MulAdd(lanes.multiple[3], RowLanes8{} + rateArg[3],
+                                      MulAdd(lanes.multiple[2], RowLanes8{} + rateArg[2],
+                                             MulAdd(lanes.multiple[1], RowLanes8{} + rateArg[1],
+                                                    lanes.multiple[0] * rateArg[0])));
+        const RowLanes8 dSin = MulAdd(df, row.s, fc * dArg); // d(f sin)/dT
         if (lr) {
-            dl += dSin * lrPart;
-            dr += lanes.cosCoef * (df * row.c - row.f * row.s * dArg);
+            dl = MulAdd(lCoef, dSin, dl);
+            dr = MulAdd(lanes.cosCoef, MulSub(df, row.c, fs * dArg), dr);
         }
-        if (lat) db += dSin * latPart;
+        if (lat) db = MulAdd(bCoef, dSin, db);
     }
     const RowLanes8 all[6] = {l, r, b, dl, dr, db};
     for (int k = 0; k < (rates ? 6 : 3); ++k) {
