@@ -434,7 +434,7 @@ std::array<MoonRowLanes, kMoonRowGroups> MoonRowGroups() {
 }
 
 // The sines and cosines of the multiples −4..4 of D, M, M', F in lanes, the powers of E and
-// their rates: what every group of rows reads. S, C: sin and cos of multiples 1..4.
+// their rates: what every group of rows reads.
 struct MoonRowTables {
     RowLanes8 sinLo[4], sinHi[4], cosLo[4], cosHi[4]; // entries 4 + m for m = −4..4
     RowLanes8 powerF, powerDF;
@@ -442,18 +442,29 @@ struct MoonRowTables {
 
 #define QOR_MOON_WIDE __attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off")))
 
+typedef double Lanes4 __attribute__((vector_size(32)));
+
+// sn, cs: sin and cos of D, M, M', F. Their multiples 2..4 by the addition theorems, the four
+// arguments side by side, with the operations of SinCosMultiplesOf (the same bits).
 QOR_MOON_WIDE inline __attribute__((always_inline)) MoonRowTables
-MoonTablesOf(const double (*S)[5], const double (*C)[5], double E, double E2, double dE) {
+MoonTablesOf(const double* sn, const double* cs, double E, double E2, double dE) {
+    Lanes4 S[5], C[5]; // [multiple], lanes D, M, M', F
+    __builtin_memcpy(&S[1], sn, sizeof S[1]);
+    __builtin_memcpy(&C[1], cs, sizeof C[1]);
+    for (int k = 2; k <= 4; ++k) {
+        S[k] = S[k - 1] * C[1] + C[k - 1] * S[1];
+        C[k] = C[k - 1] * C[1] - S[k - 1] * S[1];
+    }
+    // Per argument: its multiples 1..4 and the sines' negatives, spread to −4..3 and 4.
     MoonRowTables t;
     for (int k = 0; k < 4; ++k) {
-        for (int j = 0; j < 8; ++j) {
-            const int m = j - 4;
-            const int a = m < 0 ? -m : m;
-            t.sinLo[k][j] = m < 0 ? -S[k][a] : m == 0 ? 0.0 : S[k][a];
-            t.cosLo[k][j] = m == 0 ? 1.0 : C[k][a];
-            t.sinHi[k][j] = j == 0 ? S[k][4] : 0.0;
-            t.cosHi[k][j] = j == 0 ? C[k][4] : 1.0;
-        }
+        const RowLanes8 sinOf = {S[1][k],  S[2][k],  S[3][k],  S[4][k],
+                                 -S[1][k], -S[2][k], -S[3][k], -S[4][k]};
+        const RowLanes8 cosOf = {C[1][k], C[2][k], C[3][k], C[4][k], 1, 0, 0, 0};
+        t.sinLo[k] = __builtin_shuffle(sinOf, RowLanes8{}, RowIndex8{7, 6, 5, 4, 8, 0, 1, 2});
+        t.cosLo[k] = __builtin_shuffle(cosOf, RowIndex8{3, 2, 1, 0, 4, 0, 1, 2});
+        t.sinHi[k] = __builtin_shuffle(sinOf, RowLanes8{}, RowIndex8{3, 8, 8, 8, 8, 8, 8, 8});
+        t.cosHi[k] = __builtin_shuffle(cosOf, RowIndex8{3, 4, 4, 4, 4, 4, 4, 4});
     }
     t.powerF = RowLanes8{1.0, E, E2, 1, 1, 1, 1, 1};
     t.powerDF = RowLanes8{0.0, dE, 2 * E * dE, 0, 0, 0, 0, 0};
@@ -518,11 +529,10 @@ MoonGroupArgRate(const MoonRowLanes& l, const double* rateArg) {
 // their rates. S, C: sin and cos of multiples 1..4 of D, M, M', F; rateArg: the arguments'
 // rates.
 QOR_MOON_WIDE void MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups,
-                                     const double (*S)[5], const double (*C)[5], double E,
-                                     double E2, double dE, const double* rateArg, bool rates,
-                                     double* sinShare, double* cosShare, double* dSinShare,
-                                     double* dCosShare) {
-    const MoonRowTables t = MoonTablesOf(S, C, E, E2, dE);
+                                     const double* sn, const double* cs, double E, double E2,
+                                     double dE, const double* rateArg, bool rates, double* sinShare,
+                                     double* cosShare, double* dSinShare, double* dCosShare) {
+    const MoonRowTables t = MoonTablesOf(sn, cs, E, E2, dE);
     for (int g = 0; g < kMoonRowGroups; ++g) {
         const MoonRowLanes& l = groups[static_cast<std::size_t>(g)];
         const MoonGroupRows r = MoonGroupOf(t, l);
@@ -548,9 +558,9 @@ QOR_MOON_WIDE void MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGrou
 // per sum: within a few units of the last place of the row-by-row sums. sums: Σl, Σr, Σb and,
 // when `rates`, their rates.
 QOR_MOON_WIDE void MoonRowSumsWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups,
-                                   const double (*S)[5], const double (*C)[5], double E, double E2,
+                                   const double* sn, const double* cs, double E, double E2,
                                    double dE, const double* rateArg, bool rates, double* sums) {
-    const MoonRowTables t = MoonTablesOf(S, C, E, E2, dE);
+    const MoonRowTables t = MoonTablesOf(sn, cs, E, E2, dE);
     const RowLanes8 firstHalf = {1, 1, 1, 1, 0, 0, 0, 0}, secondHalf = 1 - firstHalf;
     RowLanes8 l = {}, r = {}, b = {}, dl = {}, dr = {}, db = {};
     for (int g = 0; g < kMoonRowGroups; ++g) {
@@ -601,8 +611,8 @@ QOR_MOON_WIDE void MoonArgumentsWide(double T, bool rates, double* angle, double
     RowLanes8 sum = {};
     for (int i = 4; i >= 0; --i) sum = sum * T + coef[i];
     const RowLanes8 a = sum * kDegToRad;
-    RowLanes8 turns = a / kTwoPi;
-    for (int j = 0; j < 8; ++j) turns[j] = __builtin_floor(turns[j]);
+    const RowLanes8 q = a / kTwoPi;
+    const RowLanes8 turns = _mm512_mask_roundscale_pd(q, 0xff, q, _MM_FROUND_TO_NEG_INF); // ⌊q⌋
     RowLanes8 r = a - turns * kTwoPi;
     for (int j = 0; j < 8; ++j) {
         if (r[j] < 0) r[j] += kTwoPi;
@@ -669,8 +679,6 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
         combine(kLpMp, kLp, 2, -1);
         combine(kLpPMp, kLp, 2, 1);
     }
-    double S[4][5], C[4][5]; // D, M, M', F
-    for (int k = 0; k < 4; ++k) SinCosMultiplesOf(4, S[k], C[k], sn[k], cs[k]);
 
     const double* rates = argRate; // of D, M, M', F
     const double dE = rate ? -0.002516 - 2 * 0.0000074 * T : 0.0;
@@ -681,7 +689,7 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     static const auto groups = MoonRowGroups();
     if (wide && lanes != VecLanes::Scalar) {
         double sums[6];
-        MoonRowSumsWide(groups, S, C, E, E2, dE, rates, rate != nullptr, sums);
+        MoonRowSumsWide(groups, sn, cs, E, E2, dE, rates, rate != nullptr, sums);
         sl = sums[0];
         sr = sums[1];
         sb = sums[2];
@@ -692,7 +700,7 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
         }
     } else if (wide) {
         double sinShare[kMoonSlots], cosShare[64], dSinShare[kMoonSlots], dCosShare[64];
-        MoonRowSharesWide(groups, S, C, E, E2, dE, rates, rate != nullptr, sinShare, cosShare,
+        MoonRowSharesWide(groups, sn, cs, E, E2, dE, rates, rate != nullptr, sinShare, cosShare,
                           dSinShare, dCosShare);
         // Row by row, as the one-row loop below adds them; the six sums side by side.
         if (rate) {
@@ -714,6 +722,8 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     } else
 #endif
     {
+        double S[4][5], C[4][5]; // D, M, M', F
+        for (int k = 0; k < 4; ++k) SinCosMultiplesOf(4, S[k], C[k], sn[k], cs[k]);
         // A row's sine and cosine, its power of E with that power's rate, and its argument's
         // rate.
         struct Row {
