@@ -660,11 +660,14 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     const double angle[kAngles] = {D,  M,      Mp,     F,      A1,      A2,     Lp,
                                    A3, Lp - F, A1 - F, A1 + F, Lp - Mp, Lp + Mp};
     double sn[kAngles], cs[kAngles];
-    if (lanes == VecLanes::Scalar) {
-        for (int i = 0; i < kAngles; ++i) sn[i] = std::sin(angle[i]);
-        // The additive terms' cosines serve only their rates.
-        const int cosines = rate ? kAngles : kA1;
-        for (int i = 0; i < cosines; ++i) cs[i] = std::cos(angle[i]);
+    const bool scalar = lanes == VecLanes::Scalar;
+    if (scalar) {
+        // Each sine beside its cosine, which the compiler takes in one call of the C library
+        // (its sincos gives the bits of sin and cos). The additive terms' come after the rows.
+        for (int i = 0; i < kA1; ++i) {
+            sn[i] = std::sin(angle[i]);
+            cs[i] = std::cos(angle[i]);
+        }
     } else {
         // The first eight in lanes; the sums and differences from them by the addition
         // theorems, within an ulp or two of their own sines (some 1e-20 rad in the place).
@@ -752,6 +755,18 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
             const Row r = rowOf(row);
             sb += row[4] * r.f * r.s;
             dsb += row[4] * (r.df * r.s + r.f * r.c * r.dArg);
+        }
+    }
+    if (scalar) {
+        // The additive terms' sines, and their cosines only for their rates: taken while the
+        // sums above still run.
+        if (rate) {
+            for (int i = kA1; i < kAngles; ++i) {
+                sn[i] = std::sin(angle[i]);
+                cs[i] = std::cos(angle[i]);
+            }
+        } else {
+            for (int i = kA1; i < kAngles; ++i) sn[i] = std::sin(angle[i]);
         }
     }
     // Additive terms: Venus (A1), Jupiter (A2) and the flattening of the Earth (L').
