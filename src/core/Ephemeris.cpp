@@ -401,96 +401,75 @@ namespace {
 #if defined(QOR_ROWS_WIDE)
 // The rows of the lunar series eight at a time, as the nutation's above: both series in one
 // table of 120 slots, the 60 rows of longitude and distance, then the 60 of latitude, so that
-// group 7 holds the last four of the first and the first four of the second. Per lane: the
-// multiples of D, M, M', F as indices 4 + m into a table of sin and cos of −4..4 times the
-// argument, the power of E as an index into {1, E, E²}, the multiples themselves and the two
-// coefficients (Σl and Σr, or Σb and 0).
+// group 7 holds the last four of the first and the first four of the second. A row's argument
+// is d·D + m·M + m'·M' + f·F; the rows hold 13 pairs (d, m), whose sines and cosines a call
+// takes once, in two vectors of lanes. Per lane: the index of the row's pair into them, the
+// multiples of M', F as indices 4 + m into a table of sin and cos of −4..4 times the argument,
+// the power of E as an index into {1, E, E²} and |m| as a number, the four multiples and the
+// two coefficients (Σl and Σr, or Σb and 0).
 struct MoonRowLanes {
-    RowIndex8 index[4], power;
-    RowLanes8 multiple[4], sinCoef, cosCoef;
+    RowIndex8 pair, index[2], power;
+    RowLanes8 absM, multiple[4], sinCoef, cosCoef;
 };
 constexpr int kMoonSlots = 120;
 constexpr int kMoonRowGroups = kMoonSlots / 8;
 // Slots 56..63: the first series' last four rows and the second's first four.
 constexpr int kMoonMixedGroup = 7;
 
-std::array<MoonRowLanes, kMoonRowGroups> MoonRowGroups() {
-    std::array<MoonRowLanes, kMoonRowGroups> g{};
+// The pairs (d, m): per lane of the two vectors, the multiples of D and M as indices 4 + m, and
+// the power of E as above. Unused lanes hold d = m = 0.
+struct MoonPairLanes {
+    RowIndex8 indexD[2], indexM[2], power[2];
+};
+
+struct MoonRowSet {
+    std::array<MoonRowLanes, kMoonRowGroups> groups;
+    MoonPairLanes pairs;
+};
+
+MoonRowSet MakeMoonRowSet() {
+    MoonRowSet set{};
+    int pairs[16][2] = {}, pairCount = 0;
     for (int i = 0; i < kMoonSlots; ++i) {
-        MoonRowLanes& l = g[static_cast<std::size_t>(i / 8)];
+        MoonRowLanes& l = set.groups[static_cast<std::size_t>(i / 8)];
         const int lane = i % 8;
         const bool lr = i < 60;
         const int32_t* r = lr ? MoonLRTerms[static_cast<std::size_t>(i)].data()
                               : MoonBTerms[static_cast<std::size_t>(i - 60)].data();
-        for (int k = 0; k < 4; ++k) {
-            l.index[k][lane] = 4 + r[k];
-            l.multiple[k][lane] = r[k];
+        int p = 0;
+        while (p < pairCount && !(pairs[p][0] == r[0] && pairs[p][1] == r[1])) ++p;
+        if (p == pairCount) {
+            if (pairCount == 16) std::abort(); // the tables hold 16 pairs
+            pairs[pairCount][0] = r[0];
+            pairs[pairCount][1] = r[1];
+            ++pairCount;
         }
+        l.pair[lane] = p;
+        for (int k = 0; k < 2; ++k) l.index[k][lane] = 4 + r[2 + k];
+        for (int k = 0; k < 4; ++k) l.multiple[k][lane] = r[k];
         l.power[lane] = std::abs(r[1]);
+        l.absM[lane] = std::abs(r[1]);
         l.sinCoef[lane] = r[4];
         l.cosCoef[lane] = lr ? r[5] : 0;
     }
-    return g;
+    for (int p = 0; p < 16; ++p) {
+        MoonPairLanes& q = set.pairs;
+        q.indexD[p / 8][p % 8] = 4 + pairs[p][0];
+        q.indexM[p / 8][p % 8] = 4 + pairs[p][1];
+        q.power[p / 8][p % 8] = std::abs(pairs[p][1]);
+    }
+    return set;
 }
 
-// The sines and cosines of the multiples −4..4 of D, M, M', F in lanes, the powers of E and
-// their rates: what every group of rows reads.
+// The sines and cosines of the multiples −4..4 of M', F in lanes, those of the pairs' d·D + m·M,
+// the powers of E and their rates: what every group of rows reads.
 struct MoonRowTables {
-    RowLanes8 sinLo[4], sinHi[4], cosLo[4], cosHi[4]; // entries 4 + m for m = −4..4
+    RowLanes8 sinLo[2], sinHi[2], cosLo[2], cosHi[2]; // entries 4 + m for m = −4..4
+    RowLanes8 pairSin[2], pairCos[2], pairF[2];
     RowLanes8 powerF, powerDF;
 };
 
 #define QOR_MOON_WIDE __attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off")))
-
-typedef double Lanes4 __attribute__((vector_size(32)));
-
-// sn, cs: sin and cos of D, M, M', F. Their multiples 2..4 by the addition theorems, the four
-// arguments side by side, with the operations of SinCosMultiplesOf (the same bits).
-QOR_MOON_WIDE inline __attribute__((always_inline)) MoonRowTables
-MoonTablesOf(const double* sn, const double* cs, double E, double E2, double dE) {
-    Lanes4 S[5], C[5]; // [multiple], lanes D, M, M', F
-    __builtin_memcpy(&S[1], sn, sizeof S[1]);
-    __builtin_memcpy(&C[1], cs, sizeof C[1]);
-    for (int k = 2; k <= 4; ++k) {
-        S[k] = S[k - 1] * C[1] + C[k - 1] * S[1];
-        C[k] = C[k - 1] * C[1] - S[k - 1] * S[1];
-    }
-    // Per argument: its multiples 1..4 and the sines' negatives, spread to −4..3 and 4.
-    MoonRowTables t;
-    for (int k = 0; k < 4; ++k) {
-        const RowLanes8 sinOf = {S[1][k],  S[2][k],  S[3][k],  S[4][k],
-                                 -S[1][k], -S[2][k], -S[3][k], -S[4][k]};
-        const RowLanes8 cosOf = {C[1][k], C[2][k], C[3][k], C[4][k], 1, 0, 0, 0};
-        t.sinLo[k] = __builtin_shuffle(sinOf, RowLanes8{}, RowIndex8{7, 6, 5, 4, 8, 0, 1, 2});
-        t.cosLo[k] = __builtin_shuffle(cosOf, RowIndex8{3, 2, 1, 0, 4, 0, 1, 2});
-        t.sinHi[k] = __builtin_shuffle(sinOf, RowLanes8{}, RowIndex8{3, 8, 8, 8, 8, 8, 8, 8});
-        t.cosHi[k] = __builtin_shuffle(cosOf, RowIndex8{3, 4, 4, 4, 4, 4, 4, 4});
-    }
-    t.powerF = RowLanes8{1.0, E, E2, 1, 1, 1, 1, 1};
-    t.powerDF = RowLanes8{0.0, dE, 2 * E * dE, 0, 0, 0, 0, 0};
-    return t;
-}
-
-// One group's rows: sin and cos of each row's argument, by the addition theorems from the
-// first argument's on (a start from sin 0 = 0, cos 0 = 1 would give the same bits), and its
-// power of E.
-struct MoonGroupRows {
-    RowLanes8 s, c, f;
-};
-
-QOR_MOON_WIDE inline __attribute__((always_inline)) MoonGroupRows
-MoonGroupOf(const MoonRowTables& t, const MoonRowLanes& l) {
-    RowLanes8 s = __builtin_shuffle(t.sinLo[0], t.sinHi[0], l.index[0]);
-    RowLanes8 c = __builtin_shuffle(t.cosLo[0], t.cosHi[0], l.index[0]);
-    for (int k = 1; k < 4; ++k) {
-        const RowLanes8 sm = __builtin_shuffle(t.sinLo[k], t.sinHi[k], l.index[k]);
-        const RowLanes8 cm = __builtin_shuffle(t.cosLo[k], t.cosHi[k], l.index[k]);
-        const RowLanes8 ns = s * cm + c * sm;
-        c = c * cm - s * sm;
-        s = ns;
-    }
-    return {s, c, __builtin_shuffle(t.powerF, l.power)};
-}
 
 // a·b + c and a·b − c, rounded once.
 QOR_MOON_WIDE inline __attribute__((always_inline)) RowLanes8 MulAdd(RowLanes8 a, RowLanes8 b,
@@ -502,20 +481,81 @@ QOR_MOON_WIDE inline __attribute__((always_inline)) RowLanes8 MulSub(RowLanes8 a
     return _mm512_fmsub_pd(a, b, c);
 }
 
-// MoonGroupOf with fused multiply-adds: a third fewer operations, the same values within an
-// ulp or two.
-QOR_MOON_WIDE inline __attribute__((always_inline)) MoonGroupRows
-MoonGroupFused(const MoonRowTables& t, const MoonRowLanes& l) {
-    RowLanes8 s = __builtin_shuffle(t.sinLo[0], t.sinHi[0], l.index[0]);
-    RowLanes8 c = __builtin_shuffle(t.cosLo[0], t.cosHi[0], l.index[0]);
-    for (int k = 1; k < 4; ++k) {
-        const RowLanes8 sm = __builtin_shuffle(t.sinLo[k], t.sinHi[k], l.index[k]);
-        const RowLanes8 cm = __builtin_shuffle(t.cosLo[k], t.cosHi[k], l.index[k]);
+// (s, c) turned on by (sm, cm) by the addition theorems: with separate roundings, or fused.
+template <bool kFused>
+QOR_MOON_WIDE inline __attribute__((always_inline)) void
+TurnBy(RowLanes8& s, RowLanes8& c, const RowLanes8& sm, const RowLanes8& cm) {
+    if constexpr (kFused) {
         const RowLanes8 ns = MulAdd(s, cm, c * sm);
         c = MulSub(c, cm, s * sm);
         s = ns;
+    } else {
+        const RowLanes8 ns = s * cm + c * sm;
+        c = c * cm - s * sm;
+        s = ns;
     }
-    return {s, c, __builtin_shuffle(t.powerF, l.power)};
+}
+
+typedef double Lanes4 __attribute__((vector_size(32)));
+
+// sn, cs: sin and cos of D, M, M', F. Their multiples 2..4 by the addition theorems, the four
+// arguments side by side, with the operations of SinCosMultiplesOf (the same bits); the pairs'
+// sines and cosines from D's and M's by the first step of the rows' own recurrence, so that a
+// row goes on from them as it would from D alone.
+QOR_MOON_WIDE inline __attribute__((always_inline)) MoonRowTables
+MoonTablesOf(const MoonPairLanes& pairs, const double* sn, const double* cs, double E, double E2,
+             double dE) {
+    Lanes4 S[5], C[5]; // [multiple], lanes D, M, M', F
+    __builtin_memcpy(&S[1], sn, sizeof S[1]);
+    __builtin_memcpy(&C[1], cs, sizeof C[1]);
+    for (int k = 2; k <= 4; ++k) {
+        S[k] = S[k - 1] * C[1] + C[k - 1] * S[1];
+        C[k] = C[k - 1] * C[1] - S[k - 1] * S[1];
+    }
+    // Per argument: its multiples 1..4 and the sines' negatives, spread to −4..3 and 4.
+    RowLanes8 sinLo[4], sinHi[4], cosLo[4], cosHi[4];
+    for (int k = 0; k < 4; ++k) {
+        const RowLanes8 sinOf = {S[1][k],  S[2][k],  S[3][k],  S[4][k],
+                                 -S[1][k], -S[2][k], -S[3][k], -S[4][k]};
+        const RowLanes8 cosOf = {C[1][k], C[2][k], C[3][k], C[4][k], 1, 0, 0, 0};
+        sinLo[k] = __builtin_shuffle(sinOf, RowLanes8{}, RowIndex8{7, 6, 5, 4, 8, 0, 1, 2});
+        cosLo[k] = __builtin_shuffle(cosOf, RowIndex8{3, 2, 1, 0, 4, 0, 1, 2});
+        sinHi[k] = __builtin_shuffle(sinOf, RowLanes8{}, RowIndex8{3, 8, 8, 8, 8, 8, 8, 8});
+        cosHi[k] = __builtin_shuffle(cosOf, RowIndex8{3, 4, 4, 4, 4, 4, 4, 4});
+    }
+    MoonRowTables t;
+    t.powerF = RowLanes8{1.0, E, E2, 1, 1, 1, 1, 1};
+    t.powerDF = RowLanes8{0.0, dE, 2 * E * dE, 0, 0, 0, 0, 0};
+    for (int h = 0; h < 2; ++h) {
+        RowLanes8 s = __builtin_shuffle(sinLo[0], sinHi[0], pairs.indexD[h]);
+        RowLanes8 c = __builtin_shuffle(cosLo[0], cosHi[0], pairs.indexD[h]);
+        TurnBy<false>(s, c, __builtin_shuffle(sinLo[1], sinHi[1], pairs.indexM[h]),
+                      __builtin_shuffle(cosLo[1], cosHi[1], pairs.indexM[h]));
+        t.pairSin[h] = s;
+        t.pairCos[h] = c;
+        t.pairF[h] = __builtin_shuffle(t.powerF, pairs.power[h]);
+    }
+    for (int k = 0; k < 2; ++k) {
+        t.sinLo[k] = sinLo[2 + k];
+        t.sinHi[k] = sinHi[2 + k];
+        t.cosLo[k] = cosLo[2 + k];
+        t.cosHi[k] = cosHi[2 + k];
+    }
+    return t;
+}
+
+// One group's rows: sin and cos of each row's argument, from its pair's by the addition
+// theorems (a start from sin 0 = 0, cos 0 = 1 would give the same bits). (ps, pc): the pairs'
+// sines and cosines.
+template <bool kFused>
+QOR_MOON_WIDE inline __attribute__((always_inline)) void
+MoonGroupOf(const MoonRowTables& t, const RowLanes8* ps, const RowLanes8* pc, const MoonRowLanes& l,
+            RowLanes8& s, RowLanes8& c) {
+    s = __builtin_shuffle(ps[0], ps[1], l.pair);
+    c = __builtin_shuffle(pc[0], pc[1], l.pair);
+    for (int k = 0; k < 2; ++k)
+        TurnBy<kFused>(s, c, __builtin_shuffle(t.sinLo[k], t.sinHi[k], l.index[k]),
+                       __builtin_shuffle(t.cosLo[k], t.cosHi[k], l.index[k]));
 }
 
 // The rate of a group's arguments: Σ multiple · the argument's rate.
@@ -526,47 +566,53 @@ MoonGroupArgRate(const MoonRowLanes& l, const double* rateArg) {
 }
 
 // Each slot's shares: sinShare = Σl (or Σb)·f·sin, cosShare = Σr·f·cos and, when `rates`,
-// their rates. S, C: sin and cos of multiples 1..4 of D, M, M', F; rateArg: the arguments'
-// rates.
-QOR_MOON_WIDE void MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups,
-                                     const double* sn, const double* cs, double E, double E2,
-                                     double dE, const double* rateArg, bool rates, double* sinShare,
-                                     double* cosShare, double* dSinShare, double* dCosShare) {
-    const MoonRowTables t = MoonTablesOf(sn, cs, E, E2, dE);
+// their rates. sn, cs: sin and cos of D, M, M', F; rateArg: the arguments' rates.
+QOR_MOON_WIDE void MoonRowSharesWide(const MoonRowSet& set, const double* sn, const double* cs,
+                                     double E, double E2, double dE, const double* rateArg,
+                                     bool rates, double* sinShare, double* cosShare,
+                                     double* dSinShare, double* dCosShare) {
+    const MoonRowTables t = MoonTablesOf(set.pairs, sn, cs, E, E2, dE);
     for (int g = 0; g < kMoonRowGroups; ++g) {
-        const MoonRowLanes& l = groups[static_cast<std::size_t>(g)];
-        const MoonGroupRows r = MoonGroupOf(t, l);
-        const RowLanes8 sinPart = l.sinCoef * r.f * r.s;
+        const MoonRowLanes& l = set.groups[static_cast<std::size_t>(g)];
+        RowLanes8 s, c;
+        MoonGroupOf<false>(t, t.pairSin, t.pairCos, l, s, c);
+        const RowLanes8 f = __builtin_shuffle(t.powerF, l.power);
+        const RowLanes8 sinPart = l.sinCoef * f * s;
         __builtin_memcpy(sinShare + 8 * g, &sinPart, sizeof sinPart);
         if (g <= kMoonMixedGroup) {
-            const RowLanes8 cosPart = l.cosCoef * r.f * r.c;
+            const RowLanes8 cosPart = l.cosCoef * f * c;
             __builtin_memcpy(cosShare + 8 * g, &cosPart, sizeof cosPart);
         }
         if (!rates) continue;
         const RowLanes8 df = __builtin_shuffle(t.powerDF, l.power);
         const RowLanes8 dArg = MoonGroupArgRate(l, rateArg);
-        const RowLanes8 dSin = l.sinCoef * (df * r.s + r.f * r.c * dArg);
+        const RowLanes8 dSin = l.sinCoef * (df * s + f * c * dArg);
         __builtin_memcpy(dSinShare + 8 * g, &dSin, sizeof dSin);
         if (g <= kMoonMixedGroup) {
-            const RowLanes8 dCos = l.cosCoef * (df * r.c - r.f * r.s * dArg);
+            const RowLanes8 dCos = l.cosCoef * (df * c - f * s * dArg);
             __builtin_memcpy(dCosShare + 8 * g, &dCos, sizeof dCos);
         }
     }
 }
-// The series' sums as MoonRowSharesWide's shares would give them, but added lane by lane
-// (lane j holds the slots j, j + 8, ...) and the lanes then in pairs, instead of one long chain
-// per sum: within a few units of the last place of the row-by-row sums. sums: Σl, Σr, Σb and,
-// when `rates`, their rates.
-QOR_MOON_WIDE void MoonRowSumsWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups,
-                                   const double* sn, const double* cs, double E, double E2,
-                                   double dE, const double* rateArg, bool rates, double* sums) {
-    const MoonRowTables t = MoonTablesOf(sn, cs, E, E2, dE);
+
+// The series' sums as MoonRowSharesWide's shares would give them, within a few units of their
+// last place: the power of E folded into the pairs' sines and cosines, fused multiply-adds,
+// the rows added lane by lane (lane j holds the slots j, j + 8, ...) and the lanes then in
+// pairs, instead of one long chain per sum. sums: Σl, Σr, Σb and, when `rates`, their rates.
+QOR_MOON_WIDE void MoonRowSumsWide(const MoonRowSet& set, const double* sn, const double* cs,
+                                   double E, double E2, double dE, const double* rateArg,
+                                   bool rates, double* sums) {
+    const MoonRowTables t = MoonTablesOf(set.pairs, sn, cs, E, E2, dE);
+    const RowLanes8 ps[2] = {t.pairSin[0] * t.pairF[0], t.pairSin[1] * t.pairF[1]};
+    const RowLanes8 pc[2] = {t.pairCos[0] * t.pairF[0], t.pairCos[1] * t.pairF[1]};
+    // d(E^|m|)/dT = E^|m| · |m| dE/E.
+    const RowLanes8 powerRate = RowLanes8{} + dE / E;
     const RowLanes8 firstHalf = {1, 1, 1, 1, 0, 0, 0, 0}, secondHalf = 1 - firstHalf;
     RowLanes8 l = {}, r = {}, b = {}, dl = {}, dr = {}, db = {};
     for (int g = 0; g < kMoonRowGroups; ++g) {
-        const MoonRowLanes& lanes = groups[static_cast<std::size_t>(g)];
-        const MoonGroupRows row = MoonGroupFused(t, lanes);
-        const RowLanes8 fs = row.f * row.s, fc = row.f * row.c;
+        const MoonRowLanes& lanes = set.groups[static_cast<std::size_t>(g)];
+        RowLanes8 fs, fc; // f·sin and f·cos of the rows
+        MoonGroupOf<true>(t, ps, pc, lanes, fs, fc);
         // The mixed group's coefficients split between the two series; elsewhere a group
         // belongs to one. The latitude's lanes have zero coefficients of the distance.
         const bool lr = g <= kMoonMixedGroup, lat = g >= kMoonMixedGroup;
@@ -578,15 +624,15 @@ QOR_MOON_WIDE void MoonRowSumsWide(const std::array<MoonRowLanes, kMoonRowGroups
         }
         if (lat) b = MulAdd(bCoef, fs, b);
         if (!rates) continue;
-        const RowLanes8 df = __builtin_shuffle(t.powerDF, lanes.power);
+        const RowLanes8 fRate = lanes.absM * powerRate; // (df/dT) / f
         const RowLanes8 dArg = MulAdd(lanes.multiple[3], RowLanes8{} + rateArg[3],
                                       MulAdd(lanes.multiple[2], RowLanes8{} + rateArg[2],
                                              MulAdd(lanes.multiple[1], RowLanes8{} + rateArg[1],
                                                     lanes.multiple[0] * rateArg[0])));
-        const RowLanes8 dSin = MulAdd(df, row.s, fc * dArg); // d(f sin)/dT
+        const RowLanes8 dSin = MulAdd(fs, fRate, fc * dArg); // d(f sin)/dT
         if (lr) {
             dl = MulAdd(lCoef, dSin, dl);
-            dr = MulAdd(lanes.cosCoef, MulSub(df, row.c, fs * dArg), dr);
+            dr = MulAdd(lanes.cosCoef, MulSub(fc, fRate, fs * dArg), dr);
         }
         if (lat) db = MulAdd(bCoef, dSin, db);
     }
@@ -689,10 +735,10 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     double sl = 0, sr = 0, sb = 0;    // 1e-6 degree, 1e-3 km, 1e-6 degree
     double dsl = 0, dsr = 0, dsb = 0; // their rates per century
 #if defined(QOR_ROWS_WIDE)
-    static const auto groups = MoonRowGroups();
+    static const MoonRowSet rowSet = MakeMoonRowSet();
     if (wide && lanes != VecLanes::Scalar) {
         double sums[6];
-        MoonRowSumsWide(groups, sn, cs, E, E2, dE, rates, rate != nullptr, sums);
+        MoonRowSumsWide(rowSet, sn, cs, E, E2, dE, rates, rate != nullptr, sums);
         sl = sums[0];
         sr = sums[1];
         sb = sums[2];
@@ -703,7 +749,7 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
         }
     } else if (wide) {
         double sinShare[kMoonSlots], cosShare[64], dSinShare[kMoonSlots], dCosShare[64];
-        MoonRowSharesWide(groups, sn, cs, E, E2, dE, rates, rate != nullptr, sinShare, cosShare,
+        MoonRowSharesWide(rowSet, sn, cs, E, E2, dE, rates, rate != nullptr, sinShare, cosShare,
                           dSinShare, dCosShare);
         // Row by row, as the one-row loop below adds them; the six sums side by side.
         if (rate) {
