@@ -608,6 +608,9 @@ QOR_MOON_WIDE void MoonRowSumsWide(const MoonRowSet& set, const double* sn, cons
     // d(E^|m|)/dT = E^|m| · |m| dE/E.
     const RowLanes8 powerRate = RowLanes8{} + dE / E;
     const RowLanes8 firstHalf = {1, 1, 1, 1, 0, 0, 0, 0}, secondHalf = 1 - firstHalf;
+    RowLanes8 argRate[4] = {}; // each argument's rate in every lane
+    if (rates)
+        for (int k = 0; k < 4; ++k) argRate[k] = _mm512_set1_pd(rateArg[k]);
     RowLanes8 l = {}, r = {}, b = {}, dl = {}, dr = {}, db = {};
     for (int g = 0; g < kMoonRowGroups; ++g) {
         const MoonRowLanes& lanes = set.groups[static_cast<std::size_t>(g)];
@@ -625,10 +628,10 @@ QOR_MOON_WIDE void MoonRowSumsWide(const MoonRowSet& set, const double* sn, cons
         if (lat) b = MulAdd(bCoef, fs, b);
         if (!rates) continue;
         const RowLanes8 fRate = lanes.absM * powerRate; // (df/dT) / f
-        const RowLanes8 dArg = MulAdd(lanes.multiple[3], RowLanes8{} + rateArg[3],
-                                      MulAdd(lanes.multiple[2], RowLanes8{} + rateArg[2],
-                                             MulAdd(lanes.multiple[1], RowLanes8{} + rateArg[1],
-                                                    lanes.multiple[0] * rateArg[0])));
+        const RowLanes8 dArg =
+            MulAdd(lanes.multiple[3], argRate[3],
+                   MulAdd(lanes.multiple[2], argRate[2],
+                          MulAdd(lanes.multiple[1], argRate[1], lanes.multiple[0] * argRate[0])));
         const RowLanes8 dSin = MulAdd(fs, fRate, fc * dArg); // d(f sin)/dT
         if (lr) {
             dl = MulAdd(lCoef, dSin, dl);
