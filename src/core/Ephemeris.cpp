@@ -677,9 +677,11 @@ QOR_MOON_WIDE void MoonArgumentsWide(double T, bool rates, double* angle, double
 #endif
 
 // One pass over the lunar series; the rates (per century) only when `rate` is given. With
-// `lanes` other than Scalar the sines and cosines of the four arguments and of the additive
-// terms are taken side by side in vector lanes: within a few units of the last place of the C
-// library's, which moves the place by some 1e-16 rad, far below the series' own error.
+// `lanes` Scalar every value is the plain loop's over the rows to the bit, with AVX-512 or
+// without. Other `lanes` take the sines and cosines of the arguments side by side in vector
+// lanes, within a few units of the last place of the C library's, and with AVX-512 sum the
+// rows lane by lane: the place moves by some 1e-15 rad and its rate by some 1e-12 rad per
+// century, far below the series' own error.
 MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     // D, M, M', F, L' and their rates in radians per century (the rates only with `rate`).
     double arg[8], argRate[8];
