@@ -57,6 +57,19 @@ void BM_MoonPosition(benchmark::State& state) {
 }
 BENCHMARK(BM_MoonPosition);
 
+// The Moon's place and rates as a chart takes them, twice a chart (the Moon, and the true node
+// a moment later): the series' sines and cosines in vector lanes.
+void BM_MoonPositionRate(benchmark::State& state) {
+    double t = 0.2;
+    for (auto _ : state) {
+        MoonPos rate;
+        MoonPos m = MoonPositionRate(NextT(t), rate, VecLanes::Best);
+        benchmark::DoNotOptimize(m);
+        benchmark::DoNotOptimize(rate);
+    }
+}
+BENCHMARK(BM_MoonPositionRate);
+
 // The series of Mercury..Neptune and the Earth of date, Pluto and the Moon, each with its
 // rate, summed as a chart sums them: what one chart needs of the theories. (The series of the Earth of J2000, loaded with
 // the others, is not evaluated by a chart; BM_PlanetHelioRate times each series alone.)

@@ -65,6 +65,7 @@ constexpr double kMoonF[5] = {93.2720993, 483202.0175273, -0.0034029, -1.0 / 352
 // The lunar shares are summed row by row afterwards, as the loops do; the nutation's lane by
 // lane (NutRowSumsWide), within an ulp of the loop's sums.
 #define QOR_ROWS_WIDE
+#include <immintrin.h>
 typedef double RowLanes8 __attribute__((vector_size(64)));
 typedef int64_t RowIndex8 __attribute__((vector_size(64)));
 #endif
@@ -398,140 +399,385 @@ MoonArgs MoonArguments(double T) {
 namespace {
 
 #if defined(QOR_ROWS_WIDE)
-// The rows of the lunar series eight at a time, as the nutation's above. A group of rows: per lane the multiples of D, M, M', F as indices 4 + m into a table of
-// sin and cos of −4..4 times the argument, the power of E as an index into {1, E, E²}, the
-// multiples themselves and the two coefficients.
+// The rows of the lunar series eight at a time, as the nutation's above: both series in one
+// table of 120 slots, the 60 rows of longitude and distance, then the 60 of latitude, so that
+// group 7 holds the last four of the first and the first four of the second. A row's argument
+// is d·D + m·M + m'·M' + f·F; the rows hold 13 pairs (d, m), whose sines and cosines a call
+// takes once, in two vectors of lanes. Per lane: the index of the row's pair into them, the
+// multiples of M', F as indices 4 + m into a table of sin and cos of −4..4 times the argument,
+// the power of E as an index into {1, E, E²} and |m| as a number, the four multiples and the
+// two coefficients (Σl and Σr, or Σb and 0).
 struct MoonRowLanes {
-    RowIndex8 index[4], power;
-    RowLanes8 multiple[4], sinCoef, cosCoef;
+    RowIndex8 pair, index[2], power;
+    RowLanes8 absM, multiple[4], sinCoef, cosCoef;
 };
-constexpr int kMoonRowGroups = 8; // 60 rows in 8 groups of 8, the last four lanes empty
+constexpr int kMoonSlots = 120;
+constexpr int kMoonRowGroups = kMoonSlots / 8;
+// Slots 56..63: the first series' last four rows and the second's first four.
+constexpr int kMoonMixedGroup = 7;
 
-template <std::size_t N>
-std::array<MoonRowLanes, kMoonRowGroups>
-MoonRowGroups(const std::array<std::array<int32_t, N>, 60>& rows) {
-    std::array<MoonRowLanes, kMoonRowGroups> g{};
-    for (int i = 0; i < 64; ++i) {
-        MoonRowLanes& l = g[static_cast<std::size_t>(i / 8)];
+// The pairs (d, m): per lane of the two vectors, the multiples of D and M as indices 4 + m, and
+// the power of E as above. Unused lanes hold d = m = 0.
+struct MoonPairLanes {
+    RowIndex8 indexD[2], indexM[2], power[2];
+};
+
+struct MoonRowSet {
+    std::array<MoonRowLanes, kMoonRowGroups> groups;
+    MoonPairLanes pairs;
+};
+
+MoonRowSet MakeMoonRowSet() {
+    MoonRowSet set{};
+    int pairs[16][2] = {}, pairCount = 0;
+    for (int i = 0; i < kMoonSlots; ++i) {
+        MoonRowLanes& l = set.groups[static_cast<std::size_t>(i / 8)];
         const int lane = i % 8;
-        const int32_t* r = i < 60 ? rows[static_cast<std::size_t>(i)].data() : nullptr;
-        for (int k = 0; k < 4; ++k) {
-            l.index[k][lane] = 4 + (r ? r[k] : 0);
-            l.multiple[k][lane] = r ? r[k] : 0;
+        const bool lr = i < 60;
+        const int32_t* r = lr ? MoonLRTerms[static_cast<std::size_t>(i)].data()
+                              : MoonBTerms[static_cast<std::size_t>(i - 60)].data();
+        int p = 0;
+        while (p < pairCount && !(pairs[p][0] == r[0] && pairs[p][1] == r[1])) ++p;
+        if (p == pairCount) {
+            if (pairCount == 16) std::abort(); // the tables hold 16 pairs
+            pairs[pairCount][0] = r[0];
+            pairs[pairCount][1] = r[1];
+            ++pairCount;
         }
-        l.power[lane] = r ? std::abs(r[1]) : 0;
-        l.sinCoef[lane] = r ? r[4] : 0;
-        l.cosCoef[lane] = r && N > 5 ? r[N > 5 ? 5 : 4] : 0;
+        l.pair[lane] = p;
+        for (int k = 0; k < 2; ++k) l.index[k][lane] = 4 + r[2 + k];
+        for (int k = 0; k < 4; ++k) l.multiple[k][lane] = r[k];
+        l.power[lane] = std::abs(r[1]);
+        l.absM[lane] = std::abs(r[1]);
+        l.sinCoef[lane] = r[4];
+        l.cosCoef[lane] = lr ? r[5] : 0;
     }
-    return g;
+    for (int p = 0; p < 16; ++p) {
+        MoonPairLanes& q = set.pairs;
+        q.indexD[p / 8][p % 8] = 4 + pairs[p][0];
+        q.indexM[p / 8][p % 8] = 4 + pairs[p][1];
+        q.power[p / 8][p % 8] = std::abs(pairs[p][1]);
+    }
+    return set;
 }
 
-// Each row's shares: sinShare = Σl (or Σb)·f·sin, cosShare = Σr·f·cos and, when `rates`, their
-// rates. S, C: sin and cos of multiples 1..4 of D, M, M', F; rateArg: the arguments' rates.
-__attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off"))) void
-MoonRowSharesWide(const std::array<MoonRowLanes, kMoonRowGroups>& groups, const double (*S)[5],
-                  const double (*C)[5], double E, double E2, double dE, const double* rateArg,
-                  bool rates, double* sinShare, double* cosShare, double* dSinShare,
-                  double* dCosShare) {
-    RowLanes8 sinLo[4], sinHi[4], cosLo[4], cosHi[4]; // entries 4 + m for m = −4..4
+// The sines and cosines of the multiples −4..4 of M', F in lanes, those of the pairs' d·D + m·M,
+// the powers of E and their rates: what every group of rows reads.
+struct MoonRowTables {
+    RowLanes8 sinLo[2], sinHi[2], cosLo[2], cosHi[2]; // entries 4 + m for m = −4..4
+    RowLanes8 pairSin[2], pairCos[2], pairF[2];
+    RowLanes8 powerF, powerDF;
+};
+
+#define QOR_MOON_WIDE __attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off")))
+
+// a·b + c and a·b − c, rounded once.
+QOR_MOON_WIDE inline __attribute__((always_inline)) RowLanes8 MulAdd(RowLanes8 a, RowLanes8 b,
+                                                                     RowLanes8 c) {
+    return _mm512_fmadd_pd(a, b, c);
+}
+QOR_MOON_WIDE inline __attribute__((always_inline)) RowLanes8 MulSub(RowLanes8 a, RowLanes8 b,
+                                                                     RowLanes8 c) {
+    return _mm512_fmsub_pd(a, b, c);
+}
+
+// (s, c) turned on by (sm, cm) by the addition theorems: with separate roundings, or fused.
+template <bool kFused>
+QOR_MOON_WIDE inline __attribute__((always_inline)) void
+TurnBy(RowLanes8& s, RowLanes8& c, const RowLanes8& sm, const RowLanes8& cm) {
+    if constexpr (kFused) {
+        const RowLanes8 ns = MulAdd(s, cm, c * sm);
+        c = MulSub(c, cm, s * sm);
+        s = ns;
+    } else {
+        const RowLanes8 ns = s * cm + c * sm;
+        c = c * cm - s * sm;
+        s = ns;
+    }
+}
+
+typedef double Lanes4 __attribute__((vector_size(32)));
+
+// sn, cs: sin and cos of D, M, M', F. Their multiples 2..4 by the addition theorems, the four
+// arguments side by side, with the operations of SinCosMultiplesOf (the same bits); the pairs'
+// sines and cosines from D's and M's by the first step of the rows' own recurrence, so that a
+// row goes on from them as it would from D alone.
+QOR_MOON_WIDE inline __attribute__((always_inline)) MoonRowTables
+MoonTablesOf(const MoonPairLanes& pairs, const double* sn, const double* cs, double E, double E2,
+             double dE) {
+    Lanes4 S[5], C[5]; // [multiple], lanes D, M, M', F
+    __builtin_memcpy(&S[1], sn, sizeof S[1]);
+    __builtin_memcpy(&C[1], cs, sizeof C[1]);
+    for (int k = 2; k <= 4; ++k) {
+        S[k] = S[k - 1] * C[1] + C[k - 1] * S[1];
+        C[k] = C[k - 1] * C[1] - S[k - 1] * S[1];
+    }
+    // Per argument: its multiples 1..4 and the sines' negatives, spread to −4..3 and 4.
+    RowLanes8 sinLo[4], sinHi[4], cosLo[4], cosHi[4];
     for (int k = 0; k < 4; ++k) {
-        for (int j = 0; j < 8; ++j) {
-            const int m = j - 4;
-            const int a = m < 0 ? -m : m;
-            sinLo[k][j] = m < 0 ? -S[k][a] : m == 0 ? 0.0 : S[k][a];
-            cosLo[k][j] = m == 0 ? 1.0 : C[k][a];
-            sinHi[k][j] = j == 0 ? S[k][4] : 0.0;
-            cosHi[k][j] = j == 0 ? C[k][4] : 1.0;
-        }
+        const RowLanes8 sinOf = {S[1][k],  S[2][k],  S[3][k],  S[4][k],
+                                 -S[1][k], -S[2][k], -S[3][k], -S[4][k]};
+        const RowLanes8 cosOf = {C[1][k], C[2][k], C[3][k], C[4][k], 1, 0, 0, 0};
+        sinLo[k] = __builtin_shuffle(sinOf, RowLanes8{}, RowIndex8{7, 6, 5, 4, 8, 0, 1, 2});
+        cosLo[k] = __builtin_shuffle(cosOf, RowIndex8{3, 2, 1, 0, 4, 0, 1, 2});
+        sinHi[k] = __builtin_shuffle(sinOf, RowLanes8{}, RowIndex8{3, 8, 8, 8, 8, 8, 8, 8});
+        cosHi[k] = __builtin_shuffle(cosOf, RowIndex8{3, 4, 4, 4, 4, 4, 4, 4});
     }
-    const RowLanes8 powerF = {1.0, E, E2, 1, 1, 1, 1, 1};
-    const RowLanes8 powerDF = {0.0, dE, 2 * E * dE, 0, 0, 0, 0, 0};
+    MoonRowTables t;
+    t.powerF = RowLanes8{1.0, E, E2, 1, 1, 1, 1, 1};
+    t.powerDF = RowLanes8{0.0, dE, 2 * E * dE, 0, 0, 0, 0, 0};
+    for (int h = 0; h < 2; ++h) {
+        RowLanes8 s = __builtin_shuffle(sinLo[0], sinHi[0], pairs.indexD[h]);
+        RowLanes8 c = __builtin_shuffle(cosLo[0], cosHi[0], pairs.indexD[h]);
+        TurnBy<false>(s, c, __builtin_shuffle(sinLo[1], sinHi[1], pairs.indexM[h]),
+                      __builtin_shuffle(cosLo[1], cosHi[1], pairs.indexM[h]));
+        t.pairSin[h] = s;
+        t.pairCos[h] = c;
+        t.pairF[h] = __builtin_shuffle(t.powerF, pairs.power[h]);
+    }
+    for (int k = 0; k < 2; ++k) {
+        t.sinLo[k] = sinLo[2 + k];
+        t.sinHi[k] = sinHi[2 + k];
+        t.cosLo[k] = cosLo[2 + k];
+        t.cosHi[k] = cosHi[2 + k];
+    }
+    return t;
+}
+
+// One group's rows: sin and cos of each row's argument, from its pair's by the addition
+// theorems (a start from sin 0 = 0, cos 0 = 1 would give the same bits). (ps, pc): the pairs'
+// sines and cosines.
+template <bool kFused>
+QOR_MOON_WIDE inline __attribute__((always_inline)) void
+MoonGroupOf(const MoonRowTables& t, const RowLanes8* ps, const RowLanes8* pc, const MoonRowLanes& l,
+            RowLanes8& s, RowLanes8& c) {
+    s = __builtin_shuffle(ps[0], ps[1], l.pair);
+    c = __builtin_shuffle(pc[0], pc[1], l.pair);
+    for (int k = 0; k < 2; ++k)
+        TurnBy<kFused>(s, c, __builtin_shuffle(t.sinLo[k], t.sinHi[k], l.index[k]),
+                       __builtin_shuffle(t.cosLo[k], t.cosHi[k], l.index[k]));
+}
+
+// The rate of a group's arguments: Σ multiple · the argument's rate.
+QOR_MOON_WIDE inline __attribute__((always_inline)) RowLanes8
+MoonGroupArgRate(const MoonRowLanes& l, const double* rateArg) {
+    return l.multiple[0] * rateArg[0] + l.multiple[1] * rateArg[1] + l.multiple[2] * rateArg[2] +
+           l.multiple[3] * rateArg[3];
+}
+
+// Each slot's shares: sinShare = Σl (or Σb)·f·sin, cosShare = Σr·f·cos and, when `rates`,
+// their rates. sn, cs: sin and cos of D, M, M', F; rateArg: the arguments' rates.
+QOR_MOON_WIDE void MoonRowSharesWide(const MoonRowSet& set, const double* sn, const double* cs,
+                                     double E, double E2, double dE, const double* rateArg,
+                                     bool rates, double* sinShare, double* cosShare,
+                                     double* dSinShare, double* dCosShare) {
+    const MoonRowTables t = MoonTablesOf(set.pairs, sn, cs, E, E2, dE);
     for (int g = 0; g < kMoonRowGroups; ++g) {
-        const MoonRowLanes& l = groups[static_cast<std::size_t>(g)];
-        RowLanes8 s = {}, c = {1, 1, 1, 1, 1, 1, 1, 1};
-        for (int k = 0; k < 4; ++k) {
-            const RowLanes8 sm = __builtin_shuffle(sinLo[k], sinHi[k], l.index[k]);
-            const RowLanes8 cm = __builtin_shuffle(cosLo[k], cosHi[k], l.index[k]);
-            const RowLanes8 ns = s * cm + c * sm;
-            c = c * cm - s * sm;
-            s = ns;
-        }
-        const RowLanes8 f = __builtin_shuffle(powerF, l.power);
-        const RowLanes8 sinPart = l.sinCoef * f * s, cosPart = l.cosCoef * f * c;
+        const MoonRowLanes& l = set.groups[static_cast<std::size_t>(g)];
+        RowLanes8 s, c;
+        MoonGroupOf<false>(t, t.pairSin, t.pairCos, l, s, c);
+        const RowLanes8 f = __builtin_shuffle(t.powerF, l.power);
+        const RowLanes8 sinPart = l.sinCoef * f * s;
         __builtin_memcpy(sinShare + 8 * g, &sinPart, sizeof sinPart);
-        __builtin_memcpy(cosShare + 8 * g, &cosPart, sizeof cosPart);
+        if (g <= kMoonMixedGroup) {
+            const RowLanes8 cosPart = l.cosCoef * f * c;
+            __builtin_memcpy(cosShare + 8 * g, &cosPart, sizeof cosPart);
+        }
         if (!rates) continue;
-        const RowLanes8 df = __builtin_shuffle(powerDF, l.power);
-        const RowLanes8 dArg = l.multiple[0] * rateArg[0] + l.multiple[1] * rateArg[1] +
-                               l.multiple[2] * rateArg[2] + l.multiple[3] * rateArg[3];
+        const RowLanes8 df = __builtin_shuffle(t.powerDF, l.power);
+        const RowLanes8 dArg = MoonGroupArgRate(l, rateArg);
         const RowLanes8 dSin = l.sinCoef * (df * s + f * c * dArg);
-        const RowLanes8 dCos = l.cosCoef * (df * c - f * s * dArg);
         __builtin_memcpy(dSinShare + 8 * g, &dSin, sizeof dSin);
-        __builtin_memcpy(dCosShare + 8 * g, &dCos, sizeof dCos);
+        if (g <= kMoonMixedGroup) {
+            const RowLanes8 dCos = l.cosCoef * (df * c - f * s * dArg);
+            __builtin_memcpy(dCosShare + 8 * g, &dCos, sizeof dCos);
+        }
     }
+}
+
+// The series' sums as MoonRowSharesWide's shares would give them, within a few units of their
+// last place: the power of E folded into the pairs' sines and cosines, fused multiply-adds,
+// the rows added lane by lane (lane j holds the slots j, j + 8, ...) and the lanes then in
+// pairs, instead of one long chain per sum. sums: Σl, Σr, Σb and, when `rates`, their rates.
+QOR_MOON_WIDE void MoonRowSumsWide(const MoonRowSet& set, const double* sn, const double* cs,
+                                   double E, double E2, double dE, const double* rateArg,
+                                   bool rates, double* sums) {
+    const MoonRowTables t = MoonTablesOf(set.pairs, sn, cs, E, E2, dE);
+    const RowLanes8 ps[2] = {t.pairSin[0] * t.pairF[0], t.pairSin[1] * t.pairF[1]};
+    const RowLanes8 pc[2] = {t.pairCos[0] * t.pairF[0], t.pairCos[1] * t.pairF[1]};
+    // d(E^|m|)/dT = E^|m| · |m| dE/E.
+    const RowLanes8 powerRate = RowLanes8{} + dE / E;
+    const RowLanes8 firstHalf = {1, 1, 1, 1, 0, 0, 0, 0}, secondHalf = 1 - firstHalf;
+    RowLanes8 argRate[4] = {}; // each argument's rate in every lane
+    if (rates)
+        for (int k = 0; k < 4; ++k) argRate[k] = _mm512_set1_pd(rateArg[k]);
+    RowLanes8 l = {}, r = {}, b = {}, dl = {}, dr = {}, db = {};
+    for (int g = 0; g < kMoonRowGroups; ++g) {
+        const MoonRowLanes& lanes = set.groups[static_cast<std::size_t>(g)];
+        RowLanes8 fs, fc; // f·sin and f·cos of the rows
+        MoonGroupOf<true>(t, ps, pc, lanes, fs, fc);
+        // The mixed group's coefficients split between the two series; elsewhere a group
+        // belongs to one. The latitude's lanes have zero coefficients of the distance.
+        const bool lr = g <= kMoonMixedGroup, lat = g >= kMoonMixedGroup;
+        const RowLanes8 lCoef = g == kMoonMixedGroup ? lanes.sinCoef * firstHalf : lanes.sinCoef;
+        const RowLanes8 bCoef = g == kMoonMixedGroup ? lanes.sinCoef * secondHalf : lanes.sinCoef;
+        if (lr) {
+            l = MulAdd(lCoef, fs, l);
+            r = MulAdd(lanes.cosCoef, fc, r);
+        }
+        if (lat) b = MulAdd(bCoef, fs, b);
+        if (!rates) continue;
+        const RowLanes8 fRate = lanes.absM * powerRate; // (df/dT) / f
+        const RowLanes8 dArg =
+            MulAdd(lanes.multiple[3], argRate[3],
+                   MulAdd(lanes.multiple[2], argRate[2],
+                          MulAdd(lanes.multiple[1], argRate[1], lanes.multiple[0] * argRate[0])));
+        const RowLanes8 dSin = MulAdd(fs, fRate, fc * dArg); // d(f sin)/dT
+        if (lr) {
+            dl = MulAdd(lCoef, dSin, dl);
+            dr = MulAdd(lanes.cosCoef, MulSub(fc, fRate, fs * dArg), dr);
+        }
+        if (lat) db = MulAdd(bCoef, dSin, db);
+    }
+    const RowLanes8 all[6] = {l, r, b, dl, dr, db};
+    for (int k = 0; k < (rates ? 6 : 3); ++k) {
+        const RowLanes8& v = all[k];
+        sums[k] = ((v[0] + v[1]) + (v[2] + v[3])) + ((v[4] + v[5]) + (v[6] + v[7]));
+    }
+}
+
+// The polynomials of D, M, M', F and L' side by side in lanes, reduced to [0, 2π), and, when
+// `rates`, their rates in radians per century: the same operations in the same order as
+// PolyDegToRad and PolyDegRate one at a time (M's missing fourth power a zero, which leaves
+// every sum as it is), so every value is the same to the bit. An angle the reduction finds
+// inside the turn comes back as it was, as NormAngle returns it.
+QOR_MOON_WIDE void MoonArgumentsWide(double T, bool rates, double* angle, double* rate) {
+    static constexpr const double* kPoly[5] = {kMoonD, kMoonM, kMoonMp, kMoonF, kMoonLp};
+    static constexpr int kDegree[5] = {4, 3, 4, 4, 4};
+    RowLanes8 coef[5] = {};
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j < 5; ++j) coef[i][j] = i <= kDegree[j] ? kPoly[j][i] : 0.0;
+    RowLanes8 sum = {};
+    for (int i = 4; i >= 0; --i) sum = sum * T + coef[i];
+    const RowLanes8 a = sum * kDegToRad;
+    const RowLanes8 q = a / kTwoPi;
+    const RowLanes8 turns = _mm512_mask_roundscale_pd(q, 0xff, q, _MM_FROUND_TO_NEG_INF); // ⌊q⌋
+    RowLanes8 r = a - turns * kTwoPi;
+    for (int j = 0; j < 8; ++j) {
+        if (r[j] < 0) r[j] += kTwoPi;
+        if (r[j] >= kTwoPi) r[j] = 0; // a tiny negative angle rounds to a full turn
+    }
+    __builtin_memcpy(angle, &r, sizeof r);
+    if (!rates) return;
+    RowLanes8 d = {};
+    for (int i = 4; i >= 1; --i) d = d * T + static_cast<double>(i) * coef[i];
+    d = d * kDegToRad;
+    __builtin_memcpy(rate, &d, sizeof d);
 }
 #endif
 
 // One pass over the lunar series; the rates (per century) only when `rate` is given. With
-// `lanes` other than Scalar the sines and cosines of the four arguments and of the additive
-// terms are taken side by side in vector lanes: within a few units of the last place of the C
-// library's, which moves the place by some 1e-16 rad, far below the series' own error.
+// `lanes` Scalar every value is the plain loop's over the rows to the bit, with AVX-512 or
+// without. Other `lanes` take the sines and cosines of the arguments side by side in vector
+// lanes, within a few units of the last place of the C library's, and with AVX-512 sum the
+// rows lane by lane: the place moves by some 1e-15 rad and its rate by some 1e-12 rad per
+// century, far below the series' own error.
 MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
-    const MoonArgs a = MoonArguments(T);
-    const double Lp = PolyDegToRad(kMoonLp, 4, T);
+    // D, M, M', F, L' and their rates in radians per century (the rates only with `rate`).
+    double arg[8], argRate[8];
+#if defined(QOR_ROWS_WIDE)
+    const bool wide = __builtin_cpu_supports("x86-64-v4");
+    if (wide) {
+        MoonArgumentsWide(T, rate != nullptr, arg, argRate);
+    } else
+#endif
+    {
+        const double* poly[5] = {kMoonD, kMoonM, kMoonMp, kMoonF, kMoonLp};
+        const int degree[5] = {4, 3, 4, 4, 4};
+        for (int j = 0; j < 5; ++j) {
+            arg[j] = PolyDegToRad(poly[j], degree[j], T);
+            if (rate) argRate[j] = PolyDegRate(poly[j], degree[j], T);
+        }
+    }
+    const double D = arg[0], M = arg[1], Mp = arg[2], F = arg[3], Lp = arg[4];
+    const double E = 1 - 0.002516 * T - 0.0000074 * T * T, E2 = E * E;
     const double A1 = (119.75 + 131.849 * T) * kDegToRad;
     const double A2 = (53.09 + 479264.29 * T) * kDegToRad;
     const double A3 = (313.45 + 481266.484 * T) * kDegToRad;
-    const double E = a.E, E2 = E * E;
 
     // The arguments whose sines (and cosines) the series reads: D, M, M', F, then those of
     // the additive terms of Venus (A1), Jupiter (A2) and the flattening of the Earth (L').
-    enum { kA1 = 4, kLpF, kA2, kLp, kA3, kA1mF, kA1pF, kLpMp, kLpPMp, kAngles };
-    const double angle[kAngles] = {a.D,     a.M,    a.Mp,      a.F,       A1,       Lp - a.F, A2,
-                                   Lp,      A3,     A1 - a.F,  A1 + a.F,  Lp - a.Mp, Lp + a.Mp};
+    enum { kA1 = 4, kA2, kLp, kA3, kLpF, kA1mF, kA1pF, kLpMp, kLpPMp, kAngles };
+    const double angle[kAngles] = {D,  M,      Mp,     F,      A1,      A2,     Lp,
+                                   A3, Lp - F, A1 - F, A1 + F, Lp - Mp, Lp + Mp};
     double sn[kAngles], cs[kAngles];
-    if (lanes == VecLanes::Scalar) {
-        for (int i = 0; i < kAngles; ++i) {
+    const bool scalar = lanes == VecLanes::Scalar;
+    if (scalar) {
+        // Each sine beside its cosine, which the compiler takes in one call of the C library
+        // (its sincos gives the bits of sin and cos). The additive terms' come after the rows.
+        for (int i = 0; i < kA1; ++i) {
             sn[i] = std::sin(angle[i]);
             cs[i] = std::cos(angle[i]);
         }
     } else {
-        SinCosN(angle, sn, cs, kAngles, lanes);
+        // The first eight in lanes; the sums and differences from them by the addition
+        // theorems, within an ulp or two of their own sines (some 1e-20 rad in the place).
+        SinCosN(angle, sn, cs, kLpF, lanes);
+        const auto combine = [&](int into, int a, int b, double sign) {
+            sn[into] = sn[a] * cs[b] + sign * (cs[a] * sn[b]);
+            cs[into] = cs[a] * cs[b] - sign * (sn[a] * sn[b]);
+        };
+        combine(kLpF, kLp, 3, -1);
+        combine(kA1mF, kA1, 3, -1);
+        combine(kA1pF, kA1, 3, 1);
+        combine(kLpMp, kLp, 2, -1);
+        combine(kLpPMp, kLp, 2, 1);
     }
-    double S[4][5], C[4][5]; // D, M, M', F
-    for (int k = 0; k < 4; ++k) SinCosMultiplesOf(4, S[k], C[k], sn[k], cs[k]);
 
-    // Rates of the arguments, radians per century.
-    const double rates[4] = {PolyDegRate(kMoonD, 4, T), PolyDegRate(kMoonM, 3, T),
-                             PolyDegRate(kMoonMp, 4, T), PolyDegRate(kMoonF, 4, T)};
-    const double dE = -0.002516 - 2 * 0.0000074 * T;
+    const double* rates = argRate; // of D, M, M', F
+    const double dE = rate ? -0.002516 - 2 * 0.0000074 * T : 0.0;
 
     double sl = 0, sr = 0, sb = 0;    // 1e-6 degree, 1e-3 km, 1e-6 degree
     double dsl = 0, dsr = 0, dsb = 0; // their rates per century
 #if defined(QOR_ROWS_WIDE)
-    if (__builtin_cpu_supports("x86-64-v4")) {
-        static const auto lrGroups = MoonRowGroups(MoonLRTerms);
-        static const auto bGroups = MoonRowGroups(MoonBTerms);
-        double lShare[64], rShare[64], dlShare[64], drShare[64];
-        double bShare[64], unused[64], dbShare[64], dUnused[64];
-        MoonRowSharesWide(lrGroups, S, C, E, E2, dE, rates, rate != nullptr, lShare, rShare,
-                          dlShare, drShare);
-        MoonRowSharesWide(bGroups, S, C, E, E2, dE, rates, rate != nullptr, bShare, unused,
-                          dbShare, dUnused);
-        for (int i = 0; i < 60; ++i) {
-            sl += lShare[i];
-            sr += rShare[i];
-            sb += bShare[i];
+    static const MoonRowSet rowSet = MakeMoonRowSet();
+    if (wide && lanes != VecLanes::Scalar) {
+        double sums[6];
+        MoonRowSumsWide(rowSet, sn, cs, E, E2, dE, rates, rate != nullptr, sums);
+        sl = sums[0];
+        sr = sums[1];
+        sb = sums[2];
+        if (rate) {
+            dsl = sums[3];
+            dsr = sums[4];
+            dsb = sums[5];
         }
-        if (rate)
+    } else if (wide) {
+        double sinShare[kMoonSlots], cosShare[64], dSinShare[kMoonSlots], dCosShare[64];
+        MoonRowSharesWide(rowSet, sn, cs, E, E2, dE, rates, rate != nullptr, sinShare, cosShare,
+                          dSinShare, dCosShare);
+        // Row by row, as the one-row loop below adds them; the six sums side by side.
+        if (rate) {
             for (int i = 0; i < 60; ++i) {
-                dsl += dlShare[i];
-                dsr += drShare[i];
-                dsb += dbShare[i];
+                sl += sinShare[i];
+                sr += cosShare[i];
+                sb += sinShare[60 + i];
+                dsl += dSinShare[i];
+                dsr += dCosShare[i];
+                dsb += dSinShare[60 + i];
             }
+        } else {
+            for (int i = 0; i < 60; ++i) {
+                sl += sinShare[i];
+                sr += cosShare[i];
+                sb += sinShare[60 + i];
+            }
+        }
     } else
 #endif
     {
+        double S[4][5], C[4][5]; // D, M, M', F
+        for (int k = 0; k < 4; ++k) SinCosMultiplesOf(4, S[k], C[k], sn[k], cs[k]);
         // A row's sine and cosine, its power of E with that power's rate, and its argument's
         // rate.
         struct Row {
@@ -562,6 +808,18 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
             dsb += row[4] * (r.df * r.s + r.f * r.c * r.dArg);
         }
     }
+    if (scalar) {
+        // The additive terms' sines, and their cosines only for their rates: taken while the
+        // sums above still run.
+        if (rate) {
+            for (int i = kA1; i < kAngles; ++i) {
+                sn[i] = std::sin(angle[i]);
+                cs[i] = std::cos(angle[i]);
+            }
+        } else {
+            for (int i = kA1; i < kAngles; ++i) sn[i] = std::sin(angle[i]);
+        }
+    }
     // Additive terms: Venus (A1), Jupiter (A2) and the flattening of the Earth (L').
     sl += 3958 * sn[kA1] + 1962 * sn[kLpF] + 318 * sn[kA2];
     sb += -2235 * sn[kLp] + 382 * sn[kA3] + 175 * sn[kA1mF] + 175 * sn[kA1pF] + 127 * sn[kLpMp] -
@@ -573,7 +831,7 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     p.lat = sb * 1e-6 * kDegToRad;
     p.distKm = 385000.56 + sr * 0.001;
     if (rate) {
-        const double dLp = PolyDegRate(kMoonLp, 4, T);
+        const double dLp = argRate[4];
         const double dA1 = 131.849 * kDegToRad, dA2 = 479264.29 * kDegToRad;
         const double dA3 = 481266.484 * kDegToRad;
         const double dF = rates[3], dMp = rates[2];

@@ -100,7 +100,8 @@ struct MoonPos {
 MoonPos MoonPosition(double T);
 // The same, and the rates of λ, β (radians per Julian century) and Δ (km per century) in `rate`,
 // from the same pass over the series. `lanes` other than Scalar takes the series' sines and
-// cosines in vector lanes (the chart's way): the place moves by some 1e-16 rad.
+// cosines in vector lanes and sums its rows lane by lane (the chart's way): the place moves by
+// some 1e-15 rad, the rates by some 1e-12 rad per century.
 MoonPos MoonPositionRate(double T, MoonPos& rate, VecLanes lanes = VecLanes::Scalar);
 
 // --- Precession, delta T -------------------------------------------------------------------

@@ -6,8 +6,11 @@
 #include <erfa.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <vector>
 
 namespace qor {
 namespace ephemeris_test {
@@ -151,6 +154,37 @@ TEST(MoonPosition, RangesAndRateAgreeWithDifferences) {
         EXPECT_NEAR(rate.lat, (a.lat - b.lat) / (2 * h), 1e-6 * 8400);
         EXPECT_NEAR(rate.distKm, (a.distKm - b.distKm) / (2 * h), 1e-3 * 1e6);
     }
+}
+
+// The chart's way (vector lanes, the rows summed lane by lane, fused roundings) against the
+// plain one, from 44 BC to AD 2500: the same place and rates to their last few bits. Printed
+// for the log; the bounds are ten times the largest differences seen or more (9e-16 rad in
+// λ, 2e-12 rad per century in its rate), far below what a wrong row, power of E or rate would
+// give (1e-9 rad and more).
+TEST(MoonPosition, LanesGiveThePlainPlaceAndRates) {
+    std::vector<VecLanes> widths = {VecLanes::Best};
+    for (VecLanes l : {VecLanes::Four, VecLanes::Eight})
+        if (VecLanesAvailable(l)) widths.push_back(l);
+    double worst[6] = {};
+    for (VecLanes lanes : widths)
+        for (double T = -20.4384; T <= 5.0; T += 0.0537) {
+            MoonPos plainRate, rate;
+            const MoonPos plain = MoonPositionRate(T, plainRate);
+            const MoonPos m = MoonPositionRate(T, rate, lanes);
+            const double d[6] = {
+                std::fabs(WrapDiff(m.lon, plain.lon)), std::fabs(m.lat - plain.lat),
+                std::fabs(m.distKm - plain.distKm),    std::fabs(rate.lon - plainRate.lon),
+                std::fabs(rate.lat - plainRate.lat),   std::fabs(rate.distKm - plainRate.distKm)};
+            for (int k = 0; k < 6; ++k) worst[k] = std::max(worst[k], d[k]);
+            EXPECT_LT(d[0], 1e-14) << "lon at T " << T;
+            EXPECT_LT(d[1], 1e-14) << "lat at T " << T;
+            EXPECT_LT(d[2], 1e-8) << "distance at T " << T;  // km
+            EXPECT_LT(d[3], 2e-11) << "lon rate at T " << T; // rad per century
+            EXPECT_LT(d[4], 2e-11) << "lat rate at T " << T;
+            EXPECT_LT(d[5], 2e-6) << "distance rate at T " << T; // km per century
+        }
+    std::printf("largest differences: %g %g rad, %g km; %g %g rad/cy, %g km/cy\n", worst[0],
+                worst[1], worst[2], worst[3], worst[4], worst[5]);
 }
 
 // --- Precession -----------------------------------------------------------------------------
