@@ -36,7 +36,7 @@ constexpr double kCos0 = -1.13585365213876817300e-11, kCos1 = 2.0875700841974731
 // Shorter minimax polynomials on the same interval, for terms whose amplitudes make their
 // error negligible: sin x = x + x·z·S(z), cos x = 1 − z/2 + z²·K(z), z = x². Absolute error
 // at most 2.4e-12 (sine) and 1.0e-13 (cosine) for the short ones, 1.8e-9 and 9.6e-11 for the
-// small ones.
+// small ones (either result of an odd quadrant comes from the other polynomial).
 constexpr double kSinShort0 = -0.16666666627999072, kSinShort1 = 0.00833332823871557,
                  kSinShort2 = -0.00019839043770439072, kSinShort3 = 2.7160140166404377e-06;
 constexpr double kCosShort0 = 0.0416666666228282, kCosShort1 = -0.0013888883753426415,
@@ -252,28 +252,27 @@ const IoResult& ReadOnce(AstroDat& s, const std::string& name, std::size_t maxBy
 
 // Which blocks of each series take the shorter sine and cosine polynomials. A block does when
 // no amplitude from it to the end of its series exceeds a bound, weighed by 4^p for power p
-// of τ (whose sums grow by |τ|^p, up to 4 millennia away). The error a term then adds is the
-// amplitude times that of the polynomial's cosine, at most 1e-4·1.0e-13 for a short block and
-// 1e-7·9.6e-11 for a small one; over a body's 700 terms that stays below 1e-14 rad (or AU).
-// Rates, from the sines, gain at most 1e-4·C·2.4e-12 per term (C below 3.2e5 rad per
-// millennium): 2e-16 rad per day.
-// The first power of the longitude keeps the full evaluation throughout: its sum, the
-// mean motion, is up to 26,088 rad, whose last bit (3.6e-12) times τ is near the
-// allowance itself, so its roundings must stay as they are. So does the whole series of the
-// Earth of J2000 (`allFull`), which no chart sums. The Earth of date takes the shorter
-// polynomials like the planets: the pairs that stay at exact separations from the Sun (the
-// cusps of equal houses from it) keep their applying flags whatever its last bits.
+// of τ (whose sums grow by |τ|^p, up to 4 millennia away). An odd quadrant swaps sine and
+// cosine, so a term's value and rate each take the larger error of the two polynomials: at most
+// 1e-2·2.4e-12 for a short block and 1e-6·1.8e-9 for a small one. Summed over the shipped
+// series' terms as classified, with |τ|^p up to 5^p, that is at most 1.8e-13 rad (or AU) in a
+// coordinate and 1e-14 rad per day in a rate; over 1600..2200, 1e-13 rad.
+// The terms of zero frequency are not among them: the longitude's secular part is summed apart,
+// exactly (SecularLongitude). The whole series of the Earth of J2000 (`allFull`), which no chart
+// sums, keeps the full evaluation. The Earth of date takes the shorter polynomials like the
+// planets: the pairs that stay at exact separations from the Sun (the cusps of equal houses from
+// it) keep their applying flags whatever its last bits.
 bool KeepsEveryBit(int record) {
     return record == 0; // the Earth of J2000
 }
 
 void ClassifyBlocks(PlanetBodyTerms& body, bool allFull) {
-    constexpr double kShortBound = 1e-4, kSmallBound = 1e-7;
+    constexpr double kShortBound = 1e-2, kSmallBound = 1e-6;
     std::size_t start = 0; // the series' first term
     for (int k = 0; k < 18; ++k) {
         const int blocks = body.blocks[k];
         int full = blocks, small = 0;
-        if (k != 1 && !allFull) {
+        if (!allFull) {
             const double weight = std::pow(4.0, k % 6);
             double largest = 0; // from the block on to the series' end
             for (int j = blocks - 1; j >= 0; --j) {
@@ -331,31 +330,36 @@ PlanetLoadResult LoadBody(AstroDat& s, int i, SeriesFiles& f) {
     if (dat.size() % kPlanetTermSize != 0 || start + total * kPlanetTermSize > dat.size())
         return Fail(s, body, damagedDat);
 
-    // Each series padded with zero terms to whole blocks of eight, for the vector evaluation.
+    // Each series padded with zero terms to whole blocks of eight, for the vector evaluation;
+    // the longitude's terms of zero frequency go to the secular polynomial instead.
     PlanetBodyTerms loaded;
     loaded.index = rec;
     LeReader t(dat);
     t.seek(start);
     for (int k = 0; k < 18; ++k) {
-        const int n = rec.count[k];
-        const int blocks = (n + kLanes - 1) / kLanes;
-        loaded.blocks[k] = static_cast<uint16_t>(blocks);
-        for (int j = 0; j < blocks * kLanes; ++j) {
-            double a = 0, b = 0, c = 0;
-            if (j < n) {
-                a = t.f64();
-                b = t.f64();
-                c = t.f64();
-                if (!TermWithinSeries(a, b, c))
-                    return Fail(s, body,
-                                damagedDat + Lang(s, Cp(", член "), ", term ") +
-                                    std::to_string(t.pos() / kPlanetTermSize - 1));
+        const std::size_t first = loaded.A.size();
+        for (int j = 0; j < rec.count[k]; ++j) {
+            const double a = t.f64(), b = t.f64(), c = t.f64();
+            if (!TermWithinSeries(a, b, c))
+                return Fail(s, body,
+                            damagedDat + Lang(s, Cp(", член "), ", term ") +
+                                std::to_string(t.pos() / kPlanetTermSize - 1));
+            if (k < 6 && c == 0) {
+                loaded.secular[k] += a * std::cos(b);
+                continue;
             }
             loaded.A.push_back(a);
             loaded.B.push_back(b);
             loaded.C.push_back(c);
             loaded.AC.push_back(a * c);
         }
+        const std::size_t n = loaded.A.size() - first;
+        const std::size_t blocks = (n + kLanes - 1) / kLanes;
+        loaded.blocks[k] = static_cast<uint16_t>(blocks);
+        loaded.A.resize(first + blocks * kLanes);
+        loaded.B.resize(first + blocks * kLanes);
+        loaded.C.resize(first + blocks * kLanes);
+        loaded.AC.resize(first + blocks * kLanes);
     }
     if (!t.ok()) return Fail(s, body, damagedDat);
     ClassifyBlocks(loaded, KeepsEveryBit(i));
@@ -528,7 +532,36 @@ bool PlanetSeriesKernelSums(const PlanetBodyTerms& b, double tau, int lanes, dou
 
 namespace {
 
-// The three coordinate sums at τ and, when asked, their derivatives by τ.
+// 2π in three parts, four times those of π/2 above: the first two of 23 and 21 bits, so that
+// each times a turn count below 2^29 is exact, the third the rest to about 1e-30.
+constexpr double kTwoPiHi = 4 * kPio2Hi, kTwoPiMid = 4 * kPio2Mid, kTwoPiLo = 4 * kPio2Lo;
+constexpr double kTurnsPerRadian = 0.15915494309189533577; // 1/(2π)
+
+// The longitude's secular polynomial s0 + s1·τ + ... + s5·τ^5 less whole turns, and its
+// derivative by τ. The mean motion s1·τ reaches tens of thousands of radians far from J2000,
+// where one rounding of it is 1e-12 rad and more: it is taken as the exact sum hi + lo of two
+// doubles (lo the product's rounding error, by a fused multiply-add), hi less the nearest whole
+// turns by the three parts of 2π (Cody-Waite: far from J2000 the first subtraction is exact,
+// the others round within a turn), and lo added after. The result lies within a turn of
+// [0, 2π) and within a few units of the last place of an angle of that size.
+double SecularLongitude(const std::array<double, 6>& s, double tau, double& rate) {
+    const double hi = s[1] * tau;
+    const double lo = std::fma(s[1], tau, -hi);
+    const double turns = std::nearbyint((hi + s[0]) * kTurnsPerRadian);
+    const double within = ((hi - turns * kTwoPiHi) - turns * kTwoPiMid) - turns * kTwoPiLo;
+    double rest = 0, power = tau * tau, dpower = 2 * tau; // τ^p and p·τ^(p−1) from p = 2
+    rate = s[1];
+    for (int p = 2; p < 6; ++p) {
+        rest += s[p] * power;
+        rate += s[p] * dpower;
+        dpower = (p + 1) * power;
+        power *= tau;
+    }
+    return (within + s[0]) + (lo + rest);
+}
+
+// The three coordinate sums at τ and, when asked, their derivatives by τ; the longitude with
+// whole turns taken off (within a turn of [0, 2π)).
 void SeriesSums(const PlanetBodyTerms& b, SeriesFit fit, double tau, double out[3],
                 double* dOut) {
     double sums[18] = {}, rates[18] = {};
@@ -544,6 +577,9 @@ void SeriesSums(const PlanetBodyTerms& b, SeriesFit fit, double tau, double out[
         out[c] = sum;
         if (dOut) dOut[c] = dsum;
     }
+    double secularRate = 0;
+    out[0] += SecularLongitude(b.secular, tau, secularRate);
+    if (dOut) dOut[0] += secularRate;
 }
 
 // What the FK5 correction takes: the sine and cosine of λ' (the longitude less the precession
