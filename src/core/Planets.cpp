@@ -394,7 +394,7 @@ namespace {
 // body's terms in vector registers of V (a block in one register of eight lanes or two of
 // four); each of the eight lanes of a block sums its own terms and the lanes are added in a
 // fixed order, so the sums are the same for either width.
-template <class V, class VI, Fit fit, bool turn>
+template <class V, class VI, Fit fit, bool turn, bool withRates>
 __attribute__((always_inline)) inline void SeriesBlocks(int count, const double*& A,
                                                         const double*& AC, const double*& B,
                                                         const double*& C, double tau, V* v, V* d) {
@@ -406,7 +406,7 @@ __attribute__((always_inline)) inline void SeriesBlocks(int count, const double*
             SinCosLanes<V, VI, fit, turn>(LoadLanes<V>(B + at) + LoadLanes<V>(C + at) * tau, sv,
                                           cv);
             v[h] += LoadLanes<V>(A + at) * cv;
-            d[h] -= LoadLanes<V>(AC + at) * sv;
+            if constexpr (withRates) d[h] -= LoadLanes<V>(AC + at) * sv;
         }
         A += kLanes;
         AC += kLanes;
@@ -430,7 +430,8 @@ __attribute__((always_inline)) inline Lanes8 RowSumsOfEight(const Lanes8* r) {
 }
 #endif
 
-template <class V, class VI, bool turn>
+// `withRates` false leaves the rates out (zero), for the callers that ask for no speed.
+template <class V, class VI, bool turn, bool withRates>
 __attribute__((always_inline)) inline void
 SeriesKernelOf(const double* A, const double* AC, const double* B, const double* C,
                const uint16_t* blocks, const uint16_t* fullBlocks, const uint16_t* smallBlocks,
@@ -444,9 +445,10 @@ SeriesKernelOf(const double* A, const double* AC, const double* B, const double*
         V v[kParts], d[kParts];
         for (int h = 0; h < kParts; ++h) v[h] = d[h] = Splat<V>(0);
         const int full = exact ? blocks[k] : fullBlocks[k], small = exact ? 0 : smallBlocks[k];
-        SeriesBlocks<V, VI, Fit::Full, turn>(full, A, AC, B, C, tau, v, d);
-        SeriesBlocks<V, VI, Fit::Short, turn>(blocks[k] - full - small, A, AC, B, C, tau, v, d);
-        SeriesBlocks<V, VI, Fit::Small, turn>(small, A, AC, B, C, tau, v, d);
+        SeriesBlocks<V, VI, Fit::Full, turn, withRates>(full, A, AC, B, C, tau, v, d);
+        SeriesBlocks<V, VI, Fit::Short, turn, withRates>(blocks[k] - full - small, A, AC, B, C,
+                                                         tau, v, d);
+        SeriesBlocks<V, VI, Fit::Small, turn, withRates>(small, A, AC, B, C, tau, v, d);
         std::memcpy(rows[k], v, sizeof rows[k]);
         std::memcpy(rows[18 + k], d, sizeof rows[k]);
     }
@@ -484,19 +486,32 @@ SeriesKernelOf(const double* A, const double* AC, const double* B, const double*
     __attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=fast")))
 #endif
 
-// The kernels take the body's arrays; one without terms is not passed to them.
+// The kernels take the body's arrays; one without terms is not passed to them. Without
+// `rates` (null) the rates are not summed at all.
+template <class V, class VI, bool turn>
+__attribute__((always_inline)) inline void SeriesKernelFor(const PlanetBodyTerms& b, bool exact,
+                                                           double tau, double* sums,
+                                                           double* rates) {
+    // No lambda here: it would not take the calling kernel's instruction set.
+    double unused[18];
+    if (rates)
+        SeriesKernelOf<V, VI, turn, true>(b.A.data(), b.AC.data(), b.B.data(), b.C.data(),
+                                          b.blocks.data(), b.fullBlocks.data(),
+                                          b.smallBlocks.data(), exact, tau, sums, rates);
+    else
+        SeriesKernelOf<V, VI, turn, false>(b.A.data(), b.AC.data(), b.B.data(), b.C.data(),
+                                           b.blocks.data(), b.fullBlocks.data(),
+                                           b.smallBlocks.data(), exact, tau, sums, unused);
+}
+
 QOR_KERNEL_WIDE void SeriesKernelWide(const PlanetBodyTerms& b, bool exact, double tau,
                                       double* sums, double* rates) {
-    SeriesKernelOf<Lanes8, Lanes8i, !kClang>(b.A.data(), b.AC.data(), b.B.data(), b.C.data(),
-                                             b.blocks.data(), b.fullBlocks.data(),
-                                             b.smallBlocks.data(), exact, tau, sums, rates);
+    SeriesKernelFor<Lanes8, Lanes8i, !kClang>(b, exact, tau, sums, rates);
 }
 
 QOR_KERNEL_HALVES void SeriesKernelHalves(const PlanetBodyTerms& b, bool exact, double tau,
                                           double* sums, double* rates) {
-    SeriesKernelOf<Lanes4, Lanes4i, false>(b.A.data(), b.AC.data(), b.B.data(), b.C.data(),
-                                           b.blocks.data(), b.fullBlocks.data(),
-                                           b.smallBlocks.data(), exact, tau, sums, rates);
+    SeriesKernelFor<Lanes4, Lanes4i, false>(b, exact, tau, sums, rates);
 }
 
 bool WideLanes() {
@@ -565,7 +580,7 @@ double SecularLongitude(const std::array<double, 6>& s, double tau, double& rate
 void SeriesSums(const PlanetBodyTerms& b, SeriesFit fit, double tau, double out[3],
                 double* dOut) {
     double sums[18] = {}, rates[18] = {};
-    if (!b.A.empty()) SeriesKernel(b, fit, tau, sums, rates);
+    if (!b.A.empty()) SeriesKernel(b, fit, tau, sums, dOut ? rates : nullptr);
     for (int c = 0; c < 3; ++c) {
         double sum = 0, dsum = 0, power = 1, dpower = 0; // τ^p and p·τ^(p−1)
         for (int p = 0; p < 6; ++p) {
