@@ -552,17 +552,34 @@ namespace {
 constexpr double kTwoPiHi = 4 * kPio2Hi, kTwoPiMid = 4 * kPio2Mid, kTwoPiLo = 4 * kPio2Lo;
 constexpr double kTurnsPerRadian = 0.15915494309189533577; // 1/(2π)
 
+// a·b as the exact sum hi + lo of two doubles (Dekker's product over Veltkamp's halves of 26
+// bits; the operands far from overflow), without a fused multiply-add, which the base
+// instruction set this is built for lacks (std::fma would be a library call).
+void ExactProduct(double a, double b, double& hi, double& lo) {
+    constexpr double kSplitter = 134217729.0; // 2^27 + 1
+    const auto split = [](double x, double& high, double& low) {
+        const double t = kSplitter * x;
+        high = t - (t - x);
+        low = x - high;
+    };
+    double ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    hi = a * b;
+    lo = ((ah * bh - hi) + ah * bl + al * bh) + al * bl;
+}
+
 // The longitude's secular polynomial s0 + s1·τ + ... + s5·τ^5 less whole turns, and its
 // derivative by τ. The mean motion s1·τ reaches tens of thousands of radians far from J2000,
 // where one rounding of it is 1e-12 rad and more: it is taken as the exact sum hi + lo of two
-// doubles (lo the product's rounding error, by a fused multiply-add), hi less the nearest whole
-// turns by the three parts of 2π (Cody-Waite: far from J2000 the first subtraction is exact,
-// the others round within a turn), and lo added after. The result lies within a turn of
-// [0, 2π) and within a few units of the last place of an angle of that size.
+// doubles, hi less the nearest whole turns (rounded by the magic constant) by the three parts
+// of 2π (Cody-Waite: far from J2000 the first subtraction is exact, the others round within a
+// turn), and lo added after. The result lies within a turn of [0, 2π) and within a few units of
+// the last place of an angle of that size.
 double SecularLongitude(const std::array<double, 6>& s, double tau, double& rate) {
-    const double hi = s[1] * tau;
-    const double lo = std::fma(s[1], tau, -hi);
-    const double turns = std::nearbyint((hi + s[0]) * kTurnsPerRadian);
+    double hi, lo;
+    ExactProduct(s[1], tau, hi, lo);
+    const double turns = ((hi + s[0]) * kTurnsPerRadian + kRoundMagic) - kRoundMagic;
     const double within = ((hi - turns * kTwoPiHi) - turns * kTwoPiMid) - turns * kTwoPiLo;
     double rest = 0, power = tau * tau, dpower = 2 * tau; // τ^p and p·τ^(p−1) from p = 2
     rate = s[1];
