@@ -32,7 +32,7 @@ PlanetLoadResult LoadPlanetTerms(AstroDat& s, int i);
 PlanetLoadResult LoadPlanetSeries(AstroDat& s);
 
 // How closely the series are summed. Exact: every term's sine and cosine to the last bit, the
-// same bits always (the ephemeris files are written from these, byte for byte). Chart: the
+// same bits always. Chart (what the chart computation and so the ephemeris files take): the
 // terms of small amplitude take shorter polynomials, within 2e-13 rad (or AU) of Exact up to
 // 5 millennia from J2000, for the charts, whose places are shown to the second of arc.
 enum class SeriesFit { Exact, Chart };
