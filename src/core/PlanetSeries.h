@@ -32,6 +32,10 @@ struct PlanetBodyTerms {
     // polynomials, the blocks between shorter ones (Planets.cpp says how small each must be).
     std::array<uint16_t, 18> fullBlocks{}, smallBlocks{};
     std::vector<double> A, B, C, AC;
+    // The longitude's terms of zero frequency, A cos B per power of τ, kept out of the arrays
+    // above: the mean longitude at J2000 and the mean motion, which is tens of thousands of
+    // radians away from J2000 and is reduced by whole turns before the rest is added.
+    std::array<double, 6> secular{};
 };
 
 // Pluto's table of places from its integrated orbit (PlutoTable.h): x, y, z of each place.

@@ -36,7 +36,7 @@ constexpr double kCos0 = -1.13585365213876817300e-11, kCos1 = 2.0875700841974731
 // Shorter minimax polynomials on the same interval, for terms whose amplitudes make their
 // error negligible: sin x = x + x·z·S(z), cos x = 1 − z/2 + z²·K(z), z = x². Absolute error
 // at most 2.4e-12 (sine) and 1.0e-13 (cosine) for the short ones, 1.8e-9 and 9.6e-11 for the
-// small ones.
+// small ones (either result of an odd quadrant comes from the other polynomial).
 constexpr double kSinShort0 = -0.16666666627999072, kSinShort1 = 0.00833332823871557,
                  kSinShort2 = -0.00019839043770439072, kSinShort3 = 2.7160140166404377e-06;
 constexpr double kCosShort0 = 0.0416666666228282, kCosShort1 = -0.0013888883753426415,
@@ -252,28 +252,27 @@ const IoResult& ReadOnce(AstroDat& s, const std::string& name, std::size_t maxBy
 
 // Which blocks of each series take the shorter sine and cosine polynomials. A block does when
 // no amplitude from it to the end of its series exceeds a bound, weighed by 4^p for power p
-// of τ (whose sums grow by |τ|^p, up to 4 millennia away). The error a term then adds is the
-// amplitude times that of the polynomial's cosine, at most 1e-4·1.0e-13 for a short block and
-// 1e-7·9.6e-11 for a small one; over a body's 700 terms that stays below 1e-14 rad (or AU).
-// Rates, from the sines, gain at most 1e-4·C·2.4e-12 per term (C below 3.2e5 rad per
-// millennium): 2e-16 rad per day.
-// The first power of the longitude keeps the full evaluation throughout: its sum, the
-// mean motion, is up to 26,088 rad, whose last bit (3.6e-12) times τ is near the
-// allowance itself, so its roundings must stay as they are. So does the whole series of the
-// Earth of J2000 (`allFull`), which no chart sums. The Earth of date takes the shorter
-// polynomials like the planets: the pairs that stay at exact separations from the Sun (the
-// cusps of equal houses from it) keep their applying flags whatever its last bits.
+// of τ (whose sums grow by |τ|^p, up to 4 millennia away). An odd quadrant swaps sine and
+// cosine, so a term's value and rate each take the larger error of the two polynomials: at most
+// 1e-2·2.4e-12 for a short block and 1e-6·1.8e-9 for a small one. Summed over the shipped
+// series' terms as classified, with |τ|^p up to 5^p, that is at most 1.8e-13 rad (or AU) in a
+// coordinate and 1e-14 rad per day in a rate; over 1600..2200, 1e-13 rad.
+// The terms of zero frequency are not among them: the longitude's secular part is summed apart,
+// exactly (SecularLongitude). The whole series of the Earth of J2000 (`allFull`), which no chart
+// sums, keeps the full evaluation. The Earth of date takes the shorter polynomials like the
+// planets: the pairs that stay at exact separations from the Sun (the cusps of equal houses from
+// it) keep their applying flags whatever its last bits.
 bool KeepsEveryBit(int record) {
     return record == 0; // the Earth of J2000
 }
 
 void ClassifyBlocks(PlanetBodyTerms& body, bool allFull) {
-    constexpr double kShortBound = 1e-4, kSmallBound = 1e-7;
+    constexpr double kShortBound = 1e-2, kSmallBound = 1e-6;
     std::size_t start = 0; // the series' first term
     for (int k = 0; k < 18; ++k) {
         const int blocks = body.blocks[k];
         int full = blocks, small = 0;
-        if (k != 1 && !allFull) {
+        if (!allFull) {
             const double weight = std::pow(4.0, k % 6);
             double largest = 0; // from the block on to the series' end
             for (int j = blocks - 1; j >= 0; --j) {
@@ -331,31 +330,36 @@ PlanetLoadResult LoadBody(AstroDat& s, int i, SeriesFiles& f) {
     if (dat.size() % kPlanetTermSize != 0 || start + total * kPlanetTermSize > dat.size())
         return Fail(s, body, damagedDat);
 
-    // Each series padded with zero terms to whole blocks of eight, for the vector evaluation.
+    // Each series padded with zero terms to whole blocks of eight, for the vector evaluation;
+    // the longitude's terms of zero frequency go to the secular polynomial instead.
     PlanetBodyTerms loaded;
     loaded.index = rec;
     LeReader t(dat);
     t.seek(start);
     for (int k = 0; k < 18; ++k) {
-        const int n = rec.count[k];
-        const int blocks = (n + kLanes - 1) / kLanes;
-        loaded.blocks[k] = static_cast<uint16_t>(blocks);
-        for (int j = 0; j < blocks * kLanes; ++j) {
-            double a = 0, b = 0, c = 0;
-            if (j < n) {
-                a = t.f64();
-                b = t.f64();
-                c = t.f64();
-                if (!TermWithinSeries(a, b, c))
-                    return Fail(s, body,
-                                damagedDat + Lang(s, Cp(", член "), ", term ") +
-                                    std::to_string(t.pos() / kPlanetTermSize - 1));
+        const std::size_t first = loaded.A.size();
+        for (int j = 0; j < rec.count[k]; ++j) {
+            const double a = t.f64(), b = t.f64(), c = t.f64();
+            if (!TermWithinSeries(a, b, c))
+                return Fail(s, body,
+                            damagedDat + Lang(s, Cp(", член "), ", term ") +
+                                std::to_string(t.pos() / kPlanetTermSize - 1));
+            if (k < 6 && c == 0) {
+                loaded.secular[k] += a * std::cos(b);
+                continue;
             }
             loaded.A.push_back(a);
             loaded.B.push_back(b);
             loaded.C.push_back(c);
             loaded.AC.push_back(a * c);
         }
+        const std::size_t n = loaded.A.size() - first;
+        const std::size_t blocks = (n + kLanes - 1) / kLanes;
+        loaded.blocks[k] = static_cast<uint16_t>(blocks);
+        loaded.A.resize(first + blocks * kLanes);
+        loaded.B.resize(first + blocks * kLanes);
+        loaded.C.resize(first + blocks * kLanes);
+        loaded.AC.resize(first + blocks * kLanes);
     }
     if (!t.ok()) return Fail(s, body, damagedDat);
     ClassifyBlocks(loaded, KeepsEveryBit(i));
@@ -390,7 +394,7 @@ namespace {
 // body's terms in vector registers of V (a block in one register of eight lanes or two of
 // four); each of the eight lanes of a block sums its own terms and the lanes are added in a
 // fixed order, so the sums are the same for either width.
-template <class V, class VI, Fit fit, bool turn>
+template <class V, class VI, Fit fit, bool turn, bool withRates>
 __attribute__((always_inline)) inline void SeriesBlocks(int count, const double*& A,
                                                         const double*& AC, const double*& B,
                                                         const double*& C, double tau, V* v, V* d) {
@@ -402,7 +406,7 @@ __attribute__((always_inline)) inline void SeriesBlocks(int count, const double*
             SinCosLanes<V, VI, fit, turn>(LoadLanes<V>(B + at) + LoadLanes<V>(C + at) * tau, sv,
                                           cv);
             v[h] += LoadLanes<V>(A + at) * cv;
-            d[h] -= LoadLanes<V>(AC + at) * sv;
+            if constexpr (withRates) d[h] -= LoadLanes<V>(AC + at) * sv;
         }
         A += kLanes;
         AC += kLanes;
@@ -426,7 +430,8 @@ __attribute__((always_inline)) inline Lanes8 RowSumsOfEight(const Lanes8* r) {
 }
 #endif
 
-template <class V, class VI, bool turn>
+// `withRates` false leaves the rates out (zero), for the callers that ask for no speed.
+template <class V, class VI, bool turn, bool withRates>
 __attribute__((always_inline)) inline void
 SeriesKernelOf(const double* A, const double* AC, const double* B, const double* C,
                const uint16_t* blocks, const uint16_t* fullBlocks, const uint16_t* smallBlocks,
@@ -440,9 +445,10 @@ SeriesKernelOf(const double* A, const double* AC, const double* B, const double*
         V v[kParts], d[kParts];
         for (int h = 0; h < kParts; ++h) v[h] = d[h] = Splat<V>(0);
         const int full = exact ? blocks[k] : fullBlocks[k], small = exact ? 0 : smallBlocks[k];
-        SeriesBlocks<V, VI, Fit::Full, turn>(full, A, AC, B, C, tau, v, d);
-        SeriesBlocks<V, VI, Fit::Short, turn>(blocks[k] - full - small, A, AC, B, C, tau, v, d);
-        SeriesBlocks<V, VI, Fit::Small, turn>(small, A, AC, B, C, tau, v, d);
+        SeriesBlocks<V, VI, Fit::Full, turn, withRates>(full, A, AC, B, C, tau, v, d);
+        SeriesBlocks<V, VI, Fit::Short, turn, withRates>(blocks[k] - full - small, A, AC, B, C,
+                                                         tau, v, d);
+        SeriesBlocks<V, VI, Fit::Small, turn, withRates>(small, A, AC, B, C, tau, v, d);
         std::memcpy(rows[k], v, sizeof rows[k]);
         std::memcpy(rows[18 + k], d, sizeof rows[k]);
     }
@@ -480,19 +486,32 @@ SeriesKernelOf(const double* A, const double* AC, const double* B, const double*
     __attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=fast")))
 #endif
 
-// The kernels take the body's arrays; one without terms is not passed to them.
+// The kernels take the body's arrays; one without terms is not passed to them. Without
+// `rates` (null) the rates are not summed at all.
+template <class V, class VI, bool turn>
+__attribute__((always_inline)) inline void SeriesKernelFor(const PlanetBodyTerms& b, bool exact,
+                                                           double tau, double* sums,
+                                                           double* rates) {
+    // No lambda here: it would not take the calling kernel's instruction set.
+    double unused[18];
+    if (rates)
+        SeriesKernelOf<V, VI, turn, true>(b.A.data(), b.AC.data(), b.B.data(), b.C.data(),
+                                          b.blocks.data(), b.fullBlocks.data(),
+                                          b.smallBlocks.data(), exact, tau, sums, rates);
+    else
+        SeriesKernelOf<V, VI, turn, false>(b.A.data(), b.AC.data(), b.B.data(), b.C.data(),
+                                           b.blocks.data(), b.fullBlocks.data(),
+                                           b.smallBlocks.data(), exact, tau, sums, unused);
+}
+
 QOR_KERNEL_WIDE void SeriesKernelWide(const PlanetBodyTerms& b, bool exact, double tau,
                                       double* sums, double* rates) {
-    SeriesKernelOf<Lanes8, Lanes8i, !kClang>(b.A.data(), b.AC.data(), b.B.data(), b.C.data(),
-                                             b.blocks.data(), b.fullBlocks.data(),
-                                             b.smallBlocks.data(), exact, tau, sums, rates);
+    SeriesKernelFor<Lanes8, Lanes8i, !kClang>(b, exact, tau, sums, rates);
 }
 
 QOR_KERNEL_HALVES void SeriesKernelHalves(const PlanetBodyTerms& b, bool exact, double tau,
                                           double* sums, double* rates) {
-    SeriesKernelOf<Lanes4, Lanes4i, false>(b.A.data(), b.AC.data(), b.B.data(), b.C.data(),
-                                           b.blocks.data(), b.fullBlocks.data(),
-                                           b.smallBlocks.data(), exact, tau, sums, rates);
+    SeriesKernelFor<Lanes4, Lanes4i, false>(b, exact, tau, sums, rates);
 }
 
 bool WideLanes() {
@@ -528,11 +547,57 @@ bool PlanetSeriesKernelSums(const PlanetBodyTerms& b, double tau, int lanes, dou
 
 namespace {
 
-// The three coordinate sums at τ and, when asked, their derivatives by τ.
+// 2π in three parts, four times those of π/2 above: the first two of 23 and 21 bits, so that
+// each times a turn count below 2^29 is exact, the third the rest to about 1e-30.
+constexpr double kTwoPiHi = 4 * kPio2Hi, kTwoPiMid = 4 * kPio2Mid, kTwoPiLo = 4 * kPio2Lo;
+constexpr double kTurnsPerRadian = 0.15915494309189533577; // 1/(2π)
+
+// a·b as the exact sum hi + lo of two doubles (Dekker's product over Veltkamp's halves of 26
+// bits; the operands far from overflow), without a fused multiply-add, which the base
+// instruction set this is built for lacks (std::fma would be a library call).
+void ExactProduct(double a, double b, double& hi, double& lo) {
+    constexpr double kSplitter = 134217729.0; // 2^27 + 1
+    const auto split = [](double x, double& high, double& low) {
+        const double t = kSplitter * x;
+        high = t - (t - x);
+        low = x - high;
+    };
+    double ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    hi = a * b;
+    lo = ((ah * bh - hi) + ah * bl + al * bh) + al * bl;
+}
+
+// The longitude's secular polynomial s0 + s1·τ + ... + s5·τ^5 less whole turns, and its
+// derivative by τ. The mean motion s1·τ reaches tens of thousands of radians far from J2000,
+// where one rounding of it is 1e-12 rad and more: it is taken as the exact sum hi + lo of two
+// doubles, hi less the nearest whole turns (rounded by the magic constant) by the three parts
+// of 2π (Cody-Waite: far from J2000 the first subtraction is exact, the others round within a
+// turn), and lo added after. The result lies within a turn of [0, 2π) and within a few units of
+// the last place of an angle of that size.
+double SecularLongitude(const std::array<double, 6>& s, double tau, double& rate) {
+    double hi, lo;
+    ExactProduct(s[1], tau, hi, lo);
+    const double turns = ((hi + s[0]) * kTurnsPerRadian + kRoundMagic) - kRoundMagic;
+    const double within = ((hi - turns * kTwoPiHi) - turns * kTwoPiMid) - turns * kTwoPiLo;
+    double rest = 0, power = tau * tau, dpower = 2 * tau; // τ^p and p·τ^(p−1) from p = 2
+    rate = s[1];
+    for (int p = 2; p < 6; ++p) {
+        rest += s[p] * power;
+        rate += s[p] * dpower;
+        dpower = (p + 1) * power;
+        power *= tau;
+    }
+    return (within + s[0]) + (lo + rest);
+}
+
+// The three coordinate sums at τ and, when asked, their derivatives by τ; the longitude with
+// whole turns taken off (within a turn of [0, 2π)).
 void SeriesSums(const PlanetBodyTerms& b, SeriesFit fit, double tau, double out[3],
                 double* dOut) {
     double sums[18] = {}, rates[18] = {};
-    if (!b.A.empty()) SeriesKernel(b, fit, tau, sums, rates);
+    if (!b.A.empty()) SeriesKernel(b, fit, tau, sums, dOut ? rates : nullptr);
     for (int c = 0; c < 3; ++c) {
         double sum = 0, dsum = 0, power = 1, dpower = 0; // τ^p and p·τ^(p−1)
         for (int p = 0; p < 6; ++p) {
@@ -544,6 +609,9 @@ void SeriesSums(const PlanetBodyTerms& b, SeriesFit fit, double tau, double out[
         out[c] = sum;
         if (dOut) dOut[c] = dsum;
     }
+    double secularRate = 0;
+    out[0] += SecularLongitude(b.secular, tau, secularRate);
+    if (dOut) dOut[0] += secularRate;
 }
 
 // What the FK5 correction takes: the sine and cosine of λ' (the longitude less the precession

@@ -32,9 +32,9 @@ PlanetLoadResult LoadPlanetTerms(AstroDat& s, int i);
 PlanetLoadResult LoadPlanetSeries(AstroDat& s);
 
 // How closely the series are summed. Exact: every term's sine and cosine to the last bit, the
-// same bits always (the ephemeris files are written from these, byte for byte). Chart: the
-// terms of small amplitude take shorter polynomials, within 1e-14 rad (or AU) of Exact, for
-// the charts, whose places are shown to the second of arc.
+// same bits always. Chart (what the chart computation and so the ephemeris files take): the
+// terms of small amplitude take shorter polynomials, within 2e-13 rad (or AU) of Exact up to
+// 5 millennia from J2000, for the charts, whose places are shown to the second of arc.
 enum class SeriesFit { Exact, Chart };
 
 // Position of body i (see above): 0 gives zeros, 9 Pluto (zeros where it is not available,
@@ -55,7 +55,8 @@ Spherical PlanetPositionVsop(const PlanetSeries& series, int i, double T);
 Spherical PlanetPositionVsopRate(const PlanetSeries& series, int i, double T, Spherical& rate,
                                  SeriesFit fit = SeriesFit::Exact);
 
-// The bare sums of series record i: L (not reduced), B, R, with no FK5 correction.
+// The bare sums of series record i: L (whole turns taken off, within a turn of [0, 2π)), B, R,
+// with no FK5 correction.
 Spherical PlanetSeriesSums(const PlanetSeries& p, int i, double T);
 
 // Pluto, Meeus' 43-term theory (1st edition, ch. 36), heliocentric of J2000. Valid only for
@@ -63,8 +64,8 @@ Spherical PlanetSeriesSums(const PlanetSeries& p, int i, double T);
 Spherical PlutoPosition(double T);
 Spherical PlutoPositionRate(double T, Spherical& rate);
 
-// The 18 sums of a body's series (coordinate c, power p at 6c + p) at τ and their rates by
-// τ, with the kernel that takes a block of eight terms in `lanes` lanes at once: 8 (only where
+// The 18 sums of a body's series (coordinate c, power p at 6c + p; the longitude's terms of
+// zero frequency are not among them) at τ and their rates by τ, with the kernel that takes a block of eight terms in `lanes` lanes at once: 8 (only where
 // the processor has AVX-512) or 4. False when that kernel cannot run here. Either width gives
 // the same bits; the evaluation itself picks the wider where it can.
 bool PlanetSeriesKernelSums(const PlanetBodyTerms& b, double tau, int lanes, double* sums,

@@ -2,6 +2,7 @@
 // VSOP87 series, positions against libnova, the rates against differences, Pluto, and the
 // reports of damaged files.
 #include "core/Ephemeris.h"
+#include "core/Files.h"
 #include "core/Planets.h"
 #include "support/SourceDirs.h"
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <sstream>
 
@@ -80,7 +82,8 @@ TEST_F(PlanetFiles, GeneratedSeriesAgainstTheFullSeries) {
         double year = 0, T = 0, L = 0, B = 0, R = 0;
         f >> rec >> year >> T >> L >> B >> R;
         const Spherical p = PlanetSeriesSums(s.Planets, rec, T);
-        worst[rec][0] = std::max(worst[rec][0], std::fabs(p.lon - L) * std::cos(B) / kArcsec);
+        worst[rec][0] =
+            std::max(worst[rec][0], std::fabs(NormAngleSigned(p.lon - L)) * std::cos(B) / kArcsec);
         worst[rec][1] = std::max(worst[rec][1], std::fabs(p.lat - B) / kArcsec);
         worst[rec][2] = std::max(worst[rec][2], std::fabs(p.r - R));
         ++rows;
@@ -280,6 +283,66 @@ TEST_F(PlanetFiles, AllPlanetsAtOnceAreEachPlanetAlone) {
             const double want[6] = {p.lon, p.lat, p.r, rate.lon, rate.lat, rate.r};
             EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << "planet " << i << " T " << T;
         }
+    }
+}
+
+// The longitude of series record i at τ from the shipped files' terms in long double (64-bit
+// mantissa: its roundings at 130,000 rad are 7e-15), with whole turns taken off at the end.
+long double LongDoubleLongitude(const std::string& ndx, const std::string& dat, int i,
+                                long double tau) {
+    LeReader index(ndx);
+    index.seek(static_cast<std::size_t>(kPlanetIndexRecordSize) * i);
+    long double L = 0;
+    for (int p = 0; p < 6; ++p) {
+        const std::size_t first = index.u16(), count = index.u16();
+        LeReader terms(dat);
+        terms.seek(first * kPlanetTermSize);
+        long double sum = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            const long double a = terms.f64(), b = terms.f64(), c = terms.f64();
+            sum += a * std::cos(b + c * tau);
+        }
+        L += sum * std::pow(tau, static_cast<long double>(p));
+    }
+    const long double turn = 2 * std::numbers::pi_v<long double>;
+    return L - std::floor(L / turn) * turn;
+}
+
+TEST_F(PlanetFiles, LongitudeFarFromJ2000AgainstLongDouble) {
+    // Far from J2000 the mean motion alone is tens of thousands of radians (Mercury's 26,088
+    // rad per millennium); summed with the rest before its whole turns came off, its roundings
+    // (1.5e-11 rad at 130,000 rad) put Mercury 5e-11 rad off at 3000 BC and 5e-12 rad off
+    // within the charts' centuries. Taken off first, what remains far away is the rounding of
+    // the fastest large terms' own arguments (Mercury's 0.41 rad term at 26,088 rad per
+    // millennium: 0.41 times half of 1.5e-11), 3.2e-12 measured; 4e-13 within 1600..2200.
+    // Both fits, with the FK5 correction taken out again by the exact fit's own.
+    std::string ndx, dat;
+    const fs::path data = fs::path(qor::test::SourceDir()) / "data";
+    ASSERT_TRUE(ReadFileBytes(data / "PLANETS.NDX", ndx, 1 << 20).ok());
+    ASSERT_TRUE(ReadFileBytes(data / "PLANETS.DAT", dat, 1 << 24).ok());
+    struct Span {
+        double firstT, lastT, bound; // Julian centuries from J2000, radians
+    };
+    for (const Span& span : {Span{-50.0, 10.0, 5e-12}, Span{-4.0, 2.0, 1e-12}}) {
+        double worst = 0;
+        for (int k = 0; k <= 120; ++k) {
+            const double T = span.firstT + (span.lastT - span.firstT) * k / 120;
+            for (int i = 1; i <= 8; ++i) {
+                const double want = static_cast<double>(LongDoubleLongitude(ndx, dat, i, T / 10.0));
+                const double bare = PlanetSeriesSums(s.Planets, i, T).lon;
+                Spherical rate;
+                const Spherical exact = PlanetPositionVsopRate(s.Planets, i, T, rate);
+                const Spherical chart =
+                    PlanetPositionVsopRate(s.Planets, i, T, rate, SeriesFit::Chart);
+                const double exactOff = NormAngleSigned(bare - want);
+                const double chartOff = NormAngleSigned(chart.lon - exact.lon) + exactOff;
+                for (double off : {exactOff, chartOff}) {
+                    worst = std::max(worst, std::fabs(off));
+                    EXPECT_LT(std::fabs(off), span.bound) << "planet " << i << " T " << T;
+                }
+            }
+        }
+        RecordProperty("worst_" + std::to_string(static_cast<int>(span.firstT)), worst);
     }
 }
 
