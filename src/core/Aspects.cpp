@@ -201,6 +201,32 @@ void MakeClassPieces(const AspDefTable& table, const bool* on, int c, Pieces& w,
     }
 }
 
+// The windows of the aspects in force by pairs of classes, for the matrix's eight lanes.
+void MakePairWindows(const AspDefTable& table, const bool* on, AspectWindows& w) {
+    constexpr int kLanes = AspectWindows::kClassLanes;
+    w.inForce = 0;
+    for (int a = 1; a <= table.AspCount; ++a)
+        if (on[a]) {
+            ++w.inForce;
+            w.slotAspect[w.inForce] = a;
+            w.slotAngle[w.inForce] = table.Asp[a].AspAngle;
+        }
+    w.lowEnd.assign(static_cast<std::size_t>((kPointClasses + 1) * w.inForce * kLanes), HUGE_VAL);
+    w.highEnd.assign(w.lowEnd.size(), -HUGE_VAL);
+    for (int c1 = 1; c1 <= kPointClasses; ++c1)
+        for (int k = 0; k < w.inForce; ++k) {
+            const AspDef& def = table.Asp[w.slotAspect[k + 1]];
+            const std::size_t at = static_cast<std::size_t>((c1 * w.inForce + k) * kLanes);
+            for (int c2 = 1; c2 <= kPointClasses; ++c2) {
+                const auto& lim = def.Limits[WiderClass(def, c1, c2)];
+                // InWindow's d < hi, or d <= π where hi >= π, as one comparison: d never
+                // exceeds π, and past π the end already holds it.
+                w.lowEnd[at + c2] = lim[0];
+                w.highEnd[at + c2] = lim[2] == kPi ? std::nextafter(kPi, HUGE_VAL) : lim[2];
+            }
+        }
+}
+
 } // namespace
 
 void PrepareAspectWindows(AspDefTable& table) {
@@ -221,6 +247,7 @@ void PrepareAspectWindows(AspDefTable& table) {
             MakeClassPieces(table, on, c, windows->classes[c]);
             MakeClassPieces(table, on, c, windows->withLast[c], kPointClasses);
         }
+        MakePairWindows(table, on, *windows);
         table.Windows[mode] = std::move(windows);
     }
 }
@@ -635,11 +662,215 @@ AspectCharts AspectChartsOf(const AstroDat& s, bool doubleChart, int exterrBody,
     return ch;
 }
 
+namespace {
+
+// The points of a matrix in force, bodies and parts first, then the cusps, with their
+// longitudes now and a small step later; the arrays run to whole blocks of eight.
+constexpr int kMatrixPlaces = 48;
+struct MatrixPoints {
+    int count = 0;
+    int points[kMatrixPlaces] = {};
+    int64_t cls[kMatrixPlaces] = {};
+    double now1[kMatrixPlaces] = {}, later1[kMatrixPlaces] = {};
+    double now2[kMatrixPlaces] = {}, later2[kMatrixPlaces] = {};
+};
+
+#define QOR_ASPECT_LANES __attribute__((target("arch=x86-64-v4")))
+// GCC 12's AVX-512 headers start some conversions from an undefined register and warn of it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+QOR_ASPECT_LANES void ZeroMatrix(PairMatrix& m) {
+    static_assert(sizeof(PairMatrix) == 41 * 41);
+    auto* bytes = reinterpret_cast<uint8_t*>(m.data());
+    constexpr int kWhole = sizeof(PairMatrix) / 64;
+    for (int k = 0; k < kWhole; ++k) _mm512_storeu_si512(bytes + 64 * k, _mm512_setzero_si512());
+    _mm512_mask_storeu_epi8(bytes + 64 * kWhole, (1ull << (sizeof(PairMatrix) % 64)) - 1,
+                            _mm512_setzero_si512());
+}
+
+// The matrix eight pairs at a time: for each row, the separations now and a step later, the
+// first aspect in force whose window holds each (the aspects tried from the last to the first,
+// a later match overwritten by an earlier one), and the applying flag as CloserRow decides it.
+// The cells go to a compact table (aspect in the low byte, applying in the high one) whose rows
+// are then written out in the matrix's two runs of points.
+QOR_ASPECT_LANES void FillMatrixEight(const AspectWindows& w, const MatrixPoints& p, bool twoCharts,
+                                      bool moving, AspectMatrix& out) {
+    const int count = p.count;
+    alignas(64) uint16_t cells[kMatrixPlaces][kMatrixPlaces];
+    const __m512d twoPi = _mm512_set1_pd(kTwoPi), kept = _mm512_set1_pd(kKeptThere);
+    const __m512i last = _mm512_set1_epi64(kPointClasses);
+    const int n = w.inForce;
+    constexpr std::size_t kLanes = AspectWindows::kClassLanes;
+    for (int x = 0; x < count; ++x) {
+        const double* lowRow = w.lowEnd.data() + p.cls[x] * n * kLanes;
+        const double* highRow = w.highEnd.data() + p.cls[x] * n * kLanes;
+        const __m512d from = _mm512_set1_pd(p.now1[x]), fromLater = _mm512_set1_pd(p.later1[x]);
+        for (int y = twoCharts ? 0 : x + 1; y < count; y += 8) {
+            __m512d d = _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(p.now2 + y), from));
+            __m512d d2 = _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(p.later2 + y), fromLater));
+            if ((_mm512_cmp_pd_mask(d, twoPi, _CMP_GE_OQ) |
+                 _mm512_cmp_pd_mask(d2, twoPi, _CMP_GE_OQ)) != 0) { // rare: past a full turn
+                alignas(64) double sep[8], sepLater[8];
+                for (int i = 0; i < 8; ++i) {
+                    sep[i] = Separation(p.now1[x], p.now2[y + i]);
+                    sepLater[i] = Separation(p.later1[x], p.later2[y + i]);
+                }
+                d = _mm512_load_pd(sep);
+                d2 = _mm512_load_pd(sepLater);
+            } else {
+                d = _mm512_abs_pd(_mm512_min_pd(_mm512_sub_pd(twoPi, d), d));
+                d2 = _mm512_abs_pd(_mm512_min_pd(_mm512_sub_pd(twoPi, d2), d2));
+            }
+            // The slot (1..n) of the first aspect whose window holds each separation, 0 for none.
+            const __m512i cls = _mm512_loadu_si512(p.cls + y);
+            __m512i slot = _mm512_setzero_si512();
+            if (_mm512_cmpneq_epi64_mask(cls, last) == 0) { // the common case: one window for all
+                for (int k = n; k >= 1; --k) {
+                    const std::size_t at = (k - 1) * kLanes + kPointClasses;
+                    const __mmask8 in = _mm512_mask_cmp_pd_mask(
+                        _mm512_cmp_pd_mask(d, _mm512_set1_pd(lowRow[at]), _CMP_GE_OQ), d,
+                        _mm512_set1_pd(highRow[at]), _CMP_LT_OQ);
+                    slot = _mm512_mask_mov_epi64(slot, in, _mm512_set1_epi64(k));
+                }
+            } else {
+                for (int k = n; k >= 1; --k) {
+                    const double* lo = lowRow + (k - 1) * kLanes;
+                    const double* hi = highRow + (k - 1) * kLanes;
+                    const __m512d low =
+                        _mm512_permutex2var_pd(_mm512_loadu_pd(lo), cls, _mm512_loadu_pd(lo + 8));
+                    const __m512d high =
+                        _mm512_permutex2var_pd(_mm512_loadu_pd(hi), cls, _mm512_loadu_pd(hi + 8));
+                    const __mmask8 in = _mm512_mask_cmp_pd_mask(
+                        _mm512_cmp_pd_mask(d, low, _CMP_GE_OQ), d, high, _CMP_LT_OQ);
+                    slot = _mm512_mask_mov_epi64(slot, in, _mm512_set1_epi64(k));
+                }
+            }
+            __m512i aspect;
+            __m512d angle;
+            if (n < 16) {
+                aspect = _mm512_permutex2var_epi64(_mm512_loadu_si512(w.slotAspect.data()), slot,
+                                                   _mm512_loadu_si512(w.slotAspect.data() + 8));
+                angle = _mm512_permutex2var_pd(_mm512_loadu_pd(w.slotAngle.data()), slot,
+                                               _mm512_loadu_pd(w.slotAngle.data() + 8));
+            } else {
+                aspect = _mm512_i64gather_epi64(slot, w.slotAspect.data(), 8);
+                angle = _mm512_i64gather_pd(slot, w.slotAngle.data(), 8);
+            }
+            const __m512d now = _mm512_abs_pd(_mm512_sub_pd(angle, d));
+            const __m512d later = _mm512_abs_pd(_mm512_sub_pd(angle, d2));
+            __mmask8 applying =
+                _mm512_mask_cmp_pd_mask(_mm512_test_epi64_mask(aspect, aspect),
+                                        _mm512_sub_pd(later, now), kept, _CMP_LT_OQ);
+            applying &= moving ? 0xff : 0;
+            const __m512i cell =
+                _mm512_mask_or_epi64(aspect, applying, aspect, _mm512_set1_epi64(0x100));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[x][y]), _mm512_cvtepi64_epi16(cell));
+        }
+    }
+    if (!twoCharts) // each pair once: the other half by symmetry
+        for (int x = 0; x < count; ++x) {
+            cells[x][x] = 0;
+            for (int y = x + 1; y < count; ++y) cells[y][x] = cells[x][y];
+        }
+
+    // The rows out: the bodies and parts from the first point on, then the cusps 27..38.
+    ZeroMatrix(out.AspMatrix);
+    ZeroMatrix(out.AspApplying);
+    constexpr int kCusps = 12;
+    const int bodies = count - kCusps;
+    const __mmask32 bodyMask = (1u << bodies) - 1;
+    const int firstPoint = p.points[0];
+    for (int x = 0; x < count; ++x) {
+        const int i = p.points[x];
+        const __m512i row = _mm512_loadu_si512(&cells[x][0]);
+        _mm256_mask_storeu_epi8(&out.AspMatrix[i][firstPoint], bodyMask, _mm512_cvtepi16_epi8(row));
+        _mm256_mask_storeu_epi8(&out.AspApplying[i][firstPoint], bodyMask,
+                                _mm512_cvtepi16_epi8(_mm512_srli_epi16(row, 8)));
+        const __m256i cusps =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&cells[x][bodies]));
+        _mm_mask_storeu_epi8(&out.AspMatrix[i][27], (1u << kCusps) - 1,
+                             _mm256_cvtepi16_epi8(cusps));
+        _mm_mask_storeu_epi8(&out.AspApplying[i][27], (1u << kCusps) - 1,
+                             _mm256_cvtepi16_epi8(_mm256_srli_epi16(cusps, 8)));
+    }
+}
+
+#pragma GCC diagnostic pop
+
+// The matrix two pairs at a time, where the processor has no wider lanes: the aspect of each
+// pair from the windows' bins (or, without them, aspect by aspect), then the applying flags.
+void FillMatrixTwo(const AspDefTable& table, const AspectWindows* w, const bool* on,
+                   const double* angleOf, const MatrixPoints& p, bool twoCharts, bool moving,
+                   AspectMatrix& out) {
+    // Each pair once in a single chart, every ordered pair in a double one. Applying when the
+    // step brings the separation nearer the aspect's angle (or keeps it there, within
+    // kKeptThere); computed for every pair and masked, so that no branch depends on the chart.
+    const int count = p.count;
+    const int* const points = p.points;
+    const int64_t* const cls = p.cls;
+    const double *const now1 = p.now1, *const later1 = p.later1;
+    const double *const now2 = p.now2, *const later2 = p.later2;
+    double sepNow[kMatrixPlaces] = {}, sepLater[kMatrixPlaces] = {}, angle[kMatrixPlaces] = {};
+    uint8_t aspect[kMatrixPlaces], closer[kMatrixPlaces];
+    const auto fill = [&](auto aspectAt, auto twoCharts) {
+        constexpr bool kTwo = decltype(twoCharts)::value;
+        for (int x = 0; x < count; ++x) {
+            const int i = points[x], c1 = static_cast<int>(cls[x]);
+            uint8_t* rowAsp = out.AspMatrix[i].data();
+            uint8_t* rowApp = out.AspApplying[i].data();
+            const int y0 = kTwo ? 0 : x + 1;
+            SeparationRows(now1[x], later1[x], now2 + y0, later2 + y0, count - y0, sepNow + y0,
+                           sepLater + y0);
+            for (int y = y0; y < count; ++y) {
+                const int a = aspectAt(c1, static_cast<int>(cls[y]), sepNow[y]);
+                aspect[y] = static_cast<uint8_t>(a);
+                angle[y] = angleOf[a];
+            }
+            CloserRow(angle + y0, sepNow + y0, sepLater + y0, count - y0, closer + y0);
+            for (int y = y0; y < count; ++y) {
+                const int j = points[y], a = aspect[y];
+                const uint8_t applying = static_cast<uint8_t>(closer[y] & (a != 0) & moving);
+                rowAsp[j] = static_cast<uint8_t>(a);
+                rowApp[j] = applying;
+                if constexpr (!kTwo) {
+                    out.AspMatrix[j][i] = static_cast<uint8_t>(a);
+                    out.AspApplying[j][i] = applying;
+                }
+            }
+        }
+    };
+    const auto fillFor = [&](auto aspectAt) {
+        if (twoCharts)
+            fill(aspectAt, std::true_type{});
+        else
+            fill(aspectAt, std::false_type{});
+    };
+    if (w) {
+        fillFor([w](int c1, int c2, double d) {
+            const int bin = WindowBin(d);
+            // A pair with a point of the last class in one look, two classes of bodies in two.
+            const int hit = c2 == kPointClasses   ? PieceAspect(w->withLast[c1], bin, d)
+                            : c1 == kPointClasses ? PieceAspect(w->withLast[c2], bin, d)
+                                                  : std::min(PieceAspect(w->classes[c1], bin, d),
+                                                             PieceAspect(w->classes[c2], bin, d));
+            // No aspect, or a point without a position (NaN).
+            return hit * static_cast<int>((hit != AspectWindows::kNone) & (d == d));
+        });
+    } else {
+        fillFor([&](int c1, int c2, double d) { return FirstMatch(table, on, c1, c2, d); });
+    }
+}
+
+} // namespace
+
 void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const AspectCharts& ch,
-                 AspectMatrix& out) {
-    for (auto& row : out.AspMatrix) row.fill(0);
-    for (auto& row : out.AspApplying) row.fill(0);
-    if (!ch.lon || !ch.speed) return;
+                 AspectMatrix& out, VecLanes lanes) {
+    if (!ch.lon || !ch.speed) {
+        for (auto& row : out.AspMatrix) row.fill(0);
+        for (auto& row : out.AspApplying) row.fill(0);
+        return;
+    }
     const bool dbl = ch.doubleChart && ch.lonBck && ch.speedBck;
 
     // Which points move while applying and separating are judged.
@@ -669,75 +900,37 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
     }
 
     // The points in force, bodies and parts first, then the cusps; their longitudes now and
-    // a small step along their speeds later, side by side.
-    int points[41], cls[41];
-    // One place more than the points, for the rows of odd length taken two at a time.
-    double now1[42] = {}, later1[42] = {}, now2[42] = {}, later2[42] = {};
+    // a small step along their speeds later, side by side. The places past them (rows taken
+    // two or eight at a time) hold points of the last class at 0°.
+    MatrixPoints mp;
+    int* const points = mp.points;
+    double *const now1 = mp.now1, *const later1 = mp.later1;
+    double *const now2 = mp.now2, *const later2 = mp.later2;
+    std::fill(std::begin(mp.cls), std::end(mp.cls), kPointClasses);
     int count = 0;
     for (int p = first; p <= 38; ++p) {
         if (p > lastBody && p < 27) continue;
         points[count] = p;
-        cls[count] = AspPointClass(p);
+        mp.cls[count] = AspPointClass(p);
         now1[count] = lon1[p];
         later1[count] = lon1[p] + spd1[p] * step1;
         now2[count] = lon2[p];
         later2[count] = lon2[p] + spd2[p] * step2;
         ++count;
     }
+    mp.count = count;
 
-    // Each pair once in a single chart, every ordered pair in a double one. Applying when the
-    // step brings the separation nearer the aspect's angle (or keeps it there, within
-    // kKeptThere); computed for every pair and masked, so that no branch depends on the chart.
-    double sepNow[42] = {}, sepLater[42] = {}, angle[42] = {};
-    uint8_t aspect[42], closer[42];
-    const auto fill = [&](auto aspectAt, auto twoCharts) {
-        constexpr bool kTwo = decltype(twoCharts)::value;
-        for (int x = 0; x < count; ++x) {
-            const int i = points[x], c1 = cls[x];
-            uint8_t* rowAsp = out.AspMatrix[i].data();
-            uint8_t* rowApp = out.AspApplying[i].data();
-            const int y0 = kTwo ? 0 : x + 1;
-            SeparationRows(now1[x], later1[x], now2 + y0, later2 + y0, count - y0, sepNow + y0,
-                           sepLater + y0);
-            for (int y = y0; y < count; ++y) {
-                const int a = aspectAt(c1, cls[y], sepNow[y]);
-                aspect[y] = static_cast<uint8_t>(a);
-                angle[y] = angleOf[a];
-            }
-            CloserRow(angle + y0, sepNow + y0, sepLater + y0, count - y0, closer + y0);
-            for (int y = y0; y < count; ++y) {
-                const int j = points[y], a = aspect[y];
-                const uint8_t applying = static_cast<uint8_t>(closer[y] & (a != 0) & moving);
-                rowAsp[j] = static_cast<uint8_t>(a);
-                rowApp[j] = applying;
-                if constexpr (!kTwo) {
-                    out.AspMatrix[j][i] = static_cast<uint8_t>(a);
-                    out.AspApplying[j][i] = applying;
-                }
-            }
-        }
-    };
-    const auto fillFor = [&](auto aspectAt) {
-        if (dbl)
-            fill(aspectAt, std::true_type{});
-        else
-            fill(aspectAt, std::false_type{});
-    };
-    if (const AspectWindows* w =
-            table.Windows[(opt.MajorCheck ? 1 : 0) | (opt.MinorCheck ? 2 : 0)].get()) {
-        fillFor([w](int c1, int c2, double d) {
-            const int bin = WindowBin(d);
-            // A pair with a point of the last class in one look, two classes of bodies in two.
-            const int hit = c2 == kPointClasses   ? PieceAspect(w->withLast[c1], bin, d)
-                            : c1 == kPointClasses ? PieceAspect(w->withLast[c2], bin, d)
-                                                  : std::min(PieceAspect(w->classes[c1], bin, d),
-                                                             PieceAspect(w->classes[c2], bin, d));
-            // No aspect, or a point without a position (NaN).
-            return hit * static_cast<int>((hit != AspectWindows::kNone) & (d == d));
-        });
+    const AspectWindows* w =
+        table.Windows[(opt.MajorCheck ? 1 : 0) | (opt.MinorCheck ? 2 : 0)].get();
+    if (w && (lanes == VecLanes::Eight || lanes == VecLanes::Best) &&
+        VecLanesAvailable(VecLanes::Eight)) {
+        FillMatrixEight(*w, mp, dbl, moving, out);
     } else {
-        fillFor([&](int c1, int c2, double d) { return FirstMatch(table, on, c1, c2, d); });
+        for (auto& row : out.AspMatrix) row.fill(0);
+        for (auto& row : out.AspApplying) row.fill(0);
+        FillMatrixTwo(table, w, on, angleOf, mp, dbl, moving, out);
     }
+
     // A point with itself only across two charts; opposite cusps of one chart never (they
     // are always opposite).
     if (!across) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AstroDat.h"
+#include "core/VectorMath.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +61,16 @@ struct AspectWindows {
     using ClassWithLast = Pieces<2 * kMaxPieces - 2>; // two classes' ends, 0 and π once
     std::array<OrbClass, kPointClasses + 1> classes{};       // [1..11]
     std::array<ClassWithLast, kPointClasses + 1> withLast{}; // [1..11]: c with class 11
+
+    // The same answers for eight pairs at a time: each aspect in force (in page order) with
+    // its window for a point of class c1 and one of each class c2, the window of the
+    // wider-orbed of the two. An upper end at π is raised by one unit in the last place, so
+    // that d < end alone holds an exact opposition; classes 0 and 12..15 hold no window.
+    static constexpr int kClassLanes = 16;
+    int inForce = 0;                                   // aspects in force
+    std::array<int64_t, kMaxAspects + 1> slotAspect{}; // [1..inForce]: their numbers, [0] 0
+    std::array<double, kMaxAspects + 1> slotAngle{};   // and angles (radians)
+    std::vector<double> lowEnd, highEnd;               // [((c1 * inForce) + slot − 1) * 16 + c2]
 };
 
 struct AspDefTable {
@@ -228,8 +239,10 @@ struct AspectMatrix {
 };
 
 // Fills the matrices for all pairs of active points: bodies and parts, then the cusps 27..38.
+// `lanes` chooses the vector width (Eight where the processor has it, else two at a time, the
+// same answers either way); tests compare the two.
 void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const AspectCharts& charts,
-                 AspectMatrix& out);
+                 AspectMatrix& out, VecLanes lanes = VecLanes::Best);
 
 // The aspect (1..AspCount) between points of classes c1 and c2 at longitudes lon1, lon2, or 0.
 int MatchAspect(const AspDefTable& table, const AspectOptions& opt, int c1, int c2, double lon1,
