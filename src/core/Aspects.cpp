@@ -225,6 +225,41 @@ void MakePairWindows(const AspDefTable& table, const bool* on, AspectWindows& w)
                 w.highEnd[at + c2] = lim[2] == kPi ? std::nextafter(kPi, HUGE_VAL) : lim[2];
             }
         }
+    // The pieces with the last class: membership of a window changes only at its ends, so the
+    // first aspect at a piece's start is that of the whole piece.
+    w.lanePieces = true;
+    for (int c1 = 1; c1 <= kPointClasses; ++c1) {
+        const auto low = [&](int k) {
+            return w.lowEnd[(c1 * w.inForce + k) * kLanes + kPointClasses];
+        };
+        const auto high = [&](int k) {
+            return w.highEnd[(c1 * w.inForce + k) * kLanes + kPointClasses];
+        };
+        std::vector<double> from{-HUGE_VAL};
+        for (int k = 0; k < w.inForce; ++k)
+            for (const double e : {low(k), high(k)})
+                if (e == e) from.push_back(e);
+        std::sort(from.begin(), from.end());
+        from.erase(std::unique(from.begin(), from.end()), from.end());
+        if (from.size() > AspectWindows::kLanePieces) {
+            w.lanePieces = false;
+            continue;
+        }
+        auto& pieces = w.withLastLanes[c1];
+        pieces.from.fill(HUGE_VAL);
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            pieces.from[i] = from[i];
+            for (int k = 0; k < w.inForce; ++k)
+                if (from[i] >= low(k) && from[i] < high(k)) {
+                    pieces.aspect[i] = w.slotAspect[k + 1];
+                    pieces.angle[i] = w.slotAngle[k + 1];
+                    break;
+                }
+        }
+        for (int step = 8, at = 0; step >= 1; step /= 2, at += 8)
+            for (int i = 0; step + 2 * step * i < AspectWindows::kLanePieces; ++i)
+                pieces.halving[at + i] = pieces.from[step + 2 * step * i];
+    }
 }
 
 } // namespace
@@ -689,9 +724,91 @@ QOR_ASPECT_LANES void ZeroMatrix(PairMatrix& m) {
                             _mm512_setzero_si512());
 }
 
+// One step of the halving: on to the piece `step` further where the separation reaches its start.
+QOR_ASPECT_LANES inline __m512i HalvingStep(__m512i piece, __m512d d, __m512d start, int step) {
+    return _mm512_mask_add_epi64(piece, _mm512_cmp_pd_mask(d, start, _CMP_GE_OQ), piece,
+                                 _mm512_set1_epi64(step));
+}
+
+// The first aspect whose window holds each of eight separations d, with its angle (0 for none),
+// where the columns are of the last class: the piece of each separation by halving, the half
+// chosen by the middle start, then four steps within it.
+QOR_ASPECT_LANES inline void AspectsByPieces(const AspectWindows::LastClassPieces& pieces,
+                                             __m512d d, __m512i& aspect, __m512d& angle) {
+    const __mmask8 upper = _mm512_cmp_pd_mask(d, _mm512_set1_pd(pieces.from[16]), _CMP_GE_OQ);
+    __m512i piece = _mm512_maskz_mov_epi64(upper, _mm512_set1_epi64(16));
+    // Each step's starts by the piece so far: the piece shifted by the step's width (2 step).
+    const double* halving = pieces.halving.data();
+    piece = HalvingStep(
+        piece, d, _mm512_permutexvar_pd(_mm512_srli_epi64(piece, 4), _mm512_loadu_pd(halving)), 8);
+    piece = HalvingStep(
+        piece, d, _mm512_permutexvar_pd(_mm512_srli_epi64(piece, 3), _mm512_loadu_pd(halving + 8)),
+        4);
+    piece = HalvingStep(
+        piece, d, _mm512_permutexvar_pd(_mm512_srli_epi64(piece, 2), _mm512_loadu_pd(halving + 16)),
+        2);
+    piece = HalvingStep(piece, d,
+                        _mm512_permutex2var_pd(_mm512_loadu_pd(halving + 24),
+                                               _mm512_srli_epi64(piece, 1),
+                                               _mm512_loadu_pd(halving + 32)),
+                        1);
+    const __m512i aspect0 = _mm512_permutex2var_epi64(_mm512_loadu_si512(&pieces.aspect[0]), piece,
+                                                      _mm512_loadu_si512(&pieces.aspect[8]));
+    const __m512i aspect1 = _mm512_permutex2var_epi64(_mm512_loadu_si512(&pieces.aspect[16]), piece,
+                                                      _mm512_loadu_si512(&pieces.aspect[24]));
+    // A separation without a position (NaN) has no aspect.
+    aspect = _mm512_maskz_mov_epi64(_mm512_cmp_pd_mask(d, d, _CMP_ORD_Q),
+                                    _mm512_mask_blend_epi64(upper, aspect0, aspect1));
+    const __m512d angle0 = _mm512_permutex2var_pd(_mm512_loadu_pd(&pieces.angle[0]), piece,
+                                                  _mm512_loadu_pd(&pieces.angle[8]));
+    const __m512d angle1 = _mm512_permutex2var_pd(_mm512_loadu_pd(&pieces.angle[16]), piece,
+                                                  _mm512_loadu_pd(&pieces.angle[24]));
+    angle = _mm512_mask_blend_pd(upper, angle0, angle1);
+}
+
+// The same for columns of any classes (cls), window by window from the last aspect to the
+// first, a later match overwritten by an earlier one; lowRow and highRow are the windows of the
+// row's class.
+QOR_ASPECT_LANES inline void AspectsByWindows(const AspectWindows& w, const double* lowRow,
+                                              const double* highRow, __m512i cls, bool allLast,
+                                              __m512d d, __m512i& aspect, __m512d& angle) {
+    constexpr std::size_t kLanes = AspectWindows::kClassLanes;
+    const int n = w.inForce;
+    __m512i slot = _mm512_setzero_si512(); // 1..n, 0 for none
+    if (allLast) {                         // one window for the eight
+        for (int k = n; k >= 1; --k) {
+            const std::size_t at = (k - 1) * kLanes + kPointClasses;
+            const __mmask8 in = _mm512_mask_cmp_pd_mask(
+                _mm512_cmp_pd_mask(d, _mm512_set1_pd(lowRow[at]), _CMP_GE_OQ), d,
+                _mm512_set1_pd(highRow[at]), _CMP_LT_OQ);
+            slot = _mm512_mask_mov_epi64(slot, in, _mm512_set1_epi64(k));
+        }
+    } else {
+        for (int k = n; k >= 1; --k) {
+            const double* lo = lowRow + (k - 1) * kLanes;
+            const double* hi = highRow + (k - 1) * kLanes;
+            const __m512d low =
+                _mm512_permutex2var_pd(_mm512_loadu_pd(lo), cls, _mm512_loadu_pd(lo + 8));
+            const __m512d high =
+                _mm512_permutex2var_pd(_mm512_loadu_pd(hi), cls, _mm512_loadu_pd(hi + 8));
+            const __mmask8 in = _mm512_mask_cmp_pd_mask(_mm512_cmp_pd_mask(d, low, _CMP_GE_OQ), d,
+                                                        high, _CMP_LT_OQ);
+            slot = _mm512_mask_mov_epi64(slot, in, _mm512_set1_epi64(k));
+        }
+    }
+    if (n < 16) {
+        aspect = _mm512_permutex2var_epi64(_mm512_loadu_si512(w.slotAspect.data()), slot,
+                                           _mm512_loadu_si512(w.slotAspect.data() + 8));
+        angle = _mm512_permutex2var_pd(_mm512_loadu_pd(w.slotAngle.data()), slot,
+                                       _mm512_loadu_pd(w.slotAngle.data() + 8));
+    } else {
+        aspect = _mm512_i64gather_epi64(slot, w.slotAspect.data(), 8);
+        angle = _mm512_i64gather_pd(slot, w.slotAngle.data(), 8);
+    }
+}
+
 // The matrix eight pairs at a time: for each row, the separations now and a step later, the
-// first aspect in force whose window holds each (the aspects tried from the last to the first,
-// a later match overwritten by an earlier one), and the applying flag as CloserRow decides it.
+// first aspect in force whose window holds each, and the applying flag as CloserRow decides it.
 // The cells go to a compact table (aspect in the low byte, applying in the high one) whose rows
 // are then written out in the matrix's two runs of points.
 QOR_ASPECT_LANES void FillMatrixEight(const AspectWindows& w, const MatrixPoints& p, bool twoCharts,
@@ -700,11 +817,10 @@ QOR_ASPECT_LANES void FillMatrixEight(const AspectWindows& w, const MatrixPoints
     alignas(64) uint16_t cells[kMatrixPlaces][kMatrixPlaces];
     const __m512d twoPi = _mm512_set1_pd(kTwoPi), kept = _mm512_set1_pd(kKeptThere);
     const __m512i last = _mm512_set1_epi64(kPointClasses);
-    const int n = w.inForce;
-    constexpr std::size_t kLanes = AspectWindows::kClassLanes;
+    const std::size_t rowSize = w.inForce * AspectWindows::kClassLanes;
     for (int x = 0; x < count; ++x) {
-        const double* lowRow = w.lowEnd.data() + p.cls[x] * n * kLanes;
-        const double* highRow = w.highEnd.data() + p.cls[x] * n * kLanes;
+        const double* lowRow = w.lowEnd.data() + p.cls[x] * rowSize;
+        const double* highRow = w.highEnd.data() + p.cls[x] * rowSize;
         const __m512d from = _mm512_set1_pd(p.now1[x]), fromLater = _mm512_set1_pd(p.later1[x]);
         for (int y = twoCharts ? 0 : x + 1; y < count; y += 8) {
             __m512d d = _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(p.now2 + y), from));
@@ -722,41 +838,14 @@ QOR_ASPECT_LANES void FillMatrixEight(const AspectWindows& w, const MatrixPoints
                 d = _mm512_abs_pd(_mm512_min_pd(_mm512_sub_pd(twoPi, d), d));
                 d2 = _mm512_abs_pd(_mm512_min_pd(_mm512_sub_pd(twoPi, d2), d2));
             }
-            // The slot (1..n) of the first aspect whose window holds each separation, 0 for none.
             const __m512i cls = _mm512_loadu_si512(p.cls + y);
-            __m512i slot = _mm512_setzero_si512();
-            if (_mm512_cmpneq_epi64_mask(cls, last) == 0) { // the common case: one window for all
-                for (int k = n; k >= 1; --k) {
-                    const std::size_t at = (k - 1) * kLanes + kPointClasses;
-                    const __mmask8 in = _mm512_mask_cmp_pd_mask(
-                        _mm512_cmp_pd_mask(d, _mm512_set1_pd(lowRow[at]), _CMP_GE_OQ), d,
-                        _mm512_set1_pd(highRow[at]), _CMP_LT_OQ);
-                    slot = _mm512_mask_mov_epi64(slot, in, _mm512_set1_epi64(k));
-                }
-            } else {
-                for (int k = n; k >= 1; --k) {
-                    const double* lo = lowRow + (k - 1) * kLanes;
-                    const double* hi = highRow + (k - 1) * kLanes;
-                    const __m512d low =
-                        _mm512_permutex2var_pd(_mm512_loadu_pd(lo), cls, _mm512_loadu_pd(lo + 8));
-                    const __m512d high =
-                        _mm512_permutex2var_pd(_mm512_loadu_pd(hi), cls, _mm512_loadu_pd(hi + 8));
-                    const __mmask8 in = _mm512_mask_cmp_pd_mask(
-                        _mm512_cmp_pd_mask(d, low, _CMP_GE_OQ), d, high, _CMP_LT_OQ);
-                    slot = _mm512_mask_mov_epi64(slot, in, _mm512_set1_epi64(k));
-                }
-            }
+            const bool allLast = _mm512_cmpneq_epi64_mask(cls, last) == 0;
             __m512i aspect;
             __m512d angle;
-            if (n < 16) {
-                aspect = _mm512_permutex2var_epi64(_mm512_loadu_si512(w.slotAspect.data()), slot,
-                                                   _mm512_loadu_si512(w.slotAspect.data() + 8));
-                angle = _mm512_permutex2var_pd(_mm512_loadu_pd(w.slotAngle.data()), slot,
-                                               _mm512_loadu_pd(w.slotAngle.data() + 8));
-            } else {
-                aspect = _mm512_i64gather_epi64(slot, w.slotAspect.data(), 8);
-                angle = _mm512_i64gather_pd(slot, w.slotAngle.data(), 8);
-            }
+            if (allLast && w.lanePieces) // the common case: columns of the last class
+                AspectsByPieces(w.withLastLanes[p.cls[x]], d, aspect, angle);
+            else
+                AspectsByWindows(w, lowRow, highRow, cls, allLast, d, aspect, angle);
             const __m512d now = _mm512_abs_pd(_mm512_sub_pd(angle, d));
             const __m512d later = _mm512_abs_pd(_mm512_sub_pd(angle, d2));
             __mmask8 applying =
@@ -892,13 +981,6 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
     const PointArray& lon2 = dbl && opt.AspectingMode != 'I' ? *ch.lonBck : *ch.lon;
     const PointArray& spd2 = dbl && opt.AspectingMode != 'I' ? *ch.speedBck : *ch.speed;
 
-    bool on[kMaxAspects + 1] = {};
-    double angleOf[kMaxAspects + 1] = {};
-    for (int a = 1; a <= table.AspCount; ++a) {
-        on[a] = AspectOn(table.Asp[a], opt);
-        angleOf[a] = table.Asp[a].AspAngle;
-    }
-
     // The points in force, bodies and parts first, then the cusps; their longitudes now and
     // a small step along their speeds later, side by side. The places past them (rows taken
     // two or eight at a time) hold points of the last class at 0°.
@@ -906,7 +988,6 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
     int* const points = mp.points;
     double *const now1 = mp.now1, *const later1 = mp.later1;
     double *const now2 = mp.now2, *const later2 = mp.later2;
-    std::fill(std::begin(mp.cls), std::end(mp.cls), kPointClasses);
     int count = 0;
     for (int p = first; p <= 38; ++p) {
         if (p > lastBody && p < 27) continue;
@@ -919,6 +1000,7 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
         ++count;
     }
     mp.count = count;
+    for (int y = count; y < kMatrixPlaces; ++y) mp.cls[y] = kPointClasses;
 
     const AspectWindows* w =
         table.Windows[(opt.MajorCheck ? 1 : 0) | (opt.MinorCheck ? 2 : 0)].get();
@@ -926,6 +1008,12 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
         VecLanesAvailable(VecLanes::Eight)) {
         FillMatrixEight(*w, mp, dbl, moving, out);
     } else {
+        bool on[kMaxAspects + 1] = {};
+        double angleOf[kMaxAspects + 1] = {};
+        for (int a = 1; a <= table.AspCount; ++a) {
+            on[a] = AspectOn(table.Asp[a], opt);
+            angleOf[a] = table.Asp[a].AspAngle;
+        }
         for (auto& row : out.AspMatrix) row.fill(0);
         for (auto& row : out.AspApplying) row.fill(0);
         FillMatrixTwo(table, w, on, angleOf, mp, dbl, moving, out);

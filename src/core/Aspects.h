@@ -71,6 +71,21 @@ struct AspectWindows {
     std::array<int64_t, kMaxAspects + 1> slotAspect{}; // [1..inForce]: their numbers, [0] 0
     std::array<double, kMaxAspects + 1> slotAngle{};   // and angles (radians)
     std::vector<double> lowEnd, highEnd;               // [((c1 * inForce) + slot − 1) * 16 + c2]
+    // For a point of class c1 and one of the last class, the same windows cut into pieces at
+    // every end (at most 32, found by halving in the lanes): a piece runs from its start up to
+    // the next one, its aspect the first whose window holds it. Unused pieces start at +∞.
+    static constexpr int kLanePieces = 32;
+    struct LastClassPieces {
+        std::array<double, kLanePieces> from{};
+        // The starts the halving compares with after the middle one (16), step by step: of
+        // pieces 8 and 24; 4, 12, 20, 28; 2, 6 .. 30; 1, 3 .. 31, each step's from place 0,
+        // 8, 16 and 24.
+        std::array<double, 40> halving{};
+        std::array<int64_t, kLanePieces> aspect{};
+        std::array<double, kLanePieces> angle{};
+    };
+    bool lanePieces = false;                                        // every class's pieces fit
+    std::array<LastClassPieces, kPointClasses + 1> withLastLanes{}; // [1..11]
 };
 
 struct AspDefTable {
