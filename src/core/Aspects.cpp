@@ -704,10 +704,10 @@ namespace {
 constexpr int kMatrixPlaces = 48;
 struct MatrixPoints {
     int count = 0;
-    int points[kMatrixPlaces] = {};
-    int64_t cls[kMatrixPlaces] = {};
-    double now1[kMatrixPlaces] = {}, later1[kMatrixPlaces] = {};
-    double now2[kMatrixPlaces] = {}, later2[kMatrixPlaces] = {};
+    int points[kMatrixPlaces];
+    int64_t cls[kMatrixPlaces];
+    double now1[kMatrixPlaces], later1[kMatrixPlaces];
+    double now2[kMatrixPlaces], later2[kMatrixPlaces];
 };
 
 #define QOR_ASPECT_LANES __attribute__((target("arch=x86-64-v4")))
@@ -1000,7 +1000,11 @@ void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const Aspec
         ++count;
     }
     mp.count = count;
-    for (int y = count; y < kMatrixPlaces; ++y) mp.cls[y] = kPointClasses;
+    for (int y = count; y < kMatrixPlaces; ++y) {
+        points[y] = 0;
+        mp.cls[y] = kPointClasses;
+        now1[y] = later1[y] = now2[y] = later2[y] = 0;
+    }
 
     const AspectWindows* w =
         table.Windows[(opt.MajorCheck ? 1 : 0) | (opt.MinorCheck ? 2 : 0)].get();
