@@ -766,6 +766,60 @@ QOR_ASPECT_LANES inline void AspectsByPieces(const AspectWindows::LastClassPiece
     angle = _mm512_mask_blend_pd(upper, angle0, angle1);
 }
 
+// The aspect and angle of each slot (1..inForce, 0 for none).
+QOR_ASPECT_LANES inline void SlotAspects(const AspectWindows& w, __m512i slot, __m512i& aspect,
+                                         __m512d& angle) {
+    if (w.inForce < 16) {
+        aspect = _mm512_permutex2var_epi64(_mm512_loadu_si512(w.slotAspect.data()), slot,
+                                           _mm512_loadu_si512(w.slotAspect.data() + 8));
+        angle = _mm512_permutex2var_pd(_mm512_loadu_pd(w.slotAngle.data()), slot,
+                                       _mm512_loadu_pd(w.slotAngle.data() + 8));
+    } else {
+        aspect = _mm512_i64gather_epi64(slot, w.slotAspect.data(), 8);
+        angle = _mm512_i64gather_pd(slot, w.slotAngle.data(), 8);
+    }
+}
+
+// The separations of eight pairs of longitudes, now (d) and a step later (d2), as Separation
+// gives them.
+QOR_ASPECT_LANES inline void SeparationsEight(__m512d from, __m512d fromLater, __m512d to,
+                                              __m512d toLater, __m512d& d, __m512d& d2) {
+    const __m512d twoPi = _mm512_set1_pd(kTwoPi);
+    d = _mm512_abs_pd(_mm512_sub_pd(to, from));
+    d2 = _mm512_abs_pd(_mm512_sub_pd(toLater, fromLater));
+    if ((_mm512_cmp_pd_mask(d, twoPi, _CMP_GE_OQ) | _mm512_cmp_pd_mask(d2, twoPi, _CMP_GE_OQ)) !=
+        0) { // rare: past a full turn
+        alignas(64) double a[8], aLater[8], b[8], bLater[8], sep[8], sepLater[8];
+        _mm512_store_pd(a, from);
+        _mm512_store_pd(aLater, fromLater);
+        _mm512_store_pd(b, to);
+        _mm512_store_pd(bLater, toLater);
+        for (int i = 0; i < 8; ++i) {
+            sep[i] = Separation(a[i], b[i]);
+            sepLater[i] = Separation(aLater[i], bLater[i]);
+        }
+        d = _mm512_load_pd(sep);
+        d2 = _mm512_load_pd(sepLater);
+    } else {
+        d = _mm512_abs_pd(_mm512_min_pd(_mm512_sub_pd(twoPi, d), d));
+        d2 = _mm512_abs_pd(_mm512_min_pd(_mm512_sub_pd(twoPi, d2), d2));
+    }
+}
+
+// The cells of eight pairs: the aspect in the low byte, 1 in the high one where it applies (the
+// step brings the separation nearer the angle, or keeps it there within kKeptThere) and the
+// points move.
+QOR_ASPECT_LANES inline __m512i CellsOf(__m512i aspect, __m512d angle, __m512d d, __m512d d2,
+                                        bool moving) {
+    const __m512d now = _mm512_abs_pd(_mm512_sub_pd(angle, d));
+    const __m512d later = _mm512_abs_pd(_mm512_sub_pd(angle, d2));
+    __mmask8 applying =
+        _mm512_mask_cmp_pd_mask(_mm512_test_epi64_mask(aspect, aspect), _mm512_sub_pd(later, now),
+                                _mm512_set1_pd(kKeptThere), _CMP_LT_OQ);
+    applying &= moving ? 0xff : 0;
+    return _mm512_mask_or_epi64(aspect, applying, aspect, _mm512_set1_epi64(0x100));
+}
+
 // The same for columns of any classes (cls), window by window from the last aspect to the
 // first, a later match overwritten by an earlier one; lowRow and highRow are the windows of the
 // row's class.
@@ -796,15 +850,7 @@ QOR_ASPECT_LANES inline void AspectsByWindows(const AspectWindows& w, const doub
             slot = _mm512_mask_mov_epi64(slot, in, _mm512_set1_epi64(k));
         }
     }
-    if (n < 16) {
-        aspect = _mm512_permutex2var_epi64(_mm512_loadu_si512(w.slotAspect.data()), slot,
-                                           _mm512_loadu_si512(w.slotAspect.data() + 8));
-        angle = _mm512_permutex2var_pd(_mm512_loadu_pd(w.slotAngle.data()), slot,
-                                       _mm512_loadu_pd(w.slotAngle.data() + 8));
-    } else {
-        aspect = _mm512_i64gather_epi64(slot, w.slotAspect.data(), 8);
-        angle = _mm512_i64gather_pd(slot, w.slotAngle.data(), 8);
-    }
+    SlotAspects(w, slot, aspect, angle);
 }
 
 // The matrix eight pairs at a time: for each row, the separations now and a step later, the
@@ -815,7 +861,6 @@ QOR_ASPECT_LANES void FillMatrixEight(const AspectWindows& w, const MatrixPoints
                                       bool moving, AspectMatrix& out) {
     const int count = p.count;
     alignas(64) uint16_t cells[kMatrixPlaces][kMatrixPlaces];
-    const __m512d twoPi = _mm512_set1_pd(kTwoPi), kept = _mm512_set1_pd(kKeptThere);
     const __m512i last = _mm512_set1_epi64(kPointClasses);
     const std::size_t rowSize = w.inForce * AspectWindows::kClassLanes;
     for (int x = 0; x < count; ++x) {
@@ -823,21 +868,9 @@ QOR_ASPECT_LANES void FillMatrixEight(const AspectWindows& w, const MatrixPoints
         const double* highRow = w.highEnd.data() + p.cls[x] * rowSize;
         const __m512d from = _mm512_set1_pd(p.now1[x]), fromLater = _mm512_set1_pd(p.later1[x]);
         for (int y = twoCharts ? 0 : x + 1; y < count; y += 8) {
-            __m512d d = _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(p.now2 + y), from));
-            __m512d d2 = _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(p.later2 + y), fromLater));
-            if ((_mm512_cmp_pd_mask(d, twoPi, _CMP_GE_OQ) |
-                 _mm512_cmp_pd_mask(d2, twoPi, _CMP_GE_OQ)) != 0) { // rare: past a full turn
-                alignas(64) double sep[8], sepLater[8];
-                for (int i = 0; i < 8; ++i) {
-                    sep[i] = Separation(p.now1[x], p.now2[y + i]);
-                    sepLater[i] = Separation(p.later1[x], p.later2[y + i]);
-                }
-                d = _mm512_load_pd(sep);
-                d2 = _mm512_load_pd(sepLater);
-            } else {
-                d = _mm512_abs_pd(_mm512_min_pd(_mm512_sub_pd(twoPi, d), d));
-                d2 = _mm512_abs_pd(_mm512_min_pd(_mm512_sub_pd(twoPi, d2), d2));
-            }
+            __m512d d, d2;
+            SeparationsEight(from, fromLater, _mm512_loadu_pd(p.now2 + y),
+                             _mm512_loadu_pd(p.later2 + y), d, d2);
             const __m512i cls = _mm512_loadu_si512(p.cls + y);
             const bool allLast = _mm512_cmpneq_epi64_mask(cls, last) == 0;
             __m512i aspect;
@@ -846,15 +879,8 @@ QOR_ASPECT_LANES void FillMatrixEight(const AspectWindows& w, const MatrixPoints
                 AspectsByPieces(w.withLastLanes[p.cls[x]], d, aspect, angle);
             else
                 AspectsByWindows(w, lowRow, highRow, cls, allLast, d, aspect, angle);
-            const __m512d now = _mm512_abs_pd(_mm512_sub_pd(angle, d));
-            const __m512d later = _mm512_abs_pd(_mm512_sub_pd(angle, d2));
-            __mmask8 applying =
-                _mm512_mask_cmp_pd_mask(_mm512_test_epi64_mask(aspect, aspect),
-                                        _mm512_sub_pd(later, now), kept, _CMP_LT_OQ);
-            applying &= moving ? 0xff : 0;
-            const __m512i cell =
-                _mm512_mask_or_epi64(aspect, applying, aspect, _mm512_set1_epi64(0x100));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[x][y]), _mm512_cvtepi64_epi16(cell));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[x][y]),
+                             _mm512_cvtepi64_epi16(CellsOf(aspect, angle, d, d2, moving)));
         }
     }
     if (!twoCharts) // each pair once: the other half by symmetry
