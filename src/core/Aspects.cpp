@@ -201,6 +201,28 @@ void MakeClassPieces(const AspDefTable& table, const bool* on, int c, Pieces& w,
     }
 }
 
+// The classes of the pairs of two bodies (the Sun .. Pluto) in the order the matrix takes them
+// eight at a time; the places past the 45 pairs repeat the last one.
+struct BodyPairClasses {
+    std::array<int64_t, AspectWindows::kBodyPairPlaces> first{}, second{};
+};
+constexpr BodyPairClasses MakeBodyPairClasses() {
+    BodyPairClasses pairs;
+    int k = 0;
+    for (int c1 = 1; c1 <= 10; ++c1)
+        for (int c2 = c1 + 1; c2 <= 10; ++c2) {
+            pairs.first[k] = c1;
+            pairs.second[k] = c2;
+            ++k;
+        }
+    for (; k < AspectWindows::kBodyPairPlaces; ++k) {
+        pairs.first[k] = 9;
+        pairs.second[k] = 10;
+    }
+    return pairs;
+}
+constexpr BodyPairClasses kBodyPairClasses = MakeBodyPairClasses();
+
 // The windows of the aspects in force by pairs of classes, for the matrix's eight lanes.
 void MakePairWindows(const AspDefTable& table, const bool* on, AspectWindows& w) {
     constexpr int kLanes = AspectWindows::kClassLanes;
@@ -224,6 +246,15 @@ void MakePairWindows(const AspDefTable& table, const bool* on, AspectWindows& w)
                 w.lowEnd[at + c2] = lim[0];
                 w.highEnd[at + c2] = lim[2] == kPi ? std::nextafter(kPi, HUGE_VAL) : lim[2];
             }
+        }
+    constexpr int kPairPlaces = AspectWindows::kBodyPairPlaces;
+    w.bodyPairLow.assign(static_cast<std::size_t>(w.inForce * kPairPlaces), HUGE_VAL);
+    w.bodyPairHigh.assign(w.bodyPairLow.size(), -HUGE_VAL);
+    for (int k = 0; k < w.inForce; ++k)
+        for (int i = 0; i < AspectWindows::kBodyPairs; ++i) {
+            const auto c1 = kBodyPairClasses.first[i], c2 = kBodyPairClasses.second[i];
+            w.bodyPairLow[k * kPairPlaces + i] = w.lowEnd[(c1 * w.inForce + k) * kLanes + c2];
+            w.bodyPairHigh[k * kPairPlaces + i] = w.highEnd[(c1 * w.inForce + k) * kLanes + c2];
         }
     // The pieces with the last class: membership of a window changes only at its ends, so the
     // first aspect at a piece's start is that of the whole piece.
@@ -863,11 +894,52 @@ QOR_ASPECT_LANES void FillMatrixEight(const AspectWindows& w, const MatrixPoints
     alignas(64) uint16_t cells[kMatrixPlaces][kMatrixPlaces];
     const __m512i last = _mm512_set1_epi64(kPointClasses);
     const std::size_t rowSize = w.inForce * AspectWindows::kClassLanes;
+    // In a single chart the pairs of two bodies first, eight pairs at a time (in rows they would
+    // take the slower windows of mixed classes); the body rows then start past the bodies.
+    constexpr int kBodies = 10;
+    const int firstPoint = p.points[0];
+    const int pastBodies = kBodies + 1 - firstPoint;
+    if (!twoCharts) {
+        const __m512i shift = _mm512_set1_epi64(firstPoint);
+        const __m512d now1a = _mm512_loadu_pd(p.now1), now1b = _mm512_loadu_pd(p.now1 + 8);
+        const __m512d later1a = _mm512_loadu_pd(p.later1), later1b = _mm512_loadu_pd(p.later1 + 8);
+        const __m512d now2a = _mm512_loadu_pd(p.now2), now2b = _mm512_loadu_pd(p.now2 + 8);
+        const __m512d later2a = _mm512_loadu_pd(p.later2), later2b = _mm512_loadu_pd(p.later2 + 8);
+        for (int b = 0; b < AspectWindows::kBodyPairs; b += 8) {
+            const __m512i x =
+                _mm512_sub_epi64(_mm512_loadu_si512(kBodyPairClasses.first.data() + b), shift);
+            const __m512i y =
+                _mm512_sub_epi64(_mm512_loadu_si512(kBodyPairClasses.second.data() + b), shift);
+            __m512d d, d2;
+            SeparationsEight(_mm512_permutex2var_pd(now1a, x, now1b),
+                             _mm512_permutex2var_pd(later1a, x, later1b),
+                             _mm512_permutex2var_pd(now2a, y, now2b),
+                             _mm512_permutex2var_pd(later2a, y, later2b), d, d2);
+            __m512i slot = _mm512_setzero_si512();
+            for (int k = w.inForce; k >= 1; --k) {
+                const std::size_t at = (k - 1) * AspectWindows::kBodyPairPlaces + b;
+                const __mmask8 in = _mm512_mask_cmp_pd_mask(
+                    _mm512_cmp_pd_mask(d, _mm512_loadu_pd(&w.bodyPairLow[at]), _CMP_GE_OQ), d,
+                    _mm512_loadu_pd(&w.bodyPairHigh[at]), _CMP_LT_OQ);
+                slot = _mm512_mask_mov_epi64(slot, in, _mm512_set1_epi64(k));
+            }
+            __m512i aspect;
+            __m512d angle;
+            SlotAspects(w, slot, aspect, angle);
+            alignas(16) uint16_t cell[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(cell),
+                            _mm512_cvtepi64_epi16(CellsOf(aspect, angle, d, d2, moving)));
+            for (int i = 0; i < 8 && b + i < AspectWindows::kBodyPairs; ++i)
+                cells[kBodyPairClasses.first[b + i] - firstPoint]
+                     [kBodyPairClasses.second[b + i] - firstPoint] = cell[i];
+        }
+    }
     for (int x = 0; x < count; ++x) {
         const double* lowRow = w.lowEnd.data() + p.cls[x] * rowSize;
         const double* highRow = w.highEnd.data() + p.cls[x] * rowSize;
         const __m512d from = _mm512_set1_pd(p.now1[x]), fromLater = _mm512_set1_pd(p.later1[x]);
-        for (int y = twoCharts ? 0 : x + 1; y < count; y += 8) {
+        const bool body = p.cls[x] <= kBodies;
+        for (int y = twoCharts ? 0 : body ? pastBodies : x + 1; y < count; y += 8) {
             __m512d d, d2;
             SeparationsEight(from, fromLater, _mm512_loadu_pd(p.now2 + y),
                              _mm512_loadu_pd(p.later2 + y), d, d2);
@@ -895,7 +967,6 @@ QOR_ASPECT_LANES void FillMatrixEight(const AspectWindows& w, const MatrixPoints
     constexpr int kCusps = 12;
     const int bodies = count - kCusps;
     const __mmask32 bodyMask = (1u << bodies) - 1;
-    const int firstPoint = p.points[0];
     for (int x = 0; x < count; ++x) {
         const int i = p.points[x];
         const __m512i row = _mm512_loadu_si512(&cells[x][0]);

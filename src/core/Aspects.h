@@ -84,6 +84,11 @@ struct AspectWindows {
         std::array<int64_t, kLanePieces> aspect{};
         std::array<double, kLanePieces> angle{};
     };
+    // The windows of each pair of two of the Sun .. Pluto (classes 1..10) in a single chart,
+    // for the pairs taken eight at a time: [(slot − 1) * 48 + pair], the pairs in the order of
+    // their classes (1 2, 1 3 .. 9 10), the three places past them holding no window.
+    static constexpr int kBodyPairs = 45, kBodyPairPlaces = 48;
+    std::vector<double> bodyPairLow, bodyPairHigh;
     bool lanePieces = false;                                        // every class's pieces fit
     std::array<LastClassPieces, kPointClasses + 1> withLastLanes{}; // [1..11]
 };
