@@ -77,9 +77,8 @@ struct AspectWindows {
     static constexpr int kLanePieces = 32;
     struct LastClassPieces {
         std::array<double, kLanePieces> from{};
-        // The starts the halving compares with after the middle one (16), step by step: of
-        // pieces 8 and 24; 4, 12, 20, 28; 2, 6 .. 30; 1, 3 .. 31, each step's from place 0,
-        // 8, 16 and 24.
+        // The starts the halving compares with after the middle one (16), a step's from the
+        // place given: [0] pieces 8, 24; [8] 4, 12, 20, 28; [16] 2, 6 .. 30; [24] 1, 3 .. 31.
         std::array<double, 40> halving{};
         std::array<int64_t, kLanePieces> aspect{};
         std::array<double, kLanePieces> angle{};
@@ -259,8 +258,8 @@ struct AspectMatrix {
 };
 
 // Fills the matrices for all pairs of active points: bodies and parts, then the cusps 27..38.
-// `lanes` chooses the vector width (Eight where the processor has it, else two at a time, the
-// same answers either way); tests compare the two.
+// `lanes`: Best or Eight take eight pairs at a time where the processor has AVX-512, any other
+// two at a time; the same answers either way (the tests compare the two).
 void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const AspectCharts& charts,
                  AspectMatrix& out, VecLanes lanes = VecLanes::Best);
 
