@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AstroDat.h"
+#include "core/VectorMath.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +61,35 @@ struct AspectWindows {
     using ClassWithLast = Pieces<2 * kMaxPieces - 2>; // two classes' ends, 0 and π once
     std::array<OrbClass, kPointClasses + 1> classes{};       // [1..11]
     std::array<ClassWithLast, kPointClasses + 1> withLast{}; // [1..11]: c with class 11
+
+    // The same answers for eight pairs at a time: each aspect in force (in page order) with
+    // its window for a point of class c1 and one of each class c2, the window of the
+    // wider-orbed of the two. An upper end at π is raised by one unit in the last place, so
+    // that d < end alone holds an exact opposition; classes 0 and 12..15 hold no window.
+    static constexpr int kClassLanes = 16;
+    int inForce = 0;                                   // aspects in force
+    std::array<int64_t, kMaxAspects + 1> slotAspect{}; // [1..inForce]: their numbers, [0] 0
+    std::array<double, kMaxAspects + 1> slotAngle{};   // and angles (radians)
+    std::vector<double> lowEnd, highEnd;               // [((c1 * inForce) + slot − 1) * 16 + c2]
+    // For a point of class c1 and one of the last class, the same windows cut into pieces at
+    // every end (at most 32, found by halving in the lanes): a piece runs from its start up to
+    // the next one, its aspect the first whose window holds it. Unused pieces start at +∞.
+    static constexpr int kLanePieces = 32;
+    struct LastClassPieces {
+        std::array<double, kLanePieces> from{};
+        // The starts the halving compares with after the middle one (16), a step's from the
+        // place given: [0] pieces 8, 24; [8] 4, 12, 20, 28; [16] 2, 6 .. 30; [24] 1, 3 .. 31.
+        std::array<double, 40> halving{};
+        std::array<int64_t, kLanePieces> aspect{};
+        std::array<double, kLanePieces> angle{};
+    };
+    // The windows of each pair of two of the Sun .. Pluto (classes 1..10) in a single chart,
+    // for the pairs taken eight at a time: [(slot − 1) * 48 + pair], the pairs in the order of
+    // their classes (1 2, 1 3 .. 9 10), the three places past them holding no window.
+    static constexpr int kBodyPairs = 45, kBodyPairPlaces = 48;
+    std::vector<double> bodyPairLow, bodyPairHigh;
+    bool lanePieces = false;                                        // every class's pieces fit
+    std::array<LastClassPieces, kPointClasses + 1> withLastLanes{}; // [1..11]
 };
 
 struct AspDefTable {
@@ -228,8 +258,10 @@ struct AspectMatrix {
 };
 
 // Fills the matrices for all pairs of active points: bodies and parts, then the cusps 27..38.
+// `lanes`: Best or Eight take eight pairs at a time where the processor has AVX-512, any other
+// two at a time; the same answers either way (the tests compare the two).
 void CalcAspects(const AspDefTable& table, const AspectOptions& opt, const AspectCharts& charts,
-                 AspectMatrix& out);
+                 AspectMatrix& out, VecLanes lanes = VecLanes::Best);
 
 // The aspect (1..AspCount) between points of classes c1 and c2 at longitudes lon1, lon2, or 0.
 int MatchAspect(const AspDefTable& table, const AspectOptions& opt, int c1, int c2, double lon1,

@@ -700,9 +700,15 @@ void ExpectSameMatrix(const AspectMatrix& got, const AspectMatrix& want, const s
         }
 }
 
+// The matrix's two ways: two pairs at a time (any processor) and eight (where it has them).
+constexpr VecLanes kMatrixLanes[] = {VecLanes::Scalar, VecLanes::Eight};
+std::string LanesName(VecLanes lanes) {
+    return lanes == VecLanes::Eight ? "eight lanes" : "two lanes";
+}
+
 // Every cell of the matrix, its applying flags included, is the one the pair-by-pair rule
-// gives: on the built-in page and on random pages, for single and double charts in every
-// mode, with extra bodies, parts and an observer elsewhere.
+// gives, in either way of computing it: on the built-in page and on random pages, for single
+// and double charts in every mode, with extra bodies, parts and an observer elsewhere.
 TEST(AspectMatrixTest, EveryCellAsThePairByPairRule) {
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> extra(0, 12), flip(0, 1), coin(0, 1);
@@ -727,10 +733,14 @@ TEST(AspectMatrixTest, EveryCellAsThePairByPairRule) {
             opt.CoinsideBox = coin(rng);
             AspectCharts ch{&lon1, &spd1, &lon2, &spd2, round % 2 == 1, flip(rng) == 1,
                             round % 7 == 0 ? 3 : 0, extra(rng), extra(rng)};
-            AspectMatrix m;
-            CalcAspects(t, opt, ch, m);
-            ExpectSameMatrix(m, PairByPair(t, opt, ch),
-                             "page " + std::to_string(page) + " round " + std::to_string(round));
+            const AspectMatrix want = PairByPair(t, opt, ch);
+            for (const VecLanes lanes : kMatrixLanes) {
+                AspectMatrix m;
+                CalcAspects(t, opt, ch, m, lanes);
+                ExpectSameMatrix(m, want,
+                                 LanesName(lanes) + " page " + std::to_string(page) + " round " +
+                                     std::to_string(round));
+            }
         }
     }
     EXPECT_EQ(withWindows, 60);
@@ -762,15 +772,19 @@ TEST(AspectMatrixTest, CrowdedWindowEndsAgreeWithTheFullCheck) {
         lon[3] = 1.0; // Mercury (class 3) and the White Moon (class 11, with the last class)
         lon[4] = NormAngle(1.0 + d);
         lon[14] = NormAngle(1.0 - d);
-        AspectMatrix m;
-        CalcAspects(t, opt, {&lon, &speed}, m);
-        for (const auto& [i, j] : {std::pair{3, 4}, std::pair{3, 14}, std::pair{4, 14}}) {
-            const int want = MatchAspect(t, opt, AspPointClass(i), AspPointClass(j), lon[i], lon[j]);
-            ASSERT_EQ(m.AspMatrix[i][j], want) << i << " " << j << " at " << d / kDeg << "°";
-            hits += want != 0;
+        for (const VecLanes lanes : kMatrixLanes) {
+            AspectMatrix m;
+            CalcAspects(t, opt, {&lon, &speed}, m, lanes);
+            for (const auto& [i, j] : {std::pair{3, 4}, std::pair{3, 14}, std::pair{4, 14}}) {
+                const int want =
+                    MatchAspect(t, opt, AspPointClass(i), AspPointClass(j), lon[i], lon[j]);
+                ASSERT_EQ(m.AspMatrix[i][j], want)
+                    << LanesName(lanes) << " " << i << " " << j << " at " << d / kDeg << "°";
+                hits += want != 0;
+            }
         }
     }
-    EXPECT_GT(hits, 1000);
+    EXPECT_GT(hits, 2000);
 }
 
 // A table whose windows were set by hand without the quick answers, and one whose wider orb
@@ -792,10 +806,13 @@ TEST(AspectMatrixTest, HandMadeWindowsAreCheckedInFull) {
             RandomChart(rng, *t, lon, speed);
             AspectOptions opt;
             opt.MinorCheck = round % 2 == 0;
-            AspectMatrix m;
-            CalcAspects(*t, opt, {&lon, &speed}, m);
-            ExpectSameMatrix(m, PairByPair(*t, opt, {&lon, &speed}),
-                             (t == &bare ? "bare " : "odd ") + std::to_string(round));
+            for (const VecLanes lanes : kMatrixLanes) {
+                AspectMatrix m;
+                CalcAspects(*t, opt, {&lon, &speed}, m, lanes);
+                ExpectSameMatrix(m, PairByPair(*t, opt, {&lon, &speed}),
+                                 LanesName(lanes) + (t == &bare ? " bare " : " odd ") +
+                                     std::to_string(round));
+            }
         }
 }
 
