@@ -215,36 +215,57 @@ bool PlacidusNewton(const Frame& f) {
 }
 
 // The Placidus cusps 11, 12, 2, 3 (with the midheaven and the ascendant, cusps 10 and 1) of a
-// frame where PlacidusNewton holds: the same Newton steps as PlacidusOf, each cusp stopping at
-// its own step under 1e-8, the four taken side by side, their sines, cosines, arc sines and the
-// final arc tangents in vector lanes. Within the last bits of PlacidusOf's cusps.
+// frame where PlacidusNewton holds: the root of PlacidusOf's equation by Halley's steps (Newton's
+// with the curvature, a third fewer rounds from the plain start), each cusp stopping at its own
+// step under 1e-8, the four taken side by side, their sines, cosines, arc sines and the final
+// arc tangents in vector lanes. Within the last bits of PlacidusOf's cusps.
 void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     constexpr int kN = 4;
     static constexpr double kFraction[kN] = {1.0 / 3, 2.0 / 3, 2.0 / 3, 1.0 / 3};
-    static constexpr bool kAbove[kN] = {true, true, false, false};
+    // Each cusp's start without a guess, counted from the meridian: fraction·π/2 above the
+    // horizon, π − fraction·π/2 below; with its sine and cosine.
+    static constexpr double kBase[kN] = {kPi / 6, kPi / 3, 2 * kPi / 3, 5 * kPi / 6};
+    static constexpr double kBaseSin[kN] = {0.5, 0.86602540378443865, 0.86602540378443865, 0.5};
+    static constexpr double kBaseCos[kN] = {0.86602540378443865, 0.5, -0.5, -0.86602540378443865};
     const double k = f.sinEps / f.cosEps * f.tanPhi;
     double base[kN], ra[kN], sa[kN], ca[kN], x[kN], arc[kN];
     // The sine and cosine of each cusp's final right ascension.
     double sinRa[kN], cosRa[kN];
     bool done[kN] = {};
+    // A start known from the same frame a moment before moves on with the meridian by each
+    // offset's rate; without one, the plain start's sines come from the meridian's.
+    const double turn = p.known ? NormAngleSigned(f.ramc - p.ramc) : 0;
     for (int i = 0; i < kN; ++i) {
-        base[i] = kAbove[i] ? f.ramc + kFraction[i] * kPi / 2 : f.ramc + kPi - kFraction[i] * kPi / 2;
-        ra[i] = p.known ? base[i] + p.offset[i] : base[i];
+        base[i] = f.ramc + kBase[i];
+        ra[i] = p.known ? base[i] + p.offset[i] + p.rate[i] * turn : base[i];
+        if (!p.known) {
+            sa[i] = f.sinRamc * kBaseCos[i] + f.cosRamc * kBaseSin[i];
+            ca[i] = f.cosRamc * kBaseCos[i] - f.sinRamc * kBaseSin[i];
+        }
     }
     int left = kN;
     // The four cusps fill the four-lane width exactly, where the widest would take them through
     // a padded copy at every round.
     constexpr VecLanes kLanes = VecLanes::Four;
     for (int round = 0; round < 5000 && left > 0; ++round) {
-        SinCosN(ra, sa, ca, kN, kLanes);
+        if (round > 0 || p.known) SinCosN(ra, sa, ca, kN, kLanes);
         for (int i = 0; i < kN; ++i) x[i] = std::clamp(k * sa[i], -1.0, 1.0);
         ArcSinN(x, arc, kN, kLanes);
         for (int i = 0; i < kN; ++i) {
             if (done[i]) continue;
-            const double target = base[i] + kFraction[i] * arc[i];
-            const double step = (target - ra[i]) /
-                                (1 - kFraction[i] * k * ca[i] / std::sqrt(1 - x[i] * x[i]));
+            // g(α) = base + fraction·asin(k sin α); the root of α − g(α), whose slope
+            // 1 − g′ stays positive, with g″ = fraction·k·sin α·(k² − 1)/(1 − k² sin² α)^3/2.
+            const double w = 1 - x[i] * x[i], q = std::sqrt(w);
+            const double g = base[i] + kFraction[i] * arc[i] - ra[i];
+            const double slope = 1 - kFraction[i] * k * ca[i] / q;
+            const double curve = kFraction[i] * k * sa[i] * (k * k - 1) / (w * q);
+            const double newton = g / slope;
+            // Halley's correction, dropped where it would more than double Newton's step.
+            const double halley = 1 - newton * curve / (2 * slope);
+            const double step = halley > 0.5 ? newton / halley : newton;
             ra[i] += step;
+            // How the cusp turns with the meridian, for the next start.
+            p.rate[i] = 1 / slope - 1;
             // The sine and cosine of ra + step from those of ra: the step is below 1e-8 at the
             // end, so its sine and cosine to second order are exact to the last bit.
             const double cs = 1 - step * step / 2;
@@ -258,6 +279,7 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     }
     if (left > 0) SinCosN(ra, sinRa, cosRa, kN, kLanes); // steps left large: the sines afresh
     for (int i = 0; i < kN; ++i) p.offset[i] = ra[i] - base[i];
+    p.ramc = f.ramc;
     p.known = true;
     // The arc tangents: the four cusps (LongitudeOfRA), the midheaven and the ascendant.
     constexpr int kArcs = WholeLaneBlocks(kN + 2); // the spare lanes zero
@@ -320,6 +342,8 @@ std::optional<HouseCusps> ComputeHouseCusps(int system, const HouseFrame& frame,
         c[12] = PlacidusOf(f, 2.0 / 3, true, &p.offset[1], p.known);
         c[2] = PlacidusOf(f, 2.0 / 3, false, &p.offset[2], p.known);
         c[3] = PlacidusOf(f, 1.0 / 3, false, &p.offset[3], p.known);
+        p.rate = {};
+        p.ramc = f.ramc;
         p.known = true;
         OppositeCusps(c);
         break;
