@@ -220,7 +220,7 @@ struct Calc {
         } else {
             PosVelFromRates(p, rate, pos, vel);
         }
-        const J2000ToDate toDate(T, s.EpsMean);
+        const J2000ToDate& toDate = Precession();
         pos = toDate(pos);
         vel = toDate(vel);
         if (s.UseLightTime) Retard(pos, vel);
@@ -261,12 +261,20 @@ struct Calc {
         static Triple RotZ(const Triple& a, const Turn& g) {
             return {a[0] * g.c - a[1] * g.s, a[0] * g.s + a[1] * g.c, a[2]};
         }
-        Triple operator()(const Triple& v) const {
+        // To the mean equator and equinox of date.
+        Triple ToEquator(const Triple& v) const {
             Triple q = RotZ(RotX(v, toEquator), zeta);
             q = {q[0] * theta.c - q[2] * theta.s, q[1], q[0] * theta.s + q[2] * theta.c};
-            return RotX(RotZ(q, z), toEcliptic);
+            return RotZ(q, z);
         }
+        Triple operator()(const Triple& v) const { return RotX(ToEquator(v), toEcliptic); }
     };
+    // The precession of the moment, once a computation.
+    const J2000ToDate& Precession() {
+        if (!precession) precession.emplace(s.ChartT, s.EpsMean);
+        return *precession;
+    }
+    std::optional<J2000ToDate> precession;
     double plutoRate = 0;
     double moonRate = 0;
     const double sinPsi = std::sin(s.NutPsi), cosPsi = std::cos(s.NutPsi);
@@ -814,13 +822,13 @@ struct Calc {
         PosVelFromRates(e, rate, s.EarthXYZ, s.EarthVel);
     }
 
+    // The equinox of J2000 carried to the mean equator of date by the precession, its longitude
+    // on the true ecliptic of date taken from the vector.
     void SVP() {
-        static const EquPos kEquinoxJ2000 = EclToEqu(EpsJ2000, 0, 0);
-        EquPos q = kEquinoxJ2000;
-        PrecessRaDec(q.ra, q.dec, s.ChartT, 0);
+        const Triple q = Precession().ToEquator({1, 0, 0});
         const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
-        const EclPos e = EquToEclTrue(eps.sin, eps.cos, q.dec, q.ra);
-        s.SVP = NormAngleSigned(-0.4143702532443204 - e.lon);
+        const double lon = ArcTan2Pos(q[1] * eps.cos + q[2] * eps.sin, q[0]);
+        s.SVP = NormAngleSigned(-0.4143702532443204 - lon);
         const std::string t = FormatDMS(s, s.SVP * kRadToArcSec);
         s.SVPText = t.empty() ? t : t.substr(1);
     }
