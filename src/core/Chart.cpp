@@ -427,13 +427,28 @@ struct Calc {
             const double P = poly(1145912.144, 21611340.504, -44.567, -0.053);
             const double node = poly(450160.28, -6962890.539, 7.455, 0.008);
             const double u = poly(524615.1615, 25623954.858, -67.8615, -0.09975);
-            const double j = 5.145396388888889 * kDegToRad / 2;
+            constexpr double j = 5.145396388888889 * kDegToRad / 2;
+            s.Bodies[14][kBodyMotion] = kArtaMotion;
+            if (FromVector(14)) {
+                // The point as a vector: u along its orbit from the node, the orbit tilted by
+                // j, turned by the node's longitude; its angles come in the common pass.
+                static const double sinJ = std::sin(j), cosJ = std::cos(j);
+                constexpr int kLanes = WholeLaneBlocks(3); // the spare angles zero
+                const double angle[kLanes] = {u, node, u - P};
+                double sn[kLanes], cs[kLanes];
+                SinCosN(angle, sn, cs, kLanes);
+                const double dist =
+                    kMoonKm * (1 - kMoonEccentricity * cs[2]) / kAstronomicalUnitKm;
+                const double x = dist * cs[0], y = dist * sn[0] * cosJ;
+                s.GeoXYZ[14] = {x * cs[1] - y * sn[1], x * sn[1] + y * cs[1], dist * sn[0] * sinJ};
+                s.GeoSph[14] = {0, 0, dist};
+                return;
+            }
             const double lon = NormAngle(node + std::atan2(std::sin(u) * std::cos(j), std::cos(u)));
             const double lat = std::asin(std::sin(u) * std::sin(j));
             const double dist =
                 kMoonKm * (1 - kMoonEccentricity * std::cos(u - P)) / kAstronomicalUnitKm;
             LunarPoint(14, lon, lat, dist);
-            s.Bodies[14][kBodyMotion] = kArtaMotion;
         } else {
             const double lng = opt.SLng;
             double period = opt.SPeriod;
@@ -479,13 +494,14 @@ struct Calc {
     // and cosines. The places alone keep those, as the ephemeris files hold their bits. So do
     // the lunar points seen from the Earth's centre, whose latitude is zero by construction
     // (the nodes, Selena): Selena's is shown as the way by angles leaves it, the nodes' is set
-    // to zero afterwards. The Sun and the
-    // Moon (theory indices 0 and 10) come by their vectors too: the cusps of the houses that
+    // to zero afterwards. Arta, off the ecliptic on its own orbit, comes by its vector. The Sun
+    // and the Moon (theory indices 0 and 10) come by their vectors too: the cusps of the houses that
     // follow them move at their speed, and CalcAspects keeps such a pair's aspect applying
     // whatever their last bits do.
     bool FromVector(int k) const {
         return !placesOnly && ((k >= 0 && k <= 10) || k >= 15 ||
-                               (k == 13 && gen.HorParallax && gen.BlackMoonFocus));
+                               (k == 13 && gen.HorParallax && gen.BlackMoonFocus) ||
+                               (k == 14 && opt.ArtaButton));
     }
     void FinishFromVector(int k) {
         double dist = s.GeoSph[k][2];
