@@ -630,9 +630,10 @@ struct Calc {
     Vec3 Aberrated(const Vec3& u) {
         const AberrationTerms& t = Aberration();
         const double cd = NonZeroGuard(std::sqrt(u.x * u.x + u.y * u.y)), sd = u.z;
-        const double ca = u.x / cd, sa = u.y / cd;
+        const double invCd = 1 / cd;
+        const double ca = u.x * invCd, sa = u.y * invCd;
         const double k = kAberrationConstant;
-        const SmallTurn a(-k * (ca * t.cl * t.ce + sa * t.sl) / cd);
+        const SmallTurn a(-k * (ca * t.cl * t.ce + sa * t.sl) * invCd);
         const SmallTurn d(-k * ((t.se * cd - sa * sd * t.ce) * t.cl + ca * sd * t.sl));
         const double ca2 = ca * a.c - sa * a.s, sa2 = sa * a.c + ca * a.s;
         const double cd2 = cd * d.c - sd * d.s;
@@ -649,9 +650,11 @@ struct Calc {
                 c = std::cos(a);
                 return;
             }
+            // By the reciprocals of the factorials' steps: a chain of multiplications, where
+            // divisions would queue one behind the other.
             const double a2 = a * a;
-            s = a * (1 - a2 / 6 * (1 - a2 / 20 * (1 - a2 / 42)));
-            c = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30));
+            s = a * (1 - a2 * (1.0 / 6) * (1 - a2 * (1.0 / 20) * (1 - a2 * (1.0 / 42))));
+            c = 1 - a2 * 0.5 * (1 - a2 * (1.0 / 12) * (1 - a2 * (1.0 / 30)));
         }
     };
 
