@@ -255,17 +255,18 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
             if (done[i]) continue;
             // g(α) = base + fraction·asin(k sin α); the root of α − g(α), whose slope
             // 1 − g′ stays positive, with g″ = fraction·k·sin α·(k² − 1)/(1 − k² sin² α)^3/2.
-            const double w = 1 - x[i] * x[i], q = std::sqrt(w);
+            const double invQ = 1 / std::sqrt(1 - x[i] * x[i]);
             const double g = base[i] + kFraction[i] * arc[i] - ra[i];
-            const double slope = 1 - kFraction[i] * k * ca[i] / q;
-            const double curve = kFraction[i] * k * sa[i] * (k * k - 1) / (w * q);
-            const double newton = g / slope;
+            const double slope = 1 - kFraction[i] * k * ca[i] * invQ;
+            const double curve = kFraction[i] * k * sa[i] * (k * k - 1) * (invQ * invQ * invQ);
+            const double invSlope = 1 / slope;
+            const double newton = g * invSlope;
             // Halley's correction, dropped where it would more than double Newton's step.
-            const double halley = 1 - newton * curve / (2 * slope);
+            const double halley = 1 - newton * curve * 0.5 * invSlope;
             const double step = halley > 0.5 ? newton / halley : newton;
             ra[i] += step;
             // How the cusp turns with the meridian, for the next start.
-            p.rate[i] = 1 / slope - 1;
+            p.rate[i] = invSlope - 1;
             // The sine and cosine of ra + step from those of ra: the step is below 1e-8 at the
             // end, so its sine and cosine to second order are exact to the last bit.
             const double cs = 1 - step * step / 2;
