@@ -7,7 +7,16 @@
 namespace qor {
 
 double NormAngleReduced(double a) {
-    double r = a - std::floor(a / kTwoPi) * kTwoPi;
+    // The turns a / 2π by a multiplication (a division waits several times as long): its
+    // rounding stays under 1e-9 of a turn below a million turns, so where the product's fraction
+    // is clear of a whole turn by that much its floor is the quotient's. Elsewhere (near a whole
+    // turn, far out, not finite) the quotient decides.
+    const double turns = a * (1 / kTwoPi);
+    double whole = std::floor(turns);
+    const double fraction = turns - whole;
+    if (!(std::fabs(turns) < 1e6 && fraction > 1e-9 && fraction < 1 - 1e-9))
+        whole = std::floor(a / kTwoPi);
+    double r = a - whole * kTwoPi;
     if (r < 0) r += kTwoPi;
     if (r >= kTwoPi) r = 0; // a tiny negative angle rounds to a full turn
     return r;
