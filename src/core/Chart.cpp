@@ -277,7 +277,28 @@ struct Calc {
     std::optional<J2000ToDate> precession;
     double plutoRate = 0;
     double moonRate = 0;
-    const double sinPsi = std::sin(s.NutPsi), cosPsi = std::cos(s.NutPsi);
+    // The nutation in longitude's sine and cosine: the places alone take them here, a full chart
+    // with the other angles of the moment (FixedAngles).
+    double sinPsi = placesOnly ? std::sin(s.NutPsi) : 0, cosPsi = placesOnly ? std::cos(s.NutPsi) : 1;
+    bool haveFixedAngles = false;
+    // The sines and cosines of the angles every body of a full chart reads (the nutation in
+    // longitude, the latitudes and the sidereal time), side by side in vector lanes once; the
+    // places alone take them one by one, as the ephemeris files hold their bits. The true
+    // obliquity's stay the C library's: the points turned by angles (Selena) show their
+    // latitude as that way leaves it, sign included.
+    void FixedAngles() {
+        if (placesOnly || haveFixedAngles) return;
+        haveFixedAngles = true;
+        constexpr int kLanes = WholeLaneBlocks(4); // the spare angles zero
+        const double angle[kLanes] = {s.NutPsi, s.GeocLat, LocalSiderealRad(s), s.ChartLat};
+        double sn[kLanes], cs[kLanes];
+        SinCosN(angle, sn, cs, kLanes);
+        sinPsi = sn[0];
+        cosPsi = cs[0];
+        geocLat = {angle[1], sn[1], cs[1]};
+        sidereal = {angle[2], sn[2], cs[2]};
+        chartLat = {angle[3], sn[3], cs[3]};
+    }
     // The sines and cosines of an ecliptic place.
     struct Angles {
         double sl = 0, cl = 1, sb = 0, cb = 1;
@@ -770,6 +791,7 @@ struct Calc {
     }
 
     void Body(int n) {
+        FixedAngles();
         if (n == opt.ExterrBody && n != 0) return;
         if (n == 0 && opt.ExterrBody == 0) return;
         const int k = TheoryIndex(n);
@@ -844,6 +866,7 @@ struct Calc {
     // The equinox of J2000 carried to the mean equator of date by the precession, its longitude
     // on the true ecliptic of date taken from the vector.
     void SVP() {
+        FixedAngles();
         const Triple q = Precession().ToEquator({1, 0, 0});
         const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
         const double lon = ArcTan2Pos(q[1] * eps.cos + q[2] * eps.sin, q[0]);
