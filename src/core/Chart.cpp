@@ -519,12 +519,24 @@ struct Calc {
     // and the Moon (theory indices 0 and 10) come by their vectors too: the cusps of the houses that
     // follow them move at their speed, and CalcAspects keeps such a pair's aspect applying
     // whatever their last bits do.
+    // The bodies worked on their vectors whose angles wait for the common pass: the theory
+    // index, the unit vector of the true equator (after aberration and parallax) and the sine
+    // of the declination.
+    struct Waiting {
+        int k;
+        Vec3 u;
+        double sinDec;
+    };
     bool FromVector(int k) const {
         return !placesOnly && ((k >= 0 && k <= 10) || k >= 15 ||
                                (k == 13 && gen.HorParallax && gen.BlackMoonFocus) ||
                                (k == 14 && opt.ArtaButton));
     }
-    void FinishFromVector(int k) {
+    // Body k waits for the common pass, which turns its vector (TurnedToEquator) with the
+    // others': their chains of divisions and roots, one body's after another's, overlap there.
+    void FinishFromVector(int k) { waiting[nWaiting++].k = k; }
+    void TurnedToEquator(Waiting& w) {
+        const int k = w.k;
         double dist = s.GeoSph[k][2];
         const Triple& g = s.GeoXYZ[k];
         const double inv = 1 / NonZeroGuard(dist);
@@ -547,17 +559,11 @@ struct Calc {
             dist = d / kEarthRadiiPerAU;
             s.GeoSph[k][2] = dist;
         }
-        waiting[nWaiting++] = {k, u, sinDec};
+        w.u = u;
+        w.sinDec = sinDec;
     }
 
-    // The bodies worked on their vectors whose angles wait for the common pass: the theory
-    // index, the unit vector of the true equator (after aberration and parallax) and the sine
-    // of the declination.
-    struct Waiting {
-        int k;
-        Vec3 u;
-        double sinDec;
-    };
+
     std::array<Waiting, kBodyRecords> waiting{};
     int nWaiting = 0;
     std::array<bool, kBodyRecords> helioWaits{};
@@ -578,6 +584,7 @@ struct Calc {
     void Flush() {
         const int m = nWaiting, h = nHorizon;
         nWaiting = nHorizon = 0;
+        for (int i = 0; i < m; ++i) TurnedToEquator(waiting[i]);
         std::array<Vec3, kBodyRecords> uh;
         if (h > 0) {
             std::array<double, WholeLaneBlocks(2 * kBodyRecords)> angle{}, sn, cs;
