@@ -632,20 +632,21 @@ struct Calc {
         const int lanes = WholeLaneBlocks(kKinds * m + h);
         for (int i = kKinds * m + h; i < lanes; ++i) y[i] = x[i] = a[i] = 0;
         AtanTwoN(y.data(), x.data(), angle.data(), lanes);
+        ArcTanTurnN(angle.data(), kKinds * m + h);
         ArcSinN(a.data(), arc.data(), lanes);
         for (int i = 0; i < m; ++i) {
             const int k = waiting[i].k;
-            s.BodyRA[k] = ArcTanTurn(angle[i]);
-            s.GeoSph[k][0] = ArcTanTurn(angle[m + i]);
-            s.BodyAz[k] = ArcTanTurn(angle[2 * m + i]);
+            s.BodyRA[k] = angle[i];
+            s.GeoSph[k][0] = angle[m + i];
+            s.BodyAz[k] = angle[2 * m + i];
             s.BodyDec[k] = arc[i];
             s.GeoSph[k][1] = arc[m + i];
             s.BodyAlt[k] = arc[2 * m + i];
             if (helioWaits[k])
-                s.HelioSph[k] = {ArcTanTurn(angle[3 * m + i]), arc[3 * m + i], helioR[i]};
+                s.HelioSph[k] = {angle[3 * m + i], arc[3 * m + i], helioR[i]};
         }
         for (int j = 0; j < h; ++j) {
-            s.BodyAz[horizonWaits[j]] = ArcTanTurn(angle[kKinds * m + j]);
+            s.BodyAz[horizonWaits[j]] = angle[kKinds * m + j];
             s.BodyAlt[horizonWaits[j]] = arc[kKinds * m + j];
         }
         const int n = nStores;

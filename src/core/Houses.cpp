@@ -297,13 +297,14 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     y[kN + 1] = f.cosRamc;
     xx[kN + 1] = -(f.sinRamc * f.cosEps + f.sinEps * f.tanPhi);
     AtanTwoN(y, xx, angle, kArcs);
-    const double mc = ArcTanTurn(angle[kN]), asc = NormAngle(ArcTanTurn(angle[kN + 1]));
+    ArcTanTurnN(angle, kN + 2);
+    const double mc = angle[kN], asc = NormAngle(angle[kN + 1]);
     c[10] = mc;
     c[1] = asc;
-    c[11] = ArcTanTurn(angle[0]);
-    c[12] = ArcTanTurn(angle[1]);
-    c[2] = ArcTanTurn(angle[2]);
-    c[3] = ArcTanTurn(angle[3]);
+    c[11] = angle[0];
+    c[12] = angle[1];
+    c[2] = angle[2];
+    c[3] = angle[3];
     OppositeCusps(c);
 }
 

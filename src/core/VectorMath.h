@@ -39,5 +39,9 @@ void ArcTanN(const double* x, double* out, int n, VecLanes lanes = VecLanes::Bes
 // out[i] = atan2(y[i], x[i]), in [−π, π].
 void AtanTwoN(const double* y, const double* x, double* out, int n,
               VecLanes lanes = VecLanes::Best);
+// a[i] = ArcTanTurn(a[i]) in place, bit for bit: angles of atan2 taken to [0, 2π), two at a time
+// by masks where each one's two tests would be a branch the processor guesses wrong half the
+// time (the signs of atan2's angles are as random as the places).
+void ArcTanTurnN(double* a, int n);
 
 } // namespace qor
