@@ -733,7 +733,9 @@ struct Calc {
     // The aberration terms of this computation's moment, computed once.
     const AberrationTerms& Aberration() {
         if (!haveAberration) {
-            aberration = AberrationTermsAt(2, s.EpsMean, s.ChartT);
+            // The places alone keep the C library's bits (the ephemeris files hold them).
+            aberration = placesOnly ? AberrationTermsAt(2, s.EpsMean, s.ChartT)
+                                    : AberrationTermsInLanes(s.EpsMean, s.ChartT);
             haveAberration = true;
         }
         return aberration;
