@@ -376,12 +376,26 @@ struct Calc {
 
     // A geocentric point of the mean equinox of date: equatorial coordinates with nutation.
     void LunarPoint(int k, double lon, double lat, double dist) {
-        const double sb = std::sin(lat), cb = std::cos(lat);
-        s.GeoSph[k] = {NormAngle(lon), lat, dist};
-        s.GeoXYZ[k] = {dist * cb * std::cos(lon), dist * cb * std::sin(lon), dist * sb};
+        const Angles a{std::sin(lon), std::cos(lon), std::sin(lat), std::cos(lat)};
+        LunarVector(k, lon, lat, dist, a);
         if (FromVector(k)) return; // as for the Moon
         const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
-        const EquPos q = EclToEquOf(eps.sin, eps.cos, sb, cb, lon + s.NutPsi);
+        const EquPos q = EclToEquOf(eps.sin, eps.cos, a.sb, a.cb, lon + s.NutPsi);
+        s.BodyRA[k] = q.ra;
+        s.BodyDec[k] = q.dec;
+    }
+    void LunarVector(int k, double lon, double lat, double dist, const Angles& a) {
+        s.GeoSph[k] = {NormAngle(lon), lat, dist};
+        s.GeoXYZ[k] = {dist * a.cb * a.cl, dist * a.cb * a.sl, dist * a.sb};
+    }
+    // The same in a full chart from the sines and cosines of the place, taken elsewhere; the
+    // longitude's with the nutation by the turn of its sine and cosine.
+    void LunarPointBySines(int k, double lon, double lat, double dist, const Angles& a) {
+        LunarVector(k, lon, lat, dist, a);
+        if (FromVector(k)) return;
+        const double sl = a.sl * cosPsi + a.cl * sinPsi, cl = a.cl * cosPsi - a.sl * sinPsi;
+        const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
+        const EquPos q = EclToEquOfSines(eps.sin, eps.cos, a.sb, a.cb, sl, cl);
         s.BodyRA[k] = q.ra;
         s.BodyDec[k] = q.dec;
     }
@@ -402,6 +416,10 @@ struct Calc {
     // is the one computed for the Moon when there is one.
     void TrueNode() {
         constexpr double kDelta = 0.005; // days
+        // The direction of the node as (sin, cos) times a length.
+        struct NodeDir {
+            double y, x;
+        };
         auto nodeAt = [](const Angles& a, const MoonPos& rate) {
             const double cl = a.cl, sl = a.sl, cb = a.cb, sb = a.sb;
             const Vec3 p{cb * cl, cb * sl, sb};
@@ -409,7 +427,7 @@ struct Calc {
                          cl * cb * rate.lon - sl * sb * rate.lat, cb * rate.lat};
             // The ascending node lies along ẑ × (p × v) for a prograde orbit.
             const double nx = p.y * v.z - p.z * v.y, ny = p.z * v.x - p.x * v.z;
-            return ArcTan2Pos(nx, -ny);
+            return NodeDir{nx, -ny};
         };
         MoonPos rate;
         Angles now;
@@ -419,24 +437,49 @@ struct Calc {
         } else {
             now = AnglesOf(MoonPositionRate(s.ChartT, rate, VecLanes::Best));
         }
-        const double n1 = nodeAt(now, rate);
+        const NodeDir d1 = nodeAt(now, rate);
         const double aMoon = kMoonKm / kAstronomicalUnitKm;
-        LunarPoint(11, n1, 0, aMoon * (1 - kMoonEccentricity * kMoonEccentricity));
-        if (placesOnly) return;
+        const double dist = aMoon * (1 - kMoonEccentricity * kMoonEccentricity);
+        if (placesOnly) {
+            LunarPoint(11, ArcTan2Pos(d1.y, d1.x), 0, dist);
+            return;
+        }
+        // A full chart takes the node of the moment and the one a little later side by side in
+        // lanes, and the node's sine and cosine from its direction.
         MoonPos rate2;
         const MoonPos later =
             MoonPositionRate(s.ChartT + kDelta / kDaysPerCentury, rate2, VecLanes::Best);
-        const double n2 = nodeAt(AnglesOf(later), rate2);
-        s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] = NormAngleSigned(n2 - n1) / kDelta;
+        const NodeDir d2 = nodeAt(AnglesOf(later), rate2);
+        constexpr int kLanes = WholeLaneBlocks(2); // the spare lanes zero
+        const double y[kLanes] = {d1.y, d2.y}, x[kLanes] = {d1.x, d2.x};
+        double n[kLanes];
+        AtanTwoN(y, x, n, kLanes);
+        ArcTanTurnN(n, 2);
+        const double inv = 1 / NonZeroGuard(std::sqrt(d1.y * d1.y + d1.x * d1.x));
+        LunarPointBySines(11, n[0], 0, dist, {d1.y * inv, d1.x * inv, 0, 1});
+        s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] =
+            NormAngleSigned(n[1] - n[0]) / kDelta;
     }
 
     void BlackMoon() {
         const double lon = NormAngle(kPi + s.Bodies[2][kBodyPerihelion]);
         const double incl = s.Bodies[2][kBodyInclination], node = s.Bodies[2][kBodyNode];
-        const double lat = std::asin(std::sin(incl) * std::sin(lon - node));
         const double a = kMoonKm / kAstronomicalUnitKm, e = kMoonEccentricity;
-        LunarPoint(13, lon, lat, gen.BlackMoonFocus ? 2 * a * e : a * (1 + e));
+        const double dist = gen.BlackMoonFocus ? 2 * a * e : a * (1 + e);
         s.Bodies[13][kBodyMotion] = kBlackMoonMotion;
+        if (FromVector(13)) {
+            // Only the vector: the sines of the three angles side by side in lanes, the
+            // latitude's sine from them; the angles come in the common pass.
+            constexpr int kLanes = WholeLaneBlocks(3); // the spare angles zero
+            const double angle[kLanes] = {lon, node, incl};
+            double sn[kLanes], cs[kLanes];
+            SinCosN(angle, sn, cs, kLanes);
+            const double sb = sn[2] * (sn[0] * cs[1] - cs[0] * sn[1]);
+            LunarVector(13, lon, 0, dist, {sn[0], cs[0], sb, std::sqrt(1 - sb * sb)});
+            return;
+        }
+        const double lat = std::asin(std::sin(incl) * std::sin(lon - node));
+        LunarPoint(13, lon, lat, dist);
     }
 
     void WhiteMoon() {
