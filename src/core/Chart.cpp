@@ -596,10 +596,10 @@ struct Calc {
             const double r = dist * kEarthRadiiPerAU;
             const Vec3 p{r * u.x - o.x, r * u.y - o.y, r * u.z - o.z};
             const double d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-            sinDec = p.z / NonZeroGuard(d);
             const double invD = 1 / NonZeroGuard(d);
             u = {p.x * invD, p.y * invD, p.z * invD};
-            dist = d / kEarthRadiiPerAU;
+            sinDec = u.z;
+            dist = d * (1 / kEarthRadiiPerAU);
             s.GeoSph[k][2] = dist;
         }
         w.u = u;
