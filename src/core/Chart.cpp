@@ -21,6 +21,10 @@
 #include <limits>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qor {
 
 namespace {
@@ -212,7 +216,6 @@ struct Calc {
             return false;
         }
         const Spherical& p = *place;
-        const double T = s.ChartT;
         Triple pos, vel;
         if (prepared[9].ready) {
             pos = prepared[9].pos;
@@ -274,7 +277,7 @@ struct Calc {
         if (!precession) precession.emplace(s.ChartT, s.EpsMean);
         return *precession;
     }
-    std::optional<J2000ToDate> precession;
+    std::optional<J2000ToDate> precession{};
     double plutoRate = 0;
     double moonRate = 0;
     // The nutation in longitude's sine and cosine: the places alone take them here, a full chart
@@ -575,35 +578,105 @@ struct Calc {
                                (k == 13 && gen.HorParallax && gen.BlackMoonFocus) ||
                                (k == 14 && opt.ArtaButton));
     }
-    // Body k waits for the common pass, which turns its vector (TurnedToEquator) with the
-    // others': their chains of divisions and roots, one body's after another's, overlap there.
+    // Body k waits for the common pass, which turns its vector with the others' (TurnToEquator).
     void FinishFromVector(int k) { waiting[nWaiting++].k = k; }
-    void TurnedToEquator(Waiting& w) {
-        const int k = w.k;
-        double dist = s.GeoSph[k][2];
-        const Triple& g = s.GeoXYZ[k];
-        const double inv = 1 / NonZeroGuard(dist);
-        const double x = (g[0] * cosPsi - g[1] * sinPsi) * inv;
-        const double y = (g[0] * sinPsi + g[1] * cosPsi) * inv, z = g[2] * inv;
-        Vec3 u{x, y * s.CosEps - z * s.SinEps, y * s.SinEps + z * s.CosEps};
-        if (s.UseLightTime && (k < 10 || k >= 15)) u = Aberrated(u);
-        double sinDec = u.z;
-        const bool parallax =
-            gen.HorParallax && (k < 11 || k > 14 || (k == 13 && gen.BlackMoonFocus));
-        if (parallax && dist <= 30) {
-            const ObserverPlace& o = Observer();
-            constexpr double kEarthRadiiPerAU = kAstronomicalUnitKm / kEarthRadiusKm;
-            const double r = dist * kEarthRadiiPerAU;
-            const Vec3 p{r * u.x - o.x, r * u.y - o.y, r * u.z - o.z};
-            const double d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-            const double invD = 1 / NonZeroGuard(d);
-            u = {p.x * invD, p.y * invD, p.z * invD};
-            sinDec = u.z;
-            dist = d * (1 / kEarthRadiiPerAU);
-            s.GeoSph[k][2] = dist;
+
+    // The waiting bodies' geocentric vectors turned to the unit vectors of the true equator,
+    // moved by the aberration (the Sun, the planets and the extra bodies, with light time) and by
+    // the parallax, two bodies at a time in vector lanes: the same operations as one at a time,
+    // so the same bits, with the divisions and roots of two bodies in one instruction each.
+    void TurnToEquator(int m) {
+        using V = double __attribute__((vector_size(16)));
+        using Mask = long long __attribute__((vector_size(16)));
+        auto select = [](Mask m, V a, V b) { return V((Mask(a) & m) | (Mask(b) & ~m)); };
+        auto guard = [&](V x) { return select(x == 0, V{} + 1e-29, x); }; // as NonZeroGuard
+        auto root = [](V x) {
+#if defined(__SSE2__)
+            return V(_mm_sqrt_pd(__m128d(x)));
+#else
+            return V{std::sqrt(x[0]), std::sqrt(x[1])};
+#endif
+        };
+        const bool lightTime = s.UseLightTime;
+        for (int i0 = 0; i0 < m; i0 += 2) {
+            V gx, gy, gz, dist;
+            Mask aberrated{}, parallax{};
+            for (int j = 0; j < 2; ++j) {
+                if (i0 + j >= m) { // the spare lane of an odd count
+                    gx[j] = dist[j] = 1;
+                    gy[j] = gz[j] = 0;
+                    continue;
+                }
+                const int k = waiting[i0 + j].k;
+                const Triple& g = s.GeoXYZ[k];
+                gx[j] = g[0];
+                gy[j] = g[1];
+                gz[j] = g[2];
+                dist[j] = s.GeoSph[k][2];
+                aberrated[j] = lightTime && (k < 10 || k >= 15) ? -1 : 0;
+                parallax[j] = gen.HorParallax &&
+                                      (k < 11 || k > 14 || (k == 13 && gen.BlackMoonFocus)) &&
+                                      dist[j] <= 30
+                                  ? -1
+                                  : 0;
+            }
+            const V inv = 1 / guard(dist);
+            const V x = (gx * cosPsi - gy * sinPsi) * inv;
+            const V y = (gx * sinPsi + gy * cosPsi) * inv, z = gz * inv;
+            V ux = x, uy = y * s.CosEps - z * s.SinEps, uz = y * s.SinEps + z * s.CosEps;
+            if (aberrated[0] || aberrated[1]) {
+                // The same first-order shift of right ascension and declination as
+                // ApplyAberration, applied as a turn of the vector.
+                const AberrationTerms& t = Aberration();
+                const V cd = guard(root(ux * ux + uy * uy)), sd = uz;
+                const V invCd = 1 / cd;
+                const V ca = ux * invCd, sa = uy * invCd;
+                const double k = kAberrationConstant;
+                const V aArg = -k * (ca * t.cl * t.ce + sa * t.sl) * invCd;
+                const V dArg = -k * ((t.se * cd - sa * sd * t.ce) * t.cl + ca * sd * t.sl);
+                V as, ac, ds, dc;
+                SmallTurns(aArg, as, ac);
+                SmallTurns(dArg, ds, dc);
+                const V ca2 = ca * ac - sa * as, sa2 = sa * ac + ca * as;
+                const V cd2 = cd * dc - sd * ds;
+                ux = select(aberrated, cd2 * ca2, ux);
+                uy = select(aberrated, cd2 * sa2, uy);
+                uz = select(aberrated, sd * dc + cd * ds, uz);
+            }
+            if (parallax[0] || parallax[1]) {
+                const ObserverPlace& o = Observer();
+                constexpr double kEarthRadiiPerAU = kAstronomicalUnitKm / kEarthRadiusKm;
+                const V r = dist * kEarthRadiiPerAU;
+                const V px = r * ux - o.x, py = r * uy - o.y, pz = r * uz - o.z;
+                const V d = root(px * px + py * py + pz * pz);
+                const V invD = 1 / guard(d);
+                ux = select(parallax, px * invD, ux);
+                uy = select(parallax, py * invD, uy);
+                uz = select(parallax, pz * invD, uz);
+                const V moved = d * (1 / kEarthRadiiPerAU);
+                for (int j = 0; j < 2 && i0 + j < m; ++j)
+                    if (parallax[j]) s.GeoSph[waiting[i0 + j].k][2] = moved[j];
+            }
+            for (int j = 0; j < 2 && i0 + j < m; ++j) {
+                Waiting& w = waiting[i0 + j];
+                w.u = {ux[j], uy[j], uz[j]};
+                w.sinDec = uz[j];
+            }
         }
-        w.u = u;
-        w.sinDec = sinDec;
+    }
+
+    // The sines and cosines of two small angles (the aberration's) by SmallTurn's series, the
+    // lanes beyond its reach by the C library as SmallTurn takes them.
+    template <class V> static void SmallTurns(V a, V& sn, V& cs) {
+        const V a2 = a * a;
+        sn = a * (1 - a2 * (1.0 / 6) * (1 - a2 * (1.0 / 20) * (1 - a2 * (1.0 / 42))));
+        cs = 1 - a2 * 0.5 * (1 - a2 * (1.0 / 12) * (1 - a2 * (1.0 / 30)));
+        for (int j = 0; j < 2; ++j) {
+            if (std::fabs(a[j]) > 1e-3) {
+                sn[j] = std::sin(a[j]);
+                cs[j] = std::cos(a[j]);
+            }
+        }
     }
 
 
@@ -627,7 +700,7 @@ struct Calc {
     void Flush() {
         const int m = nWaiting, h = nHorizon;
         nWaiting = nHorizon = 0;
-        for (int i = 0; i < m; ++i) TurnedToEquator(waiting[i]);
+        TurnToEquator(m);
         std::array<Vec3, kBodyRecords> uh;
         if (h > 0) {
             std::array<double, WholeLaneBlocks(2 * kBodyRecords)> angle{}, sn, cs;
@@ -696,39 +769,6 @@ struct Calc {
         nStores = 0;
         for (int i = 0; i < n; ++i) Store(storeWaits[i][0], storeWaits[i][1]);
     }
-
-    // The annual aberration of a unit vector of the true equator, the same first-order shift
-    // of right ascension and declination as ApplyAberration, applied as a turn of the vector.
-    Vec3 Aberrated(const Vec3& u) {
-        const AberrationTerms& t = Aberration();
-        const double cd = NonZeroGuard(std::sqrt(u.x * u.x + u.y * u.y)), sd = u.z;
-        const double invCd = 1 / cd;
-        const double ca = u.x * invCd, sa = u.y * invCd;
-        const double k = kAberrationConstant;
-        const SmallTurn a(-k * (ca * t.cl * t.ce + sa * t.sl) * invCd);
-        const SmallTurn d(-k * ((t.se * cd - sa * sd * t.ce) * t.cl + ca * sd * t.sl));
-        const double ca2 = ca * a.c - sa * a.s, sa2 = sa * a.c + ca * a.s;
-        const double cd2 = cd * d.c - sd * d.s;
-        return {cd2 * ca2, cd2 * sa2, sd * d.c + cd * d.s};
-    }
-
-    // The sine and cosine of a small angle (the aberration's, below a thousandth of a radian
-    // but near the poles) by their series, to the last bit.
-    struct SmallTurn {
-        double s, c;
-        explicit SmallTurn(double a) {
-            if (std::fabs(a) > 1e-3) {
-                s = std::sin(a);
-                c = std::cos(a);
-                return;
-            }
-            // By the reciprocals of the factorials' steps: a chain of multiplications, where
-            // divisions would queue one behind the other.
-            const double a2 = a * a;
-            s = a * (1 - a2 * (1.0 / 6) * (1 - a2 * (1.0 / 20) * (1 - a2 * (1.0 / 42))));
-            c = 1 - a2 * 0.5 * (1 - a2 * (1.0 / 12) * (1 - a2 * (1.0 / 30)));
-        }
-    };
 
     // The sine and cosine of an angle that stays the same for every body of the chart,
     // computed again only when the angle changes.
