@@ -21,10 +21,6 @@
 #include <limits>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace qor {
 
 namespace {
@@ -586,17 +582,11 @@ struct Calc {
     // the parallax, two bodies at a time in vector lanes: the same operations as one at a time,
     // so the same bits, with the divisions and roots of two bodies in one instruction each.
     void TurnToEquator(int m) {
-        using V = double __attribute__((vector_size(16)));
-        using Mask = long long __attribute__((vector_size(16)));
-        auto select = [](Mask m, V a, V b) { return V((Mask(a) & m) | (Mask(b) & ~m)); };
+        using V = Double2;
+        using Mask = Mask2;
+        const auto select = Select2;
+        const auto root = Sqrt2;
         auto guard = [&](V x) { return select(x == 0, V{} + 1e-29, x); }; // as NonZeroGuard
-        auto root = [](V x) {
-#if defined(__SSE2__)
-            return V(_mm_sqrt_pd(__m128d(x)));
-#else
-            return V{std::sqrt(x[0]), std::sqrt(x[1])};
-#endif
-        };
         const bool lightTime = s.UseLightTime;
         for (int i0 = 0; i0 < m; i0 += 2) {
             V gx, gy, gz, dist;

@@ -233,8 +233,7 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     const double k = f.sinEps / f.cosEps * f.tanPhi;
     double base[kN], ra[kN], sa[kN], ca[kN], x[kN], arc[kN];
     // The sine and cosine of each cusp's final right ascension.
-    double sinRa[kN], cosRa[kN];
-    bool done[kN] = {};
+    double sinRa[kN] = {}, cosRa[kN] = {};
     // A start known from the same frame a moment before moves on with the meridian by each
     // offset's rate; without one, the plain start's sines come from the meridian's.
     const double turn = p.known ? NormAngleSigned(f.ramc - p.ramc) : 0;
@@ -246,39 +245,50 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
             ca[i] = f.cosRamc * kBaseCos[i] - f.sinRamc * kBaseSin[i];
         }
     }
-    int left = kN;
     // The four cusps fill the four-lane width exactly, where the widest would take them through
     // a padded copy at every round.
     constexpr VecLanes kLanes = VecLanes::Four;
+    // Each round's arithmetic two cusps at a time (Double2: the scalar bits); a cusp whose step
+    // fell under 1e-8 keeps its place, its rate and the sines of its last step.
+    Mask2 done[2] = {};
+    int left = kN;
     for (int round = 0; round < 5000 && left > 0; ++round) {
         if (round > 0 || p.known) SinCosN(ra, sa, ca, kN, kLanes);
         for (int i = 0; i < kN; ++i) x[i] = std::clamp(k * sa[i], -1.0, 1.0);
         ArcSinN(x, arc, kN, kLanes);
-        for (int i = 0; i < kN; ++i) {
-            if (done[i]) continue;
+        for (int h = 0; h < 2; ++h) {
+            const int i = 2 * h;
+            auto at = [i](const double* v) { return Double2{v[i], v[i + 1]}; };
+            const Double2 fr = at(kFraction), r = at(ra), s = at(sa), c = at(ca), xi = at(x);
             // g(α) = base + fraction·asin(k sin α); the root of α − g(α), whose slope
             // 1 − g′ stays positive, with g″ = fraction·k·sin α·(k² − 1)/(1 − k² sin² α)^3/2.
-            const double invQ = 1 / std::sqrt(1 - x[i] * x[i]);
-            const double g = base[i] + kFraction[i] * arc[i] - ra[i];
-            const double slope = 1 - kFraction[i] * k * ca[i] * invQ;
-            const double curve = kFraction[i] * k * sa[i] * (k * k - 1) * (invQ * invQ * invQ);
-            const double invSlope = 1 / slope;
-            const double newton = g * invSlope;
+            const Double2 invQ = 1 / Sqrt2(1 - xi * xi);
+            const Double2 g = at(base) + fr * at(arc) - r;
+            const Double2 slope = 1 - fr * k * c * invQ;
+            const Double2 curve = fr * k * s * (k * k - 1) * (invQ * invQ * invQ);
+            const Double2 invSlope = 1 / slope;
+            const Double2 newton = g * invSlope;
             // Halley's correction, dropped where it would more than double Newton's step.
-            const double halley = 1 - newton * curve * 0.5 * invSlope;
-            const double step = halley > 0.5 ? newton / halley : newton;
-            ra[i] += step;
-            // How the cusp turns with the meridian, for the next start.
-            p.rate[i] = invSlope - 1;
+            const Double2 halley = 1 - newton * curve * 0.5 * invSlope;
+            const Double2 step = Select2(halley > 0.5, newton / halley, newton);
             // The sine and cosine of ra + step from those of ra: the step is below 1e-8 at the
             // end, so its sine and cosine to second order are exact to the last bit.
-            const double cs = 1 - step * step / 2;
-            sinRa[i] = sa[i] * cs + ca[i] * step;
-            cosRa[i] = ca[i] * cs - sa[i] * step;
-            if (std::fabs(step) < 1e-8) {
-                done[i] = true;
-                --left;
+            const Double2 cs = 1 - step * step / 2;
+            const Mask2 going = ~done[h];
+            const Double2 rNew = Select2(going, r + step, r);
+            // How the cusp turns with the meridian, for the next start.
+            const Double2 rate = Select2(going, invSlope - 1, at(p.rate.data()));
+            const Double2 sNew = Select2(going, s * cs + c * step, at(sinRa));
+            const Double2 cNew = Select2(going, c * cs - s * step, at(cosRa));
+            const Mask2 small = (step < 1e-8) & (step > -1e-8);
+            for (int j = 0; j < 2; ++j) {
+                ra[i + j] = rNew[j];
+                p.rate[i + j] = rate[j];
+                sinRa[i + j] = sNew[j];
+                cosRa[i + j] = cNew[j];
+                if (going[j] && small[j]) --left;
             }
+            done[h] |= going & small;
         }
     }
     if (left > 0) SinCosN(ra, sinRa, cosRa, kN, kLanes); // steps left large: the sines afresh
