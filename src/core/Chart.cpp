@@ -278,7 +278,8 @@ struct Calc {
     double moonRate = 0;
     // The nutation in longitude's sine and cosine: the places alone take them here, a full chart
     // with the other angles of the moment (FixedAngles).
-    double sinPsi = placesOnly ? std::sin(s.NutPsi) : 0, cosPsi = placesOnly ? std::cos(s.NutPsi) : 1;
+    double sinPsi = placesOnly ? std::sin(s.NutPsi) : 0,
+           cosPsi = placesOnly ? std::cos(s.NutPsi) : 1;
     bool haveFixedAngles = false;
     // The sines and cosines of the angles every body of a full chart reads (the nutation in
     // longitude, the latitudes and the sidereal time), side by side in vector lanes once; the
@@ -500,8 +501,7 @@ struct Calc {
                 const double angle[kLanes] = {u, node, u - P};
                 double sn[kLanes], cs[kLanes];
                 SinCosN(angle, sn, cs, kLanes);
-                const double dist =
-                    kMoonKm * (1 - kMoonEccentricity * cs[2]) / kAstronomicalUnitKm;
+                const double dist = kMoonKm * (1 - kMoonEccentricity * cs[2]) / kAstronomicalUnitKm;
                 const double x = dist * cs[0], y = dist * sn[0] * cosJ;
                 s.GeoXYZ[14] = {x * cs[1] - y * sn[1], x * sn[1] + y * cs[1], dist * sn[0] * sinJ};
                 s.GeoSph[14] = {0, 0, dist};
@@ -549,6 +549,15 @@ struct Calc {
         horizonWaits[nHorizon++] = k;
     }
 
+    // The bodies worked on their vectors whose angles wait for the common pass: the theory
+    // index, the unit vector of the true equator (after aberration and parallax) and the sine
+    // of the declination.
+    struct Waiting {
+        int k;
+        Vec3 u;
+        double sinDec;
+    };
+
     // The full chart's apparent place of theory index k, worked on its geocentric vector: turned
     // to the true equator of date, moved by the aberration (the Sun, the planets and the extra
     // bodies, with light time) and by the parallax, and only then taken as angles, one inverse
@@ -558,21 +567,13 @@ struct Calc {
     // the lunar points seen from the Earth's centre, whose latitude is zero by construction
     // (the nodes, Selena): Selena's is shown as the way by angles leaves it, the nodes' is set
     // to zero afterwards. Arta, off the ecliptic on its own orbit, comes by its vector. The Sun
-    // and the Moon (theory indices 0 and 10) come by their vectors too: the cusps of the houses that
-    // follow them move at their speed, and CalcAspects keeps such a pair's aspect applying
+    // and the Moon (theory indices 0 and 10) come by their vectors too: the cusps of the houses
+    // that follow them move at their speed, and CalcAspects keeps such a pair's aspect applying
     // whatever their last bits do.
-    // The bodies worked on their vectors whose angles wait for the common pass: the theory
-    // index, the unit vector of the true equator (after aberration and parallax) and the sine
-    // of the declination.
-    struct Waiting {
-        int k;
-        Vec3 u;
-        double sinDec;
-    };
     bool FromVector(int k) const {
-        return !placesOnly && ((k >= 0 && k <= 10) || k >= 15 ||
-                               (k == 13 && gen.HorParallax && gen.BlackMoonFocus) ||
-                               (k == 14 && opt.ArtaButton));
+        return !placesOnly &&
+               ((k >= 0 && k <= 10) || k >= 15 ||
+                (k == 13 && gen.HorParallax && gen.BlackMoonFocus) || (k == 14 && opt.ArtaButton));
     }
     // Body k waits for the common pass, which turns its vector with the others' (TurnToEquator).
     void FinishFromVector(int k) { waiting[nWaiting++].k = k; }
@@ -669,7 +670,6 @@ struct Calc {
         }
     }
 
-
     std::array<Waiting, kBodyRecords> waiting{};
     int nWaiting = 0;
     std::array<bool, kBodyRecords> helioWaits{};
@@ -748,8 +748,7 @@ struct Calc {
             s.BodyDec[k] = arc[i];
             s.GeoSph[k][1] = arc[m + i];
             s.BodyAlt[k] = arc[2 * m + i];
-            if (helioWaits[k])
-                s.HelioSph[k] = {angle[3 * m + i], arc[3 * m + i], helioR[i]};
+            if (helioWaits[k]) s.HelioSph[k] = {angle[3 * m + i], arc[3 * m + i], helioR[i]};
         }
         for (int j = 0; j < h; ++j) {
             s.BodyAz[horizonWaits[j]] = angle[kKinds * m + j];

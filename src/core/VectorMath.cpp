@@ -171,9 +171,9 @@ void ArcTanTurnN(double* a, int n) {
     for (; i + 2 <= n; i += 2) {
         const __m128d r = _mm_loadu_pd(a + i);
         const __m128d negative = _mm_cmplt_pd(r, zero); // NaN: false, as r < 0
-        const __m128d t = _mm_or_pd(_mm_and_pd(negative, _mm_add_pd(r, turn)),
-                                    _mm_andnot_pd(negative, r));
-        const __m128d full = _mm_cmpge_pd(t, turn); // NaN: false, as r >= 2π
+        const __m128d t =
+            _mm_or_pd(_mm_and_pd(negative, _mm_add_pd(r, turn)), _mm_andnot_pd(negative, r));
+        const __m128d full = _mm_cmpge_pd(t, turn);   // NaN: false, as r >= 2π
         _mm_storeu_pd(a + i, _mm_andnot_pd(full, t)); // +0 for a full turn
     }
 #endif

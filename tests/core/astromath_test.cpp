@@ -221,15 +221,15 @@ TEST(Angles, ReductionCountsTheTurnsAsTheDivisionDoes) {
     auto same = [](double x, double y) {
         return std::memcmp(&x, &y, sizeof x) == 0 || (std::isnan(x) && std::isnan(y));
     };
-    std::vector<double> angles = {0.0, -0.0, 1e-300, -1e-300, 5e-324, kTwoPi, -kTwoPi, 1e300,
-                                  -1e300, INFINITY, -INFINITY, NAN, 6.28318, 6.2831853};
+    std::vector<double> angles = {0.0,   -0.0,   1e-300,   -1e-300,   5e-324, kTwoPi,  -kTwoPi,
+                                  1e300, -1e300, INFINITY, -INFINITY, NAN,    6.28318, 6.2831853};
     std::mt19937_64 rng(2);
     std::uniform_real_distribution<double> wide(-7e6, 7e6), narrow(-50, 50);
     for (int i = 0; i < 200000; ++i) angles.push_back(i % 2 ? wide(rng) : narrow(rng));
     // Among them turns where the product alone would count one too many or too few.
-    for (double turns : {1.0, 2.0, 3.0, 7.0, 100.0, 128367.0, 140102.0, 258628.0, 293056.0,
-                         298416.0, 319215.0, 367461.0, 693119.0, 766653.0, 788184.0, 788519.0,
-                         807716.0, 999999.0, 1e6, 3e6}) {
+    for (double turns : {1.0,      2.0,      3.0,      7.0,      100.0,    128367.0, 140102.0,
+                         258628.0, 293056.0, 298416.0, 319215.0, 367461.0, 693119.0, 766653.0,
+                         788184.0, 788519.0, 807716.0, 999999.0, 1e6,      3e6}) {
         for (double sign : {1.0, -1.0}) {
             for (double half : {0.0, 0.5}) {
                 double a = sign * (turns + half) * kTwoPi;
@@ -241,8 +241,8 @@ TEST(Angles, ReductionCountsTheTurnsAsTheDivisionDoes) {
     int differ = 0;
     for (double a : angles) {
         if (!same(NormAngleReduced(a), byDivision(a)) && ++differ <= 5)
-            ADD_FAILURE() << std::setprecision(17) << a << ": " << NormAngleReduced(a) << " against "
-                          << byDivision(a);
+            ADD_FAILURE() << std::setprecision(17) << a << ": " << NormAngleReduced(a)
+                          << " against " << byDivision(a);
         if (!same(NormAngleSigned(a), signedByDivision(a)) && ++differ <= 5)
             ADD_FAILURE() << std::setprecision(17) << a << ": signed " << NormAngleSigned(a)
                           << " against " << signedByDivision(a);

@@ -197,7 +197,8 @@ TEST_F(ChartTest, NodesLatitudeIsExactlyZero) {
 // ecliptic of date, counted back from its place at J2000 (−23.742° of longitude). 1e-12 rad
 // over six centuries either side.
 TEST_F(ChartTest, SyneticVernalPointAgainstErfaPrecession) {
-    for (double jd : {2232400.5, 2305447.5, 2415020.3, 2451545.0, 2460310.5, 2524593.5, 2670000.5}) {
+    for (double jd :
+         {2232400.5, 2305447.5, 2415020.3, 2451545.0, 2460310.5, 2524593.5, 2670000.5}) {
         SCOPED_TRACE(jd);
         ChartAtUT(jd);
         const double T = s.ChartT;

@@ -277,12 +277,13 @@ TEST(Houses, PlacidusSideBySideAsOneByOne) {
                 int cusp;
                 double fraction;
                 bool above;
-            } cusps[] = {{11, 1.0 / 3, true}, {12, 2.0 / 3, true}, {2, 2.0 / 3, false},
-                         {3, 1.0 / 3, false}};
+            } cusps[] = {
+                {11, 1.0 / 3, true}, {12, 2.0 / 3, true}, {2, 2.0 / 3, false}, {3, 1.0 / 3, false}};
             for (const auto& c : cusps) {
                 const double one = NormAngle(PlacidusCusp(f, c.fraction, c.above) + 1e-9);
                 for (const HouseCusps* found : {&fresh, &warm})
-                    worst = std::max(worst, std::fabs(std::remainder((*found)[c.cusp] - one, kTwoPi)));
+                    worst =
+                        std::max(worst, std::fabs(std::remainder((*found)[c.cusp] - one, kTwoPi)));
             }
         }
     }

@@ -165,9 +165,10 @@ TEST(VectorMath, AtanTwoEveryQuadrantAndSpecialValue) {
 // the infinities included, whatever the count (an odd one leaves a last value alone).
 TEST(VectorMath, ArcTanTurnsAsTheScalarTurn) {
     const double pi = std::numbers::pi, inf = std::numeric_limits<double>::infinity();
-    std::vector<double> v = {0.0, -0.0, pi, -pi, 1e-300, -1e-300, -1e-17, std::nextafter(-pi, 0.0),
-                             2 * pi, std::nextafter(2 * pi, 0.0), 7.0, -7.0, inf, -inf,
-                             std::numeric_limits<double>::quiet_NaN()};
+    const double pastMinusPi = std::nextafter(-pi, 0.0), underTurn = std::nextafter(2 * pi, 0.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> v = {0.0,    -0.0,      pi,  -pi,  1e-300, -1e-300, -1e-17, pastMinusPi,
+                             2 * pi, underTurn, 7.0, -7.0, inf,    -inf,    nan};
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> angle(-pi, pi);
     for (int i = 0; i < 1000; ++i) v.push_back(angle(rng));
