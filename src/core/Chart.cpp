@@ -276,29 +276,7 @@ struct Calc {
     std::optional<J2000ToDate> precession{};
     double plutoRate = 0;
     double moonRate = 0;
-    // The nutation in longitude's sine and cosine: the places alone take them here, a full chart
-    // with the other angles of the moment (FixedAngles).
-    double sinPsi = placesOnly ? std::sin(s.NutPsi) : 0,
-           cosPsi = placesOnly ? std::cos(s.NutPsi) : 1;
-    bool haveFixedAngles = false;
-    // The sines and cosines of the angles every body of a full chart reads (the nutation in
-    // longitude, the latitudes and the sidereal time), side by side in vector lanes once; the
-    // places alone take them one by one, as the ephemeris files hold their bits. The true
-    // obliquity's stay the C library's: the points turned by angles (Selena) show their
-    // latitude as that way leaves it, sign included.
-    void FixedAngles() {
-        if (placesOnly || haveFixedAngles) return;
-        haveFixedAngles = true;
-        constexpr int kLanes = WholeLaneBlocks(4); // the spare angles zero
-        const double angle[kLanes] = {s.NutPsi, s.GeocLat, LocalSiderealRad(s), s.ChartLat};
-        double sn[kLanes], cs[kLanes];
-        SinCosN(angle, sn, cs, kLanes);
-        sinPsi = sn[0];
-        cosPsi = cs[0];
-        geocLat = {angle[1], sn[1], cs[1]};
-        sidereal = {angle[2], sn[2], cs[2]};
-        chartLat = {angle[3], sn[3], cs[3]};
-    }
+    const double sinPsi = std::sin(s.NutPsi), cosPsi = std::cos(s.NutPsi);
     // The sines and cosines of an ecliptic place.
     struct Angles {
         double sl = 0, cl = 1, sb = 0, cb = 1;
@@ -464,22 +442,10 @@ struct Calc {
     void BlackMoon() {
         const double lon = NormAngle(kPi + s.Bodies[2][kBodyPerihelion]);
         const double incl = s.Bodies[2][kBodyInclination], node = s.Bodies[2][kBodyNode];
-        const double a = kMoonKm / kAstronomicalUnitKm, e = kMoonEccentricity;
-        const double dist = gen.BlackMoonFocus ? 2 * a * e : a * (1 + e);
-        s.Bodies[13][kBodyMotion] = kBlackMoonMotion;
-        if (FromVector(13)) {
-            // Only the vector: the sines of the three angles side by side in lanes, the
-            // latitude's sine from them; the angles come in the common pass.
-            constexpr int kLanes = WholeLaneBlocks(3); // the spare angles zero
-            const double angle[kLanes] = {lon, node, incl};
-            double sn[kLanes], cs[kLanes];
-            SinCosN(angle, sn, cs, kLanes);
-            const double sb = sn[2] * (sn[0] * cs[1] - cs[0] * sn[1]);
-            LunarVector(13, lon, 0, dist, {sn[0], cs[0], sb, std::sqrt(1 - sb * sb)});
-            return;
-        }
         const double lat = std::asin(std::sin(incl) * std::sin(lon - node));
-        LunarPoint(13, lon, lat, dist);
+        const double a = kMoonKm / kAstronomicalUnitKm, e = kMoonEccentricity;
+        LunarPoint(13, lon, lat, gen.BlackMoonFocus ? 2 * a * e : a * (1 + e));
+        s.Bodies[13][kBodyMotion] = kBlackMoonMotion;
     }
 
     void WhiteMoon() {
@@ -495,12 +461,15 @@ struct Calc {
             s.Bodies[14][kBodyMotion] = kArtaMotion;
             if (FromVector(14)) {
                 // The point as a vector: u along its orbit from the node, the orbit tilted by
-                // j, turned by the node's longitude; its angles come in the common pass.
+                // j, turned by the node's longitude; its angles come in the common pass. Three
+                // angles' sines cost less one by one than a call in lanes.
                 static const double sinJ = std::sin(j), cosJ = std::cos(j);
-                constexpr int kLanes = WholeLaneBlocks(3); // the spare angles zero
-                const double angle[kLanes] = {u, node, u - P};
-                double sn[kLanes], cs[kLanes];
-                SinCosN(angle, sn, cs, kLanes);
+                const double angle[3] = {u, node, u - P};
+                double sn[3], cs[3];
+                for (int i = 0; i < 3; ++i) {
+                    sn[i] = std::sin(angle[i]);
+                    cs[i] = std::cos(angle[i]);
+                }
                 const double dist = kMoonKm * (1 - kMoonEccentricity * cs[2]) / kAstronomicalUnitKm;
                 const double x = dist * cs[0], y = dist * sn[0] * cosJ;
                 s.GeoXYZ[14] = {x * cs[1] - y * sn[1], x * sn[1] + y * cs[1], dist * sn[0] * sinJ};
@@ -703,11 +672,15 @@ struct Calc {
         }
         const SinCos& phi = geocLat.Of(s.GeocLat);
         const SinCos& theta = sidereal.Of(LocalSiderealRad(s));
-        constexpr int kKinds = 4;
-        // Whole lane blocks (see WholeLaneBlocks), the spare lanes zero.
-        std::array<double, WholeLaneBlocks(kKinds * kBodyRecords + kBodyRecords)> y, x, a, angle,
-            arc;
+        // The lanes: right ascension, ecliptic longitude and azimuth of the waiting bodies
+        // (3m), the horizon of the others (h), then the heliocentric angles of the bodies that
+        // wait for them (not the Sun, the Moon or the lunar points): whole lane blocks (see
+        // WholeLaneBlocks), the spare lanes zero.
+        std::array<double, WholeLaneBlocks(4 * kBodyRecords + kBodyRecords)> y, x, a, angle, arc;
         std::array<double, kBodyRecords> helioR;
+        std::array<int, kBodyRecords> helioOf; // the waiting body of each heliocentric lane
+        const int helioAt = 3 * m + h;
+        int nHelio = 0;
         // The azimuth's atan2 and the altitude's asin arguments of a unit vector of the true
         // equator: the hour angle's cosine and sine times cos δ are the vector turned by the
         // sidereal time.
@@ -728,17 +701,20 @@ struct Calc {
             horizon(u, 2 * m + i);
             a[i] = std::clamp(waiting[i].sinDec, -1.0, 1.0);
             a[m + i] = std::clamp(u.z * s.CosEps - u.y * s.SinEps, -1.0, 1.0);
+            if (!helioWaits[k]) continue;
             const Triple& hp = s.HelioXYZ[k];
+            const int j = helioAt + nHelio;
+            helioOf[nHelio++] = i;
             helioR[i] = Length(hp);
-            y[3 * m + i] = hp[1];
-            x[3 * m + i] = hp[0];
-            a[3 * m + i] = helioR[i] > 0 ? std::clamp(hp[2] / helioR[i], -1.0, 1.0) : 0.0;
+            y[j] = hp[1];
+            x[j] = hp[0];
+            a[j] = helioR[i] > 0 ? std::clamp(hp[2] / helioR[i], -1.0, 1.0) : 0.0;
         }
-        for (int j = 0; j < h; ++j) horizon(uh[j], kKinds * m + j);
-        const int lanes = WholeLaneBlocks(kKinds * m + h);
-        for (int i = kKinds * m + h; i < lanes; ++i) y[i] = x[i] = a[i] = 0;
+        for (int j = 0; j < h; ++j) horizon(uh[j], 3 * m + j);
+        const int used = helioAt + nHelio, lanes = WholeLaneBlocks(used);
+        for (int i = used; i < lanes; ++i) y[i] = x[i] = a[i] = 0;
         AtanTwoN(y.data(), x.data(), angle.data(), lanes);
-        ArcTanTurnN(angle.data(), kKinds * m + h);
+        ArcTanTurnN(angle.data(), used);
         ArcSinN(a.data(), arc.data(), lanes);
         for (int i = 0; i < m; ++i) {
             const int k = waiting[i].k;
@@ -748,11 +724,14 @@ struct Calc {
             s.BodyDec[k] = arc[i];
             s.GeoSph[k][1] = arc[m + i];
             s.BodyAlt[k] = arc[2 * m + i];
-            if (helioWaits[k]) s.HelioSph[k] = {angle[3 * m + i], arc[3 * m + i], helioR[i]};
         }
         for (int j = 0; j < h; ++j) {
-            s.BodyAz[horizonWaits[j]] = angle[kKinds * m + j];
-            s.BodyAlt[horizonWaits[j]] = arc[kKinds * m + j];
+            s.BodyAz[horizonWaits[j]] = angle[3 * m + j];
+            s.BodyAlt[horizonWaits[j]] = arc[3 * m + j];
+        }
+        for (int j = 0; j < nHelio; ++j) {
+            const int i = helioOf[j];
+            s.HelioSph[waiting[i].k] = {angle[helioAt + j], arc[helioAt + j], helioR[i]};
         }
         const int n = nStores;
         nStores = 0;
@@ -805,9 +784,7 @@ struct Calc {
     // The aberration terms of this computation's moment, computed once.
     const AberrationTerms& Aberration() {
         if (!haveAberration) {
-            // The places alone keep the C library's bits (the ephemeris files hold them).
-            aberration = placesOnly ? AberrationTermsAt(2, s.EpsMean, s.ChartT)
-                                    : AberrationTermsInLanes(s.EpsMean, s.ChartT);
+            aberration = AberrationTermsAt(2, s.EpsMean, s.ChartT);
             haveAberration = true;
         }
         return aberration;
@@ -873,7 +850,6 @@ struct Calc {
     }
 
     void Body(int n) {
-        FixedAngles();
         if (n == opt.ExterrBody && n != 0) return;
         if (n == 0 && opt.ExterrBody == 0) return;
         const int k = TheoryIndex(n);
@@ -948,7 +924,6 @@ struct Calc {
     // The equinox of J2000 carried to the mean equator of date by the precession, its longitude
     // on the true ecliptic of date taken from the vector.
     void SVP() {
-        FixedAngles();
         const Triple q = Precession().ToEquator({1, 0, 0});
         const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
         const double lon = ArcTan2Pos(q[1] * eps.cos + q[2] * eps.sin, q[0]);

@@ -347,35 +347,14 @@ void NutationRaDec(double& ra, double& dec, double eps, double dEps, double dPsi
     ApplyNutation(NutationTermsOf(eps, dEps, dPsi), ra, dec);
 }
 
-namespace {
-
-// The Sun's mean longitude and mean anomaly (radians) and the eccentricity of the Earth's orbit
-// at T (Julian centuries from J2000, TD); Meeus 25.2-25.4.
-struct SunMeanElements {
-    double L0, M, e;
-};
-SunMeanElements SunMeanAt(double T) {
-    return {(280.46646 + 36000.76983 * T + 0.0003032 * T * T) * kDegToRad,
-            (357.5291 + 35999.05028 * T - 0.0001561 * T * T) * kDegToRad,
-            0.016708617 - 0.00004204 * T - 0.0000001236 * T * T};
-}
-
-// The equation of the centre from the sines of M, 2M and 3M (Meeus 25, to e³).
-double SunCentre(double e, double sinM, double sin2M, double sin3M) {
-    const double e2 = e * e, e3 = e2 * e;
-    return (2 * e - e3 / 4) * sinM + 1.25 * e2 * sin2M + (13.0 / 12.0) * e3 * sin3M;
-}
-
-// The longitude of the Earth's perihelion at T, radians (Meeus 23).
-double EarthPerihelionAt(double T) {
-    return (102.93735 + 1.71954 * T + 0.00046 * T * T) * kDegToRad;
-}
-
-} // namespace
-
 SunLongitude SunTrueLongitude(double T) {
-    const SunMeanElements m = SunMeanAt(T);
-    return {m.L0 + SunCentre(m.e, std::sin(m.M), std::sin(2 * m.M), std::sin(3 * m.M)), m.e};
+    const double L0 = (280.46646 + 36000.76983 * T + 0.0003032 * T * T) * kDegToRad;
+    const double M = (357.5291 + 35999.05028 * T - 0.0001561 * T * T) * kDegToRad;
+    const double e = 0.016708617 - 0.00004204 * T - 0.0000001236 * T * T;
+    const double e2 = e * e, e3 = e2 * e;
+    const double centre = (2 * e - e3 / 4) * std::sin(M) + 1.25 * e2 * std::sin(2 * M) +
+                          (13.0 / 12.0) * e3 * std::sin(3 * M);
+    return {L0 + centre, e};
 }
 
 AberrationTerms AberrationTermsAt(int mode, double eps, double T) {
@@ -384,29 +363,12 @@ AberrationTerms AberrationTermsAt(int mode, double eps, double T) {
     t.cl = std::cos(sun.lon);
     t.sl = std::sin(sun.lon);
     if (mode == 2) {
-        const double perihelion = EarthPerihelionAt(T);
+        const double perihelion = (102.93735 + 1.71954 * T + 0.00046 * T * T) * kDegToRad;
         t.cl -= sun.eccentricity * std::cos(perihelion);
         t.sl -= sun.eccentricity * std::sin(perihelion);
     }
     t.se = std::sin(eps);
     t.ce = std::cos(eps);
-    return t;
-}
-
-AberrationTerms AberrationTermsInLanes(double eps, double T) {
-    const SunMeanElements m = SunMeanAt(T);
-    constexpr int kLanes = WholeLaneBlocks(5); // the spare angles zero
-    const double angle[kLanes] = {m.M, 2 * m.M, 3 * m.M, EarthPerihelionAt(T), eps};
-    double sn[kLanes], cs[kLanes];
-    SinCosN(angle, sn, cs, kLanes);
-    const double lon[kLanes] = {m.L0 + SunCentre(m.e, sn[0], sn[1], sn[2])};
-    double sl[kLanes], cl[kLanes];
-    SinCosN(lon, sl, cl, kLanes);
-    AberrationTerms t;
-    t.cl = cl[0] - m.e * cs[3];
-    t.sl = sl[0] - m.e * sn[3];
-    t.se = sn[4];
-    t.ce = cs[4];
     return t;
 }
 

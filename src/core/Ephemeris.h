@@ -74,9 +74,6 @@ struct AberrationTerms {
     double se = 0, ce = 0; // sine and cosine of the obliquity
 };
 AberrationTerms AberrationTermsAt(int mode, double eps, double T);
-// The terms of mode 2 with their sines and cosines taken in vector lanes: within the last bits
-// of AberrationTermsAt(2, ...), for callers that need not keep its bits.
-AberrationTerms AberrationTermsInLanes(double eps, double T);
 void ApplyAberration(const AberrationTerms& t, double& ra, double& dec);
 
 // --- The Moon -----------------------------------------------------------------------------------

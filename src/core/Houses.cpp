@@ -14,19 +14,16 @@ namespace {
 
 constexpr double kDeg30 = kPi / 6;
 
+double TanLat(const HouseFrame& f) {
+    return std::sin(f.lat) / NonZeroGuard(std::cos(f.lat));
+}
+
 // The frame with what every cusp of it reads: tan φ and the sine and cosine of the RAMC,
-// computed once, the two angles' sines and cosines side by side in vector lanes.
+// computed once.
 struct Frame : HouseFrame {
     double tanPhi, sinRamc, cosRamc;
-    explicit Frame(const HouseFrame& f) : HouseFrame(f) {
-        constexpr int kLanes = 4; // the spare angles zero
-        const double angle[kLanes] = {f.lat, f.ramc};
-        double sn[kLanes], cs[kLanes];
-        SinCosN(angle, sn, cs, kLanes, VecLanes::Four);
-        tanPhi = sn[0] / NonZeroGuard(cs[0]);
-        sinRamc = sn[1];
-        cosRamc = cs[1];
-    }
+    explicit Frame(const HouseFrame& f)
+        : HouseFrame(f), tanPhi(TanLat(f)), sinRamc(std::sin(f.ramc)), cosRamc(std::cos(f.ramc)) {}
 };
 
 double Midheaven(const Frame& f) {

@@ -90,25 +90,6 @@ TEST(StarPlace, MeeusExample23a) {
     EXPECT_NEAR((dec - dec0) / kArcsec, 6.697, 0.01);
 }
 
-// The aberration terms taken in vector lanes agree with the C library's to a few units in the
-// last place (the lanes' sines are within four of the library's), over ±6 centuries and the
-// obliquity's range, and give Meeus' example as above.
-TEST(StarPlace, AberrationTermsInLanesAsTheScalarOnes) {
-    for (double T = -6; T <= 6; T += 0.0137) {
-        const double eps = (23.44 + 0.1 * std::sin(T)) * kDeg;
-        const AberrationTerms a = AberrationTermsAt(2, eps, T), b = AberrationTermsInLanes(eps, T);
-        EXPECT_NEAR(b.cl, a.cl, 4e-15) << T;
-        EXPECT_NEAR(b.sl, a.sl, 4e-15) << T;
-        EXPECT_NEAR(b.se, a.se, 4e-16) << T;
-        EXPECT_NEAR(b.ce, a.ce, 4e-16) << T;
-    }
-    const double ra0 = 41.5472 * kDeg, dec0 = 49.3485 * kDeg;
-    double ra = ra0, dec = dec0;
-    ApplyAberration(AberrationTermsInLanes(23.436 * kDeg, 0.2886705), ra, dec);
-    EXPECT_NEAR((ra - ra0) / kArcsec, 30.045, 0.01);
-    EXPECT_NEAR((dec - dec0) / kArcsec, 6.697, 0.01);
-}
-
 TEST(StarPlace, NutationNearThePoleGoesThroughTheEcliptic) {
     // Compare with ERFA's rigorous nutation matrix for the same Δψ, Δε: at δ = 89° the first-
     // order formula would be off by about 1"; the rotation through ecliptic coordinates is
