@@ -281,7 +281,10 @@ struct Calc {
     struct Angles {
         double sl = 0, cl = 1, sb = 0, cb = 1;
     };
+    // A full chart takes the two angles' sines one by one, which costs less than a call in lanes;
+    // the places alone keep the lanes' bits, which the ephemeris files hold.
     Angles AnglesOf(const MoonPos& m) const {
+        if (!placesOnly) return {std::sin(m.lon), std::cos(m.lon), std::sin(m.lat), std::cos(m.lat)};
         constexpr int kLanes = WholeLaneBlocks(2); // the spare angles zero
         const double x[kLanes] = {m.lon, m.lat};
         double sn[kLanes], cs[kLanes];
