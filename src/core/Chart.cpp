@@ -425,21 +425,16 @@ struct Calc {
             LunarPoint(11, ArcTan2Pos(d1.y, d1.x), 0, dist);
             return;
         }
-        // A full chart takes the node of the moment and the one a little later side by side in
-        // lanes, and the node's sine and cosine from its direction.
+        // A full chart takes the node's sine and cosine from its direction.
+        const double n1 = ArcTan2Pos(d1.y, d1.x);
+        const double inv = 1 / NonZeroGuard(std::sqrt(d1.y * d1.y + d1.x * d1.x));
+        LunarPointBySines(11, n1, 0, dist, {d1.y * inv, d1.x * inv, 0, 1});
         MoonPos rate2;
         const MoonPos later =
             MoonPositionRate(s.ChartT + kDelta / kDaysPerCentury, rate2, VecLanes::Best);
         const NodeDir d2 = nodeAt(AnglesOf(later), rate2);
-        constexpr int kLanes = WholeLaneBlocks(2); // the spare lanes zero
-        const double y[kLanes] = {d1.y, d2.y}, x[kLanes] = {d1.x, d2.x};
-        double n[kLanes];
-        AtanTwoN(y, x, n, kLanes);
-        ArcTanTurnN(n, 2);
-        const double inv = 1 / NonZeroGuard(std::sqrt(d1.y * d1.y + d1.x * d1.x));
-        LunarPointBySines(11, n[0], 0, dist, {d1.y * inv, d1.x * inv, 0, 1});
-        s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] =
-            NormAngleSigned(n[1] - n[0]) / kDelta;
+        const double n2 = ArcTan2Pos(d2.y, d2.x);
+        s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] = NormAngleSigned(n2 - n1) / kDelta;
     }
 
     void BlackMoon() {
