@@ -6,15 +6,33 @@
 
 namespace qor {
 
+namespace {
+
+// floor(a / 2π), or floor(a / 2π + 0.5) with `halfTurn`: the whole turns as the division counts
+// them, by a multiplication (a division waits several times as long). Its rounding stays under
+// 1e-9 of a turn below a million turns, so where the product's fraction is clear of a whole turn
+// by that much its floor is the quotient's. Elsewhere (near a whole turn, far out, not finite)
+// the quotient decides.
+double WholeTurns(double a, bool halfTurn) {
+    double turns = a * (1 / kTwoPi);
+    if (halfTurn) turns += 0.5;
+    const double whole = std::floor(turns);
+    const double fraction = turns - whole;
+    if (std::fabs(turns) < 1e6 && fraction > 1e-9 && fraction < 1 - 1e-9) return whole;
+    return halfTurn ? std::floor(a / kTwoPi + 0.5) : std::floor(a / kTwoPi);
+}
+
+} // namespace
+
 double NormAngleReduced(double a) {
-    double r = a - std::floor(a / kTwoPi) * kTwoPi;
+    double r = a - WholeTurns(a, false) * kTwoPi;
     if (r < 0) r += kTwoPi;
     if (r >= kTwoPi) r = 0; // a tiny negative angle rounds to a full turn
     return r;
 }
 
 double NormAngleSigned(double a) {
-    double r = a - std::floor(a / kTwoPi + 0.5) * kTwoPi;
+    double r = a - WholeTurns(a, true) * kTwoPi;
     if (r >= kPi) r -= kTwoPi;
     return r;
 }

@@ -212,7 +212,6 @@ struct Calc {
             return false;
         }
         const Spherical& p = *place;
-        const double T = s.ChartT;
         Triple pos, vel;
         if (prepared[9].ready) {
             pos = prepared[9].pos;
@@ -220,7 +219,7 @@ struct Calc {
         } else {
             PosVelFromRates(p, rate, pos, vel);
         }
-        const J2000ToDate toDate(T, s.EpsMean);
+        const J2000ToDate& toDate = Precession();
         pos = toDate(pos);
         vel = toDate(vel);
         if (s.UseLightTime) Retard(pos, vel);
@@ -261,12 +260,20 @@ struct Calc {
         static Triple RotZ(const Triple& a, const Turn& g) {
             return {a[0] * g.c - a[1] * g.s, a[0] * g.s + a[1] * g.c, a[2]};
         }
-        Triple operator()(const Triple& v) const {
+        // To the mean equator and equinox of date.
+        Triple ToEquator(const Triple& v) const {
             Triple q = RotZ(RotX(v, toEquator), zeta);
             q = {q[0] * theta.c - q[2] * theta.s, q[1], q[0] * theta.s + q[2] * theta.c};
-            return RotX(RotZ(q, z), toEcliptic);
+            return RotZ(q, z);
         }
+        Triple operator()(const Triple& v) const { return RotX(ToEquator(v), toEcliptic); }
     };
+    // The precession of the moment, once a computation.
+    const J2000ToDate& Precession() {
+        if (!precession) precession.emplace(s.ChartT, s.EpsMean);
+        return *precession;
+    }
+    std::optional<J2000ToDate> precession{};
     double plutoRate = 0;
     double moonRate = 0;
     const double sinPsi = std::sin(s.NutPsi), cosPsi = std::cos(s.NutPsi);
@@ -274,7 +281,10 @@ struct Calc {
     struct Angles {
         double sl = 0, cl = 1, sb = 0, cb = 1;
     };
+    // A full chart takes the two angles' sines one by one, which costs less than a call in lanes;
+    // the places alone keep the lanes' bits, which the ephemeris files hold.
     Angles AnglesOf(const MoonPos& m) const {
+        if (!placesOnly) return {std::sin(m.lon), std::cos(m.lon), std::sin(m.lat), std::cos(m.lat)};
         constexpr int kLanes = WholeLaneBlocks(2); // the spare angles zero
         const double x[kLanes] = {m.lon, m.lat};
         double sn[kLanes], cs[kLanes];
@@ -347,12 +357,26 @@ struct Calc {
 
     // A geocentric point of the mean equinox of date: equatorial coordinates with nutation.
     void LunarPoint(int k, double lon, double lat, double dist) {
-        const double sb = std::sin(lat), cb = std::cos(lat);
-        s.GeoSph[k] = {NormAngle(lon), lat, dist};
-        s.GeoXYZ[k] = {dist * cb * std::cos(lon), dist * cb * std::sin(lon), dist * sb};
+        const Angles a{std::sin(lon), std::cos(lon), std::sin(lat), std::cos(lat)};
+        LunarVector(k, lon, lat, dist, a);
         if (FromVector(k)) return; // as for the Moon
         const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
-        const EquPos q = EclToEquOf(eps.sin, eps.cos, sb, cb, lon + s.NutPsi);
+        const EquPos q = EclToEquOf(eps.sin, eps.cos, a.sb, a.cb, lon + s.NutPsi);
+        s.BodyRA[k] = q.ra;
+        s.BodyDec[k] = q.dec;
+    }
+    void LunarVector(int k, double lon, double lat, double dist, const Angles& a) {
+        s.GeoSph[k] = {NormAngle(lon), lat, dist};
+        s.GeoXYZ[k] = {dist * a.cb * a.cl, dist * a.cb * a.sl, dist * a.sb};
+    }
+    // The same in a full chart from the sines and cosines of the place, taken elsewhere; the
+    // longitude's with the nutation by the turn of its sine and cosine.
+    void LunarPointBySines(int k, double lon, double lat, double dist, const Angles& a) {
+        LunarVector(k, lon, lat, dist, a);
+        if (FromVector(k)) return;
+        const double sl = a.sl * cosPsi + a.cl * sinPsi, cl = a.cl * cosPsi - a.sl * sinPsi;
+        const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
+        const EquPos q = EclToEquOfSines(eps.sin, eps.cos, a.sb, a.cb, sl, cl);
         s.BodyRA[k] = q.ra;
         s.BodyDec[k] = q.dec;
     }
@@ -373,6 +397,10 @@ struct Calc {
     // is the one computed for the Moon when there is one.
     void TrueNode() {
         constexpr double kDelta = 0.005; // days
+        // The direction of the node as (sin, cos) times a length.
+        struct NodeDir {
+            double y, x;
+        };
         auto nodeAt = [](const Angles& a, const MoonPos& rate) {
             const double cl = a.cl, sl = a.sl, cb = a.cb, sb = a.sb;
             const Vec3 p{cb * cl, cb * sl, sb};
@@ -380,7 +408,7 @@ struct Calc {
                          cl * cb * rate.lon - sl * sb * rate.lat, cb * rate.lat};
             // The ascending node lies along ẑ × (p × v) for a prograde orbit.
             const double nx = p.y * v.z - p.z * v.y, ny = p.z * v.x - p.x * v.z;
-            return ArcTan2Pos(nx, -ny);
+            return NodeDir{nx, -ny};
         };
         MoonPos rate;
         Angles now;
@@ -390,14 +418,22 @@ struct Calc {
         } else {
             now = AnglesOf(MoonPositionRate(s.ChartT, rate, VecLanes::Best));
         }
-        const double n1 = nodeAt(now, rate);
+        const NodeDir d1 = nodeAt(now, rate);
         const double aMoon = kMoonKm / kAstronomicalUnitKm;
-        LunarPoint(11, n1, 0, aMoon * (1 - kMoonEccentricity * kMoonEccentricity));
-        if (placesOnly) return;
+        const double dist = aMoon * (1 - kMoonEccentricity * kMoonEccentricity);
+        if (placesOnly) {
+            LunarPoint(11, ArcTan2Pos(d1.y, d1.x), 0, dist);
+            return;
+        }
+        // A full chart takes the node's sine and cosine from its direction.
+        const double n1 = ArcTan2Pos(d1.y, d1.x);
+        const double inv = 1 / NonZeroGuard(std::sqrt(d1.y * d1.y + d1.x * d1.x));
+        LunarPointBySines(11, n1, 0, dist, {d1.y * inv, d1.x * inv, 0, 1});
         MoonPos rate2;
         const MoonPos later =
             MoonPositionRate(s.ChartT + kDelta / kDaysPerCentury, rate2, VecLanes::Best);
-        const double n2 = nodeAt(AnglesOf(later), rate2);
+        const NodeDir d2 = nodeAt(AnglesOf(later), rate2);
+        const double n2 = ArcTan2Pos(d2.y, d2.x);
         s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] = NormAngleSigned(n2 - n1) / kDelta;
     }
 
@@ -419,13 +455,30 @@ struct Calc {
             const double P = poly(1145912.144, 21611340.504, -44.567, -0.053);
             const double node = poly(450160.28, -6962890.539, 7.455, 0.008);
             const double u = poly(524615.1615, 25623954.858, -67.8615, -0.09975);
-            const double j = 5.145396388888889 * kDegToRad / 2;
+            constexpr double j = 5.145396388888889 * kDegToRad / 2;
+            s.Bodies[14][kBodyMotion] = kArtaMotion;
+            if (FromVector(14)) {
+                // The point as a vector: u along its orbit from the node, the orbit tilted by
+                // j, turned by the node's longitude; its angles come in the common pass. Three
+                // angles' sines cost less one by one than a call in lanes.
+                static const double sinJ = std::sin(j), cosJ = std::cos(j);
+                const double angle[3] = {u, node, u - P};
+                double sn[3], cs[3];
+                for (int i = 0; i < 3; ++i) {
+                    sn[i] = std::sin(angle[i]);
+                    cs[i] = std::cos(angle[i]);
+                }
+                const double dist = kMoonKm * (1 - kMoonEccentricity * cs[2]) / kAstronomicalUnitKm;
+                const double x = dist * cs[0], y = dist * sn[0] * cosJ;
+                s.GeoXYZ[14] = {x * cs[1] - y * sn[1], x * sn[1] + y * cs[1], dist * sn[0] * sinJ};
+                s.GeoSph[14] = {0, 0, dist};
+                return;
+            }
             const double lon = NormAngle(node + std::atan2(std::sin(u) * std::cos(j), std::cos(u)));
             const double lat = std::asin(std::sin(u) * std::sin(j));
             const double dist =
                 kMoonKm * (1 - kMoonEccentricity * std::cos(u - P)) / kAstronomicalUnitKm;
             LunarPoint(14, lon, lat, dist);
-            s.Bodies[14][kBodyMotion] = kArtaMotion;
         } else {
             const double lng = opt.SLng;
             double period = opt.SPeriod;
@@ -463,48 +516,6 @@ struct Calc {
         horizonWaits[nHorizon++] = k;
     }
 
-    // The full chart's apparent place of theory index k, worked on its geocentric vector: turned
-    // to the true equator of date, moved by the aberration (the Sun, the planets and the extra
-    // bodies, with light time) and by the parallax, and only then taken as angles, one inverse
-    // function each; the ecliptic and the horizon come from the same vector. It agrees with
-    // ApparentPlace and Finish within the last bits (1e-12 rad) at a fraction of their sines
-    // and cosines. The places alone keep those, as the ephemeris files hold their bits. So do
-    // the lunar points seen from the Earth's centre, whose latitude is zero by construction
-    // (the nodes, Selena): Selena's is shown as the way by angles leaves it, the nodes' is set
-    // to zero afterwards. The Sun and the
-    // Moon (theory indices 0 and 10) come by their vectors too: the cusps of the houses that
-    // follow them move at their speed, and CalcAspects keeps such a pair's aspect applying
-    // whatever their last bits do.
-    bool FromVector(int k) const {
-        return !placesOnly && ((k >= 0 && k <= 10) || k >= 15 ||
-                               (k == 13 && gen.HorParallax && gen.BlackMoonFocus));
-    }
-    void FinishFromVector(int k) {
-        double dist = s.GeoSph[k][2];
-        const Triple& g = s.GeoXYZ[k];
-        const double inv = 1 / NonZeroGuard(dist);
-        const double x = (g[0] * cosPsi - g[1] * sinPsi) * inv;
-        const double y = (g[0] * sinPsi + g[1] * cosPsi) * inv, z = g[2] * inv;
-        Vec3 u{x, y * s.CosEps - z * s.SinEps, y * s.SinEps + z * s.CosEps};
-        if (s.UseLightTime && (k < 10 || k >= 15)) u = Aberrated(u);
-        double sinDec = u.z;
-        const bool parallax =
-            gen.HorParallax && (k < 11 || k > 14 || (k == 13 && gen.BlackMoonFocus));
-        if (parallax && dist <= 30) {
-            const ObserverPlace& o = Observer();
-            constexpr double kEarthRadiiPerAU = kAstronomicalUnitKm / kEarthRadiusKm;
-            const double r = dist * kEarthRadiiPerAU;
-            const Vec3 p{r * u.x - o.x, r * u.y - o.y, r * u.z - o.z};
-            const double d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-            sinDec = p.z / NonZeroGuard(d);
-            const double invD = 1 / NonZeroGuard(d);
-            u = {p.x * invD, p.y * invD, p.z * invD};
-            dist = d / kEarthRadiiPerAU;
-            s.GeoSph[k][2] = dist;
-        }
-        waiting[nWaiting++] = {k, u, sinDec};
-    }
-
     // The bodies worked on their vectors whose angles wait for the common pass: the theory
     // index, the unit vector of the true equator (after aberration and parallax) and the sine
     // of the declination.
@@ -513,6 +524,119 @@ struct Calc {
         Vec3 u;
         double sinDec;
     };
+
+    // The full chart's apparent place of theory index k, worked on its geocentric vector: turned
+    // to the true equator of date, moved by the aberration (the Sun, the planets and the extra
+    // bodies, with light time) and by the parallax, and only then taken as angles, one inverse
+    // function each; the ecliptic and the horizon come from the same vector. It agrees with
+    // ApparentPlace and Finish within the last bits (1e-12 rad) at a fraction of their sines
+    // and cosines. The places alone keep those, as the ephemeris files hold their bits. So do
+    // the lunar points seen from the Earth's centre, whose latitude is zero by construction
+    // (the nodes, Selena): Selena's is shown as the way by angles leaves it, the nodes' is set
+    // to zero afterwards. Arta, off the ecliptic on its own orbit, comes by its vector. The Sun
+    // and the Moon (theory indices 0 and 10) come by their vectors too: the cusps of the houses
+    // that follow them move at their speed, and CalcAspects keeps such a pair's aspect applying
+    // whatever their last bits do.
+    bool FromVector(int k) const {
+        return !placesOnly &&
+               ((k >= 0 && k <= 10) || k >= 15 ||
+                (k == 13 && gen.HorParallax && gen.BlackMoonFocus) || (k == 14 && opt.ArtaButton));
+    }
+    // Body k waits for the common pass, which turns its vector with the others' (TurnToEquator).
+    void FinishFromVector(int k) { waiting[nWaiting++].k = k; }
+
+    // The waiting bodies' geocentric vectors turned to the unit vectors of the true equator,
+    // moved by the aberration (the Sun, the planets and the extra bodies, with light time) and by
+    // the parallax, two bodies at a time in vector lanes: the same operations as one at a time,
+    // so the same bits, with the divisions and roots of two bodies in one instruction each.
+    void TurnToEquator(int m) {
+        using V = Double2;
+        using Mask = Mask2;
+        const auto select = Select2;
+        const auto root = Sqrt2;
+        auto guard = [&](V x) { return select(x == 0, V{} + 1e-29, x); }; // as NonZeroGuard
+        const bool lightTime = s.UseLightTime;
+        for (int i0 = 0; i0 < m; i0 += 2) {
+            V gx, gy, gz, dist;
+            Mask aberrated{}, parallax{};
+            for (int j = 0; j < 2; ++j) {
+                if (i0 + j >= m) { // the spare lane of an odd count
+                    gx[j] = dist[j] = 1;
+                    gy[j] = gz[j] = 0;
+                    continue;
+                }
+                const int k = waiting[i0 + j].k;
+                const Triple& g = s.GeoXYZ[k];
+                gx[j] = g[0];
+                gy[j] = g[1];
+                gz[j] = g[2];
+                dist[j] = s.GeoSph[k][2];
+                aberrated[j] = lightTime && (k < 10 || k >= 15) ? -1 : 0;
+                parallax[j] = gen.HorParallax &&
+                                      (k < 11 || k > 14 || (k == 13 && gen.BlackMoonFocus)) &&
+                                      dist[j] <= 30
+                                  ? -1
+                                  : 0;
+            }
+            const V inv = 1 / guard(dist);
+            const V x = (gx * cosPsi - gy * sinPsi) * inv;
+            const V y = (gx * sinPsi + gy * cosPsi) * inv, z = gz * inv;
+            V ux = x, uy = y * s.CosEps - z * s.SinEps, uz = y * s.SinEps + z * s.CosEps;
+            if (aberrated[0] || aberrated[1]) {
+                // The same first-order shift of right ascension and declination as
+                // ApplyAberration, applied as a turn of the vector.
+                const AberrationTerms& t = Aberration();
+                const V cd = guard(root(ux * ux + uy * uy)), sd = uz;
+                const V invCd = 1 / cd;
+                const V ca = ux * invCd, sa = uy * invCd;
+                const double k = kAberrationConstant;
+                const V aArg = -k * (ca * t.cl * t.ce + sa * t.sl) * invCd;
+                const V dArg = -k * ((t.se * cd - sa * sd * t.ce) * t.cl + ca * sd * t.sl);
+                V as, ac, ds, dc;
+                SmallTurns(aArg, as, ac);
+                SmallTurns(dArg, ds, dc);
+                const V ca2 = ca * ac - sa * as, sa2 = sa * ac + ca * as;
+                const V cd2 = cd * dc - sd * ds;
+                ux = select(aberrated, cd2 * ca2, ux);
+                uy = select(aberrated, cd2 * sa2, uy);
+                uz = select(aberrated, sd * dc + cd * ds, uz);
+            }
+            if (parallax[0] || parallax[1]) {
+                const ObserverPlace& o = Observer();
+                constexpr double kEarthRadiiPerAU = kAstronomicalUnitKm / kEarthRadiusKm;
+                const V r = dist * kEarthRadiiPerAU;
+                const V px = r * ux - o.x, py = r * uy - o.y, pz = r * uz - o.z;
+                const V d = root(px * px + py * py + pz * pz);
+                const V invD = 1 / guard(d);
+                ux = select(parallax, px * invD, ux);
+                uy = select(parallax, py * invD, uy);
+                uz = select(parallax, pz * invD, uz);
+                const V moved = d * (1 / kEarthRadiiPerAU);
+                for (int j = 0; j < 2 && i0 + j < m; ++j)
+                    if (parallax[j]) s.GeoSph[waiting[i0 + j].k][2] = moved[j];
+            }
+            for (int j = 0; j < 2 && i0 + j < m; ++j) {
+                Waiting& w = waiting[i0 + j];
+                w.u = {ux[j], uy[j], uz[j]};
+                w.sinDec = uz[j];
+            }
+        }
+    }
+
+    // The sines and cosines of two small angles (the aberration's) by SmallTurn's series, the
+    // lanes beyond its reach by the C library as SmallTurn takes them.
+    template <class V> static void SmallTurns(V a, V& sn, V& cs) {
+        const V a2 = a * a;
+        sn = a * (1 - a2 * (1.0 / 6) * (1 - a2 * (1.0 / 20) * (1 - a2 * (1.0 / 42))));
+        cs = 1 - a2 * 0.5 * (1 - a2 * (1.0 / 12) * (1 - a2 * (1.0 / 30)));
+        for (int j = 0; j < 2; ++j) {
+            if (std::fabs(a[j]) > 1e-3) {
+                sn[j] = std::sin(a[j]);
+                cs[j] = std::cos(a[j]);
+            }
+        }
+    }
+
     std::array<Waiting, kBodyRecords> waiting{};
     int nWaiting = 0;
     std::array<bool, kBodyRecords> helioWaits{};
@@ -533,6 +657,7 @@ struct Calc {
     void Flush() {
         const int m = nWaiting, h = nHorizon;
         nWaiting = nHorizon = 0;
+        TurnToEquator(m);
         std::array<Vec3, kBodyRecords> uh;
         if (h > 0) {
             std::array<double, WholeLaneBlocks(2 * kBodyRecords)> angle{}, sn, cs;
@@ -545,11 +670,15 @@ struct Calc {
         }
         const SinCos& phi = geocLat.Of(s.GeocLat);
         const SinCos& theta = sidereal.Of(LocalSiderealRad(s));
-        constexpr int kKinds = 4;
-        // Whole lane blocks (see WholeLaneBlocks), the spare lanes zero.
-        std::array<double, WholeLaneBlocks(kKinds * kBodyRecords + kBodyRecords)> y, x, a, angle,
-            arc;
+        // The lanes: right ascension, ecliptic longitude and azimuth of the waiting bodies
+        // (3m), the horizon of the others (h), then the heliocentric angles of the bodies that
+        // wait for them (not the Sun, the Moon or the lunar points): whole lane blocks (see
+        // WholeLaneBlocks), the spare lanes zero.
+        std::array<double, WholeLaneBlocks(4 * kBodyRecords + kBodyRecords)> y, x, a, angle, arc;
         std::array<double, kBodyRecords> helioR;
+        std::array<int, kBodyRecords> helioOf; // the waiting body of each heliocentric lane
+        const int helioAt = 3 * m + h;
+        int nHelio = 0;
         // The azimuth's atan2 and the altitude's asin arguments of a unit vector of the true
         // equator: the hour angle's cosine and sine times cos δ are the vector turned by the
         // sidereal time.
@@ -570,66 +699,42 @@ struct Calc {
             horizon(u, 2 * m + i);
             a[i] = std::clamp(waiting[i].sinDec, -1.0, 1.0);
             a[m + i] = std::clamp(u.z * s.CosEps - u.y * s.SinEps, -1.0, 1.0);
+            if (!helioWaits[k]) continue;
             const Triple& hp = s.HelioXYZ[k];
+            const int j = helioAt + nHelio;
+            helioOf[nHelio++] = i;
             helioR[i] = Length(hp);
-            y[3 * m + i] = hp[1];
-            x[3 * m + i] = hp[0];
-            a[3 * m + i] = helioR[i] > 0 ? std::clamp(hp[2] / helioR[i], -1.0, 1.0) : 0.0;
+            y[j] = hp[1];
+            x[j] = hp[0];
+            a[j] = helioR[i] > 0 ? std::clamp(hp[2] / helioR[i], -1.0, 1.0) : 0.0;
         }
-        for (int j = 0; j < h; ++j) horizon(uh[j], kKinds * m + j);
-        const int lanes = WholeLaneBlocks(kKinds * m + h);
-        for (int i = kKinds * m + h; i < lanes; ++i) y[i] = x[i] = a[i] = 0;
+        for (int j = 0; j < h; ++j) horizon(uh[j], 3 * m + j);
+        const int used = helioAt + nHelio, lanes = WholeLaneBlocks(used);
+        for (int i = used; i < lanes; ++i) y[i] = x[i] = a[i] = 0;
         AtanTwoN(y.data(), x.data(), angle.data(), lanes);
+        ArcTanTurnN(angle.data(), used);
         ArcSinN(a.data(), arc.data(), lanes);
         for (int i = 0; i < m; ++i) {
             const int k = waiting[i].k;
-            s.BodyRA[k] = ArcTanTurn(angle[i]);
-            s.GeoSph[k][0] = ArcTanTurn(angle[m + i]);
-            s.BodyAz[k] = ArcTanTurn(angle[2 * m + i]);
+            s.BodyRA[k] = angle[i];
+            s.GeoSph[k][0] = angle[m + i];
+            s.BodyAz[k] = angle[2 * m + i];
             s.BodyDec[k] = arc[i];
             s.GeoSph[k][1] = arc[m + i];
             s.BodyAlt[k] = arc[2 * m + i];
-            if (helioWaits[k])
-                s.HelioSph[k] = {ArcTanTurn(angle[3 * m + i]), arc[3 * m + i], helioR[i]};
         }
         for (int j = 0; j < h; ++j) {
-            s.BodyAz[horizonWaits[j]] = ArcTanTurn(angle[kKinds * m + j]);
-            s.BodyAlt[horizonWaits[j]] = arc[kKinds * m + j];
+            s.BodyAz[horizonWaits[j]] = angle[3 * m + j];
+            s.BodyAlt[horizonWaits[j]] = arc[3 * m + j];
+        }
+        for (int j = 0; j < nHelio; ++j) {
+            const int i = helioOf[j];
+            s.HelioSph[waiting[i].k] = {angle[helioAt + j], arc[helioAt + j], helioR[i]};
         }
         const int n = nStores;
         nStores = 0;
         for (int i = 0; i < n; ++i) Store(storeWaits[i][0], storeWaits[i][1]);
     }
-
-    // The annual aberration of a unit vector of the true equator, the same first-order shift
-    // of right ascension and declination as ApplyAberration, applied as a turn of the vector.
-    Vec3 Aberrated(const Vec3& u) {
-        const AberrationTerms& t = Aberration();
-        const double cd = NonZeroGuard(std::sqrt(u.x * u.x + u.y * u.y)), sd = u.z;
-        const double ca = u.x / cd, sa = u.y / cd;
-        const double k = kAberrationConstant;
-        const SmallTurn a(-k * (ca * t.cl * t.ce + sa * t.sl) / cd);
-        const SmallTurn d(-k * ((t.se * cd - sa * sd * t.ce) * t.cl + ca * sd * t.sl));
-        const double ca2 = ca * a.c - sa * a.s, sa2 = sa * a.c + ca * a.s;
-        const double cd2 = cd * d.c - sd * d.s;
-        return {cd2 * ca2, cd2 * sa2, sd * d.c + cd * d.s};
-    }
-
-    // The sine and cosine of a small angle (the aberration's, below a thousandth of a radian
-    // but near the poles) by their series, to the last bit.
-    struct SmallTurn {
-        double s, c;
-        explicit SmallTurn(double a) {
-            if (std::fabs(a) > 1e-3) {
-                s = std::sin(a);
-                c = std::cos(a);
-                return;
-            }
-            const double a2 = a * a;
-            s = a * (1 - a2 / 6 * (1 - a2 / 20 * (1 - a2 / 42)));
-            c = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30));
-        }
-    };
 
     // The sine and cosine of an angle that stays the same for every body of the chart,
     // computed again only when the angle changes.
@@ -814,13 +919,13 @@ struct Calc {
         PosVelFromRates(e, rate, s.EarthXYZ, s.EarthVel);
     }
 
+    // The equinox of J2000 carried to the mean equator of date by the precession, its longitude
+    // on the true ecliptic of date taken from the vector.
     void SVP() {
-        static const EquPos kEquinoxJ2000 = EclToEqu(EpsJ2000, 0, 0);
-        EquPos q = kEquinoxJ2000;
-        PrecessRaDec(q.ra, q.dec, s.ChartT, 0);
+        const Triple q = Precession().ToEquator({1, 0, 0});
         const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
-        const EclPos e = EquToEclTrue(eps.sin, eps.cos, q.dec, q.ra);
-        s.SVP = NormAngleSigned(-0.4143702532443204 - e.lon);
+        const double lon = ArcTan2Pos(q[1] * eps.cos + q[2] * eps.sin, q[0]);
+        s.SVP = NormAngleSigned(-0.4143702532443204 - lon);
         const std::string t = FormatDMS(s, s.SVP * kRadToArcSec);
         s.SVPText = t.empty() ? t : t.substr(1);
     }

@@ -946,7 +946,10 @@ EquPos EclToEqu(double eps, double lat, double lon) {
 }
 
 EquPos EclToEquOf(double se, double ce, double sb, double cb, double lon) {
-    const double sl = std::sin(lon), cl = std::cos(lon);
+    return EclToEquOfSines(se, ce, sb, cb, std::sin(lon), std::cos(lon));
+}
+
+EquPos EclToEquOfSines(double se, double ce, double sb, double cb, double sl, double cl) {
     EquPos e;
     e.ra = ArcTan2Pos(cb * sl * ce - sb * se, cb * cl);
     // Clamped: rounding may carry the sine a hair past 1 at the poles.

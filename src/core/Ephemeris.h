@@ -143,6 +143,9 @@ EquPos EclToEqu(double eps, double lat, double lon);
 // The same with the sines and cosines of ε and β given, for many places of one moment: the
 // one ecliptic-to-equatorial rotation of the program (Meeus 13.3, 13.4).
 EquPos EclToEquOf(double sinEps, double cosEps, double sinLat, double cosLat, double lon);
+// The same from the sine and cosine of the longitude.
+EquPos EclToEquOfSines(double sinEps, double cosEps, double sinLat, double cosLat, double sinLon,
+                       double cosLon);
 // The same with the true obliquity of the chart's time step (SinEps, CosEps of `s`).
 EquPos EclToEquOfDate(const AstroDat& s, double lat, double lon);
 // Equatorial (δ, α) to ecliptic with the true obliquity of the chart (EpsMean + NutEps).

@@ -215,49 +215,82 @@ bool PlacidusNewton(const Frame& f) {
 }
 
 // The Placidus cusps 11, 12, 2, 3 (with the midheaven and the ascendant, cusps 10 and 1) of a
-// frame where PlacidusNewton holds: the same Newton steps as PlacidusOf, each cusp stopping at
-// its own step under 1e-8, the four taken side by side, their sines, cosines, arc sines and the
-// final arc tangents in vector lanes. Within the last bits of PlacidusOf's cusps.
+// frame where PlacidusNewton holds: the root of PlacidusOf's equation by Halley's steps (Newton's
+// with the curvature, a third fewer rounds from the plain start), each cusp stopping at its own
+// step under 1e-8, the four taken side by side, their sines, cosines, arc sines and the final
+// arc tangents in vector lanes. Within the last bits of PlacidusOf's cusps.
 void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     constexpr int kN = 4;
     static constexpr double kFraction[kN] = {1.0 / 3, 2.0 / 3, 2.0 / 3, 1.0 / 3};
-    static constexpr bool kAbove[kN] = {true, true, false, false};
+    // Each cusp's start without a guess, counted from the meridian: fraction·π/2 above the
+    // horizon, π − fraction·π/2 below; with its sine and cosine.
+    static constexpr double kBase[kN] = {kPi / 6, kPi / 3, 2 * kPi / 3, 5 * kPi / 6};
+    static constexpr double kBaseSin[kN] = {0.5, 0.86602540378443865, 0.86602540378443865, 0.5};
+    static constexpr double kBaseCos[kN] = {0.86602540378443865, 0.5, -0.5, -0.86602540378443865};
     const double k = f.sinEps / f.cosEps * f.tanPhi;
     double base[kN], ra[kN], sa[kN], ca[kN], x[kN], arc[kN];
     // The sine and cosine of each cusp's final right ascension.
-    double sinRa[kN], cosRa[kN];
-    bool done[kN] = {};
+    double sinRa[kN] = {}, cosRa[kN] = {};
+    // A start known from the same frame a moment before moves on with the meridian by each
+    // offset's rate; without one, the plain start's sines come from the meridian's.
+    const double turn = p.known ? NormAngleSigned(f.ramc - p.ramc) : 0;
     for (int i = 0; i < kN; ++i) {
-        base[i] = kAbove[i] ? f.ramc + kFraction[i] * kPi / 2 : f.ramc + kPi - kFraction[i] * kPi / 2;
-        ra[i] = p.known ? base[i] + p.offset[i] : base[i];
+        base[i] = f.ramc + kBase[i];
+        ra[i] = p.known ? base[i] + p.offset[i] + p.rate[i] * turn : base[i];
+        if (!p.known) {
+            sa[i] = f.sinRamc * kBaseCos[i] + f.cosRamc * kBaseSin[i];
+            ca[i] = f.cosRamc * kBaseCos[i] - f.sinRamc * kBaseSin[i];
+        }
     }
-    int left = kN;
     // The four cusps fill the four-lane width exactly, where the widest would take them through
     // a padded copy at every round.
     constexpr VecLanes kLanes = VecLanes::Four;
+    // Each round's arithmetic two cusps at a time (Double2: the scalar bits); a cusp whose step
+    // fell under 1e-8 keeps its place, its rate and the sines of its last step.
+    Mask2 done[2] = {};
+    int left = kN;
     for (int round = 0; round < 5000 && left > 0; ++round) {
-        SinCosN(ra, sa, ca, kN, kLanes);
+        if (round > 0 || p.known) SinCosN(ra, sa, ca, kN, kLanes);
         for (int i = 0; i < kN; ++i) x[i] = std::clamp(k * sa[i], -1.0, 1.0);
         ArcSinN(x, arc, kN, kLanes);
-        for (int i = 0; i < kN; ++i) {
-            if (done[i]) continue;
-            const double target = base[i] + kFraction[i] * arc[i];
-            const double step = (target - ra[i]) /
-                                (1 - kFraction[i] * k * ca[i] / std::sqrt(1 - x[i] * x[i]));
-            ra[i] += step;
+        for (int h = 0; h < 2; ++h) {
+            const int i = 2 * h;
+            auto at = [i](const double* v) { return Double2{v[i], v[i + 1]}; };
+            const Double2 fr = at(kFraction), r = at(ra), s = at(sa), c = at(ca), xi = at(x);
+            // g(α) = base + fraction·asin(k sin α); the root of α − g(α), whose slope
+            // 1 − g′ stays positive, with g″ = fraction·k·sin α·(k² − 1)/(1 − k² sin² α)^3/2.
+            const Double2 invQ = 1 / Sqrt2(1 - xi * xi);
+            const Double2 g = at(base) + fr * at(arc) - r;
+            const Double2 slope = 1 - fr * k * c * invQ;
+            const Double2 curve = fr * k * s * (k * k - 1) * (invQ * invQ * invQ);
+            const Double2 invSlope = 1 / slope;
+            const Double2 newton = g * invSlope;
+            // Halley's correction, dropped where it would more than double Newton's step.
+            const Double2 halley = 1 - newton * curve * 0.5 * invSlope;
+            const Double2 step = Select2(halley > 0.5, newton / halley, newton);
             // The sine and cosine of ra + step from those of ra: the step is below 1e-8 at the
             // end, so its sine and cosine to second order are exact to the last bit.
-            const double cs = 1 - step * step / 2;
-            sinRa[i] = sa[i] * cs + ca[i] * step;
-            cosRa[i] = ca[i] * cs - sa[i] * step;
-            if (std::fabs(step) < 1e-8) {
-                done[i] = true;
-                --left;
+            const Double2 cs = 1 - step * step / 2;
+            const Mask2 going = ~done[h];
+            const Double2 rNew = Select2(going, r + step, r);
+            // How the cusp turns with the meridian, for the next start.
+            const Double2 rate = Select2(going, invSlope - 1, at(p.rate.data()));
+            const Double2 sNew = Select2(going, s * cs + c * step, at(sinRa));
+            const Double2 cNew = Select2(going, c * cs - s * step, at(cosRa));
+            const Mask2 small = (step < 1e-8) & (step > -1e-8);
+            for (int j = 0; j < 2; ++j) {
+                ra[i + j] = rNew[j];
+                p.rate[i + j] = rate[j];
+                sinRa[i + j] = sNew[j];
+                cosRa[i + j] = cNew[j];
+                if (going[j] && small[j]) --left;
             }
+            done[h] |= going & small;
         }
     }
     if (left > 0) SinCosN(ra, sinRa, cosRa, kN, kLanes); // steps left large: the sines afresh
     for (int i = 0; i < kN; ++i) p.offset[i] = ra[i] - base[i];
+    p.ramc = f.ramc;
     p.known = true;
     // The arc tangents: the four cusps (LongitudeOfRA), the midheaven and the ascendant.
     constexpr int kArcs = WholeLaneBlocks(kN + 2); // the spare lanes zero
@@ -271,13 +304,14 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     y[kN + 1] = f.cosRamc;
     xx[kN + 1] = -(f.sinRamc * f.cosEps + f.sinEps * f.tanPhi);
     AtanTwoN(y, xx, angle, kArcs);
-    const double mc = ArcTanTurn(angle[kN]), asc = NormAngle(ArcTanTurn(angle[kN + 1]));
+    ArcTanTurnN(angle, kN + 2);
+    const double mc = angle[kN], asc = NormAngle(angle[kN + 1]);
     c[10] = mc;
     c[1] = asc;
-    c[11] = ArcTanTurn(angle[0]);
-    c[12] = ArcTanTurn(angle[1]);
-    c[2] = ArcTanTurn(angle[2]);
-    c[3] = ArcTanTurn(angle[3]);
+    c[11] = angle[0];
+    c[12] = angle[1];
+    c[2] = angle[2];
+    c[3] = angle[3];
     OppositeCusps(c);
 }
 
@@ -320,6 +354,8 @@ std::optional<HouseCusps> ComputeHouseCusps(int system, const HouseFrame& frame,
         c[12] = PlacidusOf(f, 2.0 / 3, true, &p.offset[1], p.known);
         c[2] = PlacidusOf(f, 2.0 / 3, false, &p.offset[2], p.known);
         c[3] = PlacidusOf(f, 1.0 / 3, false, &p.offset[3], p.known);
+        p.rate = {};
+        p.ramc = f.ramc;
         p.known = true;
         OppositeCusps(c);
         break;

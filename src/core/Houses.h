@@ -62,11 +62,14 @@ struct SunArcs {
 using HouseCusps = std::array<double, 13>;
 
 // Where the search for each Placidus cusp (11, 12, 2, 3) starts: its right ascension less the
-// one it starts from without a guess. A computation writes the ones it found; the same chart a
-// moment later starts there and needs about half the steps, with the same cusps but for their
-// last bits.
+// one it starts from without a guess. A computation writes the ones it found, the meridian's
+// right ascension it found them for and how fast each offset turns with it; the same chart a
+// moment later starts where the offsets will have moved and needs one step, with the same
+// cusps but for their last bits.
 struct PlacidusStart {
     std::array<double, 4> offset{};
+    std::array<double, 4> rate{}; // d offset / d ramc
+    double ramc = 0;
     bool known = false;
 };
 

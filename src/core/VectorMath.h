@@ -13,7 +13,30 @@
 // 3. The arrays may be of any length n >= 0; the outputs may alias the inputs.
 #pragma once
 
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qor {
+
+// Two doubles side by side (the compiler's vector extension: one SSE2 register on x86-64), for
+// arithmetic that must give the scalar bits two values at a time: the same IEEE operations, one
+// instruction for both. A mask holds all ones where a comparison holds.
+using Double2 = double __attribute__((vector_size(16)));
+using Mask2 = long long __attribute__((vector_size(16)));
+// a where the mask is set, else b.
+inline Double2 Select2(Mask2 m, Double2 a, Double2 b) {
+    return Double2((Mask2(a) & m) | (Mask2(b) & ~m));
+}
+// The square roots, each as std::sqrt gives it.
+inline Double2 Sqrt2(Double2 x) {
+#if defined(__SSE2__)
+    return Double2(_mm_sqrt_pd(__m128d(x)));
+#else
+    return Double2{std::sqrt(x[0]), std::sqrt(x[1])};
+#endif
+}
 
 // The vector widths the routines can use; Best is the widest the processor supports.
 enum class VecLanes { Scalar, Four, Eight, Best };
@@ -39,5 +62,9 @@ void ArcTanN(const double* x, double* out, int n, VecLanes lanes = VecLanes::Bes
 // out[i] = atan2(y[i], x[i]), in [−π, π].
 void AtanTwoN(const double* y, const double* x, double* out, int n,
               VecLanes lanes = VecLanes::Best);
+// a[i] = ArcTanTurn(a[i]) in place, bit for bit: angles of atan2 taken to [0, 2π), two at a time
+// by masks where each one's two tests would be a branch the processor guesses wrong half the
+// time (the signs of atan2's angles are as random as the places).
+void ArcTanTurnN(double* a, int n);
 
 } // namespace qor

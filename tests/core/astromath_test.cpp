@@ -5,7 +5,10 @@
 #include <libnova/julian_day.h>
 
 #include <cmath>
+#include <cstring>
+#include <iomanip>
 #include <random>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -197,6 +200,54 @@ TEST(Angles, NormalisationAndArcTangent) {
     EXPECT_DOUBLE_EQ(NormAngleSigned2(kPi), kPi); // (−π, π]
     EXPECT_DOUBLE_EQ(NormAngleSigned2(4.0), 4.0 - kTwoPi);
     EXPECT_DOUBLE_EQ(NormAngleSigned2(-4.0), -4.0 + kTwoPi);
+}
+
+// The reductions count the turns by a multiplication where that is safe and give what the
+// division by 2π gives, bit for bit: random angles over a million turns either way, and every
+// angle within a few units in the last place of a whole number of turns or half-turns (where the
+// product and the quotient may fall on either side of it), with −0, tiny and non-finite angles.
+TEST(Angles, ReductionCountsTheTurnsAsTheDivisionDoes) {
+    auto byDivision = [](double a) {
+        double r = a - std::floor(a / kTwoPi) * kTwoPi;
+        if (r < 0) r += kTwoPi;
+        if (r >= kTwoPi) r = 0;
+        return r;
+    };
+    auto signedByDivision = [](double a) {
+        double r = a - std::floor(a / kTwoPi + 0.5) * kTwoPi;
+        if (r >= kPi) r -= kTwoPi;
+        return r;
+    };
+    auto same = [](double x, double y) {
+        return std::memcmp(&x, &y, sizeof x) == 0 || (std::isnan(x) && std::isnan(y));
+    };
+    std::vector<double> angles = {0.0,   -0.0,   1e-300,   -1e-300,   5e-324, kTwoPi,  -kTwoPi,
+                                  1e300, -1e300, INFINITY, -INFINITY, NAN,    6.28318, 6.2831853};
+    std::mt19937_64 rng(2);
+    std::uniform_real_distribution<double> wide(-7e6, 7e6), narrow(-50, 50);
+    for (int i = 0; i < 200000; ++i) angles.push_back(i % 2 ? wide(rng) : narrow(rng));
+    // Among them turns where the product alone would count one too many or too few.
+    for (double turns : {1.0,      2.0,      3.0,      7.0,      100.0,    128367.0, 140102.0,
+                         258628.0, 293056.0, 298416.0, 319215.0, 367461.0, 693119.0, 766653.0,
+                         788184.0, 788519.0, 807716.0, 999999.0, 1e6,      3e6}) {
+        for (double sign : {1.0, -1.0}) {
+            for (double half : {0.0, 0.5}) {
+                double a = sign * (turns + half) * kTwoPi;
+                for (int k = 0; k < 8; ++k) a = std::nextafter(a, -INFINITY);
+                for (int k = 0; k < 16; ++k, a = std::nextafter(a, INFINITY)) angles.push_back(a);
+            }
+        }
+    }
+    int differ = 0;
+    for (double a : angles) {
+        if (!same(NormAngleReduced(a), byDivision(a)) && ++differ <= 5)
+            ADD_FAILURE() << std::setprecision(17) << a << ": " << NormAngleReduced(a)
+                          << " against " << byDivision(a);
+        if (!same(NormAngleSigned(a), signedByDivision(a)) && ++differ <= 5)
+            ADD_FAILURE() << std::setprecision(17) << a << ": signed " << NormAngleSigned(a)
+                          << " against " << signedByDivision(a);
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(Vectors, SphericalRoundTripAndPolynomials) {

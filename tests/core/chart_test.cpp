@@ -18,6 +18,7 @@
 #include "core/TimeStep.h"
 #include "support/RecordingReport.h"
 
+#include <erfa.h>
 #include <gtest/gtest.h>
 #include <libnova/libnova.h>
 
@@ -189,6 +190,32 @@ TEST_F(ChartTest, NodesLatitudeIsExactlyZero) {
             EXPECT_TRUE(zero(s.PlanetLat[12])) << s.PlanetLat[12];
         }
     EXPECT_EQ(FormatDMSAs(3, 0.0), std::string("   0\xB0 0.0'"));
+}
+
+// The synetic vernal point: the equinox of J2000 carried to the mean equator of date by ERFA's
+// precession (the same angles of Lieske 1977, so agreement to rounding) and seen on the true
+// ecliptic of date, counted back from its place at J2000 (−23.742° of longitude). 1e-12 rad
+// over six centuries either side.
+TEST_F(ChartTest, SyneticVernalPointAgainstErfaPrecession) {
+    for (double jd :
+         {2232400.5, 2305447.5, 2415020.3, 2451545.0, 2460310.5, 2524593.5, 2670000.5}) {
+        SCOPED_TRACE(jd);
+        ChartAtUT(jd);
+        const double T = s.ChartT;
+        double zeta = 0, z = 0, theta = 0;
+        eraPrec76(2451545.0, 0, 2451545.0, T * 36525.0, &zeta, &z, &theta);
+        double r[3][3], q[3];
+        double equinox[3] = {1, 0, 0};
+        eraIr(r);
+        eraRz(-zeta, r);
+        eraRy(theta, r);
+        eraRz(-z, r);
+        eraRxp(r, equinox, q);
+        const double eps = s.EpsMean + s.NutEps;
+        const double lon = std::atan2(q[1] * std::cos(eps) + q[2] * std::sin(eps), q[0]);
+        EXPECT_NEAR(std::remainder(s.SVP - (-0.4143702532443204 - lon), kTwoPi), 0, 1e-12);
+        EXPECT_FALSE(s.SVPText.empty());
+    }
 }
 
 TEST_F(ChartTest, HeliocentricAndHorizontalCharts) {

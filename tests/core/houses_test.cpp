@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -257,6 +258,36 @@ TEST(Houses, PlacidusStartedFromAnEarlierMomentFindsTheSameCusps) {
                 for (int h = 1; h <= 12; ++h)
                     EXPECT_NEAR(std::remainder(warm[h] - fresh[h], kTwoPi), 0, 1e-12) << h;
             }
+}
+
+// The four Placidus cusps found side by side (Halley's steps, in lanes) are the roots the one-
+// cusp search finds (Newton's steps), within 1e-12 rad, at every latitude inside the polar
+// circles and every meridian, started fresh and from the frame a second earlier.
+TEST(Houses, PlacidusSideBySideAsOneByOne) {
+    double worst = 0;
+    for (double lat = -66.4; lat <= 66.4; lat += 1.3) {
+        for (double ramc = 0.2; ramc < 360; ramc += 3.7) {
+            const HouseFrame f = Frame(ramc, lat);
+            PlacidusStart start;
+            ASSERT_TRUE(ComputeHouseCusps(kHousesPlacidus, Frame(ramc - 15.0 / 3600, lat), nullptr,
+                                          &start));
+            const HouseCusps fresh = ComputeHouseCusps(kHousesPlacidus, f).value();
+            const HouseCusps warm = ComputeHouseCusps(kHousesPlacidus, f, nullptr, &start).value();
+            const struct {
+                int cusp;
+                double fraction;
+                bool above;
+            } cusps[] = {
+                {11, 1.0 / 3, true}, {12, 2.0 / 3, true}, {2, 2.0 / 3, false}, {3, 1.0 / 3, false}};
+            for (const auto& c : cusps) {
+                const double one = NormAngle(PlacidusCusp(f, c.fraction, c.above) + 1e-9);
+                for (const HouseCusps* found : {&fresh, &warm})
+                    worst =
+                        std::max(worst, std::fabs(std::remainder((*found)[c.cusp] - one, kTwoPi)));
+            }
+        }
+    }
+    EXPECT_LT(worst, 1e-12);
 }
 
 TEST(Houses, EqualSystems) {

@@ -1,8 +1,11 @@
 #include "core/VectorMath.h"
 
+#include "core/AstroMath.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -154,6 +157,29 @@ TEST(VectorMath, AtanTwoEveryQuadrantAndSpecialValue) {
             [&](const double* a, const double* b, double* o, int n) { AtanTwoN(a, b, o, n, l); },
             [](double a, double b) { return std::atan2(a, b); });
         std::printf("%s: atan2 %.2f ulp at the most\n", Name(l).c_str(), w);
+    }
+}
+
+// The turn of atan2's angles to [0, 2π) gives ArcTanTurn's bits for every value, the signed
+// zeros, the ends of the turn, a negative angle so small that it rounds to a full turn, NaN and
+// the infinities included, whatever the count (an odd one leaves a last value alone).
+TEST(VectorMath, ArcTanTurnsAsTheScalarTurn) {
+    const double pi = std::numbers::pi, inf = std::numeric_limits<double>::infinity();
+    const double pastMinusPi = std::nextafter(-pi, 0.0), underTurn = std::nextafter(2 * pi, 0.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> v = {0.0,    -0.0,      pi,  -pi,  1e-300, -1e-300, -1e-17, pastMinusPi,
+                             2 * pi, underTurn, 7.0, -7.0, inf,    -inf,    nan};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> angle(-pi, pi);
+    for (int i = 0; i < 1000; ++i) v.push_back(angle(rng));
+    for (int n : {0, 1, 2, 3, static_cast<int>(v.size())}) {
+        std::vector<double> turned(v.begin(), v.begin() + n);
+        ArcTanTurnN(turned.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const double expected = ArcTanTurn(v[i]);
+            EXPECT_EQ(std::memcmp(&turned[i], &expected, sizeof expected), 0)
+                << n << " values, at " << i << ": " << v[i] << " gave " << turned[i];
+        }
     }
 }
 

@@ -225,7 +225,8 @@ TEST_F(EphemerisFilesTest, FixedOptionsWhateverTheChart) {
 // Slots 15 and 16 hold extra bodies 1 and 2 when they are on, else 0. The file holds the places
 // alone; the chart takes the Sun's, the Moon's, the planets' and the extra bodies' places from
 // their vectors, which agree with them within the last bits (1e-12 rad); so do the nodes, as the
-// chart sums the lunar series in vector lanes; the Black Moon and Selena bit for bit.
+// chart sums the lunar series in vector lanes, and the White Moon (Arta, by its vector in the
+// chart); the Black Moon bit for bit.
 TEST_F(EphemerisFilesTest, ExtraBodySlots) {
     for (int k = 1; k <= 2; ++k)
         ASSERT_TRUE(ParseOrbitElementsLine(s, k, std::to_string(6 + 90 * k), "73", "80", "10.6",
@@ -243,10 +244,10 @@ TEST_F(EphemerisFilesTest, ExtraBodySlots) {
         ASSERT_EQ(day.Day, 10);
         // The file sums the planets' series to the last bit and turns them angle by angle; the
         // chart lets the series' smallest terms round otherwise and turns the bodies as vectors:
-        // those and the nodes within a rounding's worth, the other lunar points as they are.
+        // those, the nodes and Arta within a rounding's worth, the Black Moon as it is.
         for (int i = 1; i <= 16; ++i) {
             const double lon = i <= 14 + extra ? s.PlanetLon[i] : 0.0;
-            if (i <= 12 || i >= 15)
+            if (i != 13)
                 EXPECT_NEAR(std::remainder(day.Lon[i - 1] - lon, kTwoPi), 0, 1e-12)
                     << extra << " extra bodies, point " << i;
             else
