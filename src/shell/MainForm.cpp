@@ -482,10 +482,13 @@ void TForm1::StepBegin(StartRun& run) {
     run.pageWidth = std::max(PaintBox->width(), 16);
     run.pageHeight = std::max(PaintBox->height(), 16);
     if (StartLoads* loads = p_.Find<StartLoads>()) {
-        loads->Add([page = run.page, w = run.pageWidth, h = run.pageHeight](const LoadPlace&) {
-            page->page = OffscreenBitmap::BlankPage(w, h);
-            page->ready.store(true, std::memory_order_release);
-        });
+        // First of all: the next step takes it.
+        loads->Add(
+            [page = run.page, w = run.pageWidth, h = run.pageHeight](const LoadPlace&) {
+                page->page = OffscreenBitmap::BlankPage(w, h);
+                page->ready.store(true, std::memory_order_release);
+            },
+            -1);
         loads->Start(LoadPlaceOf(s));
     }
     Delay(s, 100);
