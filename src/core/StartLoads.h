@@ -1,14 +1,19 @@
 // The start-up's file loads that need no window: they run on one worker thread while the
-// splash window pauses, and the start step that needs a result waits for the worker and takes
-// it. A load that has anything to say (a damaged or missing file) keeps no result: its step
-// loads again on the main thread, where the message goes to the start log in its place.
+// splash window pauses, in the order the steps need them, and the start step that needs a
+// result waits for that load alone (not for the loads after it) and takes it. A load that has
+// anything to say (a damaged or missing file) keeps no result: its step loads again on the main
+// thread, where the message goes to the start log in its place.
 #pragma once
 
 #include "core/AstroDat.h"
 #include "core/UserReport.h"
 
+#include <atomic>
+#include <climits>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -34,18 +39,28 @@ public:
     StartLoads(const StartLoads&) = delete;
     StartLoads& operator=(const StartLoads&) = delete;
 
-    // Before Start: the tasks run in the order added.
-    void Add(Task task) { tasks_.push_back(std::move(task)); }
+    // Before Start: the tasks run in the order of neededAt (the start step that takes the
+    // result; the earliest first), in the order added where that is the same.
+    void Add(Task task, int neededAt = INT_MAX) { tasks_.push_back({neededAt, std::move(task)}); }
     // Runs every task once on a worker thread; a task that throws ends alone. A second call
     // waits for the first worker and starts nothing.
     void Start(const LoadPlace& place);
     // Until the worker has finished (at once when none runs).
     void Wait();
+    // Until done() holds or the worker has finished; done() is checked after each task.
+    void WaitFor(const std::function<bool()>& done);
 
 private:
-    std::vector<Task> tasks_;
+    struct Queued {
+        int neededAt;
+        Task task;
+    };
+    std::vector<Queued> tasks_;
     std::thread worker_;
     bool started_ = false;
+    std::mutex m_;
+    std::condition_variable taskDone_;
+    bool running_ = false; // the worker has tasks left
 };
 
 // One load's result: made on the worker by Run, taken once on the main thread.
@@ -60,14 +75,19 @@ public:
         s.EnglishMode = place.english;
         s.Report = &report;
         T loaded{};
+        // Done however the load ends, so that its step waits no longer than the load.
+        struct MarkDone {
+            std::atomic<bool>& done;
+            ~MarkDone() { done.store(true, std::memory_order_release); }
+        } mark{done_};
         if (!load(s, loaded) || report.said) return;
         value_ = std::move(loaded);
         place_ = place;
     }
-    // Waits for the worker; then the result when it was loaded for the state's folder and
-    // language, empty after the first call.
+    // Waits for this load (or for the worker, where the load never ran); then the result when
+    // it was loaded for the state's folder and language, empty after the first call.
     std::optional<T> Take(StartLoads& loads, const AstroDat& s) {
-        loads.Wait();
+        loads.WaitFor([this] { return done_.load(std::memory_order_acquire); });
         std::optional<T> v = std::exchange(value_, std::nullopt);
         if (v && !(place_ == LoadPlaceOf(s))) v.reset();
         return v;
@@ -85,6 +105,7 @@ private:
     };
     std::optional<T> value_;
     LoadPlace place_;
+    std::atomic<bool> done_{false};
 };
 
 } // namespace qor

@@ -333,12 +333,14 @@ void RegisterGeoScreen(shell::Program& p, Atlas& atlas) {
     // had anything to say is read again at the step, where it says it.
     StartLoads& start = p.Own<StartLoads>();
     auto& coast = p.Own<CoastStartLoad>();
-    start.Add([&coast](const LoadPlace& at) {
-        coast.coast.Run(at, [](AstroDat& s, PreloadedCoast& read) {
-            if (OpenCoastFiles(s, read.coast)) read.land = DecodeLandPolygons(s, read.coast);
-            return true;
-        });
-    });
+    start.Add(
+        [&coast](const LoadPlace& at) {
+            coast.coast.Run(at, [](AstroDat& s, PreloadedCoast& read) {
+                if (OpenCoastFiles(s, read.coast)) read.land = DecodeLandPolygons(s, read.coast);
+                return true;
+            });
+        },
+        static_cast<int>(shell::StartStage::Map));
     svc.AddStartStep(shell::StartStage::Map, "InitGeoMap", [&p, &screen, &start, &coast] {
         screen.InitGeoMap(coast.coast.Take(start, p.s));
     });

@@ -20,7 +20,8 @@ void Register(shell::Program& p) {
     Atlas& atlas = p.Own<Atlas>();
     StartLoads& start = p.Own<StartLoads>();
     AtlasStartLoad& load = p.Own<AtlasStartLoad>();
-    start.Add([&load](const LoadPlace& at) { load.atlas.Run(at, LoadAtlas); });
+    start.Add([&load](const LoadPlace& at) { load.atlas.Run(at, LoadAtlas); },
+              static_cast<int>(shell::StartStage::Atlas));
     // The atlas of the language in use (read after the English texts are applied).
     p.Svc.AddStartStep(shell::StartStage::Atlas, "LoadAtlas", [&p, &atlas, &start, &load] {
         if (std::optional<Atlas> read = load.atlas.Take(start, p.s))

@@ -482,10 +482,13 @@ void TForm1::StepBegin(StartRun& run) {
     run.pageWidth = std::max(PaintBox->width(), 16);
     run.pageHeight = std::max(PaintBox->height(), 16);
     if (StartLoads* loads = p_.Find<StartLoads>()) {
-        loads->Add([page = run.page, w = run.pageWidth, h = run.pageHeight](const LoadPlace&) {
-            page->page = OffscreenBitmap::BlankPage(w, h);
-            page->ready.store(true, std::memory_order_release);
-        });
+        // First of all: the next step takes it.
+        loads->Add(
+            [page = run.page, w = run.pageWidth, h = run.pageHeight](const LoadPlace&) {
+                page->page = OffscreenBitmap::BlankPage(w, h);
+                page->ready.store(true, std::memory_order_release);
+            },
+            -1);
         loads->Start(LoadPlaceOf(s));
     }
     Delay(s, 100);
@@ -716,15 +719,18 @@ void TForm1::StepRunning(StartRun& run) {
     if (SavedAndClosed) throw StartCancelled{};
     WriteStartLog("Ready");
     if (LogFailed) throw StartLogFailed{};
-    FirstTick = true;
-    Started = true;
     // A start without saved state shows the windows as they come: kept as the default copies
     // that "restore all settings" puts back (only where there are none yet).
     if (run.freshState) p_.StateFiles.WriteDefaultCopies();
     log_.close();
+    // The splash goes before the start counts as finished: its closing confirms no settings
+    // (the files hold what the start has just read; writing them again cost the start
+    // several milliseconds).
     if (TForm* splash = Screen().FindForm("Form2"))
         if (splash->isVisible()) splash->Close();
     QGuiApplication::restoreOverrideCursor();
+    FirstTick = true;
+    Started = true;
     std::srand(static_cast<unsigned>(std::random_device{}()));
     p_.Tech->Clocks.MainClock->SetEnabled(true);
     if (p_.ScreenSaver) p_.ScreenSaver->Inhibit();

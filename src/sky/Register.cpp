@@ -27,15 +27,19 @@ void Register(shell::Program& p) {
     SkyData& sky = p.Own<SkyData>(p.Own<Catalogues>());
     StartLoads& start = p.Own<StartLoads>();
     SkyStartLoads& loads = p.Own<SkyStartLoads>();
-    start.Add([&loads](const LoadPlace& at) {
-        loads.stars.Run(at, [](AstroDat& s, StarsByName& read) {
-            if (!LoadYaleCatalogue(s, read.stars)) return false;
-            read.order = StarSortOrder(s, read.stars, 0);
-            return true;
-        });
-    });
-    start.Add([&loads](const LoadPlace& at) { loads.deep.Run(at, LoadDeepObj); });
-    start.Add([&loads](const LoadPlace& at) { loads.asteroids.Run(at, LoadAsteroidCatalogue); });
+    start.Add(
+        [&loads](const LoadPlace& at) {
+            loads.stars.Run(at, [](AstroDat& s, StarsByName& read) {
+                if (!LoadYaleCatalogue(s, read.stars)) return false;
+                read.order = StarSortOrder(s, read.stars, 0);
+                return true;
+            });
+        },
+        static_cast<int>(StartStage::Orbits));
+    start.Add([&loads](const LoadPlace& at) { loads.deep.Run(at, LoadDeepObj); },
+              static_cast<int>(StartStage::Orbits));
+    start.Add([&loads](const LoadPlace& at) { loads.asteroids.Run(at, LoadAsteroidCatalogue); },
+              static_cast<int>(StartStage::Asteroids));
 
     svc.AddStartStep(StartStage::Bodies, "LoadPlanetsMdb", [&s, &sky] {
         if (LoadPlanetsMdb(s, sky.Cosmos) <= 0)

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -908,6 +909,28 @@ TEST_F(StartupTest, AClosedWindowsSettingsAreInTheFilesAtOnce) {
         << place;
     EXPECT_TRUE(program->Flags.Ready);
     EXPECT_FALSE(program->Form1->SavedAndClosed);
+}
+
+// The start reads the state files and writes none of them back: the splash closing at its
+// end confirms no settings. A window closed afterwards still writes them at once.
+TEST_F(StartupTest, TheStartWritesNoStateFileItHasRead) {
+    Seed();
+    ASSERT_EQ(Start(), 0);
+    program->Form1->Close();
+    Stop();
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const char* name : {"main.ini", "Form.ini"}) {
+        ASSERT_TRUE(fs::exists(dir / name)) << name;
+        fs::last_write_time(dir / name, old);
+    }
+    ASSERT_EQ(Start(), 0);
+    ASSERT_TRUE(program->Flags.Ready);
+    for (const char* name : {"main.ini", "Form.ini"})
+        EXPECT_EQ(fs::last_write_time(dir / name), old) << name << " written by the start";
+    TForm* genset = Screen().FindForm("GenSet");
+    genset->show();
+    genset->Close();
+    EXPECT_GT(fs::last_write_time(dir / "main.ini"), old);
 }
 
 TEST_F(StartupTest, EnglishStartTakesTheEnglishStateFile) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -48,7 +51,8 @@ TEST(StartLoads, ResultsComeFromTheWorkerOnceForTheirPlace) {
         b.Run(at, TextLoad{"b.txt", false, false, false, &bOn});
     });
     loads.Start(LoadPlaceOf(s));
-    EXPECT_EQ(a.Take(loads, s), "alpha"); // waits for the worker
+    EXPECT_EQ(a.Take(loads, s), "alpha"); // waits for its load
+    loads.Wait();
     EXPECT_EQ(order, (std::vector<char>{'a', 'b'}));
     EXPECT_NE(aOn, std::this_thread::get_id());
     EXPECT_EQ(aOn, bOn);
@@ -56,6 +60,44 @@ TEST(StartLoads, ResultsComeFromTheWorkerOnceForTheirPlace) {
     AstroDat english = s;
     english.EnglishMode = true;
     EXPECT_EQ(b.Take(loads, english), std::nullopt); // loaded for the other language
+}
+
+// The loads run in the order their steps need them, and a step waits for its own load alone:
+// its result is taken while a load after it still runs.
+TEST(StartLoads, AStepWaitsForItsOwnLoadOnly) {
+    TempDir d;
+    d.Write("a.txt", "alpha");
+    AstroDat s;
+    s.ProgramFolder = d.path();
+    StartLoads loads;
+    Preloaded<std::string> a;
+    std::vector<char> order;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> laterDone = false;
+    loads.Add(
+        [&](const LoadPlace&) {
+            order.push_back('z');
+            released.wait_for(std::chrono::seconds(20));
+            laterDone = true;
+        },
+        5);
+    loads.Add([&](const LoadPlace&) { order.push_back('y'); }); // needed last of all
+    loads.Add(
+        [&](const LoadPlace& at) {
+            order.push_back('a');
+            a.Run(at, TextLoad{});
+        },
+        2);
+    loads.Start(LoadPlaceOf(s));
+    EXPECT_EQ(a.Take(loads, s), "alpha");
+    EXPECT_FALSE(laterDone) << "the step waited for a later load";
+    release.set_value();
+    loads.Wait();
+    EXPECT_EQ(order, (std::vector<char>{'a', 'z', 'y'}));
+    // A load that never ran (nothing added for it) is waited for until the worker ends.
+    Preloaded<std::string> never;
+    EXPECT_EQ(never.Take(loads, s), std::nullopt);
 }
 
 // A load with anything to say, one that fails and one that throws keep nothing (their steps
