@@ -6,8 +6,8 @@
 #include "shell/Tech.h"
 #include "ui/QtText.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
-#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListWidget>
@@ -33,16 +33,16 @@ fs::path FsPath(const QString& p) { return fs::path(p.toStdString()); }
 // The folder tree's icons and types. The model asks for both for every entry of every folder it
 // has read, files included, again whenever a folder changes; for a file the default looks up its
 // MIME type, reading its contents, on the window's thread. The tree shows folders alone: a file
-// gets neither an icon nor a type.
-class FolderIcons : public QFileIconProvider {
+// gets neither an icon nor a type, a folder the model's own.
+class FolderIcons : public QAbstractFileIconProvider {
 public:
     QIcon icon(const QFileInfo& info) const override {
-        return info.isDir() ? QFileIconProvider::icon(info) : QIcon();
+        return info.isDir() ? QAbstractFileIconProvider::icon(info) : QIcon();
     }
     QString type(const QFileInfo& info) const override {
-        return info.isDir() ? QFileIconProvider::type(info) : QString();
+        return info.isDir() ? QAbstractFileIconProvider::type(info) : QString();
     }
-    using QFileIconProvider::icon;
+    using QAbstractFileIconProvider::icon;
 };
 
 } // namespace
