@@ -88,14 +88,17 @@ SHINGLE = 5            # words in a run compared between bodies
 MAX_SHARED_RUNS = 0.2  # share of one body's runs found in another that makes it a rewrite
 
 
+NAME_STEM_TUPLES = {lang: tuple(stems) for lang, stems in NAME_STEMS.items()}
+
+
 def masked_words(text, lang):
-    stems = NAME_STEMS[lang]
+    stems = NAME_STEM_TUPLES[lang]  # one startswith for them all
     out = []
     for w in WORD.findall(text.lower().replace("ё", "е")):
         w = w.strip("'’-")
         if not w:
             continue
-        if w in ROMAN or any(w.startswith(s) for s in stems):
+        if w in ROMAN or w.startswith(stems):
             out.append("#")
         else:
             out.append(w)

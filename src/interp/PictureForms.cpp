@@ -6,6 +6,7 @@
 #include "shell/Tech.h"
 #include "ui/QtText.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -28,6 +29,21 @@ constexpr int kGalleryWidth = 300, kGalleryHeight = 520, kTreeHeight = 300;
 
 QString QPath(const fs::path& p) { return QString::fromStdString(p.string()); }
 fs::path FsPath(const QString& p) { return fs::path(p.toStdString()); }
+
+// The folder tree's icons and types. The model asks for both for every entry of every folder it
+// has read, files included, again whenever a folder changes; for a file the default looks up its
+// MIME type, reading its contents, on the window's thread. The tree shows folders alone: a file
+// gets neither an icon nor a type, a folder the model's own.
+class FolderIcons : public QAbstractFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override {
+        return info.isDir() ? QAbstractFileIconProvider::icon(info) : QIcon();
+    }
+    QString type(const QFileInfo& info) const override {
+        return info.isDir() ? QAbstractFileIconProvider::type(info) : QString();
+    }
+    using QAbstractFileIconProvider::icon;
+};
 
 } // namespace
 
@@ -176,6 +192,9 @@ TArt::TArt(shell::Program& p) : TForm("Art"), p_(p) {
     SetBounds(0, 0, kGalleryWidth, kGalleryHeight);
 
     model_ = new QFileSystemModel(this);
+    // one for every gallery, never freed: the model keeps a plain pointer to it
+    static FolderIcons* const folderIcons = new FolderIcons;
+    model_->setIconProvider(folderIcons);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model_->setRootPath(QDir::rootPath());
     DirectoryListBox1 = new QTreeView(Client());

@@ -40,7 +40,9 @@ bool IsAllowed(const std::string& finding) {
 
 class EnglishWalk {
 public:
-    explicit EnglishWalk(Program& program) : program_(program) {
+    // `firstFinding`: a window's walk ends at its first finding (enough to count the window).
+    EnglishWalk(Program& program, bool firstFinding)
+        : program_(program), firstFinding_(firstFinding) {
         // every modal window and message box is recorded and kept closed (its cautious answer)
         Screen().ModalGate = [this](const std::string& what, const std::string& text) {
             if (HasCyrillic(text)) Found(what + " (modal): " + Utf8(text));
@@ -57,6 +59,7 @@ public:
         std::vector<std::pair<QPointer<QObject>, Kind>> parts;
         for (const Component& c : form.Components()) parts.emplace_back(c.object, c.kind);
         for (const auto& [object, kind] : parts) {
+            if (f && firstFinding_ && windows_.count(f->Name())) break;
             if (!object || !f) continue;
             const std::string name = object->objectName().toStdString();
             switch (kind) {
@@ -173,8 +176,15 @@ public:
 
     static std::string Utf8(const std::string& cp1251) { return ToQ(cp1251).toStdString(); }
     void Found(const std::string& finding) {
-        if (!IsAllowed(finding)) found_.emplace(finding.substr(0, finding.find("  [")), finding);
+        if (IsAllowed(finding)) return;
+        found_.emplace(finding.substr(0, finding.find("  [")), finding);
+        windows_.insert(WindowOf(finding));
     }
+    // The window a finding names ("window/control: ...", "window (drawn): ...").
+    static std::string WindowOf(const std::string& finding) {
+        return finding.substr(0, finding.find_first_of("/ "));
+    }
+    const std::set<std::string>& Windows() const { return windows_; }
     std::vector<std::string> Findings() const {
         std::vector<std::string> out;
         for (const auto& [text, first] : found_) out.push_back(first);
@@ -183,7 +193,9 @@ public:
 
 private:
     Program& program_;
+    const bool firstFinding_;
     std::map<std::string, std::string> found_; // each text once, with the first state it showed in
+    std::set<std::string> windows_;            // the windows of the findings
 };
 
 // The main window over each of its screens with the chart of the moment computed, every item
@@ -217,18 +229,17 @@ int WalkTheProgram(EnglishWalk& walk, TForm1& form1) {
 
 TEST_F(MainWindowTest, EveryWindowDrivenThroughItsStatesInEnglishShowsNoCyrillic) {
     // The same walk in Russian mode finds Russian texts in nearly every window: it sees them.
+    // There a window's walk ends at its first finding, which is all the count needs.
     for (const bool english : {false, true}) {
         if (english) StartInEnglish();
         ASSERT_TRUE(form1);
-        EnglishWalk walk(*program);
+        EnglishWalk walk(*program, !english);
         EXPECT_GT(WalkTheProgram(walk, *form1), 50);
-        const std::vector<std::string> found = walk.Findings();
         if (!english) {
-            std::set<std::string> windows;
-            for (const std::string& f : found) windows.insert(f.substr(0, f.find_first_of("/ ")));
-            EXPECT_GT(windows.size(), 50u);
+            EXPECT_GT(walk.Windows().size(), 50u);
             continue;
         }
+        const std::vector<std::string> found = walk.Findings();
         std::string shown;
         for (const std::string& f : found) shown += "\n  " + f;
         EXPECT_TRUE(shown.empty()) << "Cyrillic in English mode:" << shown;

@@ -68,8 +68,26 @@ void ExpectLandAndSeaColours(const QImage& img, const GeoMapView& v, const GeoCo
                                 (r[i - 1].y - v.view.top) * v.scaleY, (r[i].x + shift) * v.scaleX,
                                 (r[i].y - v.view.top) * v.scaleY});
             }
-    auto nearCoast = [&](double px, double py) {
-        for (const auto& [x0, y0, x1, y1] : segs) {
+    // The segments within reach of each cell of the picture, so that a probe reads those of
+    // its own cell only: the same answer as reading them all.
+    constexpr int kCell = 16;
+    const int cols = img.width() / kCell + 1, rows = img.height() / kCell + 1;
+    std::vector<std::vector<std::size_t>> cells(static_cast<std::size_t>(cols) * rows);
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+        const auto& [x0, y0, x1, y1] = segs[i];
+        const double left = std::min(x0, x1) - 3, right = std::max(x0, x1) + 3;
+        const double top = std::min(y0, y1) - 3, bottom = std::max(y0, y1) + 3;
+        if (right < 0 || bottom < 0 || left > img.width() || top > img.height()) continue;
+        const int c0 = std::clamp(static_cast<int>(std::floor(left / kCell)), 0, cols - 1);
+        const int c1 = std::clamp(static_cast<int>(std::floor(right / kCell)), 0, cols - 1);
+        const int r0 = std::clamp(static_cast<int>(std::floor(top / kCell)), 0, rows - 1);
+        const int r1 = std::clamp(static_cast<int>(std::floor(bottom / kCell)), 0, rows - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) cells[static_cast<std::size_t>(r) * cols + c].push_back(i);
+    }
+    auto nearCoast = [&](int px, int py) {
+        for (const std::size_t i : cells[static_cast<std::size_t>(py / kCell) * cols + px / kCell]) {
+            const auto& [x0, y0, x1, y1] = segs[i];
             if (std::max(x0, x1) < px - 3 || std::min(x0, x1) > px + 3 ||
                 std::max(y0, y1) < py - 3 || std::min(y0, y1) > py + 3)
                 continue;

@@ -398,9 +398,13 @@ class CombinationBase(unittest.TestCase):
                            for k, s in textbase.read_comb_bank(cls.base, lang).items()}
                     for lang in textbase.LANGUAGES}
         cls.sections = {}
+        cls.first = {}  # the section find_section finds for each key, looked up once
         for lang, path in COMBIN_FILES.items():
             with open(path, "rb") as f:
                 cls.sections[lang] = textbase.read_base_file(f.read())
+            first = cls.first[lang] = {}
+            for header, body in cls.sections[lang]:
+                first.setdefault(textbase.PARSERS["comb"](header[1:]), (header, body))
 
     def test_keys_belong_to_their_combinations(self):
         cases = [
@@ -446,7 +450,7 @@ class CombinationBase(unittest.TestCase):
                 bodies = set()
                 for s in textbase.SIGNS:
                     for h in textbase.HOUSES:
-                        found = textbase.find_section(self.sections[lang], "comb", (p, s, h))
+                        found = self.first[lang].get((p, s, h))
                         self.assertIsNotNone(found, (lang, p, s, h))
                         body = " ".join(found[1])
                         self.assertNotIn(body, bodies, (lang, p, s, h))
@@ -1533,7 +1537,8 @@ class TransitWholeBase(unittest.TestCase):
 
 class PairSectionChecks(unittest.TestCase):
     """tools/texts/check_pairs.py: a synastry or return section read against its key, and the
-    repeats of a report counted."""
+    repeats of a report counted. The shipped sections of every synastry and return base go
+    through the same check in tools/check_texts.py (the test text_bases)."""
 
     SYN = {"parts": [{"rule": "synastry-aspect"}]}
     LUNAR = {"parts": [{"rule": "return-radix"}], "kind": "lunar"}
@@ -1570,14 +1575,6 @@ class PairSectionChecks(unittest.TestCase):
                     self.assertEqual(found, [])
                 else:
                     self.assertTrue(any(want in p for p in found), found)
-
-    def test_shipped_sections_hold_no_contradiction(self):
-        for name in ("brandor", "lunar-par", "lunar-pa", "solar-pa", "lunar-ph", "solar-hhr"):
-            base = textbase.load_base(os.path.join(TREE, "tools", "texts", name))
-            for lang in textbase.LANGUAGES:
-                for sec in textbase.base_sections(base, lang):
-                    self.assertEqual(check_pairs.check_section(base, lang, sec), [],
-                                     (name, lang, sec.key))
 
     def test_repeats_counted_within_a_report_only(self):
         sections = {("A", "en"): {"1": "One two three four. Five six seven eight.",

@@ -9,6 +9,7 @@
 #include "interp/PictureForms.h"
 #include "interp/Pictures.h"
 
+#include <QAbstractFileIconProvider>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QKeyEvent>
@@ -334,6 +335,22 @@ TEST_F(PictureWindowTest, TheGalleryTreeOpensOnThePicturesFolder) {
     while (!shown() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(shown());
     EXPECT_EQ(art->Folder(), dir / "Pictures");
+}
+
+// The folder tree asks nothing of a file: its type would be its MIME type, read from the file,
+// for every file of a folder whenever one there changes. A folder keeps its type.
+TEST_F(PictureWindowTest, TheGalleryTreeAsksNothingOfAFile) {
+    dir.Write("Pictures/b.jpg", Jpeg(50, 40));
+    auto* art = ui::Screen().Ensure<TArt>("Art");
+    ASSERT_TRUE(art);
+    auto* model = qobject_cast<QFileSystemModel*>(art->DirectoryListBox1->model());
+    ASSERT_TRUE(model && model->iconProvider());
+    const QAbstractFileIconProvider& icons = *model->iconProvider();
+    const QFileInfo file(QString::fromStdString((dir / "Pictures" / "b.jpg").string()));
+    const QFileInfo folder(QString::fromStdString((dir / "Pictures").string()));
+    EXPECT_TRUE(icons.type(file).isEmpty());
+    EXPECT_TRUE(icons.icon(file).isNull());
+    EXPECT_FALSE(icons.type(folder).isEmpty());
 }
 
 TEST_F(PictureWindowTest, EnglishCaptions) {

@@ -88,14 +88,21 @@ REPORT_KEYS = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__)))), "tests", "fixtures", "interp", "pair_report_keys.txt")
 
 
+# Russian names by stem (their cases), English ones as words ("squarely" is none): each
+# angle's stems as one tuple for startswith, or its words and their plurals as one set.
+ASPECT_MATCH = {
+    lang: [(angle, tuple(stems) if lang == "ru" else {w for s in stems for w in (s, s + "s")})
+           for angle, stems in table.items()]
+    for lang, table in ASPECT_STEMS.items()}
+
+
 def aspects_named(text, lang):
     """The angles whose names the text uses."""
     out = set()
     ws = [w.lower().replace("ё", "е") for w in WORD.findall(text)]
     for i, w in enumerate(ws):
-        for angle, stems in ASPECT_STEMS[lang].items():
-            # Russian names by stem (their cases), English ones as words ("squarely" is none).
-            if any(w.startswith(s) if lang == "ru" else w in (s, s + "s") for s in stems):
+        for angle, names in ASPECT_MATCH[lang]:
+            if w.startswith(names) if lang == "ru" else w in names:
                 if angle == 72 and i and ws[i - 1].startswith("полуторн"):
                     angle = 108
                 out.add(angle)
