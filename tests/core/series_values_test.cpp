@@ -1,9 +1,9 @@
 // The series' results at many moments against values stored from an earlier, plainer
 // evaluation: every planet record (place and rates), Pluto's theory and the Moon (place and
 // rates, and again 0.005 day later as the true node takes it). Every value must have the
-// stored bits (the ephemeris files are written from them), except the planets summed for a
-// chart: they may round differently, never by more than a rounding's worth, 1e-12 rad in a
-// place.
+// stored bits, except the planets summed for a chart: they may round differently, never by
+// more than a rounding's worth, 1e-12 rad in a place. (The ephemeris files take the chart's
+// path, not these values: their own fingerprints guard them.)
 //
 // The stored values are rewritten with QOR_WRITE_SERIES_VALUES=1 in the environment, only
 // after a change that is meant to alter results, and the reason goes into the commit.
