@@ -551,14 +551,11 @@ struct Calc {
     // so the same bits, with the divisions and roots of two bodies in one instruction each.
     void TurnToEquator(int m) {
         using V = Double2;
-        using Mask = Mask2;
-        const auto select = Select2;
-        const auto root = Sqrt2;
-        auto guard = [&](V x) { return select(x == 0, V{} + 1e-29, x); }; // as NonZeroGuard
+        auto guard = [](V x) { return Select2(x == 0, V{} + 1e-29, x); }; // as NonZeroGuard
         const bool lightTime = s.UseLightTime;
         for (int i0 = 0; i0 < m; i0 += 2) {
             V gx, gy, gz, dist;
-            Mask aberrated{}, parallax{};
+            Mask2 aberrated{}, parallax{};
             for (int j = 0; j < 2; ++j) {
                 if (i0 + j >= m) { // the spare lane of an odd count
                     gx[j] = dist[j] = 1;
@@ -586,7 +583,7 @@ struct Calc {
                 // The same first-order shift of right ascension and declination as
                 // ApplyAberration, applied as a turn of the vector.
                 const AberrationTerms& t = Aberration();
-                const V cd = guard(root(ux * ux + uy * uy)), sd = uz;
+                const V cd = guard(Sqrt2(ux * ux + uy * uy)), sd = uz;
                 const V invCd = 1 / cd;
                 const V ca = ux * invCd, sa = uy * invCd;
                 const double k = kAberrationConstant;
@@ -597,20 +594,20 @@ struct Calc {
                 SmallTurns(dArg, ds, dc);
                 const V ca2 = ca * ac - sa * as, sa2 = sa * ac + ca * as;
                 const V cd2 = cd * dc - sd * ds;
-                ux = select(aberrated, cd2 * ca2, ux);
-                uy = select(aberrated, cd2 * sa2, uy);
-                uz = select(aberrated, sd * dc + cd * ds, uz);
+                ux = Select2(aberrated, cd2 * ca2, ux);
+                uy = Select2(aberrated, cd2 * sa2, uy);
+                uz = Select2(aberrated, sd * dc + cd * ds, uz);
             }
             if (parallax[0] || parallax[1]) {
                 const ObserverPlace& o = Observer();
                 constexpr double kEarthRadiiPerAU = kAstronomicalUnitKm / kEarthRadiusKm;
                 const V r = dist * kEarthRadiiPerAU;
                 const V px = r * ux - o.x, py = r * uy - o.y, pz = r * uz - o.z;
-                const V d = root(px * px + py * py + pz * pz);
+                const V d = Sqrt2(px * px + py * py + pz * pz);
                 const V invD = 1 / guard(d);
-                ux = select(parallax, px * invD, ux);
-                uy = select(parallax, py * invD, uy);
-                uz = select(parallax, pz * invD, uz);
+                ux = Select2(parallax, px * invD, ux);
+                uy = Select2(parallax, py * invD, uy);
+                uz = Select2(parallax, pz * invD, uz);
                 const V moved = d * (1 / kEarthRadiiPerAU);
                 for (int j = 0; j < 2 && i0 + j < m; ++j)
                     if (parallax[j]) s.GeoSph[waiting[i0 + j].k][2] = moved[j];

@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #if defined(QOR_HAVE_MVEC) && defined(__x86_64__) && !defined(__clang__)
 #define QOR_VECTOR_LANES 1
 #include <immintrin.h>
@@ -166,17 +162,13 @@ void ArcTanN(const double* x, double* out, int n, VecLanes lanes) {
 
 void ArcTanTurnN(double* a, int n) {
     int i = 0;
-#if defined(__SSE2__)
-    const __m128d zero = _mm_setzero_pd(), turn = _mm_set1_pd(kTwoPi);
     for (; i + 2 <= n; i += 2) {
-        const __m128d r = _mm_loadu_pd(a + i);
-        const __m128d negative = _mm_cmplt_pd(r, zero); // NaN: false, as r < 0
-        const __m128d t =
-            _mm_or_pd(_mm_and_pd(negative, _mm_add_pd(r, turn)), _mm_andnot_pd(negative, r));
-        const __m128d full = _mm_cmpge_pd(t, turn);   // NaN: false, as r >= 2π
-        _mm_storeu_pd(a + i, _mm_andnot_pd(full, t)); // +0 for a full turn
+        Double2 r;
+        std::memcpy(&r, a + i, sizeof r);
+        const Double2 t = Select2(r < 0, r + kTwoPi, r);           // NaN: no lane set, as r < 0
+        const Double2 turned = Select2(t >= kTwoPi, Double2{}, t); // +0 for a full turn
+        std::memcpy(a + i, &turned, sizeof turned);
     }
-#endif
     for (; i < n; ++i) a[i] = ArcTanTurn(a[i]);
 }
 
