@@ -56,6 +56,9 @@ constexpr double kMoonM[4] = {357.5291092, 35999.0502909, -0.0001536, 1.0 / 2449
 constexpr double kMoonMp[5] = {134.9634114, 477198.8676313, 0.008997, 1.0 / 69699, -1.0 / 14712000};
 constexpr double kMoonF[5] = {93.2720993, 483202.0175273, -0.0034029, -1.0 / 3526000,
                               1.0 / 863310000};
+// The arguments the lunar series reads, D, M, M', F and L', with their polynomials' degrees.
+constexpr const double* kMoonSeriesArgs[5] = {kMoonD, kMoonM, kMoonMp, kMoonF, kMoonLp};
+constexpr int kMoonSeriesDegrees[5] = {4, 3, 4, 4, 4};
 
 #if defined(__GNUC__) && !defined(__clang__)
 // Rows of the nutation and of the lunar series eight at a time, with AVX-512: each row's sine
@@ -652,11 +655,10 @@ QOR_MOON_WIDE void MoonRowSumsWide(const MoonRowSet& set, const double* sn, cons
 // every sum as it is), so every value is the same to the bit. An angle the reduction finds
 // inside the turn comes back as it was, as NormAngle returns it.
 QOR_MOON_WIDE void MoonArgumentsWide(double T, bool rates, double* angle, double* rate) {
-    static constexpr const double* kPoly[5] = {kMoonD, kMoonM, kMoonMp, kMoonF, kMoonLp};
-    static constexpr int kDegree[5] = {4, 3, 4, 4, 4};
     RowLanes8 coef[5] = {};
     for (int i = 0; i <= 4; ++i)
-        for (int j = 0; j < 5; ++j) coef[i][j] = i <= kDegree[j] ? kPoly[j][i] : 0.0;
+        for (int j = 0; j < 5; ++j)
+            coef[i][j] = i <= kMoonSeriesDegrees[j] ? kMoonSeriesArgs[j][i] : 0.0;
     RowLanes8 sum = {};
     for (int i = 4; i >= 0; --i) sum = sum * T + coef[i];
     const RowLanes8 a = sum * kDegToRad;
@@ -692,11 +694,9 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
     } else
 #endif
     {
-        const double* poly[5] = {kMoonD, kMoonM, kMoonMp, kMoonF, kMoonLp};
-        const int degree[5] = {4, 3, 4, 4, 4};
         for (int j = 0; j < 5; ++j) {
-            arg[j] = PolyDegToRad(poly[j], degree[j], T);
-            if (rate) argRate[j] = PolyDegRate(poly[j], degree[j], T);
+            arg[j] = PolyDegToRad(kMoonSeriesArgs[j], kMoonSeriesDegrees[j], T);
+            if (rate) argRate[j] = PolyDegRate(kMoonSeriesArgs[j], kMoonSeriesDegrees[j], T);
         }
     }
     const double D = arg[0], M = arg[1], Mp = arg[2], F = arg[3], Lp = arg[4];
