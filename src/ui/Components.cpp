@@ -918,6 +918,7 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
     });
 }
 void TSpeedButton::SetSymbol(char32_t code) {
+    if (code != symbol_) icons_.clear();
     symbol_ = code;
     PaintSymbol();
 }
@@ -929,7 +930,19 @@ QColor TSpeedButton::SymbolColour() const {
     return ToQColor(readable);
 }
 void TSpeedButton::PaintSymbol() {
-    if (symbol_ != 0) setIcon(SymbolIcon(symbol_, 18, SymbolColour()));
+    if (symbol_ == 0) return;
+    const QRgb colour = SymbolColour().rgba();
+    if (!icons_.empty() && colour == shown_) return;
+    auto it = std::find_if(icons_.begin(), icons_.end(),
+                           [colour](const auto& e) { return e.first == colour; });
+    if (it == icons_.end()) {
+        // a button meets a handful of backgrounds; more than that is no pattern worth keeping
+        if (icons_.size() >= 8) icons_.erase(icons_.begin());
+        icons_.emplace_back(colour, SymbolIcon(symbol_, 18, QColor::fromRgba(colour)));
+        it = icons_.end() - 1;
+    }
+    shown_ = colour;
+    setIcon(it->second);
 }
 void TSpeedButton::changeEvent(QEvent* e) {
     QToolButton::changeEvent(e);

@@ -405,6 +405,11 @@ private:
     void PaintSymbol();
     int group_ = 0;
     char32_t symbol_ = 0;
+    // The symbol's pictures drawn so far, one per colour: the screens switch the background
+    // back and forth, and a new icon each time would leave a new scaled copy in Qt's pixmap
+    // cache at every switch.
+    std::vector<std::pair<QRgb, QIcon>> icons_;
+    QRgb shown_ = 0;
 };
 
 class TButton : public QPushButton {

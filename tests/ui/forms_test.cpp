@@ -538,6 +538,32 @@ TEST_F(FormsTest, CoreReportsAndFileDialogsGoThroughTheAnsweringDialogs) {
     Screen().SetDialogs(nullptr);
 }
 
+// The screens switch the main window's colour back and forth; a tool button's symbol is drawn
+// once per background it meets. A new icon at every switch left a new scaled copy in Qt's
+// pixmap cache each time: the program grew by about 25 KB a switch.
+TEST_F(FormsTest, ASpeedButtonDrawsItsSymbolOncePerBackground) {
+    TForm f("PanelForm");
+    auto* button = f.Add<TSpeedButton>("GlyphButton", {10, 10, 30, 30});
+    button->SetSymbol(U'A');
+    auto paint = [&](const QColor& back) {
+        QPalette pal = f.palette();
+        pal.setColor(QPalette::Window, back);
+        f.setPalette(pal);
+        return std::pair(button->icon().cacheKey(), button->SymbolColour().rgba());
+    };
+    const auto dark = paint(QColor(20, 20, 60));
+    const auto light = paint(QColor(240, 240, 230));
+    EXPECT_NE(dark.second, light.second) << "the symbol follows the background";
+    EXPECT_NE(dark.first, light.first);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(paint(QColor(20, 20, 60)), dark);
+        EXPECT_EQ(paint(QColor(240, 240, 230)), light);
+    }
+    // a new symbol is drawn anew
+    button->SetSymbol(U'B');
+    EXPECT_NE(button->icon().cacheKey(), light.first);
+}
+
 } // namespace
 } // namespace qor::ui
 
