@@ -328,6 +328,27 @@ _PINYIN_ALONE = {"a": "а", "ai": "ай", "an": "ань", "ang": "ан", "ao": "
                  "wu": "у"}
 
 
+def _pinyin_pair(ini, fin):
+    """Whether an initial other than j, q, x takes a final in pinyin (Hotan is no pinyin: "ho"
+    is no syllable)."""
+    labial = ini in ("b", "p", "m", "f")
+    if fin in ("v", "ve"):
+        return ini in ("n", "l")
+    if fin == "o":
+        return labial
+    if fin == "iong":
+        return False
+    if fin.startswith("i") and fin != "i":
+        return ini in ("b", "p", "m", "d", "t", "n", "l") and not (ini == "f")
+    if fin == "i":
+        return ini not in ("f", "g", "k", "h")
+    if fin in ("ua", "uai", "uang"):
+        return ini in ("g", "k", "h", "zh", "ch", "sh", "r")
+    if fin.startswith("u") and fin != "u" or fin == "ong":
+        return not labial
+    return True
+
+
 def _pinyin_syllables():
     out = dict(_PINYIN_ALONE)
     for ini, cyr_ini in _PINYIN_INITIALS.items():
@@ -342,7 +363,7 @@ def _pinyin_syllables():
                     continue
                 key = ini + {"v": "u", "ve": "ue"}.get(fin, fin)
             else:
-                if fin in ("v", "ve") and ini not in ("n", "l"):
+                if not _pinyin_pair(ini, fin):
                     continue
                 key = ini + fin
             cyr = cyr_ini + cyr_fin
@@ -392,7 +413,7 @@ _KANA.update({"shi": "си", "sha": "ся", "shu": "сю", "sho": "сё", "chi":
 
 def cyrillic_of_foreign(name, cc):
     """A Chinese (pinyin) or Japanese (Hepburn) name in Russian letters by the Russian system
-    of its language (Palladius, Polivanov): "Zhongshan" is "Чжуншань", "Hirakata" "Хиракта";
+    of its language (Palladius, Polivanov): "Zhongshan" is "Чжуншань", "Hirakata" "Хираката";
     None for another country or a name that does not read in that system."""
     if cc in ("CN", "TW"):
         table, join = PINYIN, ""
@@ -400,6 +421,8 @@ def cyrillic_of_foreign(name, cc):
         table, join = _KANA, "-"
     else:
         return None
+    # Long vowels and tones are not written (Ōita is Оита).
+    name = "".join(ch for ch in unicodedata.normalize("NFKD", name) if not unicodedata.combining(ch))
     words = [w for w in re.split(r"[\s]+", name.replace("-", " ")) if w]
     kept = [w for w in words if w.lower() not in _FOREIGN_PLACE_WORDS]
     if not kept:
@@ -429,7 +452,9 @@ def cyrillic_of_foreign(name, cc):
                     text = text.rstrip("ь") + "ъ"
                 text += cyr
         parts.append(text)
-    out = join.join(parts)
+    if join:
+        return join.join(p[0].upper() + p[1:] for p in parts)
+    out = "".join(parts)
     return out[0].upper() + out[1:]
 
 

@@ -82,6 +82,23 @@ class RussianForms(unittest.TestCase):
         for cc, latin, russian in self.CASES:
             self.assertEqual(geo_spelling.cyrillic_of_latin(latin, cc), russian, f"{cc} {latin}")
 
+    def test_chinese_and_japanese_by_their_russian_systems(self):
+        cases = [("CN", "Zhongshan", "Чжуншань"), ("CN", "Zhangjiagang", "Чжанцзяган"),
+                 ("CN", "Huai'an", "Хуайань"), ("CN", "Jiangyin", "Цзянъинь"),
+                 ("CN", "Xuchang", "Сюйчан"), ("CN", "Cixi", "Цыси"), ("CN", "Hechi", "Хэчи"),
+                 ("CN", "Qionghai", "Цюнхай"), ("CN", "Zhu Cheng City", "Чжучэн"),
+                 ("TW", "Banqiao District", "Баньцяо"), ("CN", "Tianshui", "Тяньшуй"),
+                 ("JP", "Amagasaki", "Амагасаки"), ("JP", "Takatsuki", "Такацуки"),
+                 ("JP", "Toyonaka", "Тоёнака"), ("JP", "Shinjuku", "Синдзюку"),
+                 ("JP", "Sakai", "Сакаи"), ("JP", "Ōita", "Оита"),
+                 ("JP", "Kanzakimachi-kanzaki", "Кандзакимати-Кандзаки")]
+        for cc, latin, russian in cases:
+            self.assertEqual(geo_spelling.cyrillic_of_foreign(latin, cc), russian, latin)
+        # Not pinyin, or another country: no spelling made up.
+        for cc, latin in (("CN", "Bayan Nur"), ("CN", "Hotan"), ("US", "Moses Lake"),
+                          ("IN", "Howrah")):
+            self.assertIsNone(geo_spelling.cyrillic_of_foreign(latin, cc), latin)
+
     def test_russian_letters_only(self):
         for cc, latin, _ in self.CASES:
             out = geo_spelling.cyrillic_of_latin(latin, cc)
