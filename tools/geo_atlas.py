@@ -570,7 +570,8 @@ def build(zone_region, generator):
                     ru_counts["Latin"] -= 1
                     raw = raw or geo_spelling.cyrillic_of_latin(name, cc)
                 if raw is None and cc not in FSU_LETTERS:
-                    raw = geo_spelling.FOREIGN_RU.get(gid) or geo_spelling.cyrillic_of_foreign(name, cc)
+                    raw = (geo_spelling.FOREIGN_RU.get(gid)
+                           or geo_spelling.cyrillic_of_foreign(name, cc))
                     if raw:
                         ru_counts["foreign"] += 1
                         ru_counts["Latin"] -= 1

@@ -149,7 +149,12 @@ _SLAVIC_ENDINGS = [
 ]
 ENDINGS = {"UA": _SLAVIC_ENDINGS, "BY": _SLAVIC_ENDINGS,
            "UZ": [(r"iy$", "и")],
-           "MD": [(r"([bdfklmnprstvz]|ș|ş|ţ|ț)i$", lambda m: ROMANISATIONS["MD"].get(m.group(1), _BASE.get(m.group(1), "")) + "ь")]}
+           # Moldovan -eni, -eşti are -ень, -ешть (Ungheni Унгень).
+           "MD": [(r"([bdfklmnprstvz]|ș|ş|ţ|ț)i$", lambda m: _moldovan(m.group(1)) + "ь")]}
+
+
+def _moldovan(letter):
+    return ROMANISATIONS["MD"].get(letter) or _BASE[letter]
 
 
 def _normalised(word):
@@ -205,7 +210,8 @@ class _Reader:
                 out.append("э")
                 i += 1
                 continue
-            if ch == "i" and self.cc in J_IS_Y and prev in "аеоуыэяю" and nxt not in ("a", "e", "o", "u", "i"):
+            if ch == "i" and self.cc in J_IS_Y and prev in "аеоуыэяю" \
+                    and nxt not in ("a", "e", "o", "u", "i"):
                 out.append("й")  # the diphthongs ai, ei, oi, ui: Aizpute is Айзпуте
                 i += 1
                 continue
@@ -422,7 +428,8 @@ def cyrillic_of_foreign(name, cc):
     else:
         return None
     # Long vowels and tones are not written (Ōita is Оита).
-    name = "".join(ch for ch in unicodedata.normalize("NFKD", name) if not unicodedata.combining(ch))
+    name = "".join(ch for ch in unicodedata.normalize("NFKD", name)
+                   if not unicodedata.combining(ch))
     words = [w for w in re.split(r"[\s]+", name.replace("-", " ")) if w]
     kept = [w for w in words if w.lower() not in _FOREIGN_PLACE_WORDS]
     if not kept:
@@ -442,7 +449,8 @@ def cyrillic_of_foreign(name, cc):
             text = ""
             for i, s in enumerate(cut):
                 nxt = cut[i + 1] if i + 1 < len(cut) else ""
-                text += table[s] + ("ъ" if s == "n" and nxt[:1] in ("a", "i", "u", "e", "o", "y") else "")
+                hard = s == "n" and nxt[:1] in ("a", "i", "u", "e", "o", "y")
+                text += table[s] + ("ъ" if hard else "")
         else:
             text = ""
             for i, s in enumerate(cut):

@@ -202,8 +202,9 @@ std::string NothingChosenText(const AstroDat& s, const std::string& typed) {
     if (typed.empty())
         return Lang(s, "Список атласа пуст: место не выбрано."_cp,
                     "The atlas list is empty: no place was taken.");
-    return Lang(s, "В списке атласа нет места, название которого начинается с «"_cp + typed +
-                       "»: место не выбрано."_cp,
+    return Lang(s,
+                "В списке атласа нет места, название которого начинается с «"_cp + typed +
+                    "»: место не выбрано."_cp,
                 "No place in the atlas list begins with \"" + typed + "\": no place was taken.");
 }
 

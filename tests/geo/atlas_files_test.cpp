@@ -170,10 +170,21 @@ TEST(AtlasFiles, RussianEditionMarksTheFormerUssr) {
 
 // The codes of Country.atl of the countries of the former USSR (the US state Georgia aside).
 std::set<std::string> FormerUssrCodes() {
-    static const std::set<std::string> names = {
-        "Armenia",    "Azerbaijan", "Belarus",    "Estonia",    "Georgia",
-        "Kazakhstan", "Kyrgyzstan", "Latvia",     "Lithuania",  "Moldova",
-        "Russian Federation",       "Tajikistan", "Turkmenistan", "Ukraine", "Uzbekistan"};
+    static const std::set<std::string> names = {"Armenia",
+                                                "Azerbaijan",
+                                                "Belarus",
+                                                "Estonia",
+                                                "Georgia",
+                                                "Kazakhstan",
+                                                "Kyrgyzstan",
+                                                "Latvia",
+                                                "Lithuania",
+                                                "Moldova",
+                                                "Russian Federation",
+                                                "Tajikistan",
+                                                "Turkmenistan",
+                                                "Ukraine",
+                                                "Uzbekistan"};
     std::set<std::string> codes;
     for (const auto& l : SplitTextLines(Slurp(kData / "Country.atl")))
         if (l.size() >= 38 && l[37] == '0' && names.count(Trim(l.substr(0, 31))))
@@ -263,9 +274,9 @@ TEST(AtlasFiles, RussianEditionWritesTheFormerUssrInCyrillic) {
     EXPECT_GT(regions, 400u);
     // Places the sources name only in Latin letters.
     const std::pair<const char*, const char*> spelled[] = {
-        {"Обручево", "Europe/Moscow"},         {"Заветы Ильича", "Asia/Vladivostok"},
-        {"Благовещенская", "Europe/Moscow"},   {"Китаб", "Asia/Samarkand"},
-        {"Айзпуте", "Europe/Riga"},            {"Чистые Боры", "Europe/Moscow"}};
+        {"Обручево", "Europe/Moscow"},       {"Заветы Ильича", "Asia/Vladivostok"},
+        {"Благовещенская", "Europe/Moscow"}, {"Китаб", "Asia/Samarkand"},
+        {"Айзпуте", "Europe/Riga"},          {"Чистые Боры", "Europe/Moscow"}};
     for (const auto& [name, zone] : spelled) EXPECT_TRUE(Find(cities, Cp(name), zone)) << name;
 }
 
