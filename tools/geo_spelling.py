@@ -92,7 +92,7 @@ PLACE_WORDS = {"shahri", "shahar", "shaharchasi", "qishlog'i", "tumani", "horad"
 # The letters y, e and j read by their neighbours (see _Reader).
 _BASE = {
     "shch": "щ", "sh": "ш", "ch": "ч", "zh": "ж", "kh": "х", "ts": "ц", "dzh": "дж",
-    "ya": "я", "yu": "ю", "yo": "ё", "yë": "ё", "ye": "е", "ë": "ё",
+    "ya": "я", "yu": "ю", "yo": "ё", "yë": "ё", "ye": "е", "ë": "ё", "yi": "ый",
     "a": "а", "b": "б", "c": "ц", "d": "д", "e": "е", "f": "ф", "g": "г", "h": "х", "i": "и",
     "k": "к", "l": "л", "m": "м", "n": "н", "o": "о", "p": "п", "q": "к", "r": "р", "s": "с",
     "t": "т", "u": "у", "v": "в", "w": "в", "x": "кс", "z": "з", "'": "ь", "\"": "ъ",
@@ -102,7 +102,8 @@ _TURKIC = {"q": "к", "gh": "г", "x": "х", "j": "дж", "ı": "ы", "ç": "ч"
            "ý": "й", "ž": "ж", "ň": "н"}
 ROMANISATIONS = {
     "RU": {},
-    "UA": {"h": "г", "zgh": "зг", "yi": "и", "ye": "е"},
+    # Ukrainian national romanisation: ia inside a word is я (Kamianka).
+    "UA": {"h": "г", "zgh": "зг", "yi": "и", "ye": "е", "ia": "я"},
     "BY": {"h": "г", "w": "в", "sch": "щ", "dz": "дз"},
     "KZ": dict(_TURKIC, j="ж"),
     "UZ": dict(_TURKIC, **{"o'": "у", "g'": "г", "o": "а", "daryo": "дарья"}),
@@ -134,12 +135,15 @@ E_START_IS_E_REVERSED = {"RU", "BY", "UZ", "TJ", "GE", "LV", "LT", "EE", "TM", "
 E_AFTER_VOWEL = {"RU", "BY", "LV", "LT", "EE"}
 
 CYR_VOWELS = set("аеёиоуыэюяй")
+# Words of a Latin name that are Russian (adjective endings, "Novo-", "Verkhne-").
+RUSSIAN_WORD = re.compile(r"(yy|aya|oye|yye|iye|skiy|skaya|skoye|ovka|yevka)$|^(novo|verkh|nizhn|staro)")
 SLAVIC = {"RU", "UA", "BY"}
 HUSHING = set("кгхжшчщ")
 
 # Russian endings of Ukrainian and Belarusian names: the places keep their Russian forms in
 # Russian atlases (Ivanivka is Ивановка, Borshchiv Борщёв, Zarichchya Заречье).
 _SLAVIC_ENDINGS = [
+    (r"yi$", "ый"),
     (r"yivka$", "евка"), (r"ivka$", "овка"), (r"ivtsi$", "овцы"), (r"yiv$", "ев"), (r"iv$", "ов"),
     (r"ivsk$", "овск"), (r"ivske$", "овское"), (r"tske$", "цкое"), (r"ske$", "ское"),
     (r"sky[iy]$", "ский"), (r"yy$", "ый"), (r"yne$", "ино"), (r"chne$", "чное"),
@@ -262,12 +266,16 @@ def cyrillic_of_latin(name, cc):
     kept = [w for w in words if _normalised(w) not in PLACE_WORDS]
     if any(w.strip() for w in kept):
         words = kept
+    russian = _Reader("RU")
     out = []
     for piece in re.split(r"(\s+|-|\(|\)|\.|\d+)", " ".join(w for w in words if w.strip())):
         if not piece or not any(ch.isalpha() for ch in piece):
             out.append(piece)
             continue
-        cyr = reader.word(piece)
+        # A Russian word in the name of a place of another country keeps its Russian reading
+        # (Novyy Turtkul' is Новый Турткуль, not Навый).
+        slavic = cc not in SLAVIC and RUSSIAN_WORD.search(_normalised(piece))
+        cyr = (russian if slavic else reader).word(piece)
         if piece[0].isupper() and cyr:
             cyr = cyr[0].upper() + cyr[1:]
         out.append(cyr)
