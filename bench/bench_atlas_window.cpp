@@ -1,7 +1,7 @@
-// The atlas window as the user meets it, with the whole atlas (65,535 places): opening it from
-// the main menu (the window, the filter and the search for the edit's text), the first search
-// typed into it, and a change of the country filter (which searches again). Each should stay
-// under 50 ms. The grid is painted in each step (the events are processed offscreen).
+// The atlas window as the user meets it, with the whole English atlas (65,535 records): opening
+// it from the main menu (the window, the filter and the search for the edit's text), the first
+// search typed into it, and a change of the country filter (which searches again). Each should
+// stay under 50 ms. The grid is painted in each step (the events are processed offscreen).
 #include "app/Subsystems.h"
 #include "core/ProgramFolder.h"
 #include "geo/AtlasWindow.h"

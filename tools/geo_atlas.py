@@ -17,6 +17,7 @@ import struct
 import subprocess
 import unicodedata
 
+import geo_spelling
 import geo_zones
 import sources
 
@@ -426,7 +427,9 @@ def build(zone_region, generator):
     base = load_geonames()
     towns = load_towns()
     subdivisions = Subdivisions()
-    chosen, cell_rank = choose_towns(base, towns, MAX_CITIES - len(base))
+    aliases = [(gid, alias) for gid, names in sorted(geo_spelling.ENGLISH_ALIASES.items(), key=lambda kv: int(kv[0]))
+               for alias in names]
+    chosen, cell_rank = choose_towns(base, towns, MAX_CITIES - len(base) - len(aliases))
     regions_latin = region_names(base, towns, chosen, subdivisions)
     cities = base + [town_record(gid, towns[gid], regions_latin.get((towns[gid]["cc"], towns[gid]["a1"])))
                      for gid in chosen]
@@ -493,7 +496,7 @@ def build(zone_region, generator):
               b";code   name                        country",
               b";",
               b";"]
-    region_ru_count = 0
+    region_ru_count = region_table_count = region_spelled_count = 0
     seats = seat_russian_names(towns, ru)
     for (cc, a1), code in sorted(region_code.items(), key=lambda kv: kv[1]):
         latin = regions_latin[(cc, a1)]
@@ -510,7 +513,13 @@ def build(zone_region, generator):
                 key = fold(latin)
                 rname = next((name for names, name in seats.get((cc, a1), []) if key in names), None)
             region_ru_count += rname is not None
-            rname = rname or ascii_name(latin)
+            if rname is None:
+                rname = geo_spelling.REGIONS_RU.get((cc, ascii_name(latin)))
+                region_table_count += rname is not None
+            if rname is None:
+                # No source names it in Russian: its Latin name read back into Russian letters.
+                rname = geo_spelling.cyrillic_of_latin(latin, cc)
+                region_spelled_count += 1
         codreg.append(fit(code.encode(), 7) + fit(cp1251(rname), 28) + fit(cp1251(FSU_SHORT[cc]), 18))
     for cc, num in sorted(number.items(), key=lambda kv: kv[1]):
         rname = cp1251(countries[cc][1])
@@ -525,22 +534,47 @@ def build(zone_region, generator):
               "from the towns from 1,000": len(cities) - len(base),
               "deepest rank within a cell taken": max(cell_rank[c[0]] for c in cities),
               "countries": len(country_list), "states": len(us_states),
-              "regions": len(region_code), "regions with a Russian name": region_ru_count}
-    ru_counts = {"tagged": 0, "alternate": 0, "Latin": 0}
+              "regions": len(region_code), "regions with a Russian name": region_ru_count,
+              "regions named from the generator's table": region_table_count,
+              "regions spelled from their Latin name": region_spelled_count}
+    ru_counts = {"tagged": 0, "alternate": 0, "Latin": 0, "spelled": 0, "table": 0, "foreign": 0}
+    # The English edition's older spellings, each at its place's record.
+    city_of = {c[0]: c for c in cities}
+    alias_records = [(alias, city_of[gid]) for gid, alias in aliases if gid in city_of]
+    if len(alias_records) != len(aliases):
+        raise RuntimeError("an English alias names a place the atlas lacks")
     editions = {}
     for edition in ("e", "r"):
         recs = []
-        for c in cities:
+        entries = [(c, None) for c in cities]
+        if edition == "e":
+            entries += [(c, alias) for alias, c in alias_records]
+        for c, alias in entries:
             gid, name, a1, a1name, cc, cname, tz, pop, lat, lon = c
             region = zone_region.get(tz)
             zone = f"{region:2d}" if region else "  "
-            latin = ascii_name(ENGLISH_EXTRA.get(gid, name))
+            latin = english_name(gid, name, cc, towns, ru)
+            map_class = size_class(pop)
             if edition == "e":
+                if alias:
+                    # Found by the older spelling; never drawn on the map (the place is).
+                    latin, map_class = alias, 9
                 raw = cp1251(latin)
                 code = f"R{state_number[a1]:03d}" if cc == "US" else f"R{number[cc]:03d}"
                 key = raw.upper()
             else:
                 raw = russian_name(gid, ru, alternates.get(gid, []), ru_counts)
+                if raw is None and cc in FSU_LETTERS:
+                    raw = geo_spelling.PLACES_RU.get(gid)
+                    ru_counts["table" if raw else "spelled"] += 1
+                    ru_counts["Latin"] -= 1
+                    raw = raw or geo_spelling.cyrillic_of_latin(name, cc)
+                if raw is None and cc not in FSU_LETTERS:
+                    raw = (geo_spelling.FOREIGN_RU.get(gid)
+                           or geo_spelling.cyrillic_of_foreign(name, cc))
+                    if raw:
+                        ru_counts["foreign"] += 1
+                        ru_counts["Latin"] -= 1
                 raw = cp1251(raw) if raw else cp1251(latin)
                 if cc in FSU_LETTERS:
                     code = region_code[(cc, a1)]
@@ -553,7 +587,7 @@ def build(zone_region, generator):
             # people mean.
             recs.append(((key, size_class(pop), -population[gid], code, int(gid)),
                          fit(raw, 31) + b" " + code.encode() + zone.encode(), tz,
-                         angle_minutes(lat), angle_minutes(lon), size_class(pop)))
+                         angle_minutes(lat), angle_minutes(lon), map_class))
         recs.sort(key=lambda r: r[0])
         # Coordinates ordered west to east, ties in name order (as the import sorts them).
         order = sorted(range(len(recs)), key=lambda i: (recs[i][4], i))
@@ -566,10 +600,39 @@ def build(zone_region, generator):
         editions[edition] = (coords, names, zones)
     counts["Russian names from GeoNames' Russian names"] = ru_counts["tagged"] // 1
     counts["Russian names from the alternate names"] = ru_counts["alternate"]
+    counts["Russian names of the former USSR from the generator's table"] = ru_counts["table"]
+    counts["Russian names of the former USSR spelled from their Latin name"] = ru_counts["spelled"]
+    counts["foreign names from the generator's table or the Palladius and Polivanov systems"] = \
+        ru_counts["foreign"]
     counts["Latin names kept in the Russian edition"] = ru_counts["Latin"]
+    counts["older English spellings"] = len(alias_records)
     return {"Country.atl": country_lines, "codreg.ctm": codreg,
             "geoc.atl": editions["e"][0], "geon.atl": editions["e"][1], "geoz.atl": editions["e"][2],
             "geocr.atl": editions["r"][0], "geonr.atl": editions["r"][1], "geozr.atl": editions["r"][2]}, counts
+
+
+def english_name(gid, name, cc, towns, ru):
+    """The English edition's name of a place: GeoNames' Latin name without diacritics, a name of
+    the former USSR without the marks of its romanisation, a name GeoNames gives in Cyrillic
+    only in Latin letters."""
+    def unwritten(text):
+        return not text.strip() or "?" in text
+
+    latin = ascii_name(ENGLISH_EXTRA.get(gid, name))
+    if unwritten(latin):
+        # GeoNames' own name, its marks of romanisation left out ("Ak”yar" is "Akyar"), else
+        # its Cyrillic name in Latin letters.
+        own = towns[gid]["name"] if gid in towns else name
+        latin = ascii_name(geo_spelling.english_fsu(own))
+        if unwritten(latin):
+            cyrillic = own if has_cyrillic(own) else ru.gettext(gid)
+            if has_cyrillic(cyrillic):
+                latin = ascii_name(geo_spelling.latin_of_cyrillic(cyrillic))
+    if cc in FSU_LETTERS:
+        latin = geo_spelling.english_fsu(latin)
+    if not latin.strip():
+        raise RuntimeError(f"GeoNames {gid} has no name the English edition can write")
+    return latin
 
 
 def russian_name(gid, ru, alternates, counts):

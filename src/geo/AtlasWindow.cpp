@@ -98,6 +98,8 @@ TCities::TCities(shell::Program& p, Atlas& atlas) : TForm("Cities"), p_(p), a_(a
         DrawGridDrawCell(painter, col, row, r, state);
     };
     DrawGrid->OnDblClick = [this] { GetBtnClick(); };
+    // A row the user moves to is chosen, whatever the typed text found.
+    DrawGrid->OnSelectCell = [this](int, int, bool&) { chosen_ = true; };
     DrawGrid->OnKeyDown = [this](int& key, Shift) {
         if (key == vk::Return) {
             key = 0;
@@ -109,7 +111,10 @@ TCities::TCities(shell::Program& p, Atlas& atlas) : TForm("Cities"), p_(p), a_(a
     };
     DrawGrid->OnMouseDown = [this](MouseButton b, Shift, int x, int y) {
         if (b != MouseButton::Right) return;
-        if (const int row = DrawGrid->CellAt(x, y).first; row >= 0) DrawGrid->SetRow(row);
+        if (const int row = DrawGrid->CellAt(x, y).first; row >= 0) {
+            DrawGrid->SetRow(row);
+            chosen_ = true;
+        }
         ShowPopup(DrawGrid->viewport()->mapToGlobal(QPoint(x, y)));
     };
     OnShow = [this] { FormShow(); };
@@ -164,10 +169,14 @@ void TCities::CityEditChange() {
     Refilter();
     DrawGrid->SetRow(0);
     DrawGrid->SetTopRow(0);
-    if (const auto row = FindAtlasRow(p_.s, a_, CityEdit->Text())) {
+    const auto row = FindAtlasRow(p_.s, a_, CityEdit->Text());
+    if (row) {
         DrawGrid->SetRow(static_cast<int>(*row));
         DrawGrid->SetTopRow(static_cast<int>(*row));
     }
+    // A typed name that matches nothing leaves no row chosen: the first row is only where the
+    // list starts.
+    chosen_ = row || CityEdit->Text().empty();
     DrawGrid->Invalidate();
 }
 
@@ -183,10 +192,20 @@ std::string TCities::CellText(int col, int row) {
 
 void TCities::DrawGridDrawCell(QPainter& painter, int col, int row, const QRect& r, int state) {
     const QPalette& pal = DrawGrid->palette();
-    const bool selected = row == DrawGrid->Row();
+    const bool selected = chosen_ && row == DrawGrid->Row();
     painter.fillRect(r, selected ? pal.highlight() : pal.base());
     painter.setPen(selected ? pal.highlightedText().color() : pal.text().color());
     painter.drawText(r.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, ToQ(CellText(col, row)));
+}
+
+std::string NothingChosenText(const AstroDat& s, const std::string& typed) {
+    if (typed.empty())
+        return Lang(s, "Список атласа пуст: место не выбрано."_cp,
+                    "The atlas list is empty: no place was taken.");
+    return Lang(s,
+                "В списке атласа нет места, название которого начинается с «"_cp + typed +
+                    "»: место не выбрано."_cp,
+                "No place in the atlas list begins with \"" + typed + "\": no place was taken.");
 }
 
 TCities* OpenAtlas(bool take) {
@@ -207,7 +226,13 @@ void TCities::OfferTake(bool take) {
 void TCities::GetBtnClick() {
     const std::string target = AtlasTakeTarget();
     const int row = DrawGrid->Row();
-    if (target.empty() || row < 0 || static_cast<std::size_t>(row) >= a_.list.size()) return;
+    if (target.empty()) return;
+    if (!chosen_ || row < 0 || static_cast<std::size_t>(row) >= a_.list.size()) {
+        // Nothing is handed on, and the user hears why (a command of the link gets it as its
+        // refusal); the atlas stays open for another name.
+        ReportOf(p_.s).ShowMessage(MsgKind::Warning, NothingChosenText(p_.s, CityEdit->Text()));
+        return;
+    }
     AtlasPlace place;
     if (target == "QorLoc") {
         // The own place's dT is today's: the zone at the city's local time now.

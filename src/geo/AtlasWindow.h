@@ -54,11 +54,16 @@ private:
     shell::Program& p_;
     Atlas& a_;
     RegionTextCache regions_;
+    // Whether the current row is one to take: found by the typed name, or moved to by the
+    // user; false while a typed name matches nothing.
+    bool chosen_ = true;
 };
 
 // The atlas shown, restored when minimized and raised, offering "Take" or not (OfferTake);
 // nullptr when it cannot be made.
 TCities* OpenAtlas(bool take);
+// Why "Take" hands nothing on: the typed text matched no name (or the list is empty).
+std::string NothingChosenText(const AstroDat& s, const std::string& typed);
 // Which window a place taken from the atlas goes to: "QorLoc" when the own-place window is
 // visible, else "DataForm" when the birth-data window is, else none.
 std::string AtlasTakeTarget();

@@ -21,6 +21,9 @@ using test::RecordingReport;
 using test::TempDir;
 
 const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
+// The places of the atlas: the Russian edition's records; the English edition adds 17 older
+// spellings ("Kiev") and fills the 65,535 records the links address.
+constexpr std::size_t kRussianRecords = 65518, kEnglishRecords = 65535;
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -94,7 +97,7 @@ const RawCity* Find(const std::vector<RawCity>& cities, const std::string& name,
 
 TEST(AtlasFiles, EnglishEditionReadsBackWithKnownCities) {
     const auto cities = ReadEdition("geoc.atl", "geon.atl", "geoz.atl");
-    EXPECT_EQ(cities.size(), 65535u);
+    EXPECT_EQ(cities.size(), kEnglishRecords);
     struct Known {
         const char* name;
         const char* iana;
@@ -120,7 +123,7 @@ TEST(AtlasFiles, EnglishEditionReadsBackWithKnownCities) {
 
 TEST(AtlasFiles, RussianEditionMarksTheFormerUssr) {
     const auto cities = ReadEdition("geocr.atl", "geonr.atl", "geozr.atl");
-    EXPECT_EQ(cities.size(), 65535u);
+    EXPECT_EQ(cities.size(), kRussianRecords);
     const RawCity* moscow = Find(cities, "Москва"_cp, "Europe/Moscow");
     ASSERT_TRUE(moscow);
     EXPECT_EQ(moscow->lat, 55 * 60 + 45);
@@ -165,6 +168,118 @@ TEST(AtlasFiles, RussianEditionMarksTheFormerUssr) {
         for (const auto& c : cities) ASSERT_NE(Trim(c.name), Cp(made)) << made;
 }
 
+// The codes of Country.atl of the countries of the former USSR (the US state Georgia aside).
+std::set<std::string> FormerUssrCodes() {
+    static const std::set<std::string> names = {"Armenia",
+                                                "Azerbaijan",
+                                                "Belarus",
+                                                "Estonia",
+                                                "Georgia",
+                                                "Kazakhstan",
+                                                "Kyrgyzstan",
+                                                "Latvia",
+                                                "Lithuania",
+                                                "Moldova",
+                                                "Russian Federation",
+                                                "Tajikistan",
+                                                "Turkmenistan",
+                                                "Ukraine",
+                                                "Uzbekistan"};
+    std::set<std::string> codes;
+    for (const auto& l : SplitTextLines(Slurp(kData / "Country.atl")))
+        if (l.size() >= 38 && l[37] == '0' && names.count(Trim(l.substr(0, 31))))
+            codes.insert(l.substr(32, 4));
+    EXPECT_EQ(codes.size(), names.size());
+    return codes;
+}
+
+bool HasLatin(const std::string& t) {
+    return std::any_of(t.begin(), t.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+    });
+}
+bool HasCyrillic(const std::string& t) {
+    return std::any_of(t.begin(), t.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) >= 0xC0; });
+}
+
+// Every record of the English edition has a name, and a name of the former USSR is written as
+// English readers write it: no apostrophe or quote for a soft or hard sign or an ejective
+// ("Noril'sk" is Norilsk). The older spellings readers type stand beside the places they name.
+TEST(AtlasFiles, EnglishNamesOfTheFormerUssrCarryNoMarksOfRomanisation) {
+    const auto cities = ReadEdition("geoc.atl", "geon.atl", "geoz.atl");
+    const auto ussr = FormerUssrCodes();
+    std::size_t counted = 0;
+    for (const auto& c : cities) {
+        const std::string name = Trim(c.name);
+        ASSERT_FALSE(name.empty()) << "a record without a name at " << c.lat << " " << c.lon;
+        ASSERT_EQ(name.find('?'), std::string::npos) << name; // a letter lost on the way
+        if (!ussr.count(c.code)) continue;
+        ++counted;
+        ASSERT_EQ(name.find_first_of("'\"`"), std::string::npos) << name;
+        ASSERT_FALSE(HasCyrillic(name)) << name;
+    }
+    EXPECT_GT(counted, 6000u);
+    for (const char* name : {"Norilsk", "Nalchik", "Tobolsk", "Salsk", "Engels", "Almetyevsk",
+                             "Ust-Ilimsk", "Suzdal", "Kazan", "Akhaltsikhe", "Akyar"}) {
+        const auto it = std::find_if(cities.begin(), cities.end(), [&](const RawCity& c) {
+            return Trim(c.name) == name && ussr.count(c.code);
+        });
+        EXPECT_NE(it, cities.end()) << name;
+    }
+    struct Alias {
+        const char *older, *place;
+    };
+    for (const Alias& al : {Alias{"Kiev", "Kyiv"}, Alias{"Kharkov", "Kharkiv"},
+                            Alias{"Kishinev", "Chisinau"}, Alias{"Alma-Ata", "Almaty"}}) {
+        SCOPED_TRACE(al.older);
+        const RawCity* older = nullptr;
+        const RawCity* place = nullptr;
+        for (const auto& c : cities) {
+            if (Trim(c.name) == al.older && c.mapCode == 9) older = &c;
+            if (Trim(c.name) == al.place && c.mapCode % 10 <= 3) place = &c;
+        }
+        ASSERT_TRUE(older && place);
+        EXPECT_EQ(older->lat, place->lat);
+        EXPECT_EQ(older->lon, place->lon);
+        EXPECT_EQ(older->code, place->code);
+        EXPECT_EQ(older->zone, place->zone);
+        EXPECT_EQ(older->iana, place->iana);
+    }
+}
+
+// Every place and region of the former USSR in the Russian edition is written in Russian
+// letters: from the sources, else its Latin name read back by its country's romanisation.
+TEST(AtlasFiles, RussianEditionWritesTheFormerUssrInCyrillic) {
+    const auto cities = ReadEdition("geocr.atl", "geonr.atl", "geozr.atl");
+    std::size_t counted = 0;
+    for (const auto& c : cities) {
+        if (c.code[0] == ' ') continue;
+        ++counted;
+        const std::string name = Trim(c.name);
+        ASSERT_TRUE(HasCyrillic(name) && !HasLatin(name)) << Cp1251ToUtf8(name) << " " << c.code;
+        for (const std::string& bad : {std::string("'"), std::string("  "), std::string("\"")})
+            ASSERT_EQ(name.find(bad), std::string::npos) << Cp1251ToUtf8(name);
+    }
+    EXPECT_GT(counted, 6000u);
+    const auto lines = SplitTextLines(Slurp(kData / "codreg.ctm"));
+    std::size_t regions = 0;
+    for (std::size_t i = 5; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.empty() || l[0] == ' ') continue; // a foreign country's row
+        ++regions;
+        const std::string name = Trim(l.substr(7, 28));
+        EXPECT_TRUE(HasCyrillic(name) && !HasLatin(name)) << Cp1251ToUtf8(l);
+    }
+    EXPECT_GT(regions, 400u);
+    // Places the sources name only in Latin letters.
+    const std::pair<const char*, const char*> spelled[] = {
+        {"Обручево", "Europe/Moscow"},       {"Заветы Ильича", "Asia/Vladivostok"},
+        {"Благовещенская", "Europe/Moscow"}, {"Китаб", "Asia/Samarkand"},
+        {"Айзпуте", "Europe/Riga"},          {"Чистые Боры", "Europe/Moscow"}};
+    for (const auto& [name, zone] : spelled) EXPECT_TRUE(Find(cities, Cp(name), zone)) << name;
+}
+
 TEST(AtlasFiles, CountryListAndRegionNames) {
     const auto lines = SplitTextLines(Slurp(kData / "Country.atl"));
     std::set<std::string> codes;
@@ -197,6 +312,8 @@ TEST(AtlasFiles, CountryListAndRegionNames) {
     EXPECT_EQ(RegionName(s, a, "S013"), "Чукотский АО, Россия"_cp);
     EXPECT_EQ(RegionName(s, a, CountryCodeOfName(s, a, "Australia").substr(1)), "Австралия"_cp);
     EXPECT_EQ(RegionName(s, a, "Q999"), "");
+    EXPECT_EQ(RegionName(s, a, "B002"), "Гомельская область, Беларусь"_cp);
+    EXPECT_EQ(RegionName(s, a, "D001"), "Гагаузия, Молдова"_cp);
 }
 
 struct ShippedAtlas : ::testing::TestWithParam<bool> {
@@ -220,11 +337,12 @@ struct ShippedAtlas : ::testing::TestWithParam<bool> {
 };
 
 TEST_P(ShippedAtlas, LoadsFiltersAndShowsCells) {
-    EXPECT_EQ(a.coords.size(), 65535u);
-    EXPECT_EQ(a.coordBytes, 65535u * 8);
-    EXPECT_EQ(a.zones.size(), 65535u);
+    const std::size_t records = s.EnglishMode ? kEnglishRecords : kRussianRecords;
+    EXPECT_EQ(a.coords.size(), records);
+    EXPECT_EQ(a.coordBytes, records * 8);
+    EXPECT_EQ(a.zones.size(), records);
     SetAtlasFilter(s, a, s.EnglishMode ? "All" : "Все"_cp);
-    EXPECT_EQ(FilterAtlas(s, a), 65535u);
+    EXPECT_EQ(FilterAtlas(s, a), records);
     const int r = Row(s.EnglishMode ? "Moscow" : "Москва"_cp, "Europe/Moscow");
     ASSERT_GE(r, 0);
     EXPECT_EQ(AtlasCellText(s, a, 2, r), "55\xB0"
@@ -268,7 +386,7 @@ TEST_P(ShippedAtlas, EditionFilters) {
         SetAtlasFilter(s, a, "Иностранные"_cp);
         const std::size_t foreign = FilterAtlas(s, a);
         EXPECT_GT(ussr, 1000u);
-        EXPECT_EQ(ussr + foreign, 65535u);
+        EXPECT_EQ(ussr + foreign, kRussianRecords);
         EXPECT_EQ(AtlasFilterChoices(s, a).size(), 3u);
     }
 }
@@ -284,6 +402,56 @@ TEST_P(ShippedAtlas, TypingFindsTheFirstCityOfTheNamesOrder) {
         EXPECT_NE(static_cast<unsigned char>(a.list[i].text[0]), first);
     EXPECT_FALSE(FindAtlasRow(s, a, "7s"));
     EXPECT_FALSE(FindAtlasRow(s, a, ""));
+}
+
+// Typed names as readers type them: the first match is the place they mean (the largest of
+// namesakes, the Russian Kazan before the Turkish town), an older spelling finds its place, and
+// a name the atlas lacks finds nothing.
+TEST_P(ShippedAtlas, TypedNamesFindThePlacesReadersMean) {
+    struct Case {
+        bool english;
+        const char* typed;
+        const char* name; // the row found; empty: none
+        int lat;          // its latitude, arc-minutes
+        bool formerUssr;
+    };
+    const int kazan = 55 * 60 + 47, kyiv = 50 * 60 + 27;
+    const Case cases[] = {
+        {true, "Norilsk", "Norilsk", 69 * 60 + 21, true},
+        {true, "norilsk", "Norilsk", 69 * 60 + 21, true},
+        {true, "Kazan", "Kazan", kazan, true},
+        {true, "Kiev", "Kiev", kyiv, true},
+        {true, "Kyiv", "Kyiv", kyiv, true},
+        {true, "Suzdal", "Suzdal", 56 * 60 + 25, true},
+        {true, "Nalchik", "Nalchik", 43 * 60 + 30, true},
+        {true, "Engels", "Engels", 51 * 60 + 30, true},
+        {true, "Qzxwvk", "", 0, false},
+        {false, "Норильск", "Норильск", 69 * 60 + 21, true},
+        {false, "Казань", "Казань", kazan, true},
+        {false, "Киев", "Киев", kyiv, true},
+        {false, "Суздаль", "Суздаль", 56 * 60 + 25, true},
+        {false, "Нальчик", "Нальчик", 43 * 60 + 30, true},
+        {false, "Обручево", "Обручево", 55 * 60 + 40, true},
+        {false, "Щъщъщ", "", 0, false},
+    };
+    FilterAtlas(s, a);
+    const auto ussr = FormerUssrCodes();
+    for (const Case& c : cases) {
+        if (c.english != s.EnglishMode) continue;
+        SCOPED_TRACE(c.typed);
+        const auto row = FindAtlasRow(s, a, Cp(c.typed));
+        if (!*c.name) {
+            EXPECT_FALSE(row);
+            continue;
+        }
+        ASSERT_TRUE(row);
+        EXPECT_EQ(TrimRight(a.list[*row].Name()), Cp(c.name));
+        const CityCoordRec* coord = AtlasRowCoord(a, static_cast<int>(*row));
+        ASSERT_TRUE(coord);
+        EXPECT_NEAR(coord->lat, c.lat, 1);
+        const std::string code = a.list[*row].Code();
+        EXPECT_EQ(s.EnglishMode ? ussr.count(code) == 1 : code[0] != ' ', c.formerUssr) << code;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ShippedAtlas, ::testing::Values(true, false),

@@ -41,12 +41,14 @@ TEST_P(AtlasText, ExportImportExportGivesTheSameTextAndFiles) {
     ASSERT_TRUE(ExportAtlasTxt(s, a));
     const std::string first = Text();
     const auto lines = SplitTextLines(first);
-    ASSERT_EQ(lines.size(), 65535u);
-    EXPECT_NE(s.StatusText.find(s.EnglishMode ? " is created. 65535 cities"
-                                              : " создан. 65535 городов"_cp),
+    // The English edition's 17 older spellings ("Kiev") fill its 65,535 records.
+    const std::string records = s.EnglishMode ? "65535" : "65518";
+    ASSERT_EQ(std::to_string(lines.size()), records);
+    EXPECT_NE(s.StatusText.find(s.EnglishMode ? " is created. " + records + " cities"
+                                              : " создан. "_cp + records + " городов"_cp),
               std::string::npos);
     ASSERT_TRUE(ImportAtlasTxt(s, a));
-    EXPECT_EQ(s.StatusText, "OK 65535 items");
+    EXPECT_EQ(s.StatusText, "OK " + records + " items");
     EXPECT_TRUE(a.ready);
     // The shipped files are what the import makes of their text: coordinates west to east.
     for (const auto& f : {files.coords, files.names, files.zones})

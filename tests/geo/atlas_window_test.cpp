@@ -10,6 +10,7 @@
 #include "geo/AtlasWindow.h"
 #include "geo/QorLoc.h"
 #include "geo/ZoneWindow.h"
+#include "shell/CommLink.h"
 #include "support/Controls.h"
 #include "support/SourceDirs.h"
 #include "ui/EnglishTexts.h"
@@ -23,7 +24,9 @@ namespace qor::geo {
 namespace {
 
 using namespace ui;
+using shell::CommLink;
 using shell::MainWindowTest;
+using shell::MsgFile;
 
 // The oracle's line for the first record beginning with `prefix`, converted to code page
 // 1251 and split at ";": city, country, latitude, longitude, dT, IANA zone.
@@ -159,6 +162,86 @@ TEST_F(AtlasWindowTest, EnterOnATypedNameTakesTheNamesakePeopleMean) {
     }
 }
 
+// Names typed as readers type them, in both editions, taken through the command link: the
+// place they mean goes into the birth data (an older spelling with its place's coordinates); a
+// name that matches nothing takes nothing, says so (the link's answer is the refusal) and
+// leaves the atlas open, and a row the user then moves to is taken.
+TEST_F(AtlasWindowTest, TypedNamesTakeThePlaceMeantAndANameMatchingNothingTakesNothing) {
+    struct Case {
+        bool english;
+        const char* typed;
+        const char* city;    // what the take hands over; empty: nothing
+        const char* country; // a part of the country field
+        const char* lat;
+    };
+    const Case cases[] = {
+        {true, "Norilsk", "Norilsk", "Russian Federation", "69°21'N"},
+        {true, "Kazan", "Kazan", "Russian Federation", "55°47'N"},
+        {true, "Kiev", "Kiev", "Ukraine", "50°27'N"},
+        {true, "Kyiv", "Kyiv", "Ukraine", "50°27'N"},
+        {true, "Suzdal", "Suzdal", "Russian Federation", "56°25'N"},
+        {true, "Nalchik", "Nalchik", "Russian Federation", "43°30'N"},
+        {true, "Qzxwvk", "", "", ""},
+        {false, "Норильск", "Норильск", "Россия", "69°21'N"},
+        {false, "Казань", "Казань", "Россия", "55°47'N"},
+        {false, "Киев", "Киев", "Украина", "50°27'N"},
+        {false, "Суздаль", "Суздаль", "Россия", "56°25'N"},
+        {false, "Нальчик", "Нальчик", "Россия", "43°30'N"},
+        {false, "Щъщъщ", "", "", ""},
+    };
+    for (const bool english : {false, true}) {
+        args = {english ? "/e" : "/r"};
+        Start();
+        CommLink& link = *form1->Link;
+        for (const Case& c : cases) {
+            if (c.english != english) continue;
+            SCOPED_TRACE(c.typed);
+            OpenBirthData("15.07.1990", "12:00:00");
+            Run("DataForm,CityEdit", "Before");
+            Run("DataForm,AtlasBtn", "");
+            ASSERT_NE(Atlas(), nullptr);
+            dialogs.asked.clear();
+            link.MsgClearFile(MsgFile::Send);
+            link.ExecMsgCommand("Message;Cities,CityEdit;" + Cp(c.typed));
+            link.ExecMsgCommand("Message;Cities,GetBtn;");
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const auto answers = SendLines();
+            if (*c.city) {
+                EXPECT_EQ(Atlas(), nullptr);
+                EXPECT_EQ(DataField("CityEdit"), Cp(c.city));
+                EXPECT_NE(DataField("CountryEdit").find(Cp(c.country)), std::string::npos)
+                    << Cp1251ToUtf8(DataField("CountryEdit"));
+                EXPECT_EQ(DataField("LatEdit"), Cp(c.lat));
+                for (const auto& a : answers) EXPECT_NE(a.rfind("Error;", 0), 0u) << a;
+                continue;
+            }
+            // Nothing taken: the fields as they were, the atlas open, the refusal said.
+            TCities* atlas = Atlas();
+            ASSERT_NE(atlas, nullptr);
+            EXPECT_TRUE(atlas->isVisible());
+            EXPECT_EQ(DataField("CityEdit"), "Before");
+            const std::string said = NothingChosenText(program->s, Cp(c.typed));
+            EXPECT_NE(said.find(Cp(c.typed)), std::string::npos);
+            EXPECT_NE(std::find(answers.begin(), answers.end(), "Error;" + said), answers.end())
+                << Cp1251ToUtf8(said);
+            // The user moves to the next row with the arrow key: that row is taken.
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(atlas->DrawGrid, &down);
+            const int row = atlas->DrawGrid->Row();
+            EXPECT_EQ(row, 1);
+            const std::string cell = atlas->CellText(1, row);
+            const std::string name = TrimRight(cell.substr(0, cell.find(',')));
+            Run("Cities,GetBtn", "");
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(Atlas(), nullptr);
+            EXPECT_EQ(DataField("CityEdit"), name);
+        }
+        // The wording of the refusal is the edition's own.
+        const std::string said = NothingChosenText(program->s, "Xyz");
+        EXPECT_EQ(english, said.find("No place") == 0) << Cp1251ToUtf8(said);
+    }
+}
+
 // Choosing another filter searches the typed text again in the new list.
 TEST_F(AtlasWindowTest, AnotherFilterKeepsTheTypedSearch) {
     struct Case {
@@ -233,8 +316,8 @@ TEST_F(AtlasWindowTest, EachOpenerLeavesItsButtonsAndATakeNeedsAWindowToTakeIt) 
     ASSERT_NE(atlas, nullptr);
     EXPECT_FALSE(atlas->GetBtn->isEnabled());
     EXPECT_TRUE(atlas->MapBtn->isEnabled());
-    EXPECT_EQ(atlas->Caption(), "Атлас - 65535"_cp);
-    EXPECT_EQ(atlas->DrawGrid->RowCount(), 65535);
+    EXPECT_EQ(atlas->Caption(), "Атлас - 65518"_cp);
+    EXPECT_EQ(atlas->DrawGrid->RowCount(), 65518);
     // Neither the birth data nor the own place is visible: "Take" does nothing, its menu item
     // is disabled.
     atlas->PopupMenuPopup();
@@ -367,14 +450,14 @@ TEST_F(AtlasWindowTest, TextFormRoundTripsThroughThePopupMenuAndABadLineChangesN
 
     Run("Cities,NCreate", "");
     ASSERT_TRUE(fs::exists(text));
-    EXPECT_NE(program->s.StatusText.find(" создан. 65535 городов"_cp), std::string::npos)
+    EXPECT_NE(program->s.StatusText.find(" создан. 65518 городов"_cp), std::string::npos)
         << program->s.StatusText;
     const std::string first = test::TempDir::Read(text);
     atlas->PopupMenuPopup();
     EXPECT_TRUE(atlas->NLoad->isEnabled());
     Run("Cities,NLoad", "");
-    EXPECT_EQ(program->s.StatusText, "OK 65535 items");
-    EXPECT_EQ(atlas->DrawGrid->RowCount(), 65535);
+    EXPECT_EQ(program->s.StatusText, "OK 65518 items");
+    EXPECT_EQ(atlas->DrawGrid->RowCount(), 65518);
     // The shipped files are already in the order an import makes.
     EXPECT_EQ(test::TempDir::Read(dir / "geocr.atl"), coords);
     EXPECT_EQ(test::TempDir::Read(dir / "geonr.atl"), names);
@@ -398,8 +481,8 @@ TEST_F(AtlasWindowTest, TextFormRoundTripsThroughThePopupMenuAndABadLineChangesN
     EXPECT_EQ(test::TempDir::Read(dir / "geonr.atl"), names);
     EXPECT_EQ(test::TempDir::Read(dir / "geozr.atl"), zones);
     EXPECT_TRUE(program->Own<qor::Atlas>().ready);
-    EXPECT_EQ(program->Own<qor::Atlas>().coords.size(), 65535u);
-    EXPECT_EQ(atlas->DrawGrid->RowCount(), 65535);
+    EXPECT_EQ(program->Own<qor::Atlas>().coords.size(), 65518u);
+    EXPECT_EQ(atlas->DrawGrid->RowCount(), 65518);
 }
 
 } // namespace
