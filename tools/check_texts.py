@@ -23,6 +23,8 @@ For each base and language:
 
   - the clashes inside every composed section (tools/texts/check_clashes.py): opposed qualities,
     time words against the bodies' speed, a body compared with itself;
+  - the pair bases (tools/texts/check_angles.py): no pair tells one sentence under an easy
+    and a hard angle;
   - the natal measures of tools/texts/check_natal.py: star texts equal once the star's name is
     masked and, with --natal-reports TEST_APP, the sentences the program's natal reports of
     three charts print twice.
@@ -594,6 +596,9 @@ class Checker:
         self.check_pair_reports()
         # every composed section: opposed qualities, time against the bodies' speed
         check_clashes.check(self.texts, self.problem, self.notes.append)
+        # every pair base: no sentence told under both an easy and a hard angle of one pair
+        import check_angles
+        check_angles.check(self.texts, self.problem, self.notes.append)
         return self.problems
 
 
