@@ -352,6 +352,7 @@ def load_base(folder):
         if base["compose"] != "aspect" or not all(
                 len(names.get(lang, {}).get("points", [])) == len(PAIR_POINTS)
                 and len(names.get(lang, {}).get("aspects", [])) == len(ASPECT_ANGLES)
+                and aspect_words_valid(names.get(lang, {}))
                 for lang in LANGUAGES):
             raise SourceError("%s: a composed base is \"aspect\" and names its %d points and "
                               "%d aspects in each language" % (folder, len(PAIR_POINTS),
@@ -586,6 +587,30 @@ def other_point_named(sentence, names, p2):
     return sentence % {"other": other, "Other": other[:1].upper() + other[1:]}
 
 
+def aspect_words(names, a, p2_index):
+    """(words, second point): the words of aspect a (1..14) and the second point named as they
+    ask. An entry of names["aspects"] is the words alone (the second point as "points" names
+    it) or [words, form], form naming the list of the second point's names in the case the
+    words govern ("to": "в трине к Луне", "with": "в соединении с Луной")."""
+    words = names["aspects"][a - 1]
+    form = "points"
+    if isinstance(words, list):
+        words, form = words
+    return words, names[form][p2_index]
+
+
+def aspect_words_valid(names):
+    """Whether every entry of names["aspects"] is words alone or [words, form] with a list of
+    second points in that form."""
+    for a in names.get("aspects", []):
+        if isinstance(a, list):
+            if len(a) != 2 or len(names.get(a[1], [])) != len(names.get("points", [])):
+                return False
+        elif not isinstance(a, str):
+            return False
+    return True
+
+
 def compose_aspects(base, lang):
     """The sections of a composed aspect base: one for every pair and aspect whose paragraph and
     sentence are both written, titled "Sun trine Moon" from the base's names."""
@@ -600,7 +625,7 @@ def compose_aspects(base, lang):
         sentence = None if own else sentences.get((p1, angle))
         if para is None or (sentence is None and not own):
             continue
-        title = "%s %s %s" % (point_name[p1], names["aspects"][a - 1], point_name[p2])
+        title = "%s %s %s" % ((point_name[p1],) + aspect_words(names, a, PAIR_POINTS.index(p2)))
         body = para.paragraphs[0]
         if not own:
             body += " " + other_point_named(sentence.paragraphs[0], names, p2)
@@ -980,6 +1005,7 @@ def load_return_bank(folder):
         names = bank.get("names", {}).get(lang, {})
         if len(names.get("points", [])) != len(PAIR_POINTS) \
                 or len(names.get("aspects", [])) != len(ASPECT_ANGLES) \
+                or not aspect_words_valid(names) \
                 or len(names.get("houses", [])) != len(HOUSES) \
                 or not all(rule in names.get("titles", {}).get(kind, {})
                            for kind in RETURN_KINDS for rule in RETURN_RULES):
@@ -1073,12 +1099,14 @@ def return_key_text(rule, key):
 
 def return_title(names, kind, rule, key):
     houses, points = names["houses"], dict(zip(PAIR_POINTS, names["points"]))
-    aspect = names["aspects"][key[1] - 1] if rule in ("return-aspect", "return-radix") else ""
+    # the aspect's words and its second point named as they ask (the natal one of a radix key)
+    a, second = aspect_words(names, key[1], PAIR_POINTS.index(
+        key[2] if rule == "return-aspect" else key[0])) if len(key) == 3 else ("", "")
     fields = {
         "return-cusp-house": lambda: {"h": houses[key[0] - 101], "k": houses[key[1] - 1]},
         "point-house": lambda: {"p": points[key[0]], "h": houses[key[1] - 1]},
-        "return-aspect": lambda: {"p1": points[key[0]], "a": aspect, "p2": points[key[2]]},
-        "return-radix": lambda: {"k": points[key[0]], "a": aspect, "q": points[key[2]]},
+        "return-aspect": lambda: {"p1": points[key[0]], "a": a, "p2": second},
+        "return-radix": lambda: {"k": second, "a": a, "q": points[key[2]]},
     }[rule]()
     return names["titles"][kind][rule] % fields
 

@@ -1600,5 +1600,50 @@ class PairSectionChecks(unittest.TestCase):
                           ("Txt/Solar/SPH.txt", "1.12")])
 
 
+import check_headings  # noqa: E402
+
+
+class AspectHeadings(unittest.TestCase):
+    def test_each_angle_has_one_wording(self):
+        cases = [
+            ("en", 180, "Transiting Mars opposite natal Sun", []),
+            ("en", 180, "Lunar return: Sun opposition Moon", ["does not say", "opposition"]),
+            ("en", 0, "Her Sun conjunct his Moon", []),
+            ("en", 0, "Lunar Moon conjunction natal Moon", ["does not say", "conjunction"]),
+            ("en", 90, "Sun semisquare Moon", ["does not say"]),
+            ("en", 45, "Sun semisquare Moon", []),
+            ("en", 60, "Sun semisextile Moon", ["does not say"]),
+            ("en", 120, "Sun trine Moon", []),
+            ("en", 120, "Sun trine Moon (square)", ["'square' (90 degrees)"]),
+            ("ru", 120, "Луна в трине к Асценденту в Лунаре", []),
+            ("ru", 120, "Луна трин Асцендент в Лунаре", ["does not say", "трин"]),
+            ("ru", 0, "Транзитный Марс в соединении с Солнцем радикса", []),
+            ("ru", 0, "Солнце Лунара соединение Солнце радикса", ["does not say"]),
+            ("ru", 90, "Её Сатурн в полуквадрате к его Солнцу", ["does not say"]),
+            ("ru", 45, "Её Сатурн в полуквадрате к его Солнцу", []),
+            ("ru", 150, "Луна Соляра в квинконсе к Солнцу радикса", []),
+            ("ru", 180, "Луна в оппозиции с Солнцем", ["does not say", "в оппозиции с"]),
+        ]
+        for lang, angle, title, wants in cases:
+            with self.subTest(title=title, angle=angle):
+                found = check_headings.heading_problems(title, angle, lang)
+                if not wants:
+                    self.assertEqual(found, [])
+                for want in wants:
+                    self.assertTrue(any(want in p for p in found), found)
+
+    def test_shipped_headings_of_every_report_kind(self):
+        """The made files of the natal, transit, synastry and return aspect bases: every
+        aspect section in both languages under its angle's one wording."""
+        problems = []
+        check_headings.check(os.path.join(TOOLS, "texts"), os.path.join(TREE, "data"),
+                             lambda where, what: problems.append("%s: %s" % (where, what)))
+        self.assertEqual(problems[:5], [])
+        files = {name for _b, _l, name in check_headings.aspect_bases(os.path.join(TOOLS, "texts"))}
+        for name in ("Txt/Tormac/aspect.txt", "Txt/Transit/B_trans-e.txt", "Txt/Brandor.txt",
+                     "Txt/Lunar/LPA-e.txt", "Txt/Lunar/LPAR.txt", "Txt/Solar/SPA.txt"):
+            self.assertIn(name, files)
+
+
 if __name__ == "__main__":
     unittest.main()
