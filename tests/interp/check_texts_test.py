@@ -560,7 +560,7 @@ class AspectBase(ScratchBank):
         self.assertEqual(r.returncode, 0, r.stdout)
         for lang, out, title in (("en", "Txt/Tormac/aspect-e.txt", "Ascendant square Midheaven"),
                                  ("ru", "Txt/Tormac/aspect.txt",
-                                  "Асцендент квадрат Середина неба")):
+                                  "Асцендент в квадрате к Середине неба")):
             with open(os.path.join(self.data, out), "rb") as f:
                 sections = textbase.read_base_file(f.read())
             self.assertEqual(len(sections), 14)
@@ -729,18 +729,50 @@ class StarBankVariants(unittest.TestCase):
                                              spectrum=spectrum)])
 
     def test_neighbours_take_different_variants(self):
-        banks = {k: None for k in ["const Tau", "const Tau 2", "lat 1", "lat 1 2", "lat 1 3",
-                                   "mag 3", "mag 3 2", "colour K"]}
+        banks = {k: None for k in ["const Tau", "lat 1", "lat 1 2", "mag 3", "mag 3 2",
+                                   "colour K", "colour K 2"]}
         # listed out of order: the turn follows the longitude, not the list
         entries = [self.star(3, 52.0), self.star(1, 50.0), self.star(2, 51.0),
                    self.star(4, 200.0, const="Leo")]
         choices = textbase.star_bank_choices(entries, banks)
         self.assertEqual([choices[k]["mag 3"] % 2 for k in "123"], [0, 1, 0])
         self.assertEqual(choices["4"]["mag 3"] % 2, 1)
-        # the three Taurus stars of one sign differ in their constellation's or latitude's
-        # wording, though the bank has only two of one and three of the other
-        signatures = {(choices[k]["const Tau"] % 2, choices[k]["lat 1"] % 3) for k in "123"}
+        # the three Taurus stars of one sign differ in their latitude's or colour's wording
+        # (the constellation has one, which a report tells once)
+        signatures = {(choices[k]["lat 1"] % 2, choices[k]["colour K"] % 2) for k in "123"}
         self.assertEqual(len(signatures), 3)
+
+    def test_shared_sentences_stand_apart_from_the_objects_own(self):
+        """A composed section keeps every bank text a sentence of its own and the
+        constellation's paragraph on a line of its own, so that a report can leave out what it
+        has told; a Messier object's own paragraph follows its first sentence."""
+        para = lambda text: textbase.Section("k", "", [text], "here")  # noqa: E731
+        banks = {"mag 3": para("Such a star acts subtly."), "colour K": para("Orange heat."),
+                 "lat 1": para("Near the planets' road."),
+                 "const Tau": textbase.Section("const Tau", "Tauri; Taurus",
+                                              ["The Bull's nature."], "here"),
+                 "about M 1": para("Its own words.")}
+        base = {"templates": {"en": {"star": "{name} ({designation}) shines at magnitude {mag}.",
+                                     "place": "Place: {deg}°{min}' {sign}, {lat}° {side}.",
+                                     "messier": "{code}, of magnitude {mag}, is {kind} in "
+                                                "{const_nom}.",
+                                     "place_object": "Its place is {deg}°{min}' {sign}."}},
+                "kinds": {"en": {"remnant": "a supernova remnant"}}}
+        star = dict(key="1", title={"en": "Alpha"},
+                    stars=[dict(hr=1, lon=50.5, lat=5.0, const="Tau", mag=3.5,
+                                spectrum="K0III", bayer=1, sup=0, flam=0)])
+        self.assertEqual(textbase.compose_star(base, "en", star, banks), [
+            "Alpha (Alpha Tauri) shines at magnitude 3.5. Such a star acts subtly. Orange heat.",
+            "Place: 20°30' Taurus, 5.0° north. Near the planets' road.", "The Bull's nature."])
+        m1 = dict(key="M 1", title={"en": ""},
+                  messier=dict(code="M 1", name={"en": ""}, const="Tau", mag=8.4,
+                               kind="remnant", lon=84.1, lat=-1.3))
+        self.assertEqual(textbase.compose_star(base, "en", m1, banks), [
+            "M 1, of magnitude 8.4, is a supernova remnant in Taurus. Its own words.",
+            "The Bull's nature.", "Its place is 24°05' Gemini."])
+        del banks["about M 1"]
+        with self.assertRaises(textbase.SourceError):
+            textbase.compose_star(base, "en", m1, banks)
 
     def test_a_variant_is_taken_modulo_the_variants_written(self):
         para = lambda text: textbase.Section("k", "", [text], "here")  # noqa: E731
