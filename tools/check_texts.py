@@ -21,6 +21,8 @@ For each base and language:
     words or more recurs with only names changed; no two bodies share so many word runs that
     one is the other rewritten.
 
+  - the clashes inside every composed section (tools/texts/check_clashes.py): opposed qualities,
+    time words against the bodies' speed, a body compared with itself;
   - the natal measures of tools/texts/check_natal.py: star texts equal once the star's name is
     masked and, with --natal-reports TEST_APP, the sentences the program's natal reports of
     three charts print twice.
@@ -41,6 +43,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import textbase  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts"))
+import check_clashes  # noqa: E402
 import check_natal  # noqa: E402
 import check_pairs  # noqa: E402
 
@@ -591,6 +594,8 @@ class Checker:
         import check_headings
         check_headings.check(self.texts, self.data, self.problem)
         self.check_pair_reports()
+        # every composed section: opposed qualities, time against the bodies' speed
+        check_clashes.check(self.texts, self.problem, self.notes.append)
         return self.problems
 
 
