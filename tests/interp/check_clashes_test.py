@@ -83,8 +83,8 @@ class Clashes(unittest.TestCase):
         real = check_clashes.find
         check_clashes.find = lambda texts: {
             "transit-love": [("en", "6.000.6", "t", "a body compared with itself")],
-            "combin": [("ru", "3.11.2", "t", "opposed qualities"),
-                       ("en", "3.11.2", "t", "opposed qualities")],
+            "lunar-pa": [("ru", "7.060.10", "t", "a fast body's time"),
+                         ("en", "7.060.10", "t", "a fast body's time")],
             "aspect": []}
         try:
             check_clashes.check("unused", lambda w, x: problems.append((w, x)), notes.append)
@@ -92,7 +92,7 @@ class Clashes(unittest.TestCase):
             check_clashes.find = real
         self.assertEqual(problems, [("transit-love/en [6.000.6]", "a body compared with itself")])
         self.assertEqual(len(notes), 1)
-        self.assertIn("combin: 2 clash(es)", notes[0])
+        self.assertIn("lunar-pa: 2 clash(es)", notes[0])
 
 
 if __name__ == "__main__":
