@@ -1664,13 +1664,9 @@ class AspectHeadings(unittest.TestCase):
                 for want in wants:
                     self.assertTrue(any(want in p for p in found), found)
 
-    def test_shipped_headings_of_every_report_kind(self):
-        """The made files of the natal, transit, synastry and return aspect bases: every
-        aspect section in both languages under its angle's one wording."""
-        problems = []
-        check_headings.check(os.path.join(TOOLS, "texts"), os.path.join(TREE, "data"),
-                             lambda where, what: problems.append("%s: %s" % (where, what)))
-        self.assertEqual(problems[:5], [])
+    def test_every_report_kind_is_read(self):
+        """The check (run on the shipped files by check_texts.py) reads the natal, transit,
+        synastry and return aspect bases in both languages."""
         files = {name for _b, _l, name in check_headings.aspect_bases(os.path.join(TOOLS, "texts"))}
         for name in ("Txt/Tormac/aspect.txt", "Txt/Transit/B_trans-e.txt", "Txt/Brandor.txt",
                      "Txt/Lunar/LPA-e.txt", "Txt/Lunar/LPAR.txt", "Txt/Solar/SPA.txt"):
