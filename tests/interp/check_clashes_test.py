@@ -80,19 +80,20 @@ class Clashes(unittest.TestCase):
 
     def test_a_clash_of_an_enforced_base_is_a_problem_the_rest_notes(self):
         problems, notes = [], []
-        real = check_clashes.find
+        real, enforced = check_clashes.find, check_clashes.ENFORCED
+        check_clashes.ENFORCED = {"transit-love", "aspect"}
         check_clashes.find = lambda texts: {
             "transit-love": [("en", "6.000.6", "t", "a body compared with itself")],
-            "lunar-pa": [("ru", "7.060.10", "t", "a fast body's time"),
-                         ("en", "7.060.10", "t", "a fast body's time")],
+            "combin": [("ru", "3.11.2", "t", "opposed qualities"),
+                       ("en", "3.11.2", "t", "opposed qualities")],
             "aspect": []}
         try:
             check_clashes.check("unused", lambda w, x: problems.append((w, x)), notes.append)
         finally:
-            check_clashes.find = real
+            check_clashes.find, check_clashes.ENFORCED = real, enforced
         self.assertEqual(problems, [("transit-love/en [6.000.6]", "a body compared with itself")])
         self.assertEqual(len(notes), 1)
-        self.assertIn("lunar-pa: 2 clash(es)", notes[0])
+        self.assertIn("combin: 2 clash(es)", notes[0])
 
 
 if __name__ == "__main__":
