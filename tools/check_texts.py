@@ -593,6 +593,8 @@ class Checker:
         sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts"))
         import check_transits
         check_transits.check(self.texts, TREE, self.problem, self.notes.append)
+        import check_headings
+        check_headings.check(self.texts, self.data, self.problem)
         self.check_pair_reports()
         # every composed section: opposed qualities, time against the bodies' speed
         check_clashes.check(self.texts, self.problem, self.notes.append)

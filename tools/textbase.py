@@ -352,6 +352,7 @@ def load_base(folder):
         if base["compose"] != "aspect" or not all(
                 len(names.get(lang, {}).get("points", [])) == len(PAIR_POINTS)
                 and len(names.get(lang, {}).get("aspects", [])) == len(ASPECT_ANGLES)
+                and aspect_words_valid(names.get(lang, {}))
                 for lang in LANGUAGES):
             raise SourceError("%s: a composed base is \"aspect\" and names its %d points and "
                               "%d aspects in each language" % (folder, len(PAIR_POINTS),
@@ -586,6 +587,30 @@ def other_point_named(sentence, names, p2):
     return sentence % {"other": other, "Other": other[:1].upper() + other[1:]}
 
 
+def aspect_words(names, a, p2_index):
+    """(words, second point): the words of aspect a (1..14) and the second point named as they
+    ask. An entry of names["aspects"] is the words alone (the second point as "points" names
+    it) or [words, form], form naming the list of the second point's names in the case the
+    words govern ("to": "в трине к Луне", "with": "в соединении с Луной")."""
+    words = names["aspects"][a - 1]
+    form = "points"
+    if isinstance(words, list):
+        words, form = words
+    return words, names[form][p2_index]
+
+
+def aspect_words_valid(names):
+    """Whether every entry of names["aspects"] is words alone or [words, form] with a list of
+    second points in that form."""
+    for a in names.get("aspects", []):
+        if isinstance(a, list):
+            if len(a) != 2 or len(names.get(a[1], [])) != len(names.get("points", [])):
+                return False
+        elif not isinstance(a, str):
+            return False
+    return True
+
+
 def compose_aspects(base, lang):
     """The sections of a composed aspect base: one for every pair and aspect whose paragraph and
     sentence are both written, titled "Sun trine Moon" from the base's names."""
@@ -600,7 +625,7 @@ def compose_aspects(base, lang):
         sentence = None if own else sentences.get((p1, angle))
         if para is None or (sentence is None and not own):
             continue
-        title = "%s %s %s" % (point_name[p1], names["aspects"][a - 1], point_name[p2])
+        title = "%s %s %s" % ((point_name[p1],) + aspect_words(names, a, PAIR_POINTS.index(p2)))
         body = para.paragraphs[0]
         if not own:
             body += " " + other_point_named(sentence.paragraphs[0], names, p2)
@@ -980,6 +1005,7 @@ def load_return_bank(folder):
         names = bank.get("names", {}).get(lang, {})
         if len(names.get("points", [])) != len(PAIR_POINTS) \
                 or len(names.get("aspects", [])) != len(ASPECT_ANGLES) \
+                or not aspect_words_valid(names) \
                 or len(names.get("houses", [])) != len(HOUSES) \
                 or not all(rule in names.get("titles", {}).get(kind, {})
                            for kind in RETURN_KINDS for rule in RETURN_RULES):
@@ -1073,12 +1099,14 @@ def return_key_text(rule, key):
 
 def return_title(names, kind, rule, key):
     houses, points = names["houses"], dict(zip(PAIR_POINTS, names["points"]))
-    aspect = names["aspects"][key[1] - 1] if rule in ("return-aspect", "return-radix") else ""
+    # the aspect's words and its second point named as they ask (the natal one of a radix key)
+    a, second = aspect_words(names, key[1], PAIR_POINTS.index(
+        key[2] if rule == "return-aspect" else key[0])) if len(key) == 3 else ("", "")
     fields = {
         "return-cusp-house": lambda: {"h": houses[key[0] - 101], "k": houses[key[1] - 1]},
         "point-house": lambda: {"p": points[key[0]], "h": houses[key[1] - 1]},
-        "return-aspect": lambda: {"p1": points[key[0]], "a": aspect, "p2": points[key[2]]},
-        "return-radix": lambda: {"k": points[key[0]], "a": aspect, "q": points[key[2]]},
+        "return-aspect": lambda: {"p1": points[key[0]], "a": a, "p2": second},
+        "return-radix": lambda: {"k": second, "a": a, "q": points[key[2]]},
     }[rule]()
     return names["titles"][kind][rule] % fields
 
@@ -1405,26 +1433,28 @@ def read_degree_file(data):
 #   [const Ori] Ориона; Орион     the constellation's traditional nature (title: its name
 #                                 in the genitive, then in the nominative)
 #   [colour K]                    what the colour of spectral class K says (O B A F G K M)
-#   [mag 2]                       a clause: the weight of a star of the second magnitude (0:
+#   [mag 2]                       a sentence: the weight of a star of the second magnitude (0:
 #                                 brighter than 1, 1: 1 to 2 ... 4: fainter than 4)
-#   [lat 1]                       a clause: how much a star so far from the ecliptic counts in
+#   [lat 1]                       a sentence: how much a star so far from the ecliptic counts in
 #                                 a conjunction by longitude (0: within 2°, 1: 2-10°, 2: 10-30°,
 #                                 3: 30-60°, 4: beyond 60°)
-#   [kind open] рассеянное скопление   what a Messier object of that kind means (title: the
-#                                 kind's name as the identity sentence uses it)
+#   [about M 33]                  a Messier object's own paragraph: what it is and what it
+#                                 brings to the point it touches
 # and the base.json's "templates": per language the identity sentence of a star ("star"), of a
 # star name covering two records ("pair"), of a Messier object with a name ("messier_named")
 # and with its code only ("messier"), and the sentence
 # of the place ("place" for a star, "place_object" for a Messier object), with the catalogue's
-# facts filled in. A star's section is its identity ending in the clause of its brightness
-# ({weight}) and its colour's paragraph ({colour}, joined on), its constellation, then its
-# place ending in the clause of its latitude ({reach}); a Messier object's its identity, kind
-# and constellation, then its place.
+# facts filled in, and its "kinds", the name of each kind of Messier object. A star's section
+# is its identity, the sentences of its brightness and its colour, then its place and the
+# sentence of its latitude, then its constellation's paragraph; a Messier object's its identity and its own paragraph, then
+# its constellation's, then its place. The constellation's paragraph stands on a line of its
+# own and has one wording: a report that lists several stars of one constellation tells it
+# under the first one only (a line of the star texts already told is left out).
 #
-# Any bank paragraph may have variants, "[mag 3 2]", "[const UMa 3]", numbered on from 2: the
-# composed sections that share the paragraph take its variants in turn in the order of their
-# longitudes (star_bank_choices), since the stars a report lists together stand together in
-# the zodiac.
+# A colour, magnitude or latitude paragraph may have variants, "[mag 3 2]", numbered on from
+# 2: the composed sections that share the paragraph take its variants in turn in the order of
+# their longitudes (star_bank_choices), since the stars a report lists together stand
+# together in the zodiac.
 import math  # noqa: E402
 import struct  # noqa: E402
 
@@ -1451,8 +1481,8 @@ MESSIER_KINDS = [("Рассеянное скопление", "open"), ("Шаро
                  ("Планетарная туманность", "planetary"), ("Остаток сверхновой", "remnant"),
                  ("Галактика", "galaxy"), ("Двойная звезда", "double"),
                  ("Астеризм", "asterism"), ("Звёздное облако", "cloud")]
-STAR_BANK = re.compile(r"^(const [A-Z][A-Za-z0-9]{1,2}|colour [OBAFGKM]|mag [0-4]|"
-                       r"lat [0-4]|kind [a-z]+)(?: [2-9])?$")
+STAR_BANK = re.compile(r"^(?:(?:colour [OBAFGKM]|mag [0-4]|lat [0-4])(?: [2-9])?|"
+                       r"const [A-Z][A-Za-z0-9]{1,2}|about M \d+)$")
 
 
 def name_head(text):
@@ -1605,7 +1635,7 @@ def _number(value, lang, digits=1):
     return text.replace(".", ",") if lang == "ru" else text
 
 
-def _place(lang, lon, lat, template, reach=""):
+def _place(lang, lon, lat, template):
     sign = int(lon // 30)
     deg = lon - 30 * sign
     # Whole minutes, cut rather than rounded: a place never rounds into the next sign.
@@ -1613,7 +1643,7 @@ def _place(lang, lon, lat, template, reach=""):
     side = {"ru": ("к северу", "к югу"), "en": ("north", "south")}[lang][lat < 0]
     return template.format(
         deg=d, min="%02d" % m, sign=SIGN_GENITIVE[lang][sign],
-        lat=_number(abs(lat), lang), side=side, reach=reach)
+        lat=_number(abs(lat), lang), side=side)
 
 
 def magnitude_class(mag):
@@ -1668,7 +1698,7 @@ def star_bank_keys(entry):
     """The bank keys a composed section of `entry` draws on, and the longitude it stands at."""
     if "messier" in entry:
         m = entry["messier"]
-        return m["lon"], ["kind " + m["kind"], "const " + m["const"]]
+        return m["lon"], ["about " + m["code"], "const " + m["const"]]
     star = entry["stars"][0]
     colour = star_colour(star)
     return star["lon"], ["colour " + colour, "mag %d" % magnitude_class(star["mag"]),
@@ -1688,7 +1718,8 @@ def star_bank_choices(entries, banks):
     of their longitudes, so that neighbours in the zodiac, the stars one point or one cluster
     of points meets together, read different sentences. Two stars of one constellation in one
     sign would still read alike but for their names and figures (the Pleiades): the later one
-    takes the next wording of its latitude, or of its constellation, until they differ."""
+    takes the next wording of its latitude or colour until they differ (a constellation has
+    one paragraph, which a report tells once)."""
     users = {}
     for e in entries:
         lon, keys = star_bank_keys(e)
@@ -1702,7 +1733,8 @@ def star_bank_choices(entries, banks):
     stars = sorted((star_bank_keys(e) + (e,) for e in entries if "stars" in e),
                    key=lambda t: (t[0], t[2]["key"]))
     for lon, keys, e in stars:
-        bumpable = [k for k in keys if k.startswith(("lat ", "const "))]
+        # the wordings that tell two stars apart once their names and figures are masked
+        bumpable = [k for k in keys if k.startswith(("lat ", "colour "))]
         counts = {k: _variant_count(banks, k) for k in bumpable}
         choice = choices[e["key"]]
 
@@ -1722,40 +1754,40 @@ def compose_star(base, lang, entry, banks, choice=None):
     t = base["templates"][lang]
     if "messier" in entry:
         m = entry["messier"]
-        kind = banks.get("kind " + m["kind"])
+        kind = base.get("kinds", {}).get(lang, {}).get(m["kind"])
         const = banks.get("const " + m["const"])
         if kind is None or const is None:
-            raise SourceError("no bank paragraph [kind %s] or [const %s]"
-                              % (m["kind"], m["const"]))
+            raise SourceError("no kind %r in base.json's \"kinds\" or no bank paragraph "
+                              "[const %s]" % (m["kind"], m["const"]))
         # The catalogue's names are cut to fit its fields: the base spells out the ones the
         # composed texts use.
         name = base.get("messier_names", {}).get(lang, {}).get(m["code"], m["name"][lang])
         code = messier_code(m["code"], lang)
         genitive, _, nominative = const.title.partition(";")
         first = t["messier_named" if name else "messier"].format(
-            name=name, code=code, kind=kind.title, const=genitive.strip(),
+            name=name, code=code, kind=kind, const=genitive.strip(),
             const_nom=nominative.strip(), mag=_number(m["mag"], lang))
         place = _place(lang, m["lon"], m["lat"], t["place_object"])
-        return [" ".join([first, _bank(banks, "kind " + m["kind"], choice),
-                          _bank(banks, "const " + m["const"], choice)]), place]
+        # the constellation's paragraph a line of its own: a report tells it once
+        return [" ".join([first, _bank(banks, "about " + m["code"])]),
+                _bank(banks, "const " + m["const"]), place]
     star = entry["stars"][0]
-    weight = _bank(banks, "mag %d" % magnitude_class(star["mag"]), choice)
-    # the colour's sentence goes on from the brightness clause
-    colour = _bank(banks, "colour " + star_colour(star), choice).rstrip(".")
-    colour = colour[:1].lower() + colour[1:]
     if len(entry["stars"]) > 1:
         first = t["pair"].format(name=entry["title"][lang], designations=t["and"].join(
             _designation(s, lang, banks) for s in entry["stars"]),
-            designation=_designation(star, lang, banks), mag=_number(star["mag"], lang),
-            weight=weight, colour=colour)
+            designation=_designation(star, lang, banks), mag=_number(star["mag"], lang))
     else:
         first = t["star"].format(name=entry["title"][lang],
                                  designation=_designation(star, lang, banks),
-                                 mag=_number(star["mag"], lang), weight=weight, colour=colour)
+                                 mag=_number(star["mag"], lang))
+    # The sentences of the brightness, the colour, the latitude and the constellation are
+    # shared by many stars, each its own sentence: a report tells each once.
+    weight = _bank(banks, "mag %d" % magnitude_class(star["mag"]), choice)
+    colour = _bank(banks, "colour " + star_colour(star), choice)
     reach = _bank(banks, "lat %d" % latitude_class(star["lat"]), choice)
-    place = _place(lang, star["lon"], star["lat"], t["place"], reach=reach)
-    return [" ".join([first, _bank(banks, "const " + star["const"], choice)]),
-            place]
+    place = _place(lang, star["lon"], star["lat"], t["place"])
+    return [" ".join([first, weight, colour]), " ".join([place, reach]),
+            _bank(banks, "const " + star["const"])]
 
 
 def star_sections(base, lang, data):

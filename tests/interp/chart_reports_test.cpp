@@ -31,6 +31,43 @@ protected:
         w->Run([&] { ChartReports(*w, c).Natal(); });
         return Lines();
     }
+    struct StarRow {
+        int bs;
+        double lonDeg;
+        const char* name; // empty: a star without a name
+        std::string designation;
+        float mag;
+    };
+    // A star catalogue of these rows, star 1 the first.
+    static StarCatalogue StarsOf(const std::vector<StarRow>& rows) {
+        StarCatalogue stars;
+        stars.StarCount = static_cast<int>(rows.size());
+        stars.YaleStars.resize(rows.size() + 1);
+        stars.StarLon.assign(rows.size() + 1, 0);
+        for (std::size_t i = 1; i <= rows.size(); ++i) {
+            const StarRow& r = rows[i - 1];
+            YaleRec& y = stars.YaleStars[i];
+            y.BS = static_cast<uint16_t>(r.bs);
+            y.Designation = r.designation;
+            y.Mag = r.mag;
+            if (*r.name) {
+                y.NameOffset = static_cast<uint16_t>(stars.StarNames.size() + 1);
+                stars.StarNames += static_cast<char>(std::strlen(r.name));
+                stars.StarNames += r.name;
+            }
+            stars.StarLon[i] = r.lonDeg * kDegToRad;
+        }
+        return stars;
+    }
+    // The stars and deep-sky objects of the Sun and then the Moon, told in one report.
+    std::vector<std::string> StarsOfSunAndMoon(const ReportChart& c) {
+        w->Run([&] {
+            ChartReports r(*w, c);
+            r.IntStarConj(1);
+            r.IntStarConj(2);
+        });
+        return Lines();
+    }
 };
 
 TEST_F(ReadersTest, AspectKeyInTheOtherOrder) {
@@ -125,35 +162,12 @@ TEST_F(ReadersTest, EveryMatchingAspectSectionInFileOrder) {
 
 TEST_F(ReadersTest, StarsWithinADegreeOfThePoint) {
     // Three named stars and a nameless one; the Sun at 150°.
-    StarCatalogue stars;
-    const struct {
-        int bs;
-        double lonDeg;
-        const char* name;
-        std::string designation;
-        float mag;
-    } rows[] = {
+    const StarCatalogue stars = StarsOf({
         {1, 150 + 59.0 / 60, "Near", std::string("\x20\x01\x00Leo", 6), 1.35f},
         {2, 150 - 61.0 / 60, "Far", std::string("\x05\x02\x00Leo", 6), 2.0f},
         {3, 149.5, "", std::string("\x00\x03\x00Leo", 6), 3.0f},
         {4, 150.25, "Other", std::string("\x00\x04\x00Tau", 6), -0.5f},
-    };
-    stars.StarCount = 4;
-    stars.YaleStars.resize(5);
-    stars.StarLon.assign(5, 0);
-    for (int i = 1; i <= 4; ++i) {
-        const auto& r = rows[i - 1];
-        YaleRec& y = stars.YaleStars[static_cast<std::size_t>(i)];
-        y.BS = static_cast<uint16_t>(r.bs);
-        y.Designation = r.designation;
-        y.Mag = r.mag;
-        if (*r.name) {
-            y.NameOffset = static_cast<uint16_t>(stars.StarNames.size() + 1);
-            stars.StarNames += static_cast<char>(std::strlen(r.name));
-            stars.StarNames += r.name;
-        }
-        stars.StarLon[static_cast<std::size_t>(i)] = r.lonDeg * kDegToRad;
-    }
+    });
     // One deep-sky object 30' on the other side, one without a name.
     DeepCatalogue deep;
     deep.DeepCount = 2;
@@ -190,12 +204,7 @@ TEST_F(ReadersTest, StarsWithinADegreeOfThePoint) {
     EXPECT_EQ(Lines(), want);
     // A second point on the same objects within one report: each heading again, each text once.
     Put(2, 150.1);
-    w->Run([&] {
-        ChartReports r(*w, c);
-        r.IntStarConj(1);
-        r.IntStarConj(2);
-    });
-    const auto lines = Lines();
+    const auto lines = StarsOfSunAndMoon(c);
     const auto count = [&](const std::string& prefix) {
         return std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
@@ -218,6 +227,60 @@ TEST_F(ReadersTest, StarsWithinADegreeOfThePoint) {
               (std::vector<std::string>{"Nebula (NGC 1  m 8.40)", "Nebula's text."}));
     EXPECT_TRUE(StarText(*w, stars, 5).empty());
     EXPECT_TRUE(StarText(*w, stars, 0).empty());
+}
+
+// Stars of one constellation share its paragraph, stars of one brightness a sentence of its
+// weight: a report tells each under the first of them, whichever point meets them, and each
+// star's own sentences all the same; a star's own text keeps them.
+TEST_F(ReadersTest, AConstellationsLineIsToldOncePerReport) {
+    const std::string tauri("\x00\x01\x00Tau", 6);
+    const StarCatalogue stars = StarsOf(
+        {{1, 60.2, "Alpha", tauri, 0}, {2, 89.6, "Beta", tauri, 0}, {3, 90.4, "Gamma", tauri, 0}});
+    DeepCatalogue deep;
+    deep.DeepCount = 1;
+    deep.DeepObjs.resize(2);
+    deep.DeepObjs[1].Code = "M 1";
+    deep.DeepObjs[1].NameEng = "Nebula";
+    deep.DeepObjs[1].NameRus = "Nebula";
+    deep.DeepObjs[1].Lon = 90.0 * kDegToRad;
+    Base("Txt\\stars.txt",
+         "[1] Alpha\nAlpha is bright. It adds a shade!\nPlace of Alpha.\nThe Bull's nature.\n"
+         "[2] Beta\nBeta (of 3.5 m.) is faint.  It adds a shade!\nPlace of Beta.\n"
+         "The Bull's nature.\n"
+         "[3] Gamma\nGamma is red. It adds a shade!\nThe Bull's nature. \"Its horns.\"\n"
+         "[M 1]\nThe nebula's own words.\nThe Bull's nature.\nIts place.\n");
+    w->Settings[BaseId::Stars].on = true;
+    s.EnglishMode = true;
+    Put(1, 60);
+    Put(2, 90);
+    ReportChart c = Chart();
+    c.stars = &stars;
+    c.deep = &deep;
+    const auto lines = StarsOfSunAndMoon(c);
+    const auto count = [&](const std::string& text) {
+        return std::count(lines.begin(), lines.end(), text);
+    };
+    EXPECT_EQ(count("The Bull's nature."), 1);
+    for (const char* own : {"Alpha is bright. It adds a shade!", "Place of Alpha.",
+                            "Beta (of 3.5 m.) is faint.", "Place of Beta.", "Gamma is red.",
+                            "\"Its horns.\"", "The nebula's own words.", "Its place."})
+        EXPECT_EQ(count(own), 1) << own;
+    // told under the first star the report lists, the Sun's
+    const auto at = [&](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) - lines.begin();
+    };
+    EXPECT_LT(at("The Bull's nature."), at("Beta (of 3.5 m.) is faint."));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("* Conjunction: ", 0) == 0; }),
+              4);
+    // A new report tells it again, and a star's own text always.
+    w->Run([&] { ChartReports(*w, c).IntStarConj(2); });
+    const auto again = Lines();
+    EXPECT_EQ(std::count(again.begin(), again.end(), std::string("The Bull's nature.")), 1);
+    EXPECT_EQ(StarText(*w, stars, 3),
+              (std::vector<std::string>{"Gamma (alpha Tauri  m 0.00)",
+                                        "Gamma is red. It adds a shade!",
+                                        "The Bull's nature. \"Its horns.\""}));
 }
 
 // The box names the key's numbers as far as they were read before the key failed.

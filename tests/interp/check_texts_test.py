@@ -561,7 +561,7 @@ class AspectBase(ScratchBank):
         self.assertEqual(r.returncode, 0, r.stdout)
         for lang, out, title in (("en", "Txt/Tormac/aspect-e.txt", "Ascendant square Midheaven"),
                                  ("ru", "Txt/Tormac/aspect.txt",
-                                  "Асцендент квадрат Середина неба")):
+                                  "Асцендент в квадрате к Середине неба")):
             with open(os.path.join(self.data, out), "rb") as f:
                 sections = textbase.read_base_file(f.read())
             self.assertEqual(len(sections), 14)
@@ -730,18 +730,50 @@ class StarBankVariants(unittest.TestCase):
                                              spectrum=spectrum)])
 
     def test_neighbours_take_different_variants(self):
-        banks = {k: None for k in ["const Tau", "const Tau 2", "lat 1", "lat 1 2", "lat 1 3",
-                                   "mag 3", "mag 3 2", "colour K"]}
+        banks = {k: None for k in ["const Tau", "lat 1", "lat 1 2", "mag 3", "mag 3 2",
+                                   "colour K", "colour K 2"]}
         # listed out of order: the turn follows the longitude, not the list
         entries = [self.star(3, 52.0), self.star(1, 50.0), self.star(2, 51.0),
                    self.star(4, 200.0, const="Leo")]
         choices = textbase.star_bank_choices(entries, banks)
         self.assertEqual([choices[k]["mag 3"] % 2 for k in "123"], [0, 1, 0])
         self.assertEqual(choices["4"]["mag 3"] % 2, 1)
-        # the three Taurus stars of one sign differ in their constellation's or latitude's
-        # wording, though the bank has only two of one and three of the other
-        signatures = {(choices[k]["const Tau"] % 2, choices[k]["lat 1"] % 3) for k in "123"}
+        # the three Taurus stars of one sign differ in their latitude's or colour's wording
+        # (the constellation has one, which a report tells once)
+        signatures = {(choices[k]["lat 1"] % 2, choices[k]["colour K"] % 2) for k in "123"}
         self.assertEqual(len(signatures), 3)
+
+    def test_shared_sentences_stand_apart_from_the_objects_own(self):
+        """A composed section keeps every bank text a sentence of its own and the
+        constellation's paragraph on a line of its own, so that a report can leave out what it
+        has told; a Messier object's own paragraph follows its first sentence."""
+        para = lambda text: textbase.Section("k", "", [text], "here")  # noqa: E731
+        banks = {"mag 3": para("Such a star acts subtly."), "colour K": para("Orange heat."),
+                 "lat 1": para("Near the planets' road."),
+                 "const Tau": textbase.Section("const Tau", "Tauri; Taurus",
+                                              ["The Bull's nature."], "here"),
+                 "about M 1": para("Its own words.")}
+        base = {"templates": {"en": {"star": "{name} ({designation}) shines at magnitude {mag}.",
+                                     "place": "Place: {deg}°{min}' {sign}, {lat}° {side}.",
+                                     "messier": "{code}, of magnitude {mag}, is {kind} in "
+                                                "{const_nom}.",
+                                     "place_object": "Its place is {deg}°{min}' {sign}."}},
+                "kinds": {"en": {"remnant": "a supernova remnant"}}}
+        star = dict(key="1", title={"en": "Alpha"},
+                    stars=[dict(hr=1, lon=50.5, lat=5.0, const="Tau", mag=3.5,
+                                spectrum="K0III", bayer=1, sup=0, flam=0)])
+        self.assertEqual(textbase.compose_star(base, "en", star, banks), [
+            "Alpha (Alpha Tauri) shines at magnitude 3.5. Such a star acts subtly. Orange heat.",
+            "Place: 20°30' Taurus, 5.0° north. Near the planets' road.", "The Bull's nature."])
+        m1 = dict(key="M 1", title={"en": ""},
+                  messier=dict(code="M 1", name={"en": ""}, const="Tau", mag=8.4,
+                               kind="remnant", lon=84.1, lat=-1.3))
+        self.assertEqual(textbase.compose_star(base, "en", m1, banks), [
+            "M 1, of magnitude 8.4, is a supernova remnant in Taurus. Its own words.",
+            "The Bull's nature.", "Its place is 24°05' Gemini."])
+        del banks["about M 1"]
+        with self.assertRaises(textbase.SourceError):
+            textbase.compose_star(base, "en", m1, banks)
 
     def test_a_variant_is_taken_modulo_the_variants_written(self):
         para = lambda text: textbase.Section("k", "", [text], "here")  # noqa: E731
@@ -1650,6 +1682,47 @@ class EasyAndHardAngles(unittest.TestCase):
         for name in names:
             for lang in textbase.LANGUAGES:
                 self.assertIn("%s/%s " % (name, lang), notes[0])
+
+
+import check_headings  # noqa: E402
+
+
+class AspectHeadings(unittest.TestCase):
+    def test_each_angle_has_one_wording(self):
+        cases = [
+            ("en", 180, "Transiting Mars opposite natal Sun", []),
+            ("en", 180, "Lunar return: Sun opposition Moon", ["does not say", "opposition"]),
+            ("en", 0, "Her Sun conjunct his Moon", []),
+            ("en", 0, "Lunar Moon conjunction natal Moon", ["does not say", "conjunction"]),
+            ("en", 90, "Sun semisquare Moon", ["does not say"]),
+            ("en", 45, "Sun semisquare Moon", []),
+            ("en", 60, "Sun semisextile Moon", ["does not say"]),
+            ("en", 120, "Sun trine Moon", []),
+            ("en", 120, "Sun trine Moon (square)", ["'square' (90 degrees)"]),
+            ("ru", 120, "Луна в трине к Асценденту в Лунаре", []),
+            ("ru", 120, "Луна трин Асцендент в Лунаре", ["does not say", "трин"]),
+            ("ru", 0, "Транзитный Марс в соединении с Солнцем радикса", []),
+            ("ru", 0, "Солнце Лунара соединение Солнце радикса", ["does not say"]),
+            ("ru", 90, "Её Сатурн в полуквадрате к его Солнцу", ["does not say"]),
+            ("ru", 45, "Её Сатурн в полуквадрате к его Солнцу", []),
+            ("ru", 150, "Луна Соляра в квинконсе к Солнцу радикса", []),
+            ("ru", 180, "Луна в оппозиции с Солнцем", ["does not say", "в оппозиции с"]),
+        ]
+        for lang, angle, title, wants in cases:
+            with self.subTest(title=title, angle=angle):
+                found = check_headings.heading_problems(title, angle, lang)
+                if not wants:
+                    self.assertEqual(found, [])
+                for want in wants:
+                    self.assertTrue(any(want in p for p in found), found)
+
+    def test_every_report_kind_is_read(self):
+        """The check (run on the shipped files by check_texts.py) reads the natal, transit,
+        synastry and return aspect bases in both languages."""
+        files = {name for _b, _l, name in check_headings.aspect_bases(os.path.join(TOOLS, "texts"))}
+        for name in ("Txt/Tormac/aspect.txt", "Txt/Transit/B_trans-e.txt", "Txt/Brandor.txt",
+                     "Txt/Lunar/LPA-e.txt", "Txt/Lunar/LPAR.txt", "Txt/Solar/SPA.txt"):
+            self.assertIn(name, files)
 
 
 if __name__ == "__main__":

@@ -42,9 +42,22 @@ const char* const kPointsEn[] = {
     "Sun",        "Moon",       "Mercury",    "Venus",      "Mars",       "Jupiter",
     "Saturn",     "Uranus",     "Neptune",    "Pluto",      "North Node", "South Node",
     "Black Moon", "White Moon", "Proserpine", "Chiron",     "Ascendant",  "Midheaven"};
-// The aspects of the major page, 1..5.
-const char* const kAspectsRu[] = {"соединение", "секстиль", "квадрат", "трин", "оппозиция"};
-const char* const kAspectsEn[] = {"conjunction", "sextile", "square", "trine", "opposition"};
+// The second point after the aspect's words: the dative ("в трине к Луне") and, after the
+// conjunction, the instrumental ("в соединении с Луной").
+const char* const kPointsRuTo[] = {"Солнцу",      "Луне",         "Меркурию",   "Венере",
+                                   "Марсу",       "Юпитеру",      "Сатурну",    "Урану",
+                                   "Нептуну",     "Плутону",      "Северному узлу",
+                                   "Южному узлу", "Чёрной Луне",  "Белой Луне", "Прозерпине",
+                                   "Хирону",      "Асценденту",   "Середине неба"};
+const char* const kPointsRuWith[] = {"Солнцем",      "Луной",        "Меркурием",   "Венерой",
+                                     "Марсом",       "Юпитером",     "Сатурном",    "Ураном",
+                                     "Нептуном",     "Плутоном",     "Северным узлом",
+                                     "Южным узлом",  "Чёрной Луной", "Белой Луной", "Прозерпиной",
+                                     "Хироном",      "Асцендентом",  "Серединой неба"};
+// The aspects of the major page, 1..5, worded as every report's headings word them.
+const char* const kAspectsRu[] = {"в соединении с", "в секстиле к", "в квадрате к", "в трине к",
+                                  "в оппозиции к"};
+const char* const kAspectsEn[] = {"conjunct", "sextile", "square", "trine", "opposite"};
 const int kAngles[] = {0, 60, 90, 120, 180};
 const char* const kRoman[] = {"I",  "II",  "III", "IV", "V",  "VI",
                               "VII", "VIII", "IX",  "X",  "XI", "XII"};
@@ -193,8 +206,11 @@ protected:
         const int i = point <= 16 ? point - 1 : point == 27 ? 16 : 17;
         return english ? kPointsEn[i] : Cp(kPointsRu[i]);
     }
-    static std::string Aspect(bool english, int a) {
-        return english ? kAspectsEn[a - 1] : Cp(kAspectsRu[a - 1]);
+    // The aspect's words and the second point as they ask: "trine Moon", "в трине к Луне".
+    static std::string AspectTo(bool english, int a, int point) {
+        if (english) return std::string(kAspectsEn[a - 1]) + " " + Name(true, point);
+        const int i = point <= 16 ? point - 1 : point == 27 ? 16 : 17;
+        return Cp(kAspectsRu[a - 1]) + " " + Cp(a == 1 ? kPointsRuWith[i] : kPointsRuTo[i]);
     }
 };
 
@@ -264,8 +280,7 @@ TEST_F(ReturnTextsTest, EveryOwnAspectOfTheReturnIsTold) {
                     if (a != 0) ++possible;
                     if (a <= 0) continue;
                     ++inside;
-                    const std::string t =
-                        Name(english, p) + " " + Aspect(english, a) + " " + Name(english, q);
+                    const std::string t = Name(english, p) + " " + AspectTo(english, a, q);
                     const std::string want = english ? of + t : t + of;
                     EXPECT_TRUE(lines.count("* " + want)) << Cp1251ToUtf8(want);
                 }
@@ -294,8 +309,8 @@ TEST_F(ReturnTextsTest, EveryLunarAspectToTheRadixIsTold) {
                             << Cp1251ToUtf8(l);
                 return;
             }
-            EXPECT_TRUE(lines.count(english ? "* Lunar Moon conjunction natal Moon"
-                                            : Cp("* Луна Лунара соединение Луна радикса")));
+            EXPECT_TRUE(lines.count(english ? "* Lunar Moon conjunct natal Moon"
+                                            : Cp("* Луна Лунара в соединении с Луной радикса")));
             int inside = 0, possible = 0;
             for (int k = 1; k <= 16; ++k)
                 for (int q = 1; q <= 16; ++q) {
@@ -304,10 +319,10 @@ TEST_F(ReturnTextsTest, EveryLunarAspectToTheRadixIsTold) {
                     if (a <= 0) continue;
                     ++inside;
                     const std::string want =
-                        english ? "Lunar " + Name(true, q) + " " + Aspect(true, a) + " natal " +
+                        english ? "Lunar " + Name(true, q) + " " + kAspectsEn[a - 1] + " natal " +
                                       Name(true, k)
-                                : Name(false, q) + Cp(" Лунара ") + Aspect(false, a) + " " +
-                                      Name(false, k) + Cp(" радикса");
+                                : Name(false, q) + Cp(" Лунара ") + AspectTo(false, a, k) +
+                                      Cp(" радикса");
                     EXPECT_TRUE(lines.count("* " + want)) << Cp1251ToUtf8(want);
                 }
             ExpectHeadingsBetween(lines, inside, possible);

@@ -1,8 +1,9 @@
 // The shipped texts of single objects through the entries other windows call: every planet,
 // every sign, every star the catalogue names and every Messier object shows its own text in
 // both languages, in the language asked for; the editor's star-name check finds every title of
-// the star base among the catalogue's names; and the natal report of three computed charts
-// finds a text for every named star within a degree of a point.
+// the star base among the catalogue's names; the natal report of three computed charts
+// finds a text for every named star within a degree of a point; and the reports of random
+// charts tell no sentence of the star and deep-sky texts twice.
 #include "InterpWindowFixture.h"
 #include "NatalReportSupport.h"
 #include "support/SourceDirs.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 
 namespace qor::interp {
 namespace {
@@ -224,13 +226,14 @@ TEST_F(ShippedStarConjunctionsTest, EveryNamedStarNearAPointHasItsSection) {
                 }
             const auto lines = Lines();
             // Each heading there; the section's text after the first of them only, so that a
-            // star near two points is not told twice.
+            // star near two points is not told twice (its own sentences there, those it shares
+            // with a star told before it left out).
             for (const auto& [title, n] : wanted) {
                 int found = 0, told = 0;
                 for (std::size_t k = 0; k + 1 < lines.size(); ++k)
                     if (lines[k].rfind(title, 0) == 0) {
                         ++found;
-                        if (lines[k + 1].size() > 100) ++told;
+                        if (!lines[k + 1].empty() && lines[k + 1].rfind("* ", 0) != 0) ++told;
                     }
                 EXPECT_GE(found, n) << title;
                 EXPECT_EQ(told, 1) << title;
@@ -238,6 +241,71 @@ TEST_F(ShippedStarConjunctionsTest, EveryNamedStarNearAPointHasItsSection) {
             }
         }
     EXPECT_GT(conjunctions, 30);
+}
+
+// The sentences of a line, cut after ".", "!" or "?" (and any closing quote) before a blank.
+std::vector<std::string> SentencesOfLine(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        cur += line[i];
+        const bool end = (line[i] == '.' || line[i] == '!' || line[i] == '?' || line[i] == '"') &&
+                         i + 1 < line.size() && line[i + 1] == ' ';
+        if (end) {
+            out.push_back(cur);
+            cur.clear();
+            ++i;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+// The star and deep-sky part of natal reports of charts nobody chose (births 1900-2030
+// anywhere): no sentence of four words or more is told twice, so a constellation's nature, a
+// magnitude's weight, a colour stand once however many of their stars the points meet; and
+// every object still gets its own text under its first heading.
+TEST_F(ShippedStarConjunctionsTest, RandomChartsTellNoStarSentenceTwice) {
+    std::mt19937 rng(20261213);
+    std::uniform_int_distribution<int> year(1900, 2030), month(1, 12);
+    std::uniform_real_distribution<double> day(1, 28.99), lat(-60, 66), lon(-180, 180);
+    StarCatalogue stars;
+    DeepCatalogue deep;
+    ASSERT_NO_FATAL_FAILURE(LoadShippedSky(s, stars, deep));
+    int told = 0, sentences = 0;
+    for (int chart = 0; chart < 24; ++chart) {
+        const int y = year(rng), m = month(rng);
+        const double d = day(rng), la = lat(rng), lo = lon(rng);
+        for (bool english : {false, true}) {
+            SCOPED_TRACE(std::to_string(y) + "-" + std::to_string(m) + (english ? " en" : " ru"));
+            s.EnglishMode = english;
+            MakeWriter();
+            Compute(y, m, d, la, lo);
+            ComputeStarPositions(s, stars, &deep);
+            ReportChart c = Chart();
+            c.stars = &stars;
+            c.deep = &deep;
+            ChartReports r(*w, c);
+            w->Run([&] { r.Natal(); });
+            const auto lines = Lines();
+            const std::string head = english ? "* Conjunction: " : Cp("* Соединение: ");
+            std::map<std::string, int> seen;
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                if (lines[k].rfind(head, 0) != 0) continue;
+                for (std::size_t b = k + 1; b < lines.size() && !lines[b].empty() &&
+                                            lines[b].rfind("* ", 0) != 0;
+                     ++b)
+                    for (const std::string& sentence : SentencesOfLine(lines[b])) {
+                        if (std::count(sentence.begin(), sentence.end(), ' ') < 3) continue;
+                        ++sentences;
+                        EXPECT_EQ(++seen[sentence], 1) << Cp1251ToUtf8(sentence);
+                    }
+                ++told;
+            }
+        }
+    }
+    EXPECT_GT(told, 200);
+    EXPECT_GT(sentences, 1000);
 }
 
 } // namespace
