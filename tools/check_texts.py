@@ -21,6 +21,8 @@ For each base and language:
     words or more recurs with only names changed; no two bodies share so many word runs that
     one is the other rewritten.
 
+  - the pair bases (tools/texts/check_angles.py): no pair tells one sentence under an easy
+    and a hard angle;
   - the natal measures of tools/texts/check_natal.py: star texts equal once the star's name is
     masked and, with --natal-reports TEST_APP, the sentences the program's natal reports of
     three charts print twice.
@@ -589,6 +591,9 @@ class Checker:
         import check_transits
         check_transits.check(self.texts, TREE, self.problem, self.notes.append)
         self.check_pair_reports()
+        # every pair base: no sentence told under both an easy and a hard angle of one pair
+        import check_angles
+        check_angles.check(self.texts, self.problem, self.notes.append)
         return self.problems
 
 

@@ -25,6 +25,7 @@ import textbase  # noqa: E402
 
 sys.path.insert(0, os.path.join(TOOLS, "texts"))
 import check_pairs  # noqa: E402
+import check_angles  # noqa: E402
 
 RU = os.path.join("mini", "ru", "sun.txt")
 EN = os.path.join("mini", "en", "sun.txt")
@@ -1598,6 +1599,57 @@ class PairSectionChecks(unittest.TestCase):
                          [("Txt/Lunar/LHHR.txt", "101.6"), ("Txt/Lunar/LPA.txt", "1.120.2"),
                           ("Txt/Lunar/LPAR.txt", "2.000.2"), ("Txt/Lunar/LPH.txt", "11.3"),
                           ("Txt/Solar/SPH.txt", "1.12")])
+
+
+class EasyAndHardAngles(unittest.TestCase):
+    """The check that no pair tells one sentence under an easy and a hard angle."""
+
+    SHARED = "The two meet in one sentence told everywhere."
+
+    def sections(self, told):
+        """Sections "p1.angle.p2" whose bodies are the given sentences."""
+        return [textbase.Section(key, "", [" ".join(sentences)], "test")
+                for key, sentences in told.items()]
+
+    def test_a_sentence_under_both_families_of_one_pair_is_found(self):
+        own = lambda n: "Only this section says thing number %d." % n
+        cases = [
+            ("trine and square", {"5.120.7": [self.SHARED, own(1)],
+                                  "5.090.7": [own(2), self.SHARED]}, {(5, 7): ({120}, {90})}),
+            ("quintile and quincunx", {"4.072.10": [self.SHARED], "4.150.10": [self.SHARED]},
+             {(4, 10): ({72}, {150})}),
+            ("sextile, trine, opposition", {"1.060.2": [self.SHARED], "1.120.2": [self.SHARED],
+                                            "1.180.2": [self.SHARED]}, {(1, 2): ({60, 120}, {180})}),
+            ("the conjunction is neither", {"1.000.2": [self.SHARED], "1.090.2": [self.SHARED]},
+             {}),
+            ("one family only", {"1.060.2": [self.SHARED], "1.120.2": [self.SHARED]}, {}),
+            ("two pairs", {"1.120.2": [self.SHARED], "1.090.3": [self.SHARED]}, {}),
+            ("the order of the points counts", {"2.120.1": [self.SHARED],
+                                                "1.090.2": [self.SHARED]}, {}),
+            ("fragments are not sentences", {"1.120.2": ["Go slow.", own(3)],
+                                             "1.090.2": ["Go slow.", own(4)]}, {}),
+        ]
+        for name, told, expected in cases:
+            with self.subTest(name):
+                found = check_angles.shared_sentences(self.sections(told))
+                self.assertEqual({pair: list(v.values())[0] for pair, v in found.items()},
+                                 expected)
+                for v in found.values():
+                    self.assertEqual(list(v), [check_angles.sentence_key(self.SHARED)])
+
+    def test_shipped_pair_bases_are_found_and_the_enforced_ones_hold(self):
+        names = dict(check_angles.pair_bases(os.path.join(TREE, "tools", "texts")))
+        self.assertTrue({"aspect", "brandor", "lunar-pa", "solar-pa", "lunar-par",
+                         "transit-business", "transit-health", "transit-love"} <= set(names))
+        self.assertTrue(check_angles.ENFORCED <= set(names))
+        problems, notes = [], []
+        check_angles.check(os.path.join(TREE, "tools", "texts"),
+                           lambda where, what: problems.append((where, what)), notes.append)
+        self.assertEqual(problems, [])
+        self.assertEqual(len(notes), 1)
+        for name in names:
+            for lang in textbase.LANGUAGES:
+                self.assertIn("%s/%s " % (name, lang), notes[0])
 
 
 if __name__ == "__main__":
