@@ -944,6 +944,30 @@ class ReturnBases(unittest.TestCase):
         for key in ("5.5 lunar tense", "1.090.1 solar way", "17.1 radix tense", "5.13 lunar house"):
             self.assertNotIn(key, textbase.return_bank_keys())
 
+    def test_a_pairs_family_sentence_stands_under_that_family_only(self):
+        """[5.7 pair tense] and [1.5 radix pair tense] take the place of the pair's sentence for
+        every aspect in the tense sections of that pair, in the lunar and the solar return
+        alike; the flowing and fused sections and other pairs keep theirs."""
+        told = "This pair's sentence belongs to the tense aspects."
+        cases = [("return-aspect", "5.7 pair", "5.7 pair tense", 5, 7),
+                 ("return-radix", "1.5 radix", "1.5 radix pair tense", 1, 5)]
+        for rule, plain, own_key, p1, p2 in cases:
+            with self.subTest(own_key):
+                self.assertIn(own_key, textbase.return_bank_keys())
+                bank = {k: v for k, v in self.bank("en").items()
+                        if not k.startswith(plain + " ")}
+                bank[own_key] = textbase.Section(own_key, "", [told], "test")
+                kinds = ("lunar", "solar") if rule == "return-aspect" else ("lunar",)
+                for kind in kinds:
+                    for a, angle in enumerate(textbase.ASPECT_ANGLES, 1):
+                        parts = textbase.return_parts(rule, kind, (p1, a, p2), bank)
+                        tense = textbase.FAMILY_OF_ANGLE[angle] == "tense"
+                        self.assertEqual(parts[1], own_key if tense else plain, (kind, angle))
+                    other = textbase.return_parts(rule, kind, (p1, 8, p2 + 1), bank)
+                    self.assertNotIn(own_key, other)
+        for key in ("5.5 pair tense", "1.5 radix pair sextile", "17.1 radix pair tense"):
+            self.assertNotIn(key, textbase.return_bank_keys())
+
     def test_bank_faults_are_named(self):
         cases = [("[5.2 cusp]", "[13.2 cusp]", "make_texts.py", "is no sentence of the return banks"),
                  ("[5.2 cusp]", "[5.3 cusp]", "make_texts.py", "written twice"),
