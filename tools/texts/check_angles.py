@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import textbase  # noqa: E402
 
 # The bases whose pairs are written for each family; every other composed pair base is counted.
-ENFORCED = {"aspect", "lunar-pa", "solar-pa", "lunar-par"}
+ENFORCED = {"aspect", "brandor", "lunar-pa", "solar-pa", "lunar-par"}
 
 SENTENCE_END = re.compile(r"(?<=[.!?…])\s+")
 WORD = re.compile(r"[\w'’-]+")
