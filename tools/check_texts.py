@@ -21,6 +21,8 @@ For each base and language:
     words or more recurs with only names changed; no two bodies share so many word runs that
     one is the other rewritten.
 
+  - the clashes inside every composed section (tools/texts/check_clashes.py): opposed qualities,
+    time words against the bodies' speed, a body compared with itself;
   - the pair bases (tools/texts/check_angles.py): no pair tells one sentence under an easy
     and a hard angle;
   - the natal measures of tools/texts/check_natal.py: star texts equal once the star's name is
@@ -43,6 +45,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import textbase  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts"))
+import check_clashes  # noqa: E402
 import check_natal  # noqa: E402
 import check_pairs  # noqa: E402
 
@@ -591,6 +594,8 @@ class Checker:
         import check_transits
         check_transits.check(self.texts, TREE, self.problem, self.notes.append)
         self.check_pair_reports()
+        # every composed section: opposed qualities, time against the bodies' speed
+        check_clashes.check(self.texts, self.problem, self.notes.append)
         # every pair base: no sentence told under both an easy and a hard angle of one pair
         import check_angles
         check_angles.check(self.texts, self.problem, self.notes.append)
