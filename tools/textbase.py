@@ -940,6 +940,8 @@ def compose_transits(base, lang):
 #   [p lunar fused]   the lunar return's point p in conjunction (flowing, tense; solar too)
 #   [ddd aspect]      the aspect of ddd degrees itself
 #   [k.q radix]       the return's point q to radix point k
+#   [p1.p2 pair tense], [k.q radix pair tense]  the pair's sentence for one family of aspects
+#                     (fused, flowing, tense), in place of the one for every aspect
 # A section is three sentences:
 #   return-cusp-house [100+h.k]   house(h) + cusp(h, k) of its kind + field(k)
 #   point-house       [p.h]       point(p) + in(p, h) of its kind + house(h)
@@ -965,6 +967,11 @@ def return_bank_keys():
     keys |= {"%d %s point" % (p, kind) for p in POINTS for kind in RETURN_KINDS}
     keys |= {"%d.%d pair" % (p1, aspect_key_point(p2))
              for p1, _, p2 in KEY_RULES["return-aspect"][1]}
+    # the pair's sentence for one family of aspects, in place of the one for every aspect
+    keys |= {"%d.%d pair %s" % (p1, aspect_key_point(p2), FAMILY_OF_ANGLE[ASPECT_ANGLES[a - 1]])
+             for p1, a, p2 in KEY_RULES["return-aspect"][1]}
+    keys |= {"%d.%d radix pair %s" % (k, q, FAMILY_OF_ANGLE[ASPECT_ANGLES[a - 1]])
+             for k, a, q in KEY_RULES["return-radix"][1]}
     keys |= {"%d %s %s" % (p, kind, f) for p in POINTS for kind in RETURN_KINDS
              for f in FAMILIES}
     keys |= {"%03d aspect" % g for g in ASPECT_ANGLES}
@@ -1076,7 +1083,7 @@ def return_parts(rule, kind, key, bank=None):
         family = FAMILY_OF_ANGLE[angle]
         return [own("%d.%d %s %s" % (p1, p2, kind, family),
                     pick("%d %s %s" % (p1, kind, family), p2 - 1)),
-                "%d.%d pair" % (p1, p2),
+                own("%d.%d pair %s" % (p1, p2, family), "%d.%d pair" % (p1, p2)),
                 own("%d.%03d.%d %s way" % (p1, angle, p2, kind),
                     pick("%03d aspect" % angle, 18 * (p1 - 1) + second))]
     k, q = key[0], key[2]
@@ -1086,7 +1093,7 @@ def return_parts(rule, kind, key, bank=None):
     # natal point alone would come back in each: the title names it, the pair's sentence tells it.
     family = FAMILY_OF_ANGLE[angle]
     return [own("%d.%d radix %s" % (k, q, family), pick("%d lunar %s" % (q, family), -k)),
-            "%d.%d radix" % (k, q),
+            own("%d.%d radix pair %s" % (k, q, family), "%d.%d radix" % (k, q)),
             own("%d.%03d.%d radix way" % (k, angle, q),
                 pick("%03d aspect" % angle, -(16 * (k - 1) + q)))]
 

@@ -976,6 +976,30 @@ class ReturnBases(unittest.TestCase):
         for key in ("5.5 lunar tense", "1.090.1 solar way", "17.1 radix tense", "5.13 lunar house"):
             self.assertNotIn(key, textbase.return_bank_keys())
 
+    def test_a_pairs_family_sentence_stands_under_that_family_only(self):
+        """[5.7 pair tense] and [1.5 radix pair tense] take the place of the pair's sentence for
+        every aspect in the tense sections of that pair, in the lunar and the solar return
+        alike; the flowing and fused sections and other pairs keep theirs."""
+        told = "This pair's sentence belongs to the tense aspects."
+        cases = [("return-aspect", "5.7 pair", "5.7 pair tense", 5, 7),
+                 ("return-radix", "1.5 radix", "1.5 radix pair tense", 1, 5)]
+        for rule, plain, own_key, p1, p2 in cases:
+            with self.subTest(own_key):
+                self.assertIn(own_key, textbase.return_bank_keys())
+                bank = {k: v for k, v in self.bank("en").items()
+                        if not k.startswith(plain + " ")}
+                bank[own_key] = textbase.Section(own_key, "", [told], "test")
+                kinds = ("lunar", "solar") if rule == "return-aspect" else ("lunar",)
+                for kind in kinds:
+                    for a, angle in enumerate(textbase.ASPECT_ANGLES, 1):
+                        parts = textbase.return_parts(rule, kind, (p1, a, p2), bank)
+                        tense = textbase.FAMILY_OF_ANGLE[angle] == "tense"
+                        self.assertEqual(parts[1], own_key if tense else plain, (kind, angle))
+                    other = textbase.return_parts(rule, kind, (p1, 8, p2 + 1), bank)
+                    self.assertNotIn(own_key, other)
+        for key in ("5.5 pair tense", "1.5 radix pair sextile", "17.1 radix pair tense"):
+            self.assertNotIn(key, textbase.return_bank_keys())
+
     def test_bank_faults_are_named(self):
         cases = [("[5.2 cusp]", "[13.2 cusp]", "make_texts.py", "is no sentence of the return banks"),
                  ("[5.2 cusp]", "[5.3 cusp]", "make_texts.py", "written twice"),
@@ -1021,7 +1045,8 @@ class SynastryBase(ScratchBank):
                     with open(os.path.join(src, name), encoding="utf-8") as f:
                         text = f.read().split("\n")
                     for i, line in enumerate(text):
-                        if line.startswith("[4.") and line.endswith(" pair]"):
+                        if line.startswith("[4.") and re.search(
+                                r" pair(?: (?:fused|flowing|tense))?\]$", line):
                             lines += [line, text[i + 1], ""]
             self.bank[lang] = os.path.join(folder, lang, "10-venus.txt")
             with open(self.bank[lang], "w", encoding="utf-8") as f:
@@ -1073,9 +1098,11 @@ class SynastryBase(ScratchBank):
                 self.assertEqual(len(sections), 16 * 14)
                 header, body = textbase.find_section(sections, "aspect", key)
                 self.assertEqual(header, "[4.%s.%d] %s" % (angle, key[2], title))
-                # the pair's sentence, then one variant each of hers, his and the aspect's
+                # the pair's sentence (its family's where one is written), then one variant
+                # each of hers, his and the aspect's
                 text = body[0]
-                pair = self.sentence(lang, "4.%d pair" % key[2])
+                pair = (self.variants(lang, "4.%d pair %s" % (key[2], family))
+                        or self.variants(lang, "4.%d pair" % key[2]))[0]
                 self.assertTrue(text.startswith(pair + " "), text)
                 text = text[len(pair) + 1:]
                 # the inner planets' pairs tell the family in full in place of hers and his
@@ -1114,6 +1141,8 @@ class SynastryBase(ScratchBank):
             k2 = textbase.synastry_sentence_keys(extra, w2, a, m2)
             self.assertNotEqual(k1[i], k2[i])
         # a pair's own sentence for the family stands in place of the one for every aspect
+        for family in textbase.FAMILIES:
+            extra.pop(("pair", 4, 5, family, 1), None)
         extra[("pair", 4, 5, "tense", 1)] = textbase.Section("x", "", ["Tense."], "here")
         self.assertEqual(textbase.synastry_sentence_keys(extra, 4, 90, 5)[0],
                          ("pair", 4, 5, "tense", 1))
@@ -1159,7 +1188,8 @@ class SynastryBase(ScratchBank):
             self.assertEqual((header, body[0]), ("[4.120.5] " + title, whole[lang].strip()))
             # the other aspects of the pair stay composed
             _, body = textbase.find_section(sections, "aspect", (4, 6, 5))
-            self.assertTrue(body[0].startswith(self.sentence(lang, "4.5 pair")), body[0])
+            pair = (self.variants(lang, "4.5 pair flowing") or self.variants(lang, "4.5 pair"))
+            self.assertTrue(body[0].startswith(pair[0]), body[0])
         # written whole, a section is read against its key as any other
         with open(os.path.join(self.folder, "en", "20-whole.txt"), "w", encoding="utf-8") as f:
             f.write("[4.060.5]\n%s\n" % (whole["en"] + "Their trine is easy.").strip())
@@ -1178,8 +1208,9 @@ class SynastryBase(ScratchBank):
             ("[4.5 pair]", "[4.100.5]\nNo.\n\n[4.5 pair]", "make_texts.py", "is none of"),
             # a pair's own aspect sentence for an aspect the default page has not
             ("[4.5 pair]", "[4.100.5 way]\nNo.\n\n[4.5 pair]", "make_texts.py", "is none of"),
-            # a pair's sentence missing: its fourteen sections are missing
-            ("[4.5 pair]\n" + pair, "", "check_texts.py", "no section for key [4.10.5]"),
+            # a pair's sentence missing: the conjunction's section, which has no sentence of a
+            # family, is missing
+            ("[4.5 pair]\n" + pair, "", "check_texts.py", "no section for key [4.1.5]"),
             # a pair's sentence copied into another: a repeat, names masked
             ("[4.6 pair]\n", "[4.6 pair]\n" + pair.replace("Mars", "Jupiter") + " ",
              "check_texts.py", "sentence also in"),

@@ -25,7 +25,8 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import textbase  # noqa: E402
 
 # The bases whose pairs are written for each family; every other composed pair base is counted.
-ENFORCED = {"aspect", "transit-business", "transit-health", "transit-love"}
+ENFORCED = {"aspect", "brandor", "lunar-pa", "lunar-par", "solar-pa", "transit-business",
+            "transit-health", "transit-love"}
 
 SENTENCE_END = re.compile(r"(?<=[.!?…])\s+")
 WORD = re.compile(r"[\w'’-]+")

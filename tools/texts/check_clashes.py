@@ -26,8 +26,9 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import textbase  # noqa: E402
 
 # The bases whose clashes are problems; a base leaves the notes for this list once it is clean.
-ENFORCED = {"aspect", "brandor", "combin", "lunar-hhr", "lunar-ph", "solar-hhr", "solar-ph",
-            "transit-business", "transit-health", "transit-love"}
+ENFORCED = {"aspect", "brandor", "combin", "lunar-hhr", "lunar-pa", "lunar-par", "lunar-ph",
+            "solar-hhr", "solar-pa", "solar-ph", "transit-business", "transit-health",
+            "transit-love"}
 
 SLOW = {"months", "years", "nodes"}
 
