@@ -82,6 +82,22 @@ void BM_CenturyEphemeris(benchmark::State& state) {
 }
 BENCHMARK(BM_CenturyEphemeris)->Unit(benchmark::kMillisecond);
 
+// The year (kind 0) and century (kind 1) files of years far from the present (no Pluto
+// there, the delta T of the long-term rule) beside those of now: each a fresh build.
+void BM_EphemerisOfYear(benchmark::State& state) {
+    ScratchState scratch("of_year");
+    const bool century = state.range(0) == 1;
+    const int year = static_cast<int>(state.range(1));
+    for (auto _ : state)
+        scratch.Build(state, century ? EphemerisKind::Century : EphemerisKind::Annual, year);
+    state.SetItemsProcessed(state.iterations() * (century ? 1212 : 366));
+}
+BENCHMARK(BM_EphemerisOfYear)
+    ->Args({0, 2026})->Args({0, 0})->Args({0, -44})->Args({0, 3000})->Args({0, 9999})
+    ->Args({1, 2001})->Args({1, 1})->Args({1, -99})->Args({1, 2901})->Args({1, 9801})
+    ->ArgNames({"kind", "year"})
+    ->Unit(benchmark::kMillisecond);
+
 // The program's chart computation, counting its time steps: the moments a table computes.
 struct CountingChart : CurrentChart {
     using CurrentChart::CurrentChart;
@@ -157,5 +173,28 @@ void BM_IngressLog(benchmark::State& state) {
     RunTables(state, t, [&] { return MakePlanetIngressLog(t.s, t.chart, t.in, 3, 1, false); });
 }
 BENCHMARK(BM_IngressLog)->Unit(benchmark::kMillisecond);
+
+// Each year table of a year far from the present beside 2026 (table: 0 sunrises and sunsets,
+// 1 Moon days, 2 apogees and perigees, 3 Mercury's ingresses and stations).
+void BM_YearTableOfYear(benchmark::State& state) {
+    TableSetup t;
+    t.in.year = static_cast<int>(state.range(1));
+    const int table = static_cast<int>(state.range(0));
+    const std::vector<EphemerisRecord> annual =
+        table == 1 ? AnnualRecords(t.s, t.in.year) : std::vector<EphemerisRecord>{};
+    for (auto _ : state) {
+        std::unique_ptr<YearTable> y = table == 0   ? MakeSunRiseSetTable(t.s, t.chart, t.in)
+                                       : table == 1 ? MakeMoonDayLog(t.s, t.chart, t.in, annual)
+                                       : table == 2 ? MakeMoonApsidesTable(t.s, t.chart, t.in)
+                                                    : MakePlanetIngressLog(t.s, t.chart, t.in, 3,
+                                                                           1, false);
+        y->Run();
+        benchmark::DoNotOptimize(y->Lines().data());
+    }
+}
+BENCHMARK(BM_YearTableOfYear)
+    ->ArgsProduct({{0, 1, 2, 3}, {2026, 0, -44, 3000, 9999}})
+    ->ArgNames({"table", "year"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -114,6 +114,13 @@ TDataForm::TDataForm(shell::Program& p) : TForm("DataForm"), p_(p) {
     HorarButton->OnClick = [this] { ComboBox->setEnabled(false); };
     TwoButton->OnClick = [this] { ComboBox->setEnabled(true); };
     ComboBox->OnKeyDown = [](int& key, Shift) { key = 0; };
+    // A method chosen in a double chart is the one the next applying takes, whether the window
+    // is shown or the command link chose it while the window was hidden.
+    ComboBox->OnChange = [this] {
+        if (!TwoButton->Checked() || ComboBox->ItemIndex() < 0) return;
+        MethodIndex = ComboBox->ItemIndex();
+        AppliedMethodText = ComboBox->Text();
+    };
     Timer->OnTimer = [this] { TimerTimer(); };
     OnShow = [this] { FormShow(); };
     OnClose = [this](CloseAction&) { FormClose(); };

@@ -121,6 +121,9 @@ struct AstroDat : ChartContext, ChartPoints {
     double DirAge2 = 0;
     PointArray PlanetLonBck{}, PlanetLatBck{}, PlanetSpeedBck{}, PlanetLonSavedBck{};
     double SiderealTimeSecBck = 0;
+    // The moment (Julian day, UT) of the return the second chart shows: the solar, lunar or
+    // phase return found from the moment typed; 0 for the other methods.
+    double ReturnJDBck = 0;
 
     // Arabic parts (Parses.h): the active list (line 0 the page name in double quotes, then
     // the part lines), their glyphs and whether each formula gave a value; the last result,

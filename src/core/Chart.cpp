@@ -224,8 +224,6 @@ struct Calc {
         vel = toDate(vel);
         if (s.UseLightTime) Retard(pos, vel);
         SetHelio(9, pos, vel);
-        plutoRate =
-            LongitudeRate(s.GeoXYZ[9], Minus(s.HelioVel[9], s.EarthVel)) + kPrecessionPerDay;
         return true;
     }
 
@@ -274,7 +272,6 @@ struct Calc {
         return *precession;
     }
     std::optional<J2000ToDate> precession{};
-    double plutoRate = 0;
     double moonRate = 0;
     const double sinPsi = std::sin(s.NutPsi), cosPsi = std::cos(s.NutPsi);
     // The sines and cosines of an ecliptic place.
@@ -827,7 +824,7 @@ struct Calc {
         BodyRec& b = s.Bodies[n];
         if (n >= 11 && n <= 14) return; // set with the point
         if (n == 2) {
-            b[kBodyMotion] = moonRate;
+            b[kBodyMotion] = moonRate + NutationRate();
             return;
         }
         const Triple& hv = s.HelioVel[k];
@@ -837,12 +834,62 @@ struct Calc {
             b[kBodyMotion] = LongitudeRate(hp, n == 1 ? s.EarthVel : hv);
             return;
         }
-        if (k == 9) {
-            b[kBodyMotion] = plutoRate;
-            return;
-        }
-        b[kBodyMotion] = LongitudeRate(s.GeoXYZ[k], Minus(hv, s.EarthVel));
+        // Pluto's velocity is turned to the ecliptic of date, which itself moves.
+        b[kBodyMotion] = GeocentricRate(k) + (k == 9 ? kPrecessionPerDay : 0.0);
     }
+
+    // The rate of the apparent longitude of a body k of the Sun's family: the geometric motion
+    // with the change of the light time, the change of the aberration and of the nutation.
+    double GeocentricRate(int k) {
+        const Triple& g = s.GeoXYZ[k];
+        const Triple& hv = s.HelioVel[k];
+        Triple v = Minus(hv, s.EarthVel);
+        const bool aberrated = s.UseLightTime && (k < 10 || k >= 15);
+        if (s.UseLightTime && k != 0) {
+            // The body is seen where it was a light time ago, and that time shrinks as it
+            // nears: its place runs by (1 − dτ/dt) of its own motion.
+            const double distance = NonZeroGuard(Length(g));
+            const double tauRate = (g[0] * v[0] + g[1] * v[1] + g[2] * v[2]) / distance *
+                                   (kLightTimeCenturiesPerAU * kDaysPerCentury);
+            for (int i = 0; i < 3; ++i) v[i] -= hv[i] * tauRate;
+        }
+        const double rho2 = g[0] * g[0] + g[1] * g[1];
+        const double lonRate = (g[0] * v[1] - v[0] * g[1]) / NonZeroGuard(rho2);
+        double rate = lonRate + NutationRate();
+        if (aberrated) {
+            // The annual aberration in longitude, −κ (cl cos λ + sl sin λ) / cos β, changes with
+            // the Sun's longitude, the body's longitude and its latitude.
+            const AberrationTerms& t = Aberration();
+            const double rho = std::sqrt(rho2);
+            if (rho > 0) {
+                const double cl = g[0] / rho, sl = g[1] / rho;
+                const double r2 = rho2 + g[2] * g[2];
+                const double cosB = rho / std::sqrt(r2), tanB = g[2] / rho;
+                const double latRate =
+                    (v[2] * rho - g[2] * (g[0] * v[0] + g[1] * v[1]) / rho) / NonZeroGuard(r2);
+                const double sunRate = LongitudeRate(s.EarthXYZ, s.EarthVel);
+                const double sunCos = t.cl, sunSin = t.sl;
+                const double f = sunCos * cl + sunSin * sl;
+                // The Sun's own direction turns with its longitude; the e-terms stand still.
+                const double earth = NonZeroGuard(std::hypot(s.EarthXYZ[0], s.EarthXYZ[1]));
+                const double sunC = -s.EarthXYZ[0] / earth, sunS = -s.EarthXYZ[1] / earth;
+                const double df = sunRate * (sunC * sl - sunS * cl) + lonRate * (sunSin * cl - sunCos * sl);
+                rate -= kAberrationConstant * (df + f * tanB * latRate) / cosB;
+            }
+        }
+        return rate;
+    }
+
+    // The rate of the nutation in longitude, once a computation.
+    double NutationRate() {
+        if (!haveNutationRate) {
+            nutationRate = NutationLongitudeRate(CenturiesJ2000(s.ChartJD));
+            haveNutationRate = true;
+        }
+        return nutationRate;
+    }
+    double nutationRate = 0;
+    bool haveNutationRate = false;
 
     void Body(int n) {
         if (n == opt.ExterrBody && n != 0) return;

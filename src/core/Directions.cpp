@@ -90,12 +90,12 @@ void CopyChartToBck(AstroDat& s, ChartEngine& e) {
 
 struct SecondChart {
     PointArray lon, lat, speed, saved;
-    double sidereal;
+    double sidereal, returnJD;
 };
 
 SecondChart KeepBck(const AstroDat& s) {
-    return {s.PlanetLonBck, s.PlanetLatBck, s.PlanetSpeedBck, s.PlanetLonSavedBck,
-            s.SiderealTimeSecBck};
+    return {s.PlanetLonBck, s.PlanetLatBck,       s.PlanetSpeedBck,
+            s.PlanetLonSavedBck, s.SiderealTimeSecBck, s.ReturnJDBck};
 }
 
 void RestoreBck(AstroDat& s, const SecondChart& c) {
@@ -104,6 +104,7 @@ void RestoreBck(AstroDat& s, const SecondChart& c) {
     s.PlanetSpeedBck = c.speed;
     s.PlanetLonSavedBck = c.saved;
     s.SiderealTimeSecBck = c.sidereal;
+    s.ReturnJDBck = c.returnJD;
 }
 
 void SetMomentAndCalendar(AstroDat& s, const ChartMoment& m) {
@@ -254,6 +255,7 @@ bool DirectionsReport(AstroDat& s, ChartEngine& e, const DirectionOptions& opt,
         line(Cp("Возраст события ") + Num(s.DirAge) + Cp(" дней"));
     };
 
+    s.ReturnJDBck = 0;
     bool ok = true;
     bool moved = false;
     double solarArc = 0, progressedSun = 0, progressedSunSpeed = 0;
@@ -337,6 +339,7 @@ bool DirectionsReport(AstroDat& s, ChartEngine& e, const DirectionOptions& opt,
                 e.CalcAstroTime();
                 e.CalcChart(0);
                 CopyChartToBck(s, e);
+                s.ReturnJDBck = e.ChartJD();
             }
             ok = converged;
             break;
@@ -362,6 +365,7 @@ bool DirectionsReport(AstroDat& s, ChartEngine& e, const DirectionOptions& opt,
                 e.CalcAstroTime();
                 e.CalcChart(0);
                 CopyChartToBck(s, e);
+                s.ReturnJDBck = e.ChartJD();
             }
             ok = converged;
             break;

@@ -327,6 +327,29 @@ NutationAngles Nutation(double T) {
     return {psi * 1e-4 * kArcsecToRad, eps * 1e-4 * kArcsecToRad};
 }
 
+double NutationLongitudeRate(double T) {
+    const NutationArgs na = NutationArguments(T);
+    // The arguments' rates, degrees a century, in the order M', M, F, D, Ω of the rows.
+    auto rate = [T](const double* c) { return c[1] + T * (2 * c[2] + T * 3 * c[3]); };
+    const double argRate[5] = {rate(kNutMp), rate(kNutM), rate(kNutF), rate(kNutD),
+                               rate(kNutOmega)};
+    double S[5][5], C[5][5];
+    const double args[5] = {na.Mp, na.M, na.F, na.D, na.Omega};
+    for (int a = 0; a < 5; ++a)
+        SinCosMultiplesOf(4, S[a], C[a], std::sin(args[a]), std::cos(args[a]));
+    // d/dT of (A + B·T)·sin(arg): B·sin(arg) + (A + B·T)·cos(arg)·arg'.
+    double psi = -174.2 * S[4][1] + (-171996.0 - 174.2 * T) * C[4][1] * argRate[4] * kDegToRad;
+    for (const auto& row : NutTerms) {
+        double s = 0, c = 1, w = 0;
+        for (int a = 0; a < 5; ++a) {
+            AddMultiple(s, c, row[a], S[a], C[a]);
+            w += row[a] * argRate[a];
+        }
+        psi += row[6] * 0.1 * s + (row[5] + row[6] * 0.1 * T) * c * w * kDegToRad;
+    }
+    return psi * 1e-4 * kArcsecToRad / 36525.0;
+}
+
 NutationTerms NutationTermsOf(double eps, double dEps, double dPsi) {
     return {eps, dEps, dPsi, std::sin(eps), std::cos(eps)};
 }

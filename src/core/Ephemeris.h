@@ -44,6 +44,9 @@ NutationArgs NutationArguments(double T);
 // Nutation in longitude and obliquity (IAU 1980, the 63 terms above 0.0003"). Meeus, ch. 22.
 NutationAngles Nutation(double T);
 
+// The rate of the nutation in longitude, radians a day (the derivative of Nutation's Δψ).
+double NutationLongitudeRate(double T);
+
 // Applies nutation to a mean place of date (α, δ), eps the mean obliquity. Near the poles
 // (|δ| >= 1.54 rad) through ecliptic coordinates, elsewhere to first order (Meeus 23.1).
 void NutationRaDec(double& ra, double& dec, double eps, double dEps, double dPsi);

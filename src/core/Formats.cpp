@@ -132,6 +132,13 @@ std::optional<long long> ParseWholeInteger(std::string_view text) {
     return v;
 }
 
+std::string FormatTurnDegrees(int w, int d, double rad) {
+    const std::string text = FloatToStrWD(w, d, NormAngle(rad) / kDegToRad);
+    // A longitude a hair below the full turn rounds up to "360.0…": it is the 0 of the turn.
+    if (std::strtod(text.c_str(), nullptr) >= 360.0) return FloatToStrWD(w, d, 0.0);
+    return text;
+}
+
 int StrToIntDef0(std::string_view text) {
     const auto v = ParseWholeInteger(text);
     if (!v || *v > 2147483647LL || *v < -2147483648LL) return 0;

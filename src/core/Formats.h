@@ -29,6 +29,9 @@ std::string IntToStrW(long long n, int w);           // blank-padded to w
 std::string IntToStrZ(long long n, int w);           // zero-padded to w (zeros before a "-")
 std::string FloatToStrWD(int w, int d, double x);    // width w, d decimals, "."
 std::string FloatToStrComma(int w, int d, double x); // the same with ","
+// Degrees of an angle of the turn (radians), width w, d decimals: always below "360" as
+// written (an angle that rounds up to the full turn is written as 0).
+std::string FormatTurnDegrees(int w, int d, double rad);
 int StrToIntDef0(std::string_view text);             // 0 when not a whole integer
 std::optional<long long> ParseWholeInteger(std::string_view text); // blanks around allowed
 double StrToFloatHM(std::string_view text); // "12:30" -> 12.3, "1,5" -> 1.5, else 0

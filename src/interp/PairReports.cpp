@@ -147,6 +147,13 @@ void PairReports::Return(bool solar) {
                  : Lang(s, "Компьютерное описание Лунара"_cp, "Computer's Interpretation of Lunar"),
            solar ? Lang(s, "Дата Соляра:"_cp, "Date of Solar:")
                  : Lang(s, "Дата Лунара:"_cp, "Date of Lunar:"));
+    // The date above is the one typed, from which the return is sought; the return itself
+    // comes at the moment found.
+    if (!c_.returnLine.empty()) {
+        w_.AddLine(solar ? Lang(s, "Момент возвращения Солнца:"_cp, "Moment of the Sun's return:")
+                         : Lang(s, "Момент возвращения Луны:"_cp, "Moment of the Moon's return:"));
+        w_.AddLine(c_.returnLine);
+    }
     ReturnHousesInRadix(solar ? BaseId::SHHR : BaseId::LHHR);
     ReturnAspects(solar ? BaseId::SPA : BaseId::LPA, false);
     if (!solar) ReturnAspects(BaseId::LPAR, true);

@@ -22,6 +22,9 @@ struct PairChart {
     PairMatrix outer{};   // aspect of outer points i and j
     std::string mainLine; // "dd-mm-yyyy   hh:mm:ss (zone)   city" of each chart
     std::string backLine;
+    // The moment of the return the second chart shows (a solar or lunar return), in the line's
+    // form; empty for the other methods.
+    std::string returnLine;
 };
 
 // The line of a chart's moment in the report headers: the day right-aligned in 3, "-", the

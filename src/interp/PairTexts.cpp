@@ -21,6 +21,22 @@ std::string BackLine(shell::Program& p) {
     return PairChartLine(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, zone, city);
 }
 
+// The moment of the solar or lunar return found, in the zone and at the place of the second
+// data set; empty when the second chart is no such return.
+std::string ReturnLine(shell::Program& p) {
+    const AstroDat& s = p.s;
+    if ((s.DynMethod != 'S' && s.DynMethod != 'L') || s.ReturnJDBck == 0) return {};
+    const DatRec& r = p.s.DatRec2;
+    const MomentParse m = ParseChartMoment(p.s, r);
+    if (!m) return {};
+    // The return is found to the whole second: half a second keeps it from falling a second
+    // short in the conversion.
+    const ChartMoment c =
+        MomentAtJD(*m.Moment, s.ReturnJDBck + m.Moment->ZoneMinutes / 1440.0 + 0.5 / 86400);
+    return PairChartLine(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, Trim(r[kRecZone]),
+                         r[kRecCity]);
+}
+
 // Runs a report of the pair.
 void RunPair(shell::Program& p, TInterp& w, const std::function<void(PairReports&)>& body) {
     ReportWriter& wr = w.Writer();
@@ -50,6 +66,7 @@ PairChart CurrentPairChart(shell::Program& p) {
     c.mainLine = PairChartLine(s.ChartYear, s.ChartMonth, s.ChartDay, s.ChartHour, s.ChartMinute,
                                s.ChartSecond, Trim(s.DatRec1[kRecZone]), s.DatRec1[kRecCity]);
     c.backLine = BackLine(p);
+    c.returnLine = ReturnLine(p);
     return c;
 }
 

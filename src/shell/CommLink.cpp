@@ -577,7 +577,7 @@ std::string CommLink::MsgGetLong(bool background) const {
     const PointArray& lon = background ? p_.Snapshot.Second.Lon : p_.s.PlanetLon;
     const auto [firstPoint, lastPoint] =
         p_.Svc.KartPointRange ? p_.Svc.KartPointRange() : std::pair{1, 10};
-    auto deg = [&](int i) { return FloatToStrWD(9, 4, lon[i] / 0.017453292519943295); };
+    auto deg = [&](int i) { return FormatTurnDegrees(9, 4, lon[i]); };
     std::string text = background ? "PLongBck:\r\n" : "PLong:\r\n";
     for (int i = std::max(firstPoint, 0); i <= std::min(lastPoint, 40); ++i)
         text += IntToStrW(i, 2) + deg(i) + "\r\n";

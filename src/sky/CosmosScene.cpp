@@ -23,8 +23,9 @@ constexpr ui::Colour kAqua = 0xFFFF00, kWhite = 0xFFFFFF, kYellow = 0x00FFFF, kS
                      kGrey = 0x808080, kBlack = 0;
 constexpr ui::Colour kOrbitNear = 0xA8A8A8, kOrbitFar = 0x505050, kSchemeColour = 0x00B0B0,
                      kGridColour = 0x909090;
-constexpr double kKmPerLightYearThousands = 1000 / 3.259; // thousands of light years -> pc
-constexpr double kEarthRotation = 6.301564871387801;      // radians a day
+// Parsecs in a thousand light years (a parsec is 3.26156 light years): the deep-sky
+// catalogue gives its distances in thousands of light years, the view places them in parsecs.
+constexpr double kParsecsPerThousandLightYears = 1000 / 3.26156;
 constexpr double kDefaultRotationHours = 23.93;
 
 bool Usable(double x, double y) {
@@ -262,7 +263,7 @@ private:
             DeepRec& o = d.DeepObjs[i];
             o.ScreenX = o.ScreenY = 0;
             if (!InConstellation(o.Constellation)) continue;
-            double pc = StrToFloatHM(o.Distance) * kKmPerLightYearThousands;
+            double pc = StrToFloatHM(o.Distance) * kParsecsPerThousandLightYears;
             if (!(pc > 0)) {
                 if (!withoutDistance) continue;
                 pc = 100;
@@ -626,14 +627,11 @@ private:
     }
 
     double RotationAngle() const {
-        double omega;
-        if (mode_ == 4) {
-            omega = kEarthRotation;
-        } else {
-            double hours = b_.PlanetsMdb[slot_].RotationHours;
-            if (hours == 0) hours = kDefaultRotationHours;
-            omega = 2 * kPi / (hours / 24);
-        }
+        // The Earth turns with the sidereal time; the others by their periods from 1950.
+        if (mode_ == 4) return EarthGlobeTurn(s_.ChartJD, v_.EquatorNode, v_.EquatorIncl);
+        double hours = b_.PlanetsMdb[slot_].RotationHours;
+        if (hours == 0) hours = kDefaultRotationHours;
+        const double omega = 2 * kPi / (hours / 24);
         return NormAngle2(omega * (s_.ChartJD - 2433282.5));
     }
 
@@ -920,6 +918,20 @@ SpaceVector HelioPosition(const AstroDat& s, int n) {
     }
     const BodyRec& b = s.Bodies[n];
     return {b[kBodyHelioX], b[kBodyHelioY], b[kBodyHelioZ]};
+}
+
+double EarthGlobeTurn(double jdUT, double equatorNode, double equatorIncl) {
+    MatrixBank bank;
+    bank.OrbitPeri = 0;
+    bank.OrbitNode = equatorNode;
+    bank.OrbitIncl = equatorIncl;
+    SetViewMatrix(bank);
+    // The frame's first axis (the globe's longitude 0 unturned) in ecliptic axes, and its right
+    // ascension on that equator.
+    double x = 1, y = 0, z = 0;
+    ApplyMatrix3(bank.OrbitMatrix, x, y, z);
+    const double ra0 = std::atan2(y * std::cos(equatorIncl) - z * std::sin(equatorIncl), x);
+    return NormAngle(SiderealTimeGreenwich(CenturiesJ2000(jdUT)) - ra0);
 }
 
 bool IsShipName(const std::string& name) {

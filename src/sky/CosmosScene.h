@@ -142,6 +142,12 @@ KeplerSolution SolveKepler(double a, double e, double meanAnomaly);
 // origin, 2 the Moon, 3.. the planets and extra bodies).
 SpaceVector HelioPosition(const AstroDat& s, int n);
 
+// The turn of the Earth's globe at a moment (Julian day, UT) in the frame of its equator (node
+// and inclination on the ecliptic, as the view sets them): the angle by which the globe's
+// longitude 0 stands east of the frame's first axis, so that the Greenwich meridian faces the
+// right ascension of the Greenwich sidereal time.
+double EarthGlobeTurn(double jdUT, double equatorNode, double equatorIncl);
+
 // The name of a free body slot that makes it the space ship ("Корабль" or "SkyShip").
 bool IsShipName(const std::string& name);
 

@@ -888,6 +888,11 @@ void TComboBox::SetItemIndex(int i) {
     quiet_ = false;
     if (OnBound) OnBound();
 }
+void TComboBox::SelectText(const std::string& t) {
+    const int i = IndexOf(t);
+    SetItemIndex(i);
+    if (i < 0) SetText(t);
+}
 int TComboBox::IndexOf(const std::string& t) const {
     return findText(ToQ(t), Qt::MatchExactly);
 }

@@ -366,6 +366,9 @@ public:
     void SetItem(int i, const std::string& text);
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int i); // the text follows the item
+    // The item of that text selected, text and item in agreement; a text that is no item's
+    // stands alone, with no item selected.
+    void SelectText(const std::string& text);
     int IndexOf(const std::string& text) const;
     // Typing into the field; when off, every key is swallowed and only the list chooses.
     void SetTypingAllowed(bool on);

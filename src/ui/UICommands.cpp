@@ -83,8 +83,12 @@ void UICommands::RunUICommand(const std::string& target, const std::string& comm
             form->OnKeyDown(key, shift);
         return;
     }
-    if (!form->isVisible()) return;
-    if (const Component* c = form->FindComponent(componentName)) RunOnComponent(*form, *c, command);
+    const Component* c = form->FindComponent(componentName);
+    if (!c) return;
+    // A list keeps its choice while its window is hidden (the window applies it when asked, the
+    // command link's "Execute" among them): it is set then too. Other controls act only when
+    // shown.
+    if (form->isVisible() || c->kind == Kind::ComboBox) RunOnComponent(*form, *c, command);
 }
 
 void UICommands::RunOnComponent(TForm& form, const Component& c, const std::string& command) {
@@ -126,7 +130,7 @@ void UICommands::RunOnComponent(TForm& form, const Component& c, const std::stri
     }
     case Kind::ComboBox: {
         auto* cb = c.as<TComboBox>();
-        cb->SetText(command);
+        cb->SelectText(command);
         if (cb->OnChange) cb->OnChange();
         break;
     }

@@ -313,6 +313,28 @@ TEST_F(CommandLinkTest, GetLongBckAnswersTheSecondChartOfThisPassOnEveryScreen) 
     }
 }
 
+// Near the pole the cusps crowd the ends of the turn: at 89°59'N on 21 June 2000, 12:00 UT,
+// the seventh cusp lies a hair below 360°. Every longitude "GetLong" writes lies in [0, 360).
+TEST_F(CommandLinkTest, GetLongWritesEveryLongitudeBelow360NearThePole) {
+    for (const char* lat : {"89\xB0" "59'N", "89\xB0" "59'S", "89\xB0" "30'N", "88\xB0" "00'S"}) {
+        Link().ExecMsgCommand(std::string("SetData;Pole;M;21.06.2000;12:00:00;+00:00;") + lat +
+                              ";  0\xB0" "00'E;City;Country");
+        fs::remove(dir / "msg" / "send.tmp");
+        Link().ExecMsgCommand("GetLong");
+        const auto lines = Lines(dir / "msg" / "send.tmp");
+        ASSERT_GT(lines.size(), 13u) << lat;
+        int values = 0;
+        for (const std::string& l : lines) {
+            if (l.empty() || l.back() == ':') continue;
+            const double deg = std::stod(l.substr(2));
+            EXPECT_GE(deg, 0) << lat << ": " << l;
+            EXPECT_LT(deg, 360) << lat << ": " << l;
+            ++values;
+        }
+        EXPECT_GE(values, 22) << lat;
+    }
+}
+
 TEST_F(CommandLinkTest, ExecuteRefusedByTheBirthDataWindowSaysSo) {
     // The birth-data window says whether it takes its fields (its OK button enabled).
     bool okEnabled = false;

@@ -3,6 +3,7 @@
 // it, and what needs a person refused with "Error;..." instead of a dialog.
 #include "MainWindowFixture.h"
 
+#include "core/BirthFields.h"
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
 #include "core/Text.h"
@@ -10,11 +11,13 @@
 #include "interp/Interp.h"
 #include "interp/PairTexts.h"
 #include "shell/CommLink.h"
+#include "shell/Settings.h"
 #include "support/Controls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -39,6 +42,14 @@ protected:
         std::vector<std::string> lines;
         ReadTextLines(dir / "msg" / "send.tmp", lines);
         return lines;
+    }
+    // Starts again in English mode with the text window shown.
+    void RestartInEnglish() {
+        StartInEnglish();
+        interp = dynamic_cast<interp::TInterp*>(Screen().FindForm("Interp"));
+        ASSERT_TRUE(interp);
+        interp->show();
+        dialogs.asked.clear(); // the start-up's own notes
     }
     interp::TInterp* interp = nullptr;
 };
@@ -110,6 +121,94 @@ TEST_F(InterpLinkTest, TheReportsNameTheAppliedChartNotTheBirthDataWindowsFields
         const std::string line = interp::CurrentPairChart(*program).mainLine;
         EXPECT_NE(line.find("(+04:00)"), std::string::npos) << line;
         EXPECT_EQ(line.substr(line.size() - 4), "Tver") << line;
+    }
+}
+
+// Every method of the double chart chosen through the link by the text of its item selects
+// that item (text and item agree, as the settings read the item) with the birth-data window
+// shown and hidden, and "Execute" then computes the second chart by that method; the
+// synastry chosen so and confirmed with OK gives the synastry report. In both languages.
+TEST_F(InterpLinkTest, DoubleChartMethodsChosenThroughTheLink) {
+    const std::string place = ";+03:00;55\xB0" "45'N; 37\xB0" "37'E;City;Country";
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        if (english) ASSERT_NO_FATAL_FAILURE(RestartInEnglish());
+        ASSERT_EQ(program->s.EnglishMode, english);
+        Send("Message;DataForm,;Show\r\nMessage;DataForm,TwoButton;\r\nMessage;DataForm,OKBtn;\r\n");
+        const ui::Component* c = test::ControlOf("DataForm", "ComboBox");
+        ASSERT_TRUE(c);
+        auto* box = c->as<ui::TComboBox>();
+        const std::vector<std::string> items = box->Items();
+        ASSERT_EQ(items.size(), 14u);
+        EXPECT_EQ(items[1], english ? "Synastry" : Cp("Синастрия"));
+        for (const bool shown : {true, false}) {
+            if (!shown) Send("Message;DataForm,;Close\r\n");
+            ASSERT_EQ(Visible("DataForm"), shown);
+            for (int i = 13; i >= 0; --i) {
+                Send("SetData;Radix;W;15.06.1990;14:30:00" + place + ";Second;M;20.03.2027;" +
+                     "12:00:00" + place + "\r\nMessage;DataForm,ComboBox;" + items[i] + "\r\n");
+                EXPECT_EQ(box->ItemIndex(), i) << items[i];
+                EXPECT_EQ(box->Text(), items[i]);
+                EXPECT_EQ(program->Own<ChartKindSettings>()->Method, i) << items[i];
+                Send("Execute\r\n");
+                EXPECT_TRUE(program->Flags.DoubleChart);
+                EXPECT_EQ(program->s.DynMethod, MethodLetter(i)) << items[i] << " shown " << shown;
+            }
+        }
+        // A text that is no item's leaves no item selected.
+        Send("Message;DataForm,ComboBox;no such method\r\n");
+        EXPECT_EQ(box->ItemIndex(), -1);
+        EXPECT_EQ(box->Text(), "no such method");
+        // The synastry confirmed with OK, then its report.
+        std::ofstream(dir / "msg" / "send.tmp", std::ios::trunc);
+        Send("Message;DataForm,;Show\r\nMessage;DataForm,ComboBox;" + items[1] +
+             "\r\nMessage;DataForm,OKBtn;\r\nMessage;Interp,N6;\r\n");
+        for (const std::string& a : Answers()) EXPECT_NE(a.rfind("Error;", 0), 0u) << a;
+        const std::vector<std::string> memo = interp->Memo->Lines();
+        const std::string title = english ? "Computer's Interpretation of Synastry"
+                                          : Cp("Компьютерное описание Синастрии");
+        EXPECT_NE(std::find(memo.begin(), memo.end(), title), memo.end());
+        for (const auto& a : dialogs.asked) ADD_FAILURE() << "asked: " << a.text;
+    }
+}
+
+// The lunar and solar return reports say the moment typed ("Date of Lunar:") and, below it,
+// the moment of the return the program found from it: the return nearest the moment typed,
+// in the same zone. In both languages.
+TEST_F(InterpLinkTest, ReturnReportsNameTheReturnFound) {
+    const std::string place = ";+03:00;55\xB0" "45'N; 37\xB0" "37'E;City;Country";
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        if (english) ASSERT_NO_FATAL_FAILURE(RestartInEnglish());
+        Send("Message;DataForm,;Show\r\nMessage;DataForm,TwoButton;\r\nMessage;DataForm,OKBtn;\r\n");
+        auto* box = test::ControlOf("DataForm", "ComboBox")->as<ui::TComboBox>();
+        for (const bool solar : {false, true}) {
+            Send("SetData;Radix;W;15.06.1990;14:30:00" + place +
+                 ";Second;M;20.03.2027;12:00:00" + place + "\r\nMessage;DataForm,ComboBox;" +
+                 box->Items()[solar ? 9 : 10] + "\r\nExecute\r\nMessage;Interp," +
+                 (solar ? "NSolar" : "N5") + ";\r\n");
+            const std::vector<std::string> memo = interp->Memo->Lines();
+            const std::string typed = english ? (solar ? "Date of Solar:" : "Date of Lunar:")
+                                              : Cp(solar ? "Дата Соляра:" : "Дата Лунара:");
+            const std::string found =
+                english ? (solar ? "Moment of the Sun's return:" : "Moment of the Moon's return:")
+                        : Cp(solar ? "Момент возвращения Солнца:" : "Момент возвращения Луны:");
+            const auto at = std::find(memo.begin(), memo.end(), typed);
+            ASSERT_TRUE(at != memo.end() && memo.end() - at > 3) << solar;
+            EXPECT_EQ(at[1], " 20-03-2027    12:00:00 (+03:00)   City");
+            ASSERT_EQ(at[2], found);
+            // " dd-mm-yyyy    hh:mm:ss (+03:00)   City", the return after the moment typed.
+            const std::string& l = at[3];
+            ASSERT_EQ(l.size(), at[1].size()) << l;
+            EXPECT_EQ(l.substr(l.find(" (")), " (+03:00)   City");
+            const int day = std::stoi(l.substr(0, 3)), month = std::stoi(l.substr(4, 2));
+            const int year = std::stoi(l.substr(7, 4));
+            const double days = JulianDay(program->s, DateTimeRec{year, month, static_cast<double>(day)}) -
+                                JulianDay(program->s, DateTimeRec{2027, 3, 20});
+            // The return nearest the moment typed, before or after it.
+            EXPECT_LE(std::fabs(days), solar ? 183 : 14) << l;
+            EXPECT_NE(l, at[1]);
+        }
     }
 }
 

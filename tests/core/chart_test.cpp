@@ -19,6 +19,7 @@
 #include "support/RecordingReport.h"
 
 #include <erfa.h>
+#include <swephexp.h>
 #include <gtest/gtest.h>
 #include <libnova/libnova.h>
 
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -698,6 +700,35 @@ TEST_F(ChartTest, CatalogueAsteroidsAgainstIntegratedOrbits) {
     }
     EXPECT_EQ(rows, 25);
     RecordProperty("LargestMissArcsec", std::to_string(largest / kArcsec));
+}
+
+// The daily motions the tables show against libswe's (its planetary file, a compression of
+// JPL's ephemeris; apparent places of date) at random moments of 1800..2400, the Sun to Pluto.
+// The light's bending by the Sun is left out of both (this program has none; libswe's moves a
+// planet by up to 0.0003°/day in the days around its conjunction with the Sun). What counts:
+// the change of the light time, of the aberration and of the nutation (each about 1e-4°/day).
+TEST_F(ChartTest, SpeedsAgainstLibswe) {
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> when(2378496.5, 2597641.5);
+    std::map<int, double> worst;
+    char err[256];
+    for (int n = 0; n < 300; ++n) {
+        const double jd = when(rng);
+        ChartAtUT(jd);
+        const double jdTT = JDFromCenturies(s.ChartT);
+        for (int p = 1; p <= 10; ++p) {
+            if (p == 2 || (p == 10 && s.PlutoMissing)) continue;
+            static const int kSwe[] = {0, SE_SUN, SE_MOON, SE_MERCURY, SE_VENUS, SE_MARS,
+                                       SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+            double x[6];
+            const int got = swe_calc(jdTT, kSwe[p], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, x, err);
+            ASSERT_TRUE(got >= 0 && (got & SEFLG_SWIEPH)) << err;
+            const double d = std::fabs(s.PlanetSpeed[p] / kDegToRad - x[3]);
+            worst[p] = std::max(worst[p], d);
+            EXPECT_LT(d, 1e-5) << "point " << p << " jd " << jd;
+        }
+    }
+    for (auto [p, w] : worst) std::printf("point %2d: speed %.2e deg/day\n", p, w);
 }
 
 // The Moon alone does not move the Earth: callers of the Moon rely on the earlier one.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+
 #include <cmath>
 
 namespace qor {
@@ -14,6 +16,36 @@ namespace {
 
 double DegMinSec(int d, int m, double s) {
     return ((d * 60.0 + m) * 60.0 + s) * kArcsecToRad;
+}
+
+// Degrees of a longitude as the command link writes them: just under the full turn they
+// round to 0, never to 360; just above 0 and in between they stay as they are.
+TEST(Numbers, TurnDegreesStayBelow360) {
+    struct Case {
+        double rad;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kTwoPi - 1e-15, 4, "   0.0000"},
+        {std::nextafter(kTwoPi, 0.0), 4, "   0.0000"},
+        {kTwoPi - 1e-9, 4, "   0.0000"},
+        {kTwoPi - 8e-7, 4, "   0.0000"},           // 359.999954°
+        {kTwoPi - 9e-7, 4, " 359.9999"},           // 359.999948°
+        {kTwoPi - 1e-5, 4, " 359.9994"},
+        {kTwoPi - 1e-10, 7, "  0.0000000"},
+        {kTwoPi - 1e-9, 7, "359.9999999"},
+        {kTwoPi - 1e-7, 7, "359.9999943"},
+        {kTwoPi - 1e-5, 2, "     0.00"},
+        {-1e-12, 4, "   0.0000"},                  // a tiny negative angle is the same point
+        {0.0, 4, "   0.0000"},
+        {1e-12, 4, "   0.0000"},
+        {kPi, 4, " 180.0000"},
+        {kTwoPi + 0.5 * kDegToRad, 4, "   0.5000"}, // beyond the turn: reduced first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatTurnDegrees(c.decimals == 7 ? 11 : 9, c.decimals, c.rad), c.text)
+            << std::setprecision(17) << c.rad;
 }
 
 TEST(Numbers, WidthsAndParsing) {

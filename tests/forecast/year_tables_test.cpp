@@ -568,6 +568,67 @@ TEST_F(YearTablesTest, MercuryIngressesAndStations) {
     }
 }
 
+// libswe's stations of a planet between two universal-time Julian days: where its apparent
+// speed in longitude (planetary file, the Sun's bending of the light left out, as here)
+// changes sign, to a second; each with true when the planet turns direct.
+std::vector<std::pair<double, bool>> SweStations(int body, double jdFrom, double jdTo) {
+    char err[256];
+    auto speed = [&](double jd) {
+        double x[6];
+        const int got =
+            swe_calc_ut(jd, body, SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, x, err);
+        EXPECT_TRUE(got >= 0 && (got & SEFLG_SWIEPH)) << err;
+        return x[3];
+    };
+    std::vector<std::pair<double, bool>> out;
+    double a = jdFrom, va = speed(a);
+    for (double b = jdFrom + 0.5; b <= jdTo; b += 0.5) {
+        const double vb = speed(b);
+        if ((va < 0) != (vb < 0)) {
+            double lo = a, hi = b;
+            while (hi - lo > 1.0 / 86400) {
+                const double mid = (lo + hi) / 2;
+                ((speed(mid) < 0) == (va < 0) ? lo : hi) = mid;
+            }
+            out.emplace_back((lo + hi) / 2, vb >= 0);
+        }
+        a = b;
+        va = vb;
+    }
+    return out;
+}
+
+// The stations of 2026, Mercury to Pluto, against libswe's: within 2 minutes for Mercury to
+// Mars, 10 minutes for the slow planets, whose speed crosses zero so slowly that 1e-6°/day
+// moves the station by minutes. A speed that misses the change of the light time, of the
+// aberration or of the nutation (about 1e-4°/day each) came 1 to 104 minutes late.
+TEST_F(YearTablesTest, StationsAgainstLibswe) {
+    constexpr double kJd2026 = 2461041.5;
+    static const int kSwe[] = {0, 0, 0, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN,
+                               SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+    for (int point = 3; point <= 10; ++point) {
+        std::vector<std::string> stations;
+        const std::vector<std::string> lines = Ingresses(point, 2026, 1);
+        for (std::size_t k = 3; k < lines.size(); ++k)
+            if (lines[k].find(" > ") == std::string::npos) stations.push_back(lines[k]);
+        const auto ref = SweStations(kSwe[point], kJd2026, kJd2026 + 365);
+        ASSERT_EQ(stations.size(), ref.size()) << point;
+        const double tolerance = point <= 5 ? 2 : 10;
+        for (std::size_t k = 0; k < stations.size(); ++k) {
+            const std::string& l = stations[k];
+            EXPECT_EQ(l.substr(17, 3), ref[k].second ? " D " : " R ") << l;
+            const int day = AnnualRecordIndex(2026, std::stoi(l.substr(3, 2)),
+                                              std::stoi(l.substr(0, 2)));
+            // The line's minute is the moment rounded to the minute.
+            const double ours = day * 1440.0 + MinutesOf(l, 12, 5);
+            const double theirs = (ref[k].first - kJd2026) * 1440;
+            EXPECT_NEAR(ours, theirs, tolerance) << point << ": " << l;
+            std::printf("point %d station %s: %+.1f min\n", point, l.substr(0, 17).c_str(),
+                        ours - theirs);
+        }
+    }
+}
+
 // Pluto over 13 years from 2012: its entry into Aquarius on 23 March 2023, the return on
 // 11 June, the entry of 21 January 2024, the return of 1 September and the entry of
 // 19 November 2024 (a coarse step of 123 days alone misses the pair around a station); two

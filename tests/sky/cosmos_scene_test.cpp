@@ -7,7 +7,9 @@
 #include "core/AstroMath.h"
 #include "core/Files.h"
 #include "core/Text.h"
+#include "catalogue/BodyPoles.h"
 
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +23,35 @@ namespace {
 constexpr ui::Colour kBlackPixel = 0;
 
 // --- Numbers -----------------------------------------------------------------------------------
+
+// The Earth's globe turns with the sidereal time: in the frame of its equator as the view
+// builds it from the Earth's pole, the globe's longitude 0 faces the right ascension of ERFA's
+// Greenwich mean sidereal time (IAU 2006) in 1950, 2000 and 2026, and longitude 90°E faces
+// six hours later (the globe turns eastward about the north pole).
+TEST(CosmosNumbers, EarthGlobeFollowsTheSiderealTime) {
+    AstroDat s;
+    const PoleDirection pole = BodyEquatorPole(s, 0);
+    const double incl = NormAngleSigned(kPi / 2 - pole.lat), node = NormAngle(kPi / 2 + pole.lon);
+    MatrixBank bank;
+    bank.OrbitNode = node;
+    bank.OrbitIncl = incl;
+    SetViewMatrix(bank);
+    // The right ascension (on the globe's own equator) of the globe's point at longitude lon.
+    auto raOf = [&](double turn, double lon) {
+        double x = std::cos(turn + lon), y = std::sin(turn + lon), z = 0;
+        ApplyMatrix3(bank.OrbitMatrix, x, y, z);
+        return std::atan2(y * std::cos(incl) - z * std::sin(incl), x);
+    };
+    for (const double jd : {2433282.5, 2433283.25, 2451545.0, 2461041.5, 2461200.731}) {
+        const double turn = EarthGlobeTurn(jd, node, incl);
+        // UT taken for TT too: 70 s of the difference move the sidereal time by 0.003".
+        const double gmst = eraGmst06(jd, 0, jd, 0);
+        EXPECT_NEAR(NormAngleSigned(raOf(turn, 0) - gmst), 0, 1 * kArcsecToRad * 15) << jd;
+        EXPECT_NEAR(NormAngleSigned(raOf(turn, kPi / 2) - gmst - kPi / 2), 0,
+                    1 * kArcsecToRad * 15)
+            << jd;
+    }
+}
 
 TEST(CosmosNumbers, KeplersEquationAsInMeeus) {
     // Meeus, Astronomical Algorithms, example 30.a: e = 0.1, M = 5° gives E = 5.554589°.

@@ -153,7 +153,13 @@ TEST_F(UICommandsTest, ComponentCommandsByKind) {
         {"ComboBox", "Синастрия"_cp,
          [](TestWindow& w) {
              EXPECT_EQ(w.combo->Text(), "Синастрия"_cp);
-             EXPECT_EQ(w.combo->ItemIndex(), 0); // the text alone does not select
+             EXPECT_EQ(w.combo->ItemIndex(), 1); // the item of that text is selected
+             EXPECT_EQ(w.runs["combo"], 1);
+         }},
+        {"ComboBox", "no such item",
+         [](TestWindow& w) {
+             EXPECT_EQ(w.combo->Text(), "no such item");
+             EXPECT_EQ(w.combo->ItemIndex(), -1); // the text stands alone
              EXPECT_EQ(w.runs["combo"], 1);
          }},
         {"SpeedButton", "MoveTo",
@@ -256,6 +262,11 @@ TEST_F(UICommandsTest, HiddenOrMissingWindowsTakeNoComponentCommand) {
     EXPECT_EQ(w.label->Caption(), "");
     EXPECT_EQ(w.runs["button"], 0);
     EXPECT_TRUE(report.messages.empty());
+    // A list is set in a hidden window too: its window applies the choice when asked.
+    ui.RunUICommand("TestForm,ComboBox", "Синастрия"_cp);
+    EXPECT_EQ(w.combo->ItemIndex(), 1);
+    EXPECT_EQ(w.runs["combo"], 1);
+    EXPECT_FALSE(w.form->isVisible());
 }
 
 TEST_F(UICommandsTest, EmptyGridCommandRunsTheFormsRefreshAndRepaints) {
