@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSessionManager>
+#include <QSettings>
 
 #include <atomic>
 #include <cerrno>
@@ -231,6 +232,30 @@ bool TForm1::CheckDataFiles() {
     return true;
 }
 
+void TForm1::FolderInUse(long holder) {
+    AstroDat& s = p_.s;
+    const std::string folder = s.ProgramFolder.string();
+    std::string text;
+    if (holder < 0) {
+        text = Lang(s, Cp("Папку программы ") + folder + Cp(" не удалось открыть."),
+                    "The program folder " + folder + " cannot be opened.");
+    } else {
+        const std::string pid = std::to_string(holder);
+        text = Lang(s,
+                    Cp("Папка программы ") + folder + Cp(" занята: в ней уже работает QOR") +
+                        (holder > 0 ? Cp(" (процесс ") + pid + ")" : "") +
+                        Cp(". В одной папке работает одна программа."),
+                    "The program folder " + folder + " is in use: QOR already runs in it" +
+                        (holder > 0 ? " (process " + pid + ")" : "") +
+                        ". One program works in a folder at a time.");
+    }
+    std::fprintf(stderr, "QOR: %s\n", Cp1251ToUtf8(text).c_str());
+    // Without a display nobody could close a box: the error output says it alone.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != "offscreen" && platform != "minimal")
+        Screen().Dlg().Message(MsgKind::Error, text, MsgButtons::Ok);
+}
+
 void TForm1::FormCreate(const std::vector<std::string>& args, bool russianLocale) {
     AstroDat& s = p_.s;
     Started = false;
@@ -243,6 +268,23 @@ void TForm1::FormCreate(const std::vector<std::string>& args, bool russianLocale
 
     std::error_code ec;
     if (!fs::is_directory(s.ProgramFolder, ec)) return; // nowhere to work: end silently
+    // One program per folder: a second one would mix its saves and its link's answers with
+    // the first's. Said before anything of the folder is touched (the start log is the
+    // first program's).
+    long holder = -1;
+    folderLock_ = FolderLock::Take(s.ProgramFolder, &holder);
+    if (!folderLock_) {
+        FolderInUse(holder);
+        return;
+    }
+    // What the toolkit keeps between runs for itself (the file window's last folder) stays in
+    // the program folder: the user's other folders are not the program's to change.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope,
+                           QString::fromStdString(s.ProgramFolder.string()));
+    // What saves that never finished left beside their files goes (the lock is ours: no
+    // other program is saving now).
+    const LeftoverTemporaries leftovers = RemoveLeftoverTemporaries(s.ProgramFolder);
 
     const fs::path logPath = s.DataPath(StartLogName);
     log_.open(logPath, std::ios::binary | std::ios::trunc);
@@ -256,6 +298,10 @@ void TForm1::FormCreate(const std::vector<std::string>& args, bool russianLocale
     WriteStartLog("Screen Resolution " + std::to_string(Screen().Width()) + "x" +
                   std::to_string(Screen().Height()));
     WriteStartLog("DefFontCharSet " + std::to_string(russianLocale ? 204 : 0));
+    for (const std::string& f : leftovers.removed)
+        WriteStartLog("Removed " + f + ", left by a save that did not finish");
+    for (const std::string& f : leftovers.kept)
+        WriteStartLog("Warning: " + f + ", left by a save that did not finish, cannot be removed");
     if (LogFailed) {
         // A peer waits for the log's lines: a log that takes none ends the start.
         ReportLogFailure();
@@ -523,10 +569,10 @@ void TForm1::StepSeriesAndWindows(StartRun& run) {
         bool atStart;
     };
     static constexpr LongLived kWindows[] = {
-        {"DataForm", true},  {"Tech", true},   {"KartForm", true}, {"sky", true},
-        {"GeoSet", true},    {"Interp", false}, {"GenSet", true},   {"ImgDes", false},
-        {"OrbitSet", false}, {"mStar", true},  {"SetBase", false}, {"Pars", true},
-        {"Intxt", false},    {"ExctAsp", false}, {"IntSet", false}, {"Paragr", true},
+        {"DataForm", true},  {"Tech", true},     {"KartForm", true}, {"sky", true},
+        {"GeoSet", true},    {"Interp", false},  {"GenSet", true},   {"ImgDes", false},
+        {"OrbitSet", false}, {"mStar", true},    {"SetBase", false}, {"Pars", true},
+        {"Intxt", false},    {"ExctAsp", false}, {"IntSet", false},  {"Paragr", true},
         {"QorLoc", true}};
     for (const LongLived& w : kWindows) {
         if (!w.atStart) {

@@ -20,9 +20,12 @@
 #include "support/QtApp.h"
 #include "support/SourceDirs.h"
 #include "support/TempDir.h"
+#include "ui/Dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,8 @@
 #include <fstream>
 #include <functional>
 #include <tuple>
+
+#include <unistd.h>
 
 namespace qor::shell {
 namespace startup_test {
@@ -101,6 +106,73 @@ protected:
     AnsweringDialogs dialogs;
     std::unique_ptr<Program> program;
 };
+
+// One program per folder: a second start in a folder another program holds names that program
+// and ends with status 1 before it touches the folder (the start log stays the first's);
+// without a display it opens no window that nobody could close.
+TEST_F(StartupTest, ASecondProgramInTheFolderSaysWhoHoldsItAndEnds) {
+    Seed();
+    ASSERT_EQ(Start({"/e"}), 0);
+    const std::string log = test::TempDir::Read(dir / "qorstart.log");
+    auto second = std::make_unique<Program>(dir.path());
+    app::RegisterSubsystems(*second);
+    EntryOptions o;
+    o.args = {"/e"};
+    o.runLoop = false;
+    dialogs.asked.clear();
+    testing::internal::CaptureStderr();
+    const int status = ProgramEntry(*second, o);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("The program folder " + dir.path().string() + " is in use"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("(process " + std::to_string(::getpid()) + ")"), std::string::npos) << said;
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(test::TempDir::Read(dir / "qorstart.log"), log);
+    EXPECT_TRUE(program->Form1->Started);
+    second.reset();
+    // the first program's end lets the folder go
+    Stop();
+    EXPECT_EQ(Start({"/e"}), 0);
+}
+
+// The toolkit's file window keeps its last folder between runs: in the program folder, never
+// in the user's own folders (a HOME of nothing stays empty).
+TEST_F(StartupTest, AFileWindowWritesNothingOutsideTheProgramFolder) {
+    Seed();
+    test::TempDir userHome;
+    const std::string configHome = (userHome / ".config").string();
+    const char* const oldHome = std::getenv("HOME");
+    const char* const oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string keepHome = oldHome ? oldHome : "", keepConfig = oldConfig ? oldConfig : "";
+    ::setenv("HOME", userHome.path().c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(Start({"/e"}), 0);
+    QtDialogs real;
+    Screen().SetDialogs(&real);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    closer.start(50);
+    fs::path file = dir / "Wrk" / "chart.txt";
+    EXPECT_FALSE(Screen().Dlg().OpenFile("Open", "Text files (*.txt)|*.txt", file));
+    closer.stop();
+    Screen().SetDialogs(&dialogs);
+    Stop();
+    if (oldHome)
+        ::setenv("HOME", keepHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    if (oldConfig) ::setenv("XDG_CONFIG_HOME", keepConfig.c_str(), 1);
+    std::vector<std::string> outside;
+    for (const auto& e : fs::recursive_directory_iterator(userHome.path()))
+        outside.push_back(e.path().string());
+    EXPECT_TRUE(outside.empty()) << outside.front();
+    // the window's state went into the program folder
+    EXPECT_NE(test::TempDir::Read(dir / "QtProject.conf").find("lastVisited"), std::string::npos);
+}
 
 TEST_F(StartupTest, EmptyFolderListsEveryRequiredFileOfTheLanguageAndFails) {
     const std::string images =
@@ -900,13 +972,13 @@ TEST_F(StartupTest, AClosedWindowsSettingsAreInTheFilesAtOnce) {
     ASSERT_TRUE(oracle);
     oracle->show();
     oracle->move(37, 41);
-    const std::string place = "IZIN,Size," + std::to_string(oracle->Left()) + ";" +
-                              std::to_string(oracle->Top()) + ";";
+    const std::string place =
+        "IZIN,Size," + std::to_string(oracle->Left()) + ";" + std::to_string(oracle->Top()) + ";";
     oracle->Close();
     ASSERT_TRUE(ReadTextLines(dir / "Form.ini", lines).ok());
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.rfind(place, 0) == 0; }))
-        << place;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.rfind(place, 0) == 0;
+    })) << place;
     EXPECT_TRUE(program->Flags.Ready);
     EXPECT_FALSE(program->Form1->SavedAndClosed);
 }
