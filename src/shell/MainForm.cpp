@@ -933,17 +933,35 @@ void TForm1::SaveState() {
     SaveSettingsNow();
 }
 
-namespace {
-// The session ends from outside (SIGTERM, SIGHUP): the program closes as a close of the
-// main window does, and from now on nothing waits for a person.
-void EndSession(TForm1& form1) {
+// The session ends from outside (SIGTERM, SIGHUP): the program closes as a close of the main
+// window does, and from now on nothing waits for a person. A save that fails meanwhile (a full
+// disk) goes into the start log and the process ends with status 3: whoever sent the signal
+// learns that the state was not kept.
+void TForm1::EndSession() {
     Screen().ModalGate = RefuseUnattended;
+    AstroDat& s = p_.s;
+    UserReport* shown = s.Report;
+    UserReport& outer = ReportOf(s);
+    std::vector<std::string> failures;
+    StartReport watching(
+        outer,
+        [&](MsgKind kind, const std::string& text) {
+            if (kind == MsgKind::Warning || kind == MsgKind::Error)
+                failures.push_back(LogLineOf(kind, "at the end of the session: " + text));
+            outer.ShowMessage(kind, text);
+        },
+        [](const std::string&) {});
+    s.Report = &watching;
     // A box or dialog up now would hold the close: each goes as its Esc key would send it.
     CloseModalWindows();
-    form1.Close();
-    QCoreApplication::quit();
+    Close();
+    s.Report = shown;
+    if (!failures.empty()) {
+        EndStatus = 3;
+        AppendStartLog(failures);
+    }
+    QCoreApplication::exit(EndStatus);
 }
-} // namespace
 
 // --- Entry ---------------------------------------------------------------------------------
 
@@ -963,7 +981,7 @@ int ProgramEntry(Program& p, const EntryOptions& o) {
     // A log-out, a shutdown or a `kill` ends the program as a close does (the signals keep
     // that meaning while the program lives).
     p.Own<TermSignals>([&p] {
-        if (p.Form1) EndSession(*p.Form1);
+        if (p.Form1) p.Form1->EndSession();
     });
 
     form1->show();

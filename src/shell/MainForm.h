@@ -94,6 +94,10 @@ public:
     void SaveAndCloseAll();
     // Saves the state files without closing anything (the session asks whether it may end).
     void SaveState();
+    // SIGTERM or SIGHUP: closes as the user's close does, asking nobody; a save that fails
+    // is written to the start log and makes the exit status 3.
+    void EndSession();
+    int EndStatus = 0; // the exit status of a session ended from outside
     // Writes the settings as they stand, as the shutdown would (the session's options off in
     // the files), and changes no control: a window that closes has its settings confirmed,
     // and a crash later loses none of them. Nothing before the start-up's end or at shutdown.

@@ -304,6 +304,25 @@ def main():
             prefer = [l for l in f.read().split(b"\r\n") if l.startswith(b"Form1,Prefer,")]
         check(len(prefer) == 1 and prefer[0][13:14] == b"S",
               "SIGTERM: the cosmos screen is saved for the next start: %r" % prefer)
+
+        # A signal whose save fails (a folder where the state file goes) ends the program
+        # with status 3, the reason in the start log.
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            peer = Peer(exe, home=home)
+            if os.path.exists(os.path.join(home, "main.ini")):
+                os.remove(os.path.join(home, "main.ini"))
+            os.mkdir(os.path.join(home, "main.ini"))
+            peer.proc.send_signal(sig)
+            try:
+                peer.proc.wait(timeout=20)
+            finally:
+                peer.log.close()
+            os.rmdir(os.path.join(home, "main.ini"))
+            with open(os.path.join(home, "qorstart.log"), "rb") as f:
+                told = [l for l in f.read().split(b"\r\n") if b"end of the session" in l]
+            check(peer.proc.returncode == 3 and len(told) == 1 and b"main.ini" in told[0],
+                  "%s with a save that fails: status %d, the log says %r"
+                  % (sig.name, peer.proc.returncode, told))
         peer.cleanup()
 
         # Nothing waits on a person while the link has work: with an empty message file (every

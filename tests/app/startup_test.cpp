@@ -791,15 +791,36 @@ TEST_F(StartupTest, ATermSignalClosesAsACloseDoesAndAsksNothing) {
     });
     ASSERT_NE(prefer, lines.end());
     EXPECT_EQ(prefer->substr(13, 1), "S"); // the cosmos screen is the next start's
+    // the save that failed ends the process with a failure and is in the start log, once
+    EXPECT_EQ(program->Form1->EndStatus, 3);
+    const auto log = Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) {
+                                return l.rfind("Warning: at the end of the session: ", 0) == 0 &&
+                                       l.find("Form-e.ini") != std::string::npos;
+                            }),
+              1);
     // with the program gone the signal has its default meaning again: a second program of
-    // this process takes it anew
+    // this process takes it anew; SIGHUP (the terminal gone) ends it the same way, and a
+    // close whose saves all succeed ends with status 0
     Stop();
     fs::remove(dir / "Form-e.ini");
-    ASSERT_EQ(Start({"/e"}), 0);
-    ASSERT_EQ(std::raise(SIGTERM), 0);
-    for (int i = 0; i < 100 && !program->Form1->SavedAndClosed; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(program->Form1->SavedAndClosed);
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ASSERT_EQ(Start({"/e"}), 0);
+        ASSERT_EQ(std::raise(signal), 0);
+        for (int i = 0; i < 100 && !program->Form1->SavedAndClosed; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(program->Form1->SavedAndClosed);
+        EXPECT_EQ(program->Form1->EndStatus, 0);
+        const auto clean = Log();
+        EXPECT_EQ(std::count_if(clean.begin(), clean.end(),
+                                [](const std::string& l) {
+                                    return l.find("end of the session") != std::string::npos;
+                                }),
+                  0);
+        Stop();
+    }
 }
 
 // A data file that is there but cannot be read whole (empty, cut short, a folder in its
