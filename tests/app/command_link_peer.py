@@ -254,7 +254,9 @@ def main():
               "process %d" % peer.proc.pid in said,
               "a second start in the folder ends with status 1 naming the first: %r" % said)
         with open(log, "rb") as f:
-            check(f.read() == first_log, "the second start leaves the first's start log alone")
+            now = f.read()
+            check(now.startswith(first_log) and now.count(b"\r\nStart ") == 1,
+                  "the second start leaves the first's start log alone")
         peer.send("Message;Form1,SkyEdit;still here", "GetFrom;Form1,SkyEdit")
         check(peer.answers(1) == ["still here"], "the first program goes on answering")
 

@@ -2,6 +2,8 @@
 // in an empty program folder, the ordered start-up in a complete one, the state files written
 // at close and read at the next start, a failed step, and the session's save request.
 #include "app/Subsystems.h"
+#include "chart/HistoryFile.h"
+#include "core/Aspects.h"
 #include "core/ChartRecords.h"
 #include "core/Kepler.h"
 #include "core/ProgramFolder.h"
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <tuple>
 
 #include <unistd.h>
@@ -881,6 +884,130 @@ TEST_F(StartupTest, ADataFileThatCannotBeReadWholeIsNamedAndTheStartGoesOn) {
         Stop();
         fs::remove_all(file);
         std::ofstream(file, std::ios::binary) << kept;
+    }
+}
+
+// Files whose bytes are damaged (cut in the middle of a line, random bytes) are each named
+// once with what the program does without them, and none of their garbage is taken as data:
+// the aspect page keeps the aspects in force, the history shows whole entries only, a table of
+// names or the English texts are not used, a state file of random bytes is not applied. A file
+// the program writes over later is kept beside as "<name>.damaged".
+TEST_F(StartupTest, DamagedFilesAreNamedOnceAndNoneOfTheirGarbageIsTaken) {
+    Seed();
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("random bytes of seed " + std::to_string(seed));
+    const auto randomBytes = [&](const fs::path& f) {
+        std::string bytes(4000, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    // cut in the middle of a line
+    const auto half = [](const fs::path& f) {
+        std::string bytes = test::TempDir::Read(f);
+        std::size_t at = bytes.size() / 2;
+        if (bytes[at] == '\n' || bytes[at] == '\r') ++at;
+        fs::resize_file(f, at + (bytes[at] == '\r' ? 1 : 0));
+    };
+    // the history: three entries, each of 21 fields
+    const auto history = [](const fs::path& f) {
+        std::string bytes;
+        for (const char* name : {"One", "Two", "Three"})
+            bytes += Cp("Натал;") + name + ";M;05.03.1990;09:05:07;+3:00;55" + "\xB0" +
+                     "45'N;37\xB0" + "37'E;City;Country;M;;;;;;;;;;;\r\n";
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Case {
+        const char* file;
+        std::function<void(const fs::path&)> damage;
+        bool english;
+        const char* said;            // what the message says the program does without it
+        bool keptBeside;             // the file is kept beside as "<name>.damaged"
+        std::function<void()> check; // that nothing of the garbage was taken
+    };
+    const auto aspectsInForce = [&] { EXPECT_EQ(program->AspectLines, BuiltInAspectLines(false)); };
+    const auto historyRead = [&](std::size_t entries) {
+        return [&, entries] {
+            std::vector<std::string> lines;
+            ASSERT_TRUE(qor::chart::ReadHistory(program->s, lines).ok());
+            EXPECT_EQ(lines.size(), entries);
+            for (const auto& l : lines) EXPECT_TRUE(qor::chart::IsHistoryLine(l)) << l;
+        };
+    };
+    const auto table = [&](bool countries, qor::AtlasNameTable::State state) {
+        return [&, countries, state] {
+            const qor::Atlas* atlas = program->Find<qor::Atlas>();
+            ASSERT_TRUE(atlas);
+            const auto& t = countries ? atlas->countries : atlas->regions;
+            EXPECT_EQ(t.state, state);
+            for (const auto& [code, line] : t.byCode)
+                EXPECT_TRUE(std::none_of(t.lines[line].begin(), t.lines[line].end(),
+                                         [](char c) { return c == '\0'; }));
+        };
+    };
+    const auto noEnglish = [&] {
+        const std::vector<std::string>* lines = nullptr;
+        EXPECT_FALSE(program->English.Lines(lines));
+        EXPECT_TRUE(lines->empty());
+    };
+    const auto noFormState = [&] { EXPECT_TRUE(program->StateFiles.FormIniList.empty()); };
+    using State = qor::AtlasNameTable::State;
+    const std::vector<Case> cases = {
+        {"Aspects/Натал.asp", half, false, "Действуют аспекты, показанные до него", true,
+         aspectsInForce},
+        {"Aspects/Натал.asp", randomBytes, false, "Действуют аспекты, показанные до него", true,
+         aspectsInForce},
+        {"CHist.ini",
+         [&](const fs::path& f) {
+             history(f);
+             half(f);
+         },
+         true, "The history shows its whole entries (1)", true, historyRead(1)},
+        {"CHist.ini", randomBytes, false, "История начинается пустой", true, historyRead(0)},
+        {"Country.atl", half, true, "Its last entry is left out and the others are used", false,
+         table(true, State::Reads)},
+        {"Country.atl", randomBytes, true, "Its names are shown as \"unknown\"", false,
+         table(true, State::Damaged)},
+        {"codreg.ctm", randomBytes, false, "Названия из неё показываются как «неизвестно»", false,
+         table(false, State::Damaged)},
+        {"English.txt", randomBytes, true, "The windows keep their Russian texts", false,
+         noEnglish},
+        {"English.txt", half, true, "Its last line is left out and the other texts are applied",
+         false, [] {}},
+        {"Form-e.ini", randomBytes, true, "The windows open with their default settings", true,
+         noFormState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.english ? " /e" : " /r"));
+        const fs::path file = dir / c.file;
+        const bool existed = fs::exists(file);
+        const std::string kept = existed ? test::TempDir::Read(file) : std::string();
+        c.damage(file);
+        const std::string damaged = test::TempDir::Read(file);
+        dialogs.asked.clear();
+        ASSERT_EQ(Start({c.english ? "/e" : "/r"}), 0);
+        // the history is read when its window opens
+        if (std::string(c.file) == "CHist.ini") program->Form1->RunItem("HistButton");
+        const std::string name = file.filename().string();
+        const auto messages = dialogs.Messages();
+        const auto named = std::count_if(messages.begin(), messages.end(), [&](const auto& m) {
+            return m.find(Cp(name)) != std::string::npos;
+        });
+        EXPECT_EQ(named, 1);
+        const auto told = std::find_if(messages.begin(), messages.end(), [&](const auto& m) {
+            return m.find(Cp(c.said)) != std::string::npos;
+        });
+        EXPECT_NE(told, messages.end());
+        c.check();
+        const fs::path aside = file.string() + ".damaged";
+        EXPECT_EQ(fs::exists(aside), c.keptBeside);
+        if (c.keptBeside) EXPECT_TRUE(test::TempDir::Read(aside) == damaged);
+        program->Form1->Close();
+        Stop();
+        std::error_code ec;
+        fs::remove(aside, ec);
+        fs::remove(file, ec);
+        if (existed) std::ofstream(file, std::ios::binary) << kept;
     }
 }
 
