@@ -221,9 +221,64 @@ std::vector<std::string> TForm1::MissingDataFiles() const {
     return missing;
 }
 
+namespace {
+
+// The program never overwrites a file the user's folder has, so installing again mends no
+// damaged one: the start names them and offers to put the shipped copies back, each damaged
+// file kept beside its copy.
+// `shown`: how each file is named in the offer (the file's name when empty).
+void OfferShippedCopies(Program& p, TForm1& form1, const std::vector<std::string>& files,
+                        const std::vector<std::string>& shown = {}) {
+    AstroDat& s = p.s;
+    std::string list;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        list += (list.empty() ? "" : "\r\n") + (i < shown.size() ? shown[i] : files[i]);
+    if (Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 3, list), MsgButtons::YesNo) !=
+        MsgResult::Yes)
+        return;
+    const fs::path shipped =
+        ShippedDataDir(fs::path(QCoreApplication::applicationDirPath().toStdString()));
+    std::string failed;
+    for (const std::string& f : files) {
+        fs::path keptAs;
+        const IoResult r = PutBackShippedCopy(shipped, s.ProgramFolder, f, &keptAs);
+        if (r.ok())
+            form1.AppendStartLog(
+                {"Put back " + f +
+                 (keptAs.empty() ? std::string()
+                                 : ", the damaged file kept as " + keptAs.filename().string())});
+        else
+            failed += (failed.empty() ? "" : "\r\n") + f + " (" + ReadProblemText(s, r) + ")";
+    }
+    if (failed.empty())
+        Screen().Dlg().Message(MsgKind::Information, BuiltInMsgText(s, 4), MsgButtons::Ok);
+    else
+        Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 5, failed), MsgButtons::Ok);
+}
+
+} // namespace
+
 bool TForm1::CheckDataFiles() {
     const std::vector<std::string> missing = MissingDataFiles();
     if (missing.empty()) return false;
+    // A folder where a required file belongs is not "missing":
+    // it is named as it is spelled there, and the shipped copy is offered as for a file that
+    // cannot be read (the folder kept beside).
+    std::vector<std::string> inTheWay, shown;
+    for (const std::string& m : missing) {
+        const fs::path found = ResolvePath(p_.s.ProgramFolder, m);
+        std::error_code ec;
+        if (!fs::is_directory(fs::symlink_status(found, ec))) continue;
+        inTheWay.push_back(m);
+        shown.push_back(fs::relative(found, p_.s.ProgramFolder, ec).string() + ": " +
+                        ReadProblemText(p_.s, IoResult::Fail(EISDIR, m)));
+    }
+    if (!inTheWay.empty()) {
+        for (const std::string& line : shown) WriteStartLog("Error: " + line);
+        OfferShippedCopies(p_, *this, inTheWay, shown);
+        log_.close();
+        return true;
+    }
     std::string list;
     for (const std::string& m : missing) list += m + ", ";
     WriteStartLog(list); // before the dialog: a peer reads why the start ends
@@ -374,40 +429,6 @@ TForm* TForm1::CreateStartForm(const std::string& name) {
     WriteStartLog("Creating \"" + f->Name() + "\" OK");
     return f;
 }
-
-namespace {
-
-// The program never overwrites a file the user's folder has, so installing again mends no
-// damaged one: the start names them and offers to put the shipped copies back, each damaged
-// file kept beside its copy.
-void OfferShippedCopies(Program& p, TForm1& form1, const std::vector<std::string>& files) {
-    AstroDat& s = p.s;
-    std::string list;
-    for (const std::string& f : files) list += (list.empty() ? "" : "\r\n") + f;
-    if (Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 3, list), MsgButtons::YesNo) !=
-        MsgResult::Yes)
-        return;
-    const fs::path shipped =
-        ShippedDataDir(fs::path(QCoreApplication::applicationDirPath().toStdString()));
-    std::string failed;
-    for (const std::string& f : files) {
-        fs::path keptAs;
-        const IoResult r = PutBackShippedCopy(shipped, s.ProgramFolder, f, &keptAs);
-        if (r.ok())
-            form1.AppendStartLog(
-                {"Put back " + f +
-                 (keptAs.empty() ? std::string()
-                                 : ", the damaged file kept as " + keptAs.filename().string())});
-        else
-            failed += (failed.empty() ? "" : "\r\n") + f + " (" + ReadProblemText(s, r) + ")";
-    }
-    if (failed.empty())
-        Screen().Dlg().Message(MsgKind::Information, BuiltInMsgText(s, 4), MsgButtons::Ok);
-    else
-        Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 5, failed), MsgButtons::Ok);
-}
-
-} // namespace
 
 // --- The ordered start-up ----------------------------------------------------------------
 

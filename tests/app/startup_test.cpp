@@ -520,6 +520,46 @@ TEST_F(StartupTest, AFailedStepIsToldLoggedAndEndsWithAFailureStatus) {
     program->Form1->Close();
 }
 
+// A folder where a required file belongs is named as it is spelled there and as a folder, not
+// as a missing file, with the offer of the shipped copy; taken, the folder is kept beside.
+TEST_F(StartupTest, AFolderWhereARequiredFileBelongsIsNamedAndTheCopyOffered) {
+    Seed();
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english);
+        const fs::path file = ResolvePath(dir.path(), "planets.dat");
+        const std::string shipped = test::TempDir::Read(file);
+        ASSERT_FALSE(shipped.empty());
+        fs::remove(file);
+        fs::create_directories(dir / "planets.DAT" / "inside");
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {english ? MsgResult::Yes : MsgResult::No};
+        EXPECT_EQ(Start({english ? "/e" : "/r"}), 1);
+        const auto messages = dialogs.Messages();
+        ASSERT_FALSE(messages.empty());
+        const std::string named =
+            "planets.DAT: " +
+            (english ? std::string("a folder stands in its place") : Cp("на его месте папка"));
+        EXPECT_EQ(messages[0], BuiltInMsgText(program->s, 3, named));
+        for (const auto& m : messages)
+            EXPECT_EQ(m.find(BuiltInMsgText(program->s, 2, "").substr(0, 10)), std::string::npos);
+        if (english) {
+            EXPECT_EQ(messages.back(), BuiltInMsgText(program->s, 4));
+            EXPECT_TRUE(test::TempDir::Read(ResolvePath(dir.path(), "planets.dat")) == shipped);
+            EXPECT_TRUE(fs::is_directory(dir / "planets.DAT.damaged" / "inside"));
+            Stop();
+            EXPECT_EQ(Start({"/e"}), 0);
+            program->Form1->Close();
+            Stop();
+            fs::remove_all(dir / "planets.DAT.damaged");
+        } else {
+            EXPECT_TRUE(fs::is_directory(dir / "planets.DAT" / "inside")); // declined: as it was
+            Stop();
+            fs::remove_all(dir / "planets.DAT");
+            std::ofstream(dir / "PLANETS.DAT", std::ios::binary) << shipped;
+        }
+    }
+}
+
 // The damaged file is named in both languages, with what the program does about it.
 TEST(DamagedFilesText, NamesTheFilesAndOffersTheShippedCopies) {
     AstroDat s;
