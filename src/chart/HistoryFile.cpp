@@ -2,10 +2,13 @@
 
 #include "core/BirthFields.h"
 #include "core/ChartRecords.h"
+#include "core/DamagedFiles.h"
 #include "core/Formats.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 
 namespace qor::chart {
@@ -182,12 +185,45 @@ std::array<std::string, 7> HistoryGridCells(std::string_view line) {
     return {f[0], f[1], f[2], f[3], f[11], f[12], f[13]};
 }
 
-IoResult ReadHistory(const AstroDat& s, std::vector<std::string>& lines) {
+bool IsHistoryLine(std::string_view line) {
+    if (line.empty() || std::count(line.begin(), line.end(), ';') > kHistoryFields) return false;
+    // the fields are typed text: no control byte but the tab
+    return std::none_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+}
+
+IoResult ReadHistory(AstroDat& s, std::vector<std::string>& lines) {
     lines.clear();
     const fs::path path = s.DataPath(kHistoryFileName);
     std::error_code ec;
     if (!fs::exists(path, ec)) return IoResult::Ok();
-    return ReadTextLines(path, lines, kHistoryMaxBytes);
+    std::string bytes;
+    if (IoResult r = ReadFileBytes(path, bytes, kHistoryMaxBytes); !r.ok()) return r;
+    lines = SplitTextLines(bytes);
+    // A damaged history (cut short, bytes that are no text, lines that are no entries) shows
+    // its whole entries only; the file is kept beside before the history is written again.
+    std::string why = TextFileDamage(s, bytes);
+    if (bytes.find('\0') != std::string::npos) lines.clear();
+    if (!why.empty() && !lines.empty() && bytes.back() != '\n') lines.pop_back();
+    std::vector<std::string> whole;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (IsHistoryLine(lines[i]))
+            whole.push_back(std::move(lines[i]));
+        else if (why.empty())
+            why = Lang(s, "строка "_cp, "line ") + std::to_string(i + 1) +
+                  Lang(s, " не запись истории"_cp, " is no entry of the history");
+    }
+    lines = std::move(whole);
+    if (why.empty()) return IoResult::Ok();
+    const std::string count = std::to_string(lines.size());
+    const std::string without =
+        lines.empty() ? Lang(s, "История начинается пустой"_cp, "The history starts empty")
+                      : Lang(s, "История показывает его целые записи ("_cp,
+                             "The history shows its whole entries (") +
+                            count + ")";
+    if (!SetAsideDamagedFile(s, path, kHistoryFileName, why, without))
+        return IoResult::Fail(EIO, "the damaged history could not be kept beside");
+    return WriteHistory(s, lines);
 }
 
 IoResult WriteHistory(const AstroDat& s, const std::vector<std::string>& lines) {

@@ -101,8 +101,13 @@ bool DeleteHistoryRow(std::vector<std::string>& lines, int& row);
 // the second (fields 1..4 and 12..14 as stored).
 std::array<std::string, 7> HistoryGridCells(std::string_view line);
 
+// Whether a line may be an entry: at most 21 fields, typed text (no control byte but the tab).
+bool IsHistoryLine(std::string_view line);
 // The file's lines ("CHist.ini" of the program folder). A missing file is an empty history.
-IoResult ReadHistory(const AstroDat& s, std::vector<std::string>& lines);
+// A damaged one (cut short, bytes that are not text, a line that is no entry) is named once
+// and kept beside as "CHist.ini.damaged", and its whole entries become the history (written
+// back); when it cannot be kept beside, the read fails (nothing writes over it).
+IoResult ReadHistory(AstroDat& s, std::vector<std::string>& lines);
 // Writes the lines atomically: on failure the old file stays as it was.
 IoResult WriteHistory(const AstroDat& s, const std::vector<std::string>& lines);
 // Makes an empty "CHist.ini" when there is none.

@@ -1,5 +1,7 @@
 #include "core/Aspects.h"
 
+#include "core/DamagedFiles.h"
+
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/PageNames.h"
@@ -8,8 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <immintrin.h>
+#include <iterator>
 #include <type_traits>
 
 namespace qor {
@@ -45,8 +47,8 @@ double Separation(double lon1, double lon2) {
 // The separations of one longitude from a row of others, and of the same a step later, two at
 // a time; the same as Separation one by one. A row of odd length takes one value past its end
 // (the caller's arrays hold it).
-void SeparationRows(double from, double fromLater, const double* to, const double* toLater,
-                    int n, double* out, double* outLater) {
+void SeparationRows(double from, double fromLater, const double* to, const double* toLater, int n,
+                    double* out, double* outLater) {
     const __m128d twoPi = _mm_set1_pd(kTwoPi), a = _mm_set1_pd(from);
     const __m128d a2 = _mm_set1_pd(fromLater);
     const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
@@ -148,7 +150,9 @@ void AddWindowEnds(std::vector<double>& ends, const AspDef& def, int c) {
 bool WiderWindowHoldsNarrower(const AspDef& def) {
     std::vector<double> at{0, kPi};
     for (int c = 1; c <= kPointClasses; ++c) AddWindowEnds(at, def, c);
-    const auto in = [&](double d, int c) { return InWindow(d, def.Limits[c][0], def.Limits[c][2]); };
+    const auto in = [&](double d, int c) {
+        return InWindow(d, def.Limits[c][0], def.Limits[c][2]);
+    };
     for (int c1 = 1; c1 <= kPointClasses; ++c1)
         for (int c2 = 1; c2 <= kPointClasses; ++c2) {
             const int c = WiderClass(def, c1, c2);
@@ -563,8 +567,9 @@ bool LoadAspectPage(AstroDat& s, const std::string& pageName, AspDefTable& table
         return refuse(name + Lang(s, Cp(": не файл страницы аспектов; не прочитан"),
                                   ": not an aspect page file; it was not read"));
     if (exists) {
-        std::vector<std::string> read;
-        const IoResult r = ReadTextLines(path, read, kAspectPageMaxBytes);
+        std::string bytes;
+        const IoResult r = ReadFileBytes(path, bytes, kAspectPageMaxBytes);
+        std::vector<std::string> read = SplitTextLines(bytes);
         if (r.error == EFBIG)
             return refuse(name + Lang(s, Cp(": файл слишком велик для страницы аспектов"),
                                       ": the file is too large for an aspect page"));
@@ -580,6 +585,19 @@ bool LoadAspectPage(AstroDat& s, const std::string& pageName, AspDefTable& table
                                          "показанные до него"),
                                       ": the file holds no aspect; the aspects shown before it "
                                       "stay in force"));
+        // A page the program wrote ends its every line: one cut short would lose the aspects
+        // after the cut and change the numbers of the last line (a colour 51200 read as 5120).
+        // It is kept beside, since the page in force is written over it at the next save.
+        // (A few bytes without a single line end are no page at all: refused below.)
+        if (const std::string why =
+                bytes.find('\n') == std::string::npos ? std::string() : TextFileDamage(s, bytes);
+            !why.empty()) {
+            SetAsideDamagedFile(s, path, name, why,
+                                Lang(s, Cp("Действуют аспекты, показанные до него"),
+                                     "The aspects shown before it stay in force"));
+            ReadAspectTable(table, lines);
+            return false;
+        }
         if (const AspectPageCheck c = CheckAspectPage(read); c.layout == AspectLayout::Unreadable)
             return refuse(name + Lang(s, Cp(", строка "), ", line ") + std::to_string(c.badLine) +
                           Lang(s, Cp(": не строка страницы аспектов; файл не прочитан"),
@@ -671,10 +689,9 @@ std::optional<std::string> OrbFieldText(std::string_view typed) {
         return v && *v >= 0 && *v <= 180;
     };
     const std::size_t slash = text.find('/');
-    const bool ok = slash == std::string::npos
-                        ? orb(text)
-                        : orb(std::string_view(text).substr(0, slash)) &&
-                              orb(std::string_view(text).substr(slash + 1));
+    const bool ok = slash == std::string::npos ? orb(text)
+                                               : orb(std::string_view(text).substr(0, slash)) &&
+                                                     orb(std::string_view(text).substr(slash + 1));
     if (!ok) return std::nullopt;
     return text;
 }

@@ -1,5 +1,6 @@
 #include "core/DamagedFiles.h"
 
+#include "core/ProgramFolder.h"
 #include "core/Text.h"
 
 #include <cerrno>
@@ -23,6 +24,29 @@ std::string ReadProblemText(const AstroDat& s, const IoResult& r) {
 void ReportDamagedFile(AstroDat& s, const std::string& fileName, const std::string& why,
                        const std::string& without) {
     ReportOf(s).ShowMessage(MsgKind::Warning, fileName + ": " + why + ". " + without);
+}
+
+std::string TextFileDamage(const AstroDat& s, std::string_view bytes) {
+    if (bytes.find('\0') != std::string_view::npos)
+        return Lang(s, Cp("в файле байты, которых в тексте не бывает"),
+                    "the file holds bytes that are not text");
+    if (!bytes.empty() && bytes.back() != '\n')
+        return Lang(s, Cp("файл обрезан"), "the file is cut short");
+    return {};
+}
+
+bool SetAsideDamagedFile(AstroDat& s, const fs::path& path, const std::string& fileName,
+                         const std::string& why, const std::string& without) {
+    fs::path keptAs;
+    const bool kept = KeepAsDamaged(path, &keptAs).ok();
+    const std::string aside = keptAs.filename().string();
+    ReportDamagedFile(s, fileName, why,
+                      kept ? without +
+                                 Lang(s, Cp("; файл сохранён рядом под именем "),
+                                      "; the file is kept beside as ") +
+                                 aside
+                           : without);
+    return kept;
 }
 
 } // namespace qor

@@ -6,6 +6,7 @@
 #include "core/Files.h"
 
 #include <string>
+#include <string_view>
 
 namespace qor {
 
@@ -18,5 +19,17 @@ std::string ReadProblemText(const AstroDat& s, const IoResult& r);
 // <without>", where `without` says what the program does without it.
 void ReportDamagedFile(AstroDat& s, const std::string& fileName, const std::string& why,
                        const std::string& without);
+
+// Why `bytes`, the whole of a text file whose every line the program ends, are not such a
+// file, in the state's language: a byte no text holds (NUL), or a last line without its end
+// (the file is cut short). Empty when neither.
+std::string TextFileDamage(const AstroDat& s, std::string_view bytes);
+
+// A file the program would write over holds damaged content: it is kept beside as
+// "<name>.damaged" (KeepAsDamaged) and told once: "<file>: <why>. <without>; the file is kept
+// beside as <name>.damaged", or without the last part when it cannot be moved (then false: the
+// caller must not write over it).
+bool SetAsideDamagedFile(AstroDat& s, const fs::path& path, const std::string& fileName,
+                         const std::string& why, const std::string& without);
 
 } // namespace qor

@@ -2,7 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace qor {
 
@@ -98,6 +104,70 @@ IoResult PutBackShippedCopy(const fs::path& shipped, const fs::path& home, std::
     }
     if (keptAs) *keptAs = aside;
     return IoResult::Ok();
+}
+
+namespace {
+constexpr const char* kLockFile = "qor.lock";
+} // namespace
+
+std::unique_ptr<FolderLock> FolderLock::Take(const fs::path& home, long* holder) {
+    if (holder) *holder = -1;
+    // The folder is locked, not a file in it: a read-only folder is locked all the same.
+    const int fd = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err != EWOULDBLOCK || !holder) return nullptr;
+        *holder = 0;
+        std::string text;
+        if (ReadFileBytes(home / kLockFile, text, 64).ok()) {
+            char* end = nullptr;
+            const long pid = std::strtol(text.c_str(), &end, 10);
+            if (end != text.c_str() && pid > 0) *holder = pid;
+        }
+        return nullptr;
+    }
+    // Who holds it, for the message of a second start; a folder that takes no file keeps
+    // the lock without it.
+    fs::path pidFile = home / kLockFile;
+    const std::string pid = std::to_string(::getpid()) + "\r\n";
+    if (!SaveFileAtomic(pidFile, pid).ok()) pidFile.clear();
+    return std::unique_ptr<FolderLock>(new FolderLock(fd, std::move(pidFile)));
+}
+
+FolderLock::~FolderLock() {
+    if (!pidFile_.empty()) ::unlink(pidFile_.c_str());
+    ::close(fd_);
+}
+
+LeftoverTemporaries RemoveLeftoverTemporaries(const fs::path& home) {
+    LeftoverTemporaries out;
+    std::error_code ec;
+    const auto plainOfOneName = [](const fs::path& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    };
+    const auto plain = [](const fs::path& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
+    for (fs::recursive_directory_iterator it(home, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (it.depth() == 0 && file.filename() == "msg") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const std::string name = file.filename().string();
+        if (name.size() <= 4 || !name.ends_with(".tmp")) continue;
+        const fs::path target = file.parent_path() / name.substr(0, name.size() - 4);
+        if (!plainOfOneName(file) || !plain(target)) continue;
+        std::string shown = fs::relative(file, home, ec).string();
+        for (char& c : shown)
+            if (c == '/') c = '\\';
+        (::unlink(file.c_str()) == 0 ? out.removed : out.kept).push_back(shown);
+    }
+    return out;
 }
 
 } // namespace qor

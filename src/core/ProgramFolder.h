@@ -3,6 +3,7 @@
 
 #include "core/Files.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,5 +34,33 @@ IoResult KeepAsDamaged(const fs::path& path, fs::path* keptAs = nullptr);
 // the file in `home` stays where it was.
 IoResult PutBackShippedCopy(const fs::path& shipped, const fs::path& home, std::string_view name,
                             fs::path* keptAs = nullptr);
+
+// One program per program folder: an exclusive lock on the folder itself, which the system lets
+// go when the process ends, however it ends (a killed program leaves no lock behind), and
+// "qor.lock" in it naming the holder's process. Not handed to programs this one starts.
+class FolderLock {
+public:
+    // Takes the lock of `home`; nullptr when another process holds it (`holder` gets its
+    // process id from "qor.lock", 0 when that is not known) or the folder cannot be opened
+    // (`holder` -1).
+    static std::unique_ptr<FolderLock> Take(const fs::path& home, long* holder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    FolderLock(int fd, fs::path pidFile) : fd_(fd), pidFile_(std::move(pidFile)) {}
+    int fd_;
+    fs::path pidFile_; // empty when the process id could not be written
+};
+
+// The temporary files of atomic saves that never finished (the program was killed in one):
+// under `home`, each plain file "<name>.tmp" of one name beside a plain file "<name>" is
+// removed, and nothing else (the command link's folder "msg" is left alone: its ".tmp" files
+// are the link's own). The program names of the files removed, or that could not be.
+struct LeftoverTemporaries {
+    std::vector<std::string> removed, kept;
+};
+LeftoverTemporaries RemoveLeftoverTemporaries(const fs::path& home);
 
 } // namespace qor

@@ -35,16 +35,43 @@ AtlasNameTable LoadNameTable(const AstroDat& s, const std::string& file, std::si
     using State = AtlasNameTable::State;
     AtlasNameTable t;
     t.file = file;
-    const IoResult r = ReadTextLines(s.DataPath(file), t.lines, kAtlasNameTableMaxBytes);
+    std::string bytes;
+    const IoResult r = ReadFileBytes(s.DataPath(file), bytes, kAtlasNameTableMaxBytes);
     if (!r.ok()) {
-        t.lines.clear();
         t.state = r.error == EFBIG ? State::TooLarge : State::IoError;
         t.error = r.error;
         return t;
     }
+    t.lines = SplitTextLines(bytes);
+    // A table cut short keeps its whole entries; bytes that are no text, or an entry line
+    // (not blank, not a ";" remark) without a code or with control bytes, make it unused:
+    // no garbage is shown as a name.
+    t.damage = TextFileDamage(s, bytes);
+    if (!t.damage.empty()) {
+        if (bytes.find('\0') != std::string::npos) {
+            t.lines.clear();
+            t.state = State::Damaged;
+            return t;
+        }
+        t.lines.pop_back();
+    }
     for (std::size_t i = firstEntry; i < t.lines.size(); ++i) {
-        const std::string code = codeOf(t.lines[i]);
-        if (!code.empty()) t.byCode.emplace(code, i);
+        const std::string& line = t.lines[i];
+        if (Trim(line).empty() || line[0] == ';') continue;
+        const std::string code = codeOf(line);
+        const bool text = std::none_of(line.begin(), line.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 && c != '\t';
+        });
+        if (code.empty() || !text) {
+            t.damage =
+                Lang(s, "строка "_cp, "line ") + std::to_string(i + 1) +
+                Lang(s, " не запись таблицы названий"_cp, " is no entry of the table of names");
+            t.lines.clear();
+            t.byCode.clear();
+            t.state = State::Damaged;
+            return t;
+        }
+        t.byCode.emplace(code, i);
     }
     t.state = t.byCode.empty() ? State::NoEntry : State::Reads;
     return t;
@@ -55,8 +82,15 @@ AtlasNameTable LoadNameTable(const AstroDat& s, const std::string& file, std::si
 void TellNameTable(AstroDat& s, const AtlasNameTable& t) {
     using State = AtlasNameTable::State;
     if (!s.Messages.reportedMissing.insert({t.file, -1}).second) return;
+    if (t.state == State::Reads) { // cut short: its whole entries serve
+        ReportDamagedFile(s, t.file, t.damage,
+                          Lang(s, "Её последняя запись пропущена, остальные действуют"_cp,
+                               "Its last entry is left out and the others are used"));
+        return;
+    }
     const std::string why =
-        t.state == State::IoError ? ReadProblemText(s, IoResult::Fail(t.error, t.file))
+        t.state == State::Damaged   ? t.damage
+        : t.state == State::IoError ? ReadProblemText(s, IoResult::Fail(t.error, t.file))
         : t.state == State::TooLarge ? Lang(s, "файл слишком велик для таблицы названий"_cp,
                                             "the file is too large for a table of names")
                                      : Lang(s, "в таблице названий нет ни одной записи"_cp,
@@ -245,7 +279,7 @@ bool LoadAtlas(AstroDat& s, Atlas& a) {
     // A table that is there but does not read is told at the start (one that is not there is
     // a file this language does without, or one the check of the required files named).
     for (const AtlasNameTable* t : {&a.regions, &a.countries})
-        if (t->state != AtlasNameTable::State::Reads &&
+        if ((t->state != AtlasNameTable::State::Reads || !t->damage.empty()) &&
             !(t->state == AtlasNameTable::State::IoError && t->error == ENOENT))
             TellNameTable(s, *t);
     a.list.clear();
@@ -548,7 +582,9 @@ bool IsUsStateCode(std::string_view code) {
     return n >= kUsFirst && n <= kUsLast;
 }
 
-bool IsUsStateRecord(const CityNameRec& rec) { return IsUsStateCode(rec.Code()); }
+bool IsUsStateRecord(const CityNameRec& rec) {
+    return IsUsStateCode(rec.Code());
+}
 
 // --- Small helpers ------------------------------------------------------------------------
 

@@ -88,10 +88,13 @@ AtlasFileSet AtlasFileNames(bool english);
 
 // A table of names ("codreg.ctm" or "Country.atl"), read once when the atlas loads.
 struct AtlasNameTable {
-    enum class State { NotRead, Reads, IoError, TooLarge, NoEntry };
+    enum class State { NotRead, Reads, IoError, TooLarge, NoEntry, Damaged };
     std::string file;
     State state = State::NotRead; // why it does not read is told once, at the first look-up
     int error = 0;                // the I/O error (errno)
+    // Why the file is damaged: bytes that are no text or a line that is no entry (Damaged: not
+    // used), or cut short (Reads: its whole entries are used).
+    std::string damage;
     std::vector<std::string> lines;
     std::unordered_map<std::string, std::size_t> byCode; // entry code -> line (the first)
 };
@@ -128,12 +131,12 @@ struct Atlas {
     AtlasFileSet files;
     std::vector<CityCoordRec> coords; // city i is coords[i - 1]
     std::size_t coordBytes = 0;
-    AtlasZones zones;               // IANA zone of name record i at zones[i - 1]; may be empty
-    std::vector<CityNameRec> list;  // the filtered list; grid row r shows list[r]
-    std::string filter = "ALL";     // "ALL", "USA", "SSSR", "F" or a country code
+    AtlasZones zones;              // IANA zone of name record i at zones[i - 1]; may be empty
+    std::vector<CityNameRec> list; // the filtered list; grid row r shows list[r]
+    std::string filter = "ALL";    // "ALL", "USA", "SSSR", "F" or a country code
     bool ready = false;
     AtlasNameTable regions, countries; // "codreg.ctm", "Country.atl"
-    uint32_t generation = 0; // counts the loads (what was read of the names may be stale)
+    uint32_t generation = 0;           // counts the loads (what was read of the names may be stale)
 
     // The place handed to the map.
     int16_t AtlasMapLat = 0;

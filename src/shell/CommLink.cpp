@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -52,10 +54,33 @@ std::string AfterFirst(const std::string& text) {
     return at == std::string::npos ? std::string() : text.substr(at + 1);
 }
 
+// Opens a file of the link for `flags` without following a symbolic link, and only when it is
+// a plain file of this user with no other name (a hard link would carry what is written into
+// a file elsewhere); else -1 with errno ELOOP (a link), EMLINK (more names), EPERM (another
+// user's) or EINVAL (not a plain file). A FIFO in its place does not hold the open.
+int OpenLinkFile(const fs::path& file, int flags) {
+    const int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int problem = 0;
+    if (::fstat(fd, &st) != 0)
+        problem = errno;
+    else if (!S_ISREG(st.st_mode))
+        problem = EINVAL;
+    else if (st.st_nlink > 1)
+        problem = EMLINK;
+    else if (st.st_uid != ::geteuid())
+        problem = EPERM;
+    if (problem == 0) return fd;
+    ::close(fd);
+    errno = problem;
+    return -1;
+}
+
 // Cuts `tail` off the end of the file when the file ends with it; true when it did or when
 // there is nothing to cut (no file, another ending).
 bool CutTail(const fs::path& file, const std::string& tail) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = OpenLinkFile(file, O_RDWR);
     if (fd < 0) return errno == ENOENT;
     bool ok = true;
     const off_t size = ::lseek(fd, 0, SEEK_END);
@@ -64,9 +89,9 @@ bool CutTail(const fs::path& file, const std::string& tail) {
     const off_t from = size > n ? size - n - 1 : 0;
     if (size >= n) {
         std::string end(static_cast<std::size_t>(size - from), '\0');
-        const bool whole = ::pread(fd, end.data(), end.size(), from) ==
-                               static_cast<ssize_t>(end.size()) &&
-                           end.ends_with(tail) && (size == n || end[0] == '\n');
+        const bool whole =
+            ::pread(fd, end.data(), end.size(), from) == static_cast<ssize_t>(end.size()) &&
+            end.ends_with(tail) && (size == n || end[0] == '\n');
         if (whole) ok = ::ftruncate(fd, size - n) == 0;
     }
     ::close(fd);
@@ -74,7 +99,7 @@ bool CutTail(const fs::path& file, const std::string& tail) {
 }
 
 bool AppendBytes(const fs::path& file, const std::string& bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = OpenLinkFile(file, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0) return false;
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -86,10 +111,11 @@ bool AppendBytes(const fs::path& file, const std::string& bytes) {
     return ::close(fd) == 0 && done == bytes.size();
 }
 
-// Why the link's folder or command file may not be used, in the state's language; empty when
-// it may. The folder must be a folder of this user, the command file (when there is one) a
-// plain file of this user: a symbolic link or another user's file would let someone else read
-// or plant commands.
+// Why the link's folder or one of its files may not be used, in the state's language; empty
+// when it may. The folder must be a folder of this user, each file (when there is one) a plain
+// file of this user with no other name: a symbolic link, a hard link or another user's file
+// would let someone else read or plant commands, or have the answers written into a file
+// elsewhere.
 std::string LinkPlaceProblem(const AstroDat& s, const fs::path& path, bool folder) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return {};
@@ -100,6 +126,8 @@ std::string LinkPlaceProblem(const AstroDat& s, const fs::path& path, bool folde
         what = Lang(s, "не является папкой"_cp, "is not a folder");
     else if (!folder && !S_ISREG(st.st_mode))
         what = Lang(s, "не является обычным файлом"_cp, "is not a plain file");
+    else if (!folder && st.st_nlink > 1)
+        what = Lang(s, "имеет другие имена (жёсткая ссылка)"_cp, "has other names (a hard link)");
     else if (st.st_uid != ::geteuid())
         what = Lang(s, "принадлежит другому пользователю"_cp, "belongs to another user");
     else
@@ -109,10 +137,18 @@ std::string LinkPlaceProblem(const AstroDat& s, const fs::path& path, bool folde
            path.string() + " " + what;
 }
 
+// Empties a file of the link in place (made when missing); the same refusals as OpenLinkFile,
+// and nothing is cut before the file has passed them.
+bool EmptyLinkFile(const fs::path& file) {
+    const int fd = OpenLinkFile(file, O_WRONLY | O_CREAT);
+    if (fd < 0) return false;
+    const bool cut = ::ftruncate(fd, 0) == 0;
+    return ::close(fd) == 0 && cut;
+}
+
 // Renames `from` to `to` unless `to` exists (EEXIST then).
 int RenameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // a file system without the flag: a hard link fails on an existing name just the same
     if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0 ? 0 : errno;
@@ -130,6 +166,32 @@ std::string OneLine(const std::string& text) {
 }
 
 } // namespace
+
+std::chrono::system_clock::time_point ProcessStartTime() {
+    // The kernel counts a process's start in ticks since the boot (the 22nd field of
+    // /proc/self/stat, after the command's name in parentheses); the boot's moment is now
+    // less the boot clock.
+    const auto now = std::chrono::system_clock::now();
+    std::string stat;
+    if (!ReadFileBytes("/proc/self/stat", stat).ok()) return now;
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return now;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {}
+    char* end = nullptr;
+    const unsigned long long ticks = std::strtoull(field.c_str(), &end, 10);
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    timespec boot{};
+    if (!fields || hz <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return now;
+    const auto sinceBoot =
+        std::chrono::seconds(boot.tv_sec) + std::chrono::nanoseconds(boot.tv_nsec);
+    const auto startSinceBoot =
+        std::chrono::nanoseconds(static_cast<long long>(ticks) * (1'000'000'000LL / hz));
+    if (startSinceBoot > sinceBoot) return now;
+    return now - std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceBoot -
+                                                                                 startSinceBoot);
+}
 
 BirthDataParse MsgFieldsToBirthData(const AstroDat& s, const std::vector<std::string>& fields,
                                     std::size_t first, const DatRec& rec) {
@@ -176,12 +238,16 @@ bool CommLink::RefuseLinkPlace() {
     if (Off) return true;
     AstroDat& s = p_.s;
     std::string problem = LinkPlaceProblem(s, s.DataPath("msg"), true);
-    if (problem.empty()) problem = LinkPlaceProblem(s, FilePath(MsgFile::Receive), false);
+    for (const char* file : {kFileNames[1], kFileNames[0], kTakenCommands, kOwnAnswers,
+                             kCommandsNotRun, kAnswersNotTaken})
+        if (problem.empty()) problem = LinkPlaceProblem(s, s.DataPath(file), false);
     if (problem.empty()) return false;
     Off = true;
     queue_.clear();
     StopClip();
-    ReportOf(s).ShowMessage(MsgKind::Warning, problem);
+    // Said once, where it waits for nobody: the status line and the start log.
+    SetStatus(s, problem);
+    if (p_.Form1) p_.Form1->AppendStartLog({"Warning: " + OneLine(problem)});
     return true;
 }
 
@@ -203,10 +269,32 @@ bool CommLink::InitMsgFiles() {
     kept = KeepLeftOver(kFileNames[0], kAnswersNotTaken) && kept;
     kept = KeepLeftOver(kOwnAnswers, kAnswersNotTaken) && kept;
     if (!kept) return false; // what could not be kept stays where it is
-    return !IOCheck(s, SaveFileAtomic(FilePath(MsgFile::Send), ""), kFileNames[0]);
+    if (!EmptyLinkFile(FilePath(MsgFile::Send))) {
+        if (!RefuseLinkPlace()) IOCheck(s, errno ? errno : EIO, kFileNames[0]);
+        return false;
+    }
+    // Commands last written before this process started are an earlier run's (one killed
+    // before it took them): set aside with the others it left, and said once to the peer.
+    struct stat st {};
+    const fs::path commands = FilePath(MsgFile::Receive);
+    if (::lstat(commands.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        std::chrono::system_clock::time_point(std::chrono::seconds(st.st_mtim.tv_sec) +
+                                              std::chrono::nanoseconds(st.st_mtim.tv_nsec)) <
+            StartedAt) {
+        std::string bytes;
+        if (!KeepLeftOver(kFileNames[1], kCommandsNotRun, &bytes)) return false;
+        std::size_t count = 0;
+        ForEachTextLine(bytes, [&](std::string_view line) {
+            if (!Trim(std::string(line)).empty()) ++count;
+        });
+        if (count > 0)
+            Answer("Error;" + std::to_string(count) + (count == 1 ? " command" : " commands") +
+                   " written before this start not run: kept in msg\\receive.notrun");
+    }
+    return true;
 }
 
-bool CommLink::KeepLeftOver(const char* from, const char* to) {
+bool CommLink::KeepLeftOver(const char* from, const char* to, std::string* kept) {
     AstroDat& s = p_.s;
     const fs::path file = s.DataPath(from);
     std::error_code ec;
@@ -214,6 +302,7 @@ bool CommLink::KeepLeftOver(const char* from, const char* to) {
     if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return true;
     std::string bytes;
     if (IOCheck(s, ReadFileBytes(file, bytes), from)) return false;
+    if (kept) *kept = bytes;
     if (!bytes.empty() && !AppendBytes(s.DataPath(to), bytes)) {
         IOCheck(s, errno ? errno : EIO, to);
         return false;
@@ -290,6 +379,7 @@ bool CommLink::MsgWriteLine(MsgFile f, const std::string& text) {
     if (Off) return false;
     const fs::path file = FilePath(f);
     for (int attempt = 0; attempt < 20; ++attempt) {
+        if (RefuseLinkPlace()) return false;
         // The program's own lines to its command file (the clip player) need no care: only
         // the program takes that file.
         if (f == MsgFile::Send ? DeliverAnswers(text + "\r\n") : AppendBytes(file, text + "\r\n"))
@@ -308,6 +398,7 @@ bool CommLink::MsgWriteLine(MsgFile f, const std::string& text) {
 bool CommLink::MsgTakeBackLine(MsgFile f, const std::string& text) {
     if (Off) return false;
     for (int attempt = 0; attempt < 20; ++attempt) {
+        if (RefuseLinkPlace()) return false;
         if (f == MsgFile::Receive) {
             if (CutTail(FilePath(f), text + "\r\n")) return true;
         } else {
@@ -324,7 +415,8 @@ bool CommLink::MsgTakeBackLine(MsgFile f, const std::string& text) {
 bool CommLink::MsgClearFile(MsgFile f) {
     if (Off) return false;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        if (SaveFileAtomic(FilePath(f), "").ok()) return true;
+        if (RefuseLinkPlace()) return false;
+        if (EmptyLinkFile(FilePath(f))) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     SetStatus(p_.s, Lang(p_.s, Cp(" Не удалось очистить ") + kFileNames[static_cast<int>(f)],
@@ -340,8 +432,12 @@ bool CommLink::Busy() const {
 
 std::optional<std::size_t> CommLink::QueueFileLines(const fs::path& file, std::size_t from,
                                                     bool all) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return std::nullopt;
+    const int fd = OpenLinkFile(file, O_RDONLY);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        return std::nullopt;
+    }
     if (from > 0 && std::fseek(f, static_cast<long>(from), SEEK_SET) != 0) {
         std::fclose(f);
         return std::nullopt;
@@ -399,7 +495,8 @@ void CommLink::PollMsgReceive() {
         fs::rename(file, taken, ec);
         if (!ec) { // else the peer holds it: next tick
             takenRead_ = QueueFileLines(taken, 0, false);
-            if (!takenRead_) fs::remove(taken, ec);
+            // a file put in its place meanwhile is not read, and stays to be seen
+            if (!takenRead_ && !RefuseLinkPlace()) fs::remove(taken, ec);
         }
     }
     RunQueue();

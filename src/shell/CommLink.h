@@ -5,9 +5,15 @@
 // away by renaming it to "msg\receive.run" (lines appended meanwhile start a new file), runs
 // its lines in order, and keeps it until the next tick: what a peer that had opened the file
 // before it was taken writes into it still runs then (a line without its line end waits for
-// that tick too). Commands waiting when the program starts were written for this run (the
-// program answers the commands it will not run when it closes, and drops them), so a peer may
-// write them as soon as it has started the program.
+// that tick too). Commands waiting when the program starts run when the file was last
+// written after the program's process started (a peer may write them as soon as it has
+// started the program); a file last written before is an earlier run's, one killed before it
+// took them: its commands are set aside in "msg\receive.notrun", not run, and one "Error;"
+// line says how many. The program answers the commands it will not run when it closes.
+//
+// Each file of the link must be a plain file of this user with one name: a symbolic link, a
+// hard link or anything else in its place turns the link off, said on the status line and in
+// the start log; nothing is written through it.
 //
 // Answers: appended to "msg\send.tmp"; the peer takes that file away by renaming it, reads it
 // and deletes it. To append, the program first takes the waiting file under a name of its own
@@ -52,6 +58,9 @@ constexpr std::size_t kLinkLineMaxBytes = std::size_t{1} << 20;
 BirthDataParse MsgFieldsToBirthData(const AstroDat& s, const std::vector<std::string>& fields,
                                     std::size_t first, const DatRec& rec);
 
+// When this process started, by the system clock (to the kernel's tick).
+std::chrono::system_clock::time_point ProcessStartTime();
+
 class CommLink {
 public:
     explicit CommLink(Program& p);
@@ -59,12 +68,16 @@ public:
 
     fs::path FilePath(MsgFile f) const;
     // Creates "msg\" (readable and writable by the user alone) and empties the answers; the
-    // commands waiting are kept for the first tick. What a killed run left is kept, neither
-    // run nor erased: its taken commands in "msg\receive.notrun", the answers no peer took in
-    // "msg\send.unread" (both added to). A "msg" or "msg\receive.tmp" that is a
-    // symbolic link, of the wrong kind or another user's is refused with a message and the
-    // link stays off (false).
+    // commands waiting are kept for the first tick when they were written after `StartedAt`.
+    // What an earlier run left is kept, neither run nor erased: commands it had taken and
+    // commands written before the start in "msg\receive.notrun" (the peer is told how many in
+    // one "Error;" line), the answers no peer took in "msg\send.unread" (both added to). A
+    // "msg" that is not a folder of this user, or a file of the link that is not a plain file
+    // of this user with one name (a symbolic or hard link) is refused, said on the status
+    // line and in the start log, and the link stays off (false).
     bool InitMsgFiles();
+    // When this run started: the process's start (tests set another).
+    std::chrono::system_clock::time_point StartedAt = ProcessStartTime();
     // The link is off: nothing is read from or written to "msg\".
     bool Off = false;
     // At the close: each command that will not run is answered "Error;not run, the program
@@ -112,7 +125,8 @@ private:
     bool RefuseLinkPlace();
     // Adds the file `from` (a program name) to the file `to` and removes it; false, said, when
     // it cannot (the file stays).
-    bool KeepLeftOver(const char* from, const char* to);
+    // `kept` gets the bytes moved.
+    bool KeepLeftOver(const char* from, const char* to, std::string* kept = nullptr);
     // Writes the answers of the commands the close left unrun.
     void AnswerNotRun();
     void Answer(const std::string& text) { MsgWriteLine(MsgFile::Send, text); }

@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSessionManager>
+#include <QSettings>
 
 #include <atomic>
 #include <cerrno>
@@ -220,15 +221,94 @@ std::vector<std::string> TForm1::MissingDataFiles() const {
     return missing;
 }
 
+namespace {
+
+// The program never overwrites a file the user's folder has, so installing again mends no
+// damaged one: the start names them and offers to put the shipped copies back, each damaged
+// file kept beside its copy.
+// `shown`: how each file is named in the offer (the file's name when empty).
+void OfferShippedCopies(Program& p, TForm1& form1, const std::vector<std::string>& files,
+                        const std::vector<std::string>& shown = {}) {
+    AstroDat& s = p.s;
+    std::string list;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        list += (list.empty() ? "" : "\r\n") + (i < shown.size() ? shown[i] : files[i]);
+    if (Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 3, list), MsgButtons::YesNo) !=
+        MsgResult::Yes)
+        return;
+    const fs::path shipped =
+        ShippedDataDir(fs::path(QCoreApplication::applicationDirPath().toStdString()));
+    std::string failed;
+    for (const std::string& f : files) {
+        fs::path keptAs;
+        const IoResult r = PutBackShippedCopy(shipped, s.ProgramFolder, f, &keptAs);
+        if (r.ok())
+            form1.AppendStartLog(
+                {"Put back " + f +
+                 (keptAs.empty() ? std::string()
+                                 : ", the damaged file kept as " + keptAs.filename().string())});
+        else
+            failed += (failed.empty() ? "" : "\r\n") + f + " (" + ReadProblemText(s, r) + ")";
+    }
+    if (failed.empty())
+        Screen().Dlg().Message(MsgKind::Information, BuiltInMsgText(s, 4), MsgButtons::Ok);
+    else
+        Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 5, failed), MsgButtons::Ok);
+}
+
+} // namespace
+
 bool TForm1::CheckDataFiles() {
     const std::vector<std::string> missing = MissingDataFiles();
     if (missing.empty()) return false;
+    // A folder where a required file belongs is not "missing":
+    // it is named as it is spelled there, and the shipped copy is offered as for a file that
+    // cannot be read (the folder kept beside).
+    std::vector<std::string> inTheWay, shown;
+    for (const std::string& m : missing) {
+        const fs::path found = ResolvePath(p_.s.ProgramFolder, m);
+        std::error_code ec;
+        if (!fs::is_directory(fs::symlink_status(found, ec))) continue;
+        inTheWay.push_back(m);
+        shown.push_back(fs::relative(found, p_.s.ProgramFolder, ec).string() + ": " +
+                        ReadProblemText(p_.s, IoResult::Fail(EISDIR, m)));
+    }
+    if (!inTheWay.empty()) {
+        for (const std::string& line : shown) WriteStartLog("Error: " + line);
+        OfferShippedCopies(p_, *this, inTheWay, shown);
+        log_.close();
+        return true;
+    }
     std::string list;
     for (const std::string& m : missing) list += m + ", ";
     WriteStartLog(list); // before the dialog: a peer reads why the start ends
     log_.close();
     Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(p_.s, 2, list), MsgButtons::Ok);
     return true;
+}
+
+void TForm1::FolderInUse(long holder) {
+    AstroDat& s = p_.s;
+    const std::string folder = s.ProgramFolder.string();
+    std::string text;
+    if (holder < 0) {
+        text = Lang(s, Cp("Папку программы ") + folder + Cp(" не удалось открыть."),
+                    "The program folder " + folder + " cannot be opened.");
+    } else {
+        const std::string pid = std::to_string(holder);
+        text = Lang(s,
+                    Cp("Папка программы ") + folder + Cp(" занята: в ней уже работает QOR") +
+                        (holder > 0 ? Cp(" (процесс ") + pid + ")" : "") +
+                        Cp(". В одной папке работает одна программа."),
+                    "The program folder " + folder + " is in use: QOR already runs in it" +
+                        (holder > 0 ? " (process " + pid + ")" : "") +
+                        ". One program works in a folder at a time.");
+    }
+    std::fprintf(stderr, "QOR: %s\n", Cp1251ToUtf8(text).c_str());
+    // Without a display nobody could close a box: the error output says it alone.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != "offscreen" && platform != "minimal")
+        Screen().Dlg().Message(MsgKind::Error, text, MsgButtons::Ok);
 }
 
 void TForm1::FormCreate(const std::vector<std::string>& args, bool russianLocale) {
@@ -243,6 +323,23 @@ void TForm1::FormCreate(const std::vector<std::string>& args, bool russianLocale
 
     std::error_code ec;
     if (!fs::is_directory(s.ProgramFolder, ec)) return; // nowhere to work: end silently
+    // One program per folder: a second one would mix its saves and its link's answers with
+    // the first's. Said before anything of the folder is touched (the start log is the
+    // first program's).
+    long holder = -1;
+    folderLock_ = FolderLock::Take(s.ProgramFolder, &holder);
+    if (!folderLock_) {
+        FolderInUse(holder);
+        return;
+    }
+    // What the toolkit keeps between runs for itself (the file window's last folder) stays in
+    // the program folder: the user's other folders are not the program's to change.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope,
+                           QString::fromStdString(s.ProgramFolder.string()));
+    // What saves that never finished left beside their files goes (the lock is ours: no
+    // other program is saving now).
+    const LeftoverTemporaries leftovers = RemoveLeftoverTemporaries(s.ProgramFolder);
 
     const fs::path logPath = s.DataPath(StartLogName);
     log_.open(logPath, std::ios::binary | std::ios::trunc);
@@ -256,6 +353,10 @@ void TForm1::FormCreate(const std::vector<std::string>& args, bool russianLocale
     WriteStartLog("Screen Resolution " + std::to_string(Screen().Width()) + "x" +
                   std::to_string(Screen().Height()));
     WriteStartLog("DefFontCharSet " + std::to_string(russianLocale ? 204 : 0));
+    for (const std::string& f : leftovers.removed)
+        WriteStartLog("Removed " + f + ", left by a save that did not finish");
+    for (const std::string& f : leftovers.kept)
+        WriteStartLog("Warning: " + f + ", left by a save that did not finish, cannot be removed");
     if (LogFailed) {
         // A peer waits for the log's lines: a log that takes none ends the start.
         ReportLogFailure();
@@ -328,40 +429,6 @@ TForm* TForm1::CreateStartForm(const std::string& name) {
     WriteStartLog("Creating \"" + f->Name() + "\" OK");
     return f;
 }
-
-namespace {
-
-// The program never overwrites a file the user's folder has, so installing again mends no
-// damaged one: the start names them and offers to put the shipped copies back, each damaged
-// file kept beside its copy.
-void OfferShippedCopies(Program& p, TForm1& form1, const std::vector<std::string>& files) {
-    AstroDat& s = p.s;
-    std::string list;
-    for (const std::string& f : files) list += (list.empty() ? "" : "\r\n") + f;
-    if (Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 3, list), MsgButtons::YesNo) !=
-        MsgResult::Yes)
-        return;
-    const fs::path shipped =
-        ShippedDataDir(fs::path(QCoreApplication::applicationDirPath().toStdString()));
-    std::string failed;
-    for (const std::string& f : files) {
-        fs::path keptAs;
-        const IoResult r = PutBackShippedCopy(shipped, s.ProgramFolder, f, &keptAs);
-        if (r.ok())
-            form1.AppendStartLog(
-                {"Put back " + f +
-                 (keptAs.empty() ? std::string()
-                                 : ", the damaged file kept as " + keptAs.filename().string())});
-        else
-            failed += (failed.empty() ? "" : "\r\n") + f + " (" + ReadProblemText(s, r) + ")";
-    }
-    if (failed.empty())
-        Screen().Dlg().Message(MsgKind::Information, BuiltInMsgText(s, 4), MsgButtons::Ok);
-    else
-        Screen().Dlg().Message(MsgKind::Error, BuiltInMsgText(s, 5, failed), MsgButtons::Ok);
-}
-
-} // namespace
 
 // --- The ordered start-up ----------------------------------------------------------------
 
@@ -523,10 +590,10 @@ void TForm1::StepSeriesAndWindows(StartRun& run) {
         bool atStart;
     };
     static constexpr LongLived kWindows[] = {
-        {"DataForm", true},  {"Tech", true},   {"KartForm", true}, {"sky", true},
-        {"GeoSet", true},    {"Interp", false}, {"GenSet", true},   {"ImgDes", false},
-        {"OrbitSet", false}, {"mStar", true},  {"SetBase", false}, {"Pars", true},
-        {"Intxt", false},    {"ExctAsp", false}, {"IntSet", false}, {"Paragr", true},
+        {"DataForm", true},  {"Tech", true},     {"KartForm", true}, {"sky", true},
+        {"GeoSet", true},    {"Interp", false},  {"GenSet", true},   {"ImgDes", false},
+        {"OrbitSet", false}, {"mStar", true},    {"SetBase", false}, {"Pars", true},
+        {"Intxt", false},    {"ExctAsp", false}, {"IntSet", false},  {"Paragr", true},
         {"QorLoc", true}};
     for (const LongLived& w : kWindows) {
         if (!w.atStart) {
@@ -887,17 +954,35 @@ void TForm1::SaveState() {
     SaveSettingsNow();
 }
 
-namespace {
-// The session ends from outside (SIGTERM, SIGHUP): the program closes as a close of the
-// main window does, and from now on nothing waits for a person.
-void EndSession(TForm1& form1) {
+// The session ends from outside (SIGTERM, SIGHUP): the program closes as a close of the main
+// window does, and from now on nothing waits for a person. A save that fails meanwhile (a full
+// disk) goes into the start log and the process ends with status 3: whoever sent the signal
+// learns that the state was not kept.
+void TForm1::EndSession() {
     Screen().ModalGate = RefuseUnattended;
+    AstroDat& s = p_.s;
+    UserReport* shown = s.Report;
+    UserReport& outer = ReportOf(s);
+    std::vector<std::string> failures;
+    StartReport watching(
+        outer,
+        [&](MsgKind kind, const std::string& text) {
+            if (kind == MsgKind::Warning || kind == MsgKind::Error)
+                failures.push_back(LogLineOf(kind, "at the end of the session: " + text));
+            outer.ShowMessage(kind, text);
+        },
+        [](const std::string&) {});
+    s.Report = &watching;
     // A box or dialog up now would hold the close: each goes as its Esc key would send it.
     CloseModalWindows();
-    form1.Close();
-    QCoreApplication::quit();
+    Close();
+    s.Report = shown;
+    if (!failures.empty()) {
+        EndStatus = 3;
+        AppendStartLog(failures);
+    }
+    QCoreApplication::exit(EndStatus);
 }
-} // namespace
 
 // --- Entry ---------------------------------------------------------------------------------
 
@@ -917,7 +1002,7 @@ int ProgramEntry(Program& p, const EntryOptions& o) {
     // A log-out, a shutdown or a `kill` ends the program as a close does (the signals keep
     // that meaning while the program lives).
     p.Own<TermSignals>([&p] {
-        if (p.Form1) EndSession(*p.Form1);
+        if (p.Form1) p.Form1->EndSession();
     });
 
     form1->show();

@@ -6,6 +6,7 @@
 // own code on this class; the start-up only needs the components created here.
 #pragma once
 
+#include "core/ProgramFolder.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
 
@@ -82,6 +83,9 @@ public:
     // Lines for the start log after the start-up: appended to the file, which is closed again
     // (during the start-up they go with the others). Nothing once a write has failed.
     void AppendStartLog(const std::vector<std::string>& lines);
+    // Another program holds the folder (`holder` its process, 0 unknown, -1 the folder did
+    // not open): said on the error output and, where there is a display, in a message box.
+    void FolderInUse(long holder);
     // True when a required file is missing (then the one message listing them all is shown).
     bool CheckDataFiles();
     void StartStep(const std::string& text);
@@ -90,6 +94,10 @@ public:
     void SaveAndCloseAll();
     // Saves the state files without closing anything (the session asks whether it may end).
     void SaveState();
+    // SIGTERM or SIGHUP: closes as the user's close does, asking nobody; a save that fails
+    // is written to the start log and makes the exit status 3.
+    void EndSession();
+    int EndStatus = 0; // the exit status of a session ended from outside
     // Writes the settings as they stand, as the shutdown would (the session's options off in
     // the files), and changes no control: a window that closes has its settings confirmed,
     // and a crash later loses none of them. Nothing before the start-up's end or at shutdown.
@@ -227,7 +235,8 @@ private:
     void ShowDeferredMessages();
     Program& p_;
     std::ofstream log_;
-    int logError_ = 0; // what the failed write of the start log said (errno)
+    std::unique_ptr<FolderLock> folderLock_; // this run's hold on the program folder
+    int logError_ = 0;                       // what the failed write of the start log said (errno)
     // The messages the start-up's steps gave: logged at once, shown when the start has ended
     // (a peer reading the log never waits behind a dialog).
     std::vector<std::pair<MsgKind, std::string>> deferred_;

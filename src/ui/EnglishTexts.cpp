@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -21,6 +22,18 @@ std::vector<std::string> CommaFields(const std::string& text) {
 
 bool IsFormLine(const std::string& line) {
     return line[0] != ' ' && line[0] != '\t';
+}
+
+// A line of the file: optional blanks, a name of letters, digits and "_" (with "\Hint" for a
+// hint), then ";".
+bool IsEntryLine(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    const std::size_t start = i;
+    while (i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_'))
+        ++i;
+    if (i == start || std::isdigit(static_cast<unsigned char>(line[start]))) return false;
+    if (line.compare(i, 5, "\\Hint") == 0) i += 5;
+    return i < line.size() && line[i] == ';';
 }
 
 // One line: its name part (form or component, "\Hint" included) and its text.
@@ -42,7 +55,20 @@ EnglishTexts::EnglishTexts(AstroDat& s, FormScreen& screen) : s_(s), screen_(scr
 bool EnglishTexts::Lines(const std::vector<std::string>*& lines) {
     if (!read_) {
         read_ = true;
-        const IoResult r = ReadTextLines(s_.DataPath(kFileName), lines_);
+        std::string bytes;
+        const IoResult r = ReadFileBytes(s_.DataPath(kFileName), bytes);
+        lines_ = SplitTextLines(bytes);
+        // Bytes that are no text, or a line that is no entry ("Name;text" or, indented,
+        // "Component;text" / "Component\Hint;text"), make the whole file unused: no garbage
+        // becomes a caption. A file cut short gives its whole lines.
+        std::string damage = r.ok() ? TextFileDamage(s_, bytes) : std::string();
+        bool entries = bytes.find('\0') == std::string::npos;
+        if (!damage.empty() && entries && !lines_.empty()) lines_.pop_back();
+        for (std::size_t i = 0; entries && i < lines_.size(); ++i)
+            if (!Trim(lines_[i]).empty() && !IsEntryLine(lines_[i])) {
+                entries = false;
+                damage = "line " + std::to_string(i + 1) + " is no window text";
+            }
         // A file without a single window text (empty, cut to nothing, another file) is as
         // damaged as one that cannot be read.
         bool whole = false;
@@ -52,12 +78,19 @@ bool EnglishTexts::Lines(const std::vector<std::string>*& lines) {
             SplitEntry(l, name, text);
             whole = whole || (!Trim(name).empty() && !text.empty());
         }
-        ok_ = r.ok() && whole;
+        ok_ = r.ok() && entries && whole;
         // reported here, once: later windows quietly keep their texts
-        if (!ok_)
+        if (!ok_) {
+            lines_.clear();
             ReportDamagedFile(s_, kFileName,
-                              r.ok() ? "the file holds no window texts" : ReadProblemText(s_, r),
+                              !r.ok()           ? ReadProblemText(s_, r)
+                              : !damage.empty() ? damage
+                                                : "the file holds no window texts",
                               "The windows keep their Russian texts");
+        } else if (!damage.empty()) {
+            ReportDamagedFile(s_, kFileName, damage,
+                              "Its last line is left out and the other texts are applied");
+        }
     }
     lines = &lines_;
     return ok_;

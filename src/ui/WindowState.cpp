@@ -9,6 +9,8 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <optional>
@@ -45,6 +47,36 @@ std::optional<int> ScaledPixels(int saved, double ratio) {
     return static_cast<int>(v);
 }
 
+// Why a state file's bytes are not the text of window states (empty when they are): a byte that
+// text never holds, a line outside a memo's block that is no entry "Form,Component,value" of
+// names. An empty file is one (no window kept a state). The last line of a file cut short is not
+// judged (it is left out).
+std::string NotStateText(const AstroDat& s, std::string_view bytes,
+                         const std::vector<std::string>& lines) {
+    if (bytes.find('\0') != std::string_view::npos) return TextFileDamage(s, bytes);
+    const auto isName = [](std::string_view n, bool first) {
+        if (n.empty() || (first && std::isdigit(static_cast<unsigned char>(n[0])))) return false;
+        return std::all_of(n.begin(), n.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        });
+    };
+    const std::size_t judged =
+        !bytes.empty() && bytes.back() != '\n' && !lines.empty() ? lines.size() - 1 : lines.size();
+    for (std::size_t i = 0; i < judged; ++i) {
+        const std::string& line = lines[i];
+        const auto c1 = line.find(',');
+        const auto c2 = c1 == std::string::npos ? c1 : line.find(',', c1 + 1);
+        if (c2 == std::string::npos || !isName(std::string_view(line).substr(0, c1), true) ||
+            !isName(std::string_view(line).substr(c1 + 1, c2 - c1 - 1), false))
+            return Lang(s, Cp("строка ") + std::to_string(i + 1) + Cp(" не запись состояния окна"),
+                        "line " + std::to_string(i + 1) + " is no window state entry");
+        if (c2 + 1 == line.size()) // a memo's lines follow, to the block's end
+            while (i + 1 < judged && lines[i + 1] != kBlockEnd) ++i;
+        if (i + 1 < judged && lines[i + 1] == kBlockEnd) ++i;
+    }
+    return {};
+}
+
 // Reads a state file whole. One that is there but cannot be read (too large, a folder in its
 // place, no permission) or that is no state file (`main` set: the main file always opens with
 // its "ScreenSize" line) is told once and kept beside as "<name>.damaged", so that the windows
@@ -60,24 +92,16 @@ bool ReadStateFile(AstroDat& s, const std::string& name, bool main,
     if (r.error == ENOENT) return false;
     const bool state =
         r.ok() && (!main || (!lines.empty() && lines[0].rfind("ScreenSize,", 0) == 0));
-    if (!state) {
+    // Text the program wrote: no byte that text never holds, and entries whose form and
+    // component are names (random bytes are not applied as "cut short").
+    std::string why = r.ok() ? NotStateText(s, bytes, lines) : ReadProblemText(s, r);
+    if (r.ok() && why.empty() && !state)
+        why = Lang(s, Cp("в файле нет состояния окон"), "the file holds no window state");
+    if (!why.empty()) {
         lines.clear();
-        std::filesystem::path keptAs;
-        const IoResult kept = KeepAsDamaged(path, &keptAs);
-        const std::string aside = keptAs.filename().string();
-        ReportDamagedFile(
-            s, name,
-            r.ok() ? Lang(s, Cp("в файле нет состояния окон"), "the file holds no window state")
-                   : ReadProblemText(s, r),
-            kept.ok() ? Lang(s,
-                             Cp("Окна открываются с установками по умолчанию; файл сохранён "
-                                "рядом под именем ") +
-                                 aside,
-                             "The windows open with their default settings; the file is kept "
-                             "beside as " +
-                                 aside)
-                      : Lang(s, Cp("Окна открываются с установками по умолчанию"),
-                             "The windows open with their default settings"));
+        SetAsideDamagedFile(s, path, name, why,
+                            Lang(s, Cp("Окна открываются с установками по умолчанию"),
+                                 "The windows open with their default settings"));
         return false;
     }
     if (!bytes.empty() && bytes.back() != '\n') {
@@ -329,7 +353,8 @@ bool WindowStateFiles::LoadMainIni() {
         } else if (screen_.IsDeferred(e.form)) {
             std::vector<std::string>& kept = deferredLines_[e.form];
             if (e.component == "Size" && !e.block)
-                kept.push_back(e.form + ",Size," + ScaledSizeValue(e.value, WidthRatio, HeightRatio));
+                kept.push_back(e.form + ",Size," +
+                               ScaledSizeValue(e.value, WidthRatio, HeightRatio));
             else
                 kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(e.first),
                             lines.begin() + static_cast<std::ptrdiff_t>(e.first + e.count));

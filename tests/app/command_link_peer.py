@@ -240,6 +240,55 @@ def main():
             peer.stop()
             check(peer.proc.returncode == 0, "restart %d: closed with status 0" % run)
 
+        # One program per folder: a second start in the folder of a running one says which
+        # process holds it and ends at once with status 1, its start log left to the first.
+        peer = Peer(exe, home=home)
+        log = os.path.join(home, "qorstart.log")
+        with open(log, "rb") as f:
+            first_log = f.read()
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        second = subprocess.run([exe, "--home", home, "/e"], env=env, capture_output=True,
+                                timeout=60)
+        said = second.stderr.decode("utf-8", "replace")
+        check(second.returncode == 1 and "in use" in said and
+              "process %d" % peer.proc.pid in said,
+              "a second start in the folder ends with status 1 naming the first: %r" % said)
+        with open(log, "rb") as f:
+            now = f.read()
+            check(now.startswith(first_log) and now.count(b"\r\nStart ") == 1,
+                  "the second start leaves the first's start log alone")
+        peer.send("Message;Form1,SkyEdit;still here", "GetFrom;Form1,SkyEdit")
+        check(peer.answers(1) == ["still here"], "the first program goes on answering")
+
+        # A program that is killed leaves no lock: the next start runs. It removes what the
+        # killed saves left beside their files (and no other ".tmp"), and sets aside the
+        # commands the killed run never took, telling the peer how many.
+        peer.proc.kill()
+        peer.proc.wait()
+        peer.log.close()
+        left = [os.path.join(home, "main.ini.tmp"),
+                os.path.join(home, "Aspects", "Натал.asp.tmp")]
+        mine = [os.path.join(home, "notes.tmp"), os.path.join(home, "Wrk", "chart.txt.tmp")]
+        for name in left + mine:
+            os.makedirs(os.path.dirname(name), exist_ok=True)
+            with open(name, "wb") as f:
+                f.write(b"half a save")
+        peer.send(*["Message;Form1,SkyEdit;left over %d" % k for k in range(200)])
+        time.sleep(0.05)  # the system notes a process's start to a hundredth of a second
+        peer = Peer(exe, home=home)
+        check(not any(os.path.exists(n) for n in left) and all(os.path.exists(n) for n in mine),
+              "the start removed the killed saves' files and kept the other .tmp files")
+        peer.send("GetFrom;Form1,SkyEdit")
+        got = peer.answers(2)
+        check(got[0] == "Error;200 commands written before this start not run: kept in "
+                        "msg\\receive.notrun" and not got[1].startswith("left over"),
+              "a killed run's commands are set aside, not run: %r" % got)
+        with open(os.path.join(home, "msg", "receive.notrun"), "rb") as f:
+            check(f.read().count(b"left over") == 200, "the commands set aside are kept")
+        peer.stop()
+        for name in mine:
+            os.remove(name)
+
         # A log-out, a shutdown or a `kill` sends SIGTERM: the settings are saved as a close
         # saves them (the screen chosen is the next start's), and the program ends at once.
         peer = Peer(exe, home=home)
@@ -257,6 +306,25 @@ def main():
             prefer = [l for l in f.read().split(b"\r\n") if l.startswith(b"Form1,Prefer,")]
         check(len(prefer) == 1 and prefer[0][13:14] == b"S",
               "SIGTERM: the cosmos screen is saved for the next start: %r" % prefer)
+
+        # A signal whose save fails (a folder where the state file goes) ends the program
+        # with status 3, the reason in the start log.
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            peer = Peer(exe, home=home)
+            if os.path.exists(os.path.join(home, "main.ini")):
+                os.remove(os.path.join(home, "main.ini"))
+            os.mkdir(os.path.join(home, "main.ini"))
+            peer.proc.send_signal(sig)
+            try:
+                peer.proc.wait(timeout=20)
+            finally:
+                peer.log.close()
+            os.rmdir(os.path.join(home, "main.ini"))
+            with open(os.path.join(home, "qorstart.log"), "rb") as f:
+                told = [l for l in f.read().split(b"\r\n") if b"end of the session" in l]
+            check(peer.proc.returncode == 3 and len(told) == 1 and b"main.ini" in told[0],
+                  "%s with a save that fails: status %d, the log says %r"
+                  % (sig.name, peer.proc.returncode, told))
         peer.cleanup()
 
         # Nothing waits on a person while the link has work: with an empty message file (every

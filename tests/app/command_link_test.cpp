@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,11 +58,27 @@ TEST_F(CommandLinkTest, FolderIsPrivateAndBothFilesStartEmpty) {
     EXPECT_EQ(fs::file_size(dir / "msg" / "send.tmp"), 0u);
 }
 
-// A folder or command file that someone else could have planted: refused at the start or at
-// the poll, said in a message, and the link stays off (no command runs, nothing is written).
-TEST_F(CommandLinkTest, APlantedFolderOrCommandFileTurnsTheLinkOff) {
+// A folder or a file of the link that someone else could have planted (a symbolic or a hard
+// link to a file elsewhere among them): refused at the start, at the poll or at the next
+// answer, said once on the status line and in the start log, and the link stays off (no
+// command runs, nothing is written, the file elsewhere keeps its bytes).
+TEST_F(CommandLinkTest, APlantedFolderOrLinkFileTurnsTheLinkOff) {
     const fs::path msg = dir / "msg", elsewhere = dir / "elsewhere";
     const std::string planted = "Message;Form1,SkyEdit;planted\r\n";
+    const std::string outside = "a file outside the program folder\r\n";
+    const fs::path target = elsewhere / "target";
+    // `name` in "msg" made a symbolic or a hard link to the file elsewhere
+    auto linkTo = [&](const char* name, bool hard) {
+        return [&, name, hard] {
+            fs::create_directory(elsewhere);
+            std::ofstream(target, std::ios::binary) << outside;
+            fs::remove(msg / name);
+            if (hard)
+                fs::create_hard_link(target, msg / name);
+            else
+                fs::create_symlink(target, msg / name);
+        };
+    };
     struct Case {
         const char* name;
         bool atStart; // refused by InitMsgFiles, else by the next poll
@@ -98,38 +115,64 @@ TEST_F(CommandLinkTest, APlantedFolderOrCommandFileTurnsTheLinkOff) {
              fs::create_symlink(elsewhere / "commands", msg / "receive.tmp");
          },
          "символической ссылкой"},
-        {"command file a folder", false, false,
-         [&] { fs::create_directory(msg / "receive.tmp"); }, "не является обычным файлом"},
+        {"command file a folder", false, false, [&] { fs::create_directory(msg / "receive.tmp"); },
+         "не является обычным файлом"},
         {"command file of another user", false, true,
          [&] {
              std::ofstream(msg / "receive.tmp", std::ios::binary) << planted;
              otherOwner(msg / "receive.tmp");
          },
          "другому пользователю"},
+        {"answer file a link", false, false, linkTo("send.tmp", false), "символической ссылкой"},
+        {"answer file a hard link", false, false, linkTo("send.tmp", true), "жёсткая ссылка"},
+        {"command file a hard link", false, false, linkTo("receive.tmp", true), "жёсткая ссылка"},
+        {"answer file a link at the start", true, false, linkTo("send.tmp", false),
+         "символической ссылкой"},
+        {"answer file a hard link at the start", true, false, linkTo("send.tmp", true),
+         "жёсткая ссылка"},
+        {"kept commands a link", true, false, linkTo("receive.notrun", false),
+         "символической ссылкой"},
+        {"kept answers a hard link", true, false, linkTo("send.unread", true), "жёсткая ссылка"},
+        {"taken commands a link", false, false, linkTo("receive.run", false),
+         "символической ссылкой"},
+        {"own answer file a hard link", false, false, linkTo("send.own", true), "жёсткая ссылка"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.needsRoot && ::geteuid() != 0) {
-            std::cout << "[  SKIPPED ] " << c.name << ": giving a file to another user needs root\n";
+            std::cout << "[  SKIPPED ] " << c.name
+                      << ": giving a file to another user needs root\n";
             continue;
         }
         Start();
         ASSERT_FALSE(Link().Off);
         const std::string before = form1->SkyEdit->Text();
+        const std::string logBefore = test::TempDir::Read(dir / "qorstart.log");
         dialogs.asked.clear();
         c.plant();
-        if (c.atStart)
-            EXPECT_FALSE(Link().InitMsgFiles());
+        if (c.atStart) EXPECT_FALSE(Link().InitMsgFiles());
+        // a command to answer, where the plant left the command file free
+        if (!fs::exists(fs::symlink_status(Receive())))
+            Append(Receive(), "GetFrom;Form1,SkyEdit\r\n");
+        EXPECT_FALSE(Link().MsgWriteLine(MsgFile::Send, "answer"));
         Link().PollMsgReceive();
         EXPECT_TRUE(Link().Off);
         EXPECT_EQ(form1->SkyEdit->Text(), before); // the planted command did not run
         EXPECT_FALSE(Link().MsgWriteLine(MsgFile::Send, "answer"));
+        EXPECT_FALSE(Link().MsgClearFile(MsgFile::Send));
         Link().PlayClip();
         EXPECT_EQ(Link().ClipResult, "off");
-        const auto said = dialogs.Messages();
-        ASSERT_EQ(said.size(), 1u); // told once
-        EXPECT_NE(said[0].find(Cp(c.said)), std::string::npos) << Cp1251ToUtf8(said[0]);
-        EXPECT_NE(said[0].find("msg"), std::string::npos) << said[0];
+        if (fs::exists(target)) EXPECT_EQ(test::TempDir::Read(target), outside);
+        EXPECT_TRUE(dialogs.asked.empty()); // nobody is asked
+        const std::string status = program->s.StatusText;
+        EXPECT_NE(status.find(Cp(c.said)), std::string::npos) << Cp1251ToUtf8(status);
+        EXPECT_NE(status.find("msg"), std::string::npos) << status;
+        // in the start log once, as on the status line
+        const std::string log = test::TempDir::Read(dir / "qorstart.log").substr(logBefore.size());
+        std::size_t lines = 0;
+        for (std::size_t at = 0; (at = log.find(Cp(c.said), at)) != std::string::npos; ++at)
+            ++lines;
+        EXPECT_EQ(lines, 1u) << Cp1251ToUtf8(log);
         Stop();
         std::error_code ec;
         fs::remove_all(msg, ec);
@@ -185,7 +228,11 @@ TEST_F(CommandLinkTest, AnUnwritableAnswerFileIsReportedNotRetriedForEver) {
     t.start();
     EXPECT_FALSE(Link().MsgWriteLine(MsgFile::Send, "lost"));
     EXPECT_LT(t.elapsed(), 5000);
-    EXPECT_NE(program->s.StatusText.find("msg\\send.tmp"), std::string::npos);
+    // not a file to write: the link is off, and the status line says why
+    EXPECT_TRUE(Link().Off);
+    EXPECT_NE(program->s.StatusText.find((fs::path("msg") / "send.tmp").string()),
+              std::string::npos);
+    EXPECT_NE(program->s.StatusText.find(Cp("не является обычным файлом")), std::string::npos);
 }
 
 TEST_F(CommandLinkTest, SetDataIsValidatedAndRefusedDataChangesNothing) {
@@ -410,8 +457,7 @@ TEST_F(CommandLinkTest, ClipLinesThatTakeNoTimeNeitherLoopNorNest) {
         {"only Repeat", {"Repeat"}, false, "end", 0, ""},
         {"delays and Repeat", {"Delay;0", "Delay;5", "Repeat"}, false, "end", 0, ""},
         {"many delays", manyDelays, true, "", 1, "after the delays"},
-        {"Repeat after a timed line", {"Delay;0", "Comment;again", "Repeat"}, true, "", 3,
-         "again"},
+        {"Repeat after a timed line", {"Delay;0", "Comment;again", "Repeat"}, true, "", 3, "again"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,6 +561,60 @@ TEST_F(CommandLinkTest, WhatAKilledRunLeftIsKeptUnderNamesThatSaySo) {
     form1->MainClockTickRun();
     EXPECT_EQ(form1->SkyEdit->Text(), "for this run");
     EXPECT_NE(program->s.StatusText.substr(0, 22), "taken before the kill");
+}
+
+// Commands a killed run never took (a batch of saves once added its records at the next start):
+// a command file last written before this process started is set aside with the other kept
+// commands and the peer is told how many in one line; one written after the start runs.
+TEST_F(CommandLinkTest, CommandsWrittenBeforeTheStartAreSetAsideNotRun) {
+    const fs::path msg = dir / "msg";
+    const auto started = ProcessStartTime();
+    ASSERT_LE(started, std::chrono::system_clock::now());
+    ASSERT_GT(started, std::chrono::system_clock::now() - std::chrono::hours(24 * 365));
+    const std::string batch = "Message;Form1,SkyEdit;left over\r\n\r\n"
+                              "Comment;second\r\nComment;third";
+    struct Case {
+        const char* name;
+        std::chrono::system_clock::duration written; // the file's time after the start
+        bool run;
+    };
+    using namespace std::chrono_literals;
+    const Case cases[] = {{"a day before", -24h, false},
+                          {"a second before", -1s, false},
+                          {"after the start", 0s, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stop();
+        std::error_code ec;
+        fs::remove(msg / "receive.notrun", ec);
+        Append(msg / "receive.notrun", "Comment;an older run\r\n");
+        Append(Receive(), batch);
+        if (!c.run) {
+            const auto when = started + c.written;
+            const timespec times[2] = {{std::chrono::system_clock::to_time_t(when), 0},
+                                       {std::chrono::system_clock::to_time_t(when), 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, Receive().c_str(), times, 0), 0);
+        }
+        Start();
+        form1->MainClockTickRun();
+        form1->MainClockTickRun(); // the last line, without its end
+        if (c.run) {
+            EXPECT_EQ(form1->SkyEdit->Text(), "left over");
+            EXPECT_EQ(Lines(msg / "receive.notrun"),
+                      std::vector<std::string>{"Comment;an older run"});
+            EXPECT_TRUE(SendLines().empty());
+        } else {
+            EXPECT_NE(form1->SkyEdit->Text(), "left over");
+            EXPECT_FALSE(fs::exists(Receive()));
+            EXPECT_EQ(
+                Lines(msg / "receive.notrun"),
+                (std::vector<std::string>{"Comment;an older run", "Message;Form1,SkyEdit;left over",
+                                          "", "Comment;second", "Comment;third"}));
+            EXPECT_EQ(SendLines(), std::vector<std::string>{
+                                       "Error;3 commands written before this start not run: "
+                                       "kept in msg\\receive.notrun"});
+        }
+    }
 }
 
 // Real message boxes, each in its own event loop, as a person would meet them.

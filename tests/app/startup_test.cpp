@@ -2,6 +2,8 @@
 // in an empty program folder, the ordered start-up in a complete one, the state files written
 // at close and read at the next start, a failed step, and the session's save request.
 #include "app/Subsystems.h"
+#include "chart/HistoryFile.h"
+#include "core/Aspects.h"
 #include "core/ChartRecords.h"
 #include "core/Kepler.h"
 #include "core/ProgramFolder.h"
@@ -20,9 +22,12 @@
 #include "support/QtApp.h"
 #include "support/SourceDirs.h"
 #include "support/TempDir.h"
+#include "ui/Dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +37,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <tuple>
+
+#include <unistd.h>
 
 namespace qor::shell {
 namespace startup_test {
@@ -101,6 +109,73 @@ protected:
     AnsweringDialogs dialogs;
     std::unique_ptr<Program> program;
 };
+
+// One program per folder: a second start in a folder another program holds names that program
+// and ends with status 1 before it touches the folder (the start log stays the first's);
+// without a display it opens no window that nobody could close.
+TEST_F(StartupTest, ASecondProgramInTheFolderSaysWhoHoldsItAndEnds) {
+    Seed();
+    ASSERT_EQ(Start({"/e"}), 0);
+    const std::string log = test::TempDir::Read(dir / "qorstart.log");
+    auto second = std::make_unique<Program>(dir.path());
+    app::RegisterSubsystems(*second);
+    EntryOptions o;
+    o.args = {"/e"};
+    o.runLoop = false;
+    dialogs.asked.clear();
+    testing::internal::CaptureStderr();
+    const int status = ProgramEntry(*second, o);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("The program folder " + dir.path().string() + " is in use"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("(process " + std::to_string(::getpid()) + ")"), std::string::npos) << said;
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(test::TempDir::Read(dir / "qorstart.log"), log);
+    EXPECT_TRUE(program->Form1->Started);
+    second.reset();
+    // the first program's end lets the folder go
+    Stop();
+    EXPECT_EQ(Start({"/e"}), 0);
+}
+
+// The toolkit's file window keeps its last folder between runs: in the program folder, never
+// in the user's own folders (a HOME of nothing stays empty).
+TEST_F(StartupTest, AFileWindowWritesNothingOutsideTheProgramFolder) {
+    Seed();
+    test::TempDir userHome;
+    const std::string configHome = (userHome / ".config").string();
+    const char* const oldHome = std::getenv("HOME");
+    const char* const oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string keepHome = oldHome ? oldHome : "", keepConfig = oldConfig ? oldConfig : "";
+    ::setenv("HOME", userHome.path().c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(Start({"/e"}), 0);
+    QtDialogs real;
+    Screen().SetDialogs(&real);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    closer.start(50);
+    fs::path file = dir / "Wrk" / "chart.txt";
+    EXPECT_FALSE(Screen().Dlg().OpenFile("Open", "Text files (*.txt)|*.txt", file));
+    closer.stop();
+    Screen().SetDialogs(&dialogs);
+    Stop();
+    if (oldHome)
+        ::setenv("HOME", keepHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    if (oldConfig) ::setenv("XDG_CONFIG_HOME", keepConfig.c_str(), 1);
+    std::vector<std::string> outside;
+    for (const auto& e : fs::recursive_directory_iterator(userHome.path()))
+        outside.push_back(e.path().string());
+    EXPECT_TRUE(outside.empty()) << outside.front();
+    // the window's state went into the program folder
+    EXPECT_NE(test::TempDir::Read(dir / "QtProject.conf").find("lastVisited"), std::string::npos);
+}
 
 TEST_F(StartupTest, EmptyFolderListsEveryRequiredFileOfTheLanguageAndFails) {
     const std::string images =
@@ -445,6 +520,46 @@ TEST_F(StartupTest, AFailedStepIsToldLoggedAndEndsWithAFailureStatus) {
     program->Form1->Close();
 }
 
+// A folder where a required file belongs is named as it is spelled there and as a folder, not
+// as a missing file, with the offer of the shipped copy; taken, the folder is kept beside.
+TEST_F(StartupTest, AFolderWhereARequiredFileBelongsIsNamedAndTheCopyOffered) {
+    Seed();
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english);
+        const fs::path file = ResolvePath(dir.path(), "planets.dat");
+        const std::string shipped = test::TempDir::Read(file);
+        ASSERT_FALSE(shipped.empty());
+        fs::remove(file);
+        fs::create_directories(dir / "planets.DAT" / "inside");
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {english ? MsgResult::Yes : MsgResult::No};
+        EXPECT_EQ(Start({english ? "/e" : "/r"}), 1);
+        const auto messages = dialogs.Messages();
+        ASSERT_FALSE(messages.empty());
+        const std::string named =
+            "planets.DAT: " +
+            (english ? std::string("a folder stands in its place") : Cp("на его месте папка"));
+        EXPECT_EQ(messages[0], BuiltInMsgText(program->s, 3, named));
+        for (const auto& m : messages)
+            EXPECT_EQ(m.find(BuiltInMsgText(program->s, 2, "").substr(0, 10)), std::string::npos);
+        if (english) {
+            EXPECT_EQ(messages.back(), BuiltInMsgText(program->s, 4));
+            EXPECT_TRUE(test::TempDir::Read(ResolvePath(dir.path(), "planets.dat")) == shipped);
+            EXPECT_TRUE(fs::is_directory(dir / "planets.DAT.damaged" / "inside"));
+            Stop();
+            EXPECT_EQ(Start({"/e"}), 0);
+            program->Form1->Close();
+            Stop();
+            fs::remove_all(dir / "planets.DAT.damaged");
+        } else {
+            EXPECT_TRUE(fs::is_directory(dir / "planets.DAT" / "inside")); // declined: as it was
+            Stop();
+            fs::remove_all(dir / "planets.DAT");
+            std::ofstream(dir / "PLANETS.DAT", std::ios::binary) << shipped;
+        }
+    }
+}
+
 // The damaged file is named in both languages, with what the program does about it.
 TEST(DamagedFilesText, NamesTheFilesAndOffersTheShippedCopies) {
     AstroDat s;
@@ -719,15 +834,36 @@ TEST_F(StartupTest, ATermSignalClosesAsACloseDoesAndAsksNothing) {
     });
     ASSERT_NE(prefer, lines.end());
     EXPECT_EQ(prefer->substr(13, 1), "S"); // the cosmos screen is the next start's
+    // the save that failed ends the process with a failure and is in the start log, once
+    EXPECT_EQ(program->Form1->EndStatus, 3);
+    const auto log = Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) {
+                                return l.rfind("Warning: at the end of the session: ", 0) == 0 &&
+                                       l.find("Form-e.ini") != std::string::npos;
+                            }),
+              1);
     // with the program gone the signal has its default meaning again: a second program of
-    // this process takes it anew
+    // this process takes it anew; SIGHUP (the terminal gone) ends it the same way, and a
+    // close whose saves all succeed ends with status 0
     Stop();
     fs::remove(dir / "Form-e.ini");
-    ASSERT_EQ(Start({"/e"}), 0);
-    ASSERT_EQ(std::raise(SIGTERM), 0);
-    for (int i = 0; i < 100 && !program->Form1->SavedAndClosed; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(program->Form1->SavedAndClosed);
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ASSERT_EQ(Start({"/e"}), 0);
+        ASSERT_EQ(std::raise(signal), 0);
+        for (int i = 0; i < 100 && !program->Form1->SavedAndClosed; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(program->Form1->SavedAndClosed);
+        EXPECT_EQ(program->Form1->EndStatus, 0);
+        const auto clean = Log();
+        EXPECT_EQ(std::count_if(clean.begin(), clean.end(),
+                                [](const std::string& l) {
+                                    return l.find("end of the session") != std::string::npos;
+                                }),
+                  0);
+        Stop();
+    }
 }
 
 // A data file that is there but cannot be read whole (empty, cut short, a folder in its
@@ -788,6 +924,130 @@ TEST_F(StartupTest, ADataFileThatCannotBeReadWholeIsNamedAndTheStartGoesOn) {
         Stop();
         fs::remove_all(file);
         std::ofstream(file, std::ios::binary) << kept;
+    }
+}
+
+// Files whose bytes are damaged (cut in the middle of a line, random bytes) are each named
+// once with what the program does without them, and none of their garbage is taken as data:
+// the aspect page keeps the aspects in force, the history shows whole entries only, a table of
+// names or the English texts are not used, a state file of random bytes is not applied. A file
+// the program writes over later is kept beside as "<name>.damaged".
+TEST_F(StartupTest, DamagedFilesAreNamedOnceAndNoneOfTheirGarbageIsTaken) {
+    Seed();
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("random bytes of seed " + std::to_string(seed));
+    const auto randomBytes = [&](const fs::path& f) {
+        std::string bytes(4000, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    // cut in the middle of a line
+    const auto half = [](const fs::path& f) {
+        std::string bytes = test::TempDir::Read(f);
+        std::size_t at = bytes.size() / 2;
+        if (bytes[at] == '\n' || bytes[at] == '\r') ++at;
+        fs::resize_file(f, at + (bytes[at] == '\r' ? 1 : 0));
+    };
+    // the history: three entries, each of 21 fields
+    const auto history = [](const fs::path& f) {
+        std::string bytes;
+        for (const char* name : {"One", "Two", "Three"})
+            bytes += Cp("Натал;") + name + ";M;05.03.1990;09:05:07;+3:00;55" + "\xB0" +
+                     "45'N;37\xB0" + "37'E;City;Country;M;;;;;;;;;;;\r\n";
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Case {
+        const char* file;
+        std::function<void(const fs::path&)> damage;
+        bool english;
+        const char* said;            // what the message says the program does without it
+        bool keptBeside;             // the file is kept beside as "<name>.damaged"
+        std::function<void()> check; // that nothing of the garbage was taken
+    };
+    const auto aspectsInForce = [&] { EXPECT_EQ(program->AspectLines, BuiltInAspectLines(false)); };
+    const auto historyRead = [&](std::size_t entries) {
+        return [&, entries] {
+            std::vector<std::string> lines;
+            ASSERT_TRUE(qor::chart::ReadHistory(program->s, lines).ok());
+            EXPECT_EQ(lines.size(), entries);
+            for (const auto& l : lines) EXPECT_TRUE(qor::chart::IsHistoryLine(l)) << l;
+        };
+    };
+    const auto table = [&](bool countries, qor::AtlasNameTable::State state) {
+        return [&, countries, state] {
+            const qor::Atlas* atlas = program->Find<qor::Atlas>();
+            ASSERT_TRUE(atlas);
+            const auto& t = countries ? atlas->countries : atlas->regions;
+            EXPECT_EQ(t.state, state);
+            for (const auto& [code, line] : t.byCode)
+                EXPECT_TRUE(std::none_of(t.lines[line].begin(), t.lines[line].end(),
+                                         [](char c) { return c == '\0'; }));
+        };
+    };
+    const auto noEnglish = [&] {
+        const std::vector<std::string>* lines = nullptr;
+        EXPECT_FALSE(program->English.Lines(lines));
+        EXPECT_TRUE(lines->empty());
+    };
+    const auto noFormState = [&] { EXPECT_TRUE(program->StateFiles.FormIniList.empty()); };
+    using State = qor::AtlasNameTable::State;
+    const std::vector<Case> cases = {
+        {"Aspects/Натал.asp", half, false, "Действуют аспекты, показанные до него", true,
+         aspectsInForce},
+        {"Aspects/Натал.asp", randomBytes, false, "Действуют аспекты, показанные до него", true,
+         aspectsInForce},
+        {"CHist.ini",
+         [&](const fs::path& f) {
+             history(f);
+             half(f);
+         },
+         true, "The history shows its whole entries (1)", true, historyRead(1)},
+        {"CHist.ini", randomBytes, false, "История начинается пустой", true, historyRead(0)},
+        {"Country.atl", half, true, "Its last entry is left out and the others are used", false,
+         table(true, State::Reads)},
+        {"Country.atl", randomBytes, true, "Its names are shown as \"unknown\"", false,
+         table(true, State::Damaged)},
+        {"codreg.ctm", randomBytes, false, "Названия из неё показываются как «неизвестно»", false,
+         table(false, State::Damaged)},
+        {"English.txt", randomBytes, true, "The windows keep their Russian texts", false,
+         noEnglish},
+        {"English.txt", half, true, "Its last line is left out and the other texts are applied",
+         false, [] {}},
+        {"Form-e.ini", randomBytes, true, "The windows open with their default settings", true,
+         noFormState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.english ? " /e" : " /r"));
+        const fs::path file = dir / c.file;
+        const bool existed = fs::exists(file);
+        const std::string kept = existed ? test::TempDir::Read(file) : std::string();
+        c.damage(file);
+        const std::string damaged = test::TempDir::Read(file);
+        dialogs.asked.clear();
+        ASSERT_EQ(Start({c.english ? "/e" : "/r"}), 0);
+        // the history is read when its window opens
+        if (std::string(c.file) == "CHist.ini") program->Form1->RunItem("HistButton");
+        const std::string name = file.filename().string();
+        const auto messages = dialogs.Messages();
+        const auto named = std::count_if(messages.begin(), messages.end(), [&](const auto& m) {
+            return m.find(Cp(name)) != std::string::npos;
+        });
+        EXPECT_EQ(named, 1);
+        const auto told = std::find_if(messages.begin(), messages.end(), [&](const auto& m) {
+            return m.find(Cp(c.said)) != std::string::npos;
+        });
+        EXPECT_NE(told, messages.end());
+        c.check();
+        const fs::path aside = file.string() + ".damaged";
+        EXPECT_EQ(fs::exists(aside), c.keptBeside);
+        if (c.keptBeside) EXPECT_TRUE(test::TempDir::Read(aside) == damaged);
+        program->Form1->Close();
+        Stop();
+        std::error_code ec;
+        fs::remove(aside, ec);
+        fs::remove(file, ec);
+        if (existed) std::ofstream(file, std::ios::binary) << kept;
     }
 }
 
@@ -900,13 +1160,13 @@ TEST_F(StartupTest, AClosedWindowsSettingsAreInTheFilesAtOnce) {
     ASSERT_TRUE(oracle);
     oracle->show();
     oracle->move(37, 41);
-    const std::string place = "IZIN,Size," + std::to_string(oracle->Left()) + ";" +
-                              std::to_string(oracle->Top()) + ";";
+    const std::string place =
+        "IZIN,Size," + std::to_string(oracle->Left()) + ";" + std::to_string(oracle->Top()) + ";";
     oracle->Close();
     ASSERT_TRUE(ReadTextLines(dir / "Form.ini", lines).ok());
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.rfind(place, 0) == 0; }))
-        << place;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.rfind(place, 0) == 0;
+    })) << place;
     EXPECT_TRUE(program->Flags.Ready);
     EXPECT_FALSE(program->Form1->SavedAndClosed);
 }

@@ -156,10 +156,10 @@ TEST(AspectPage, TypedOrbsAreCheckedBeforeTheyAreStored) {
     const struct {
         const char* typed;
         const char* stored; // nullptr: refused
-    } cases[] = {{" 5 / 3 ", "5/3"}, {"7", "7"},        {"0", "0"},       {"180", "180"},
-                 {"2.5/1.5", "2.5/1.5"}, {"abc", nullptr}, {"-1", nullptr}, {"180.5", nullptr},
-                 {"5/", nullptr},      {"/3", nullptr},  {"5/x", nullptr}, {"", nullptr},
-                 {"5/3/1", nullptr},   {"+4", nullptr}};
+    } cases[] = {{" 5 / 3 ", "5/3"},     {"7", "7"},       {"0", "0"},       {"180", "180"},
+                 {"2.5/1.5", "2.5/1.5"}, {"abc", nullptr}, {"-1", nullptr},  {"180.5", nullptr},
+                 {"5/", nullptr},        {"/3", nullptr},  {"5/x", nullptr}, {"", nullptr},
+                 {"5/3/1", nullptr},     {"+4", nullptr}};
     for (const auto& c : cases) {
         const auto orb = OrbFieldText(c.typed);
         if (c.stored)
@@ -313,6 +313,38 @@ TEST(AspectPage, PagesInNeitherLayoutAreRefusedAndKept) {
             << c.what;
         EXPECT_EQ(lines, BuiltInAspectLines()) << c.what; // the page shown stays
         EXPECT_EQ(t.AspCount, 14) << c.what;
+    }
+}
+
+// A page cut short at any byte past its first line (the shipped page cut in half once kept 7 of
+// its 14 aspects and read a colour 51200 as 5120) is refused whole: the aspects in force stay,
+// and the file is kept beside, since the page in force is written over it at the next save.
+TEST(AspectPage, APageCutShortIsRefusedAndKeptBeside) {
+    const std::string page =
+        test::TempDir::Read(fs::path(qor::test::SourceDir()) / "data" / "Aspects" /
+                            "\xD0\x9D\xD0\xB0\xD1\x82\xD0\xB0"
+                            "\xD0\xBB.asp");
+    ASSERT_GT(page.size(), 100u);
+    // from inside the second line on (a first line cut short is no line of a page at all)
+    for (std::size_t cut = page.find('\n') + 2; cut < page.size(); cut += 37) {
+        if (page[cut - 1] == '\n') continue; // a cut at a line's end leaves whole lines
+        SCOPED_TRACE(cut);
+        test::TempDir home;
+        test::RecordingReport report;
+        AstroDat s;
+        s.ProgramFolder = home.path();
+        s.Report = &report;
+        home.Write("Aspects/Mine.asp", page.substr(0, cut));
+        AspDefTable t;
+        std::vector<std::string> lines = BuiltInAspectLines();
+        EXPECT_FALSE(LoadAspectPage(s, "Mine", t, lines));
+        EXPECT_EQ(lines, BuiltInAspectLines());
+        EXPECT_EQ(t.AspCount, 14);
+        ASSERT_EQ(report.messages.size(), 1u);
+        EXPECT_EQ(report.messages[0].text.rfind("Aspects\\Mine.asp: ", 0), 0u);
+        EXPECT_NE(report.messages[0].text.find("Mine.asp.damaged"), std::string::npos);
+        EXPECT_EQ(test::TempDir::Read(home / "Aspects" / "Mine.asp.damaged"), page.substr(0, cut));
+        EXPECT_FALSE(fs::exists(home / "Aspects" / "Mine.asp"));
     }
 }
 
@@ -626,8 +658,7 @@ AspectMatrix PairByPair(const AspDefTable& t, const AspectOptions& opt, const As
             if (!shown(i) || !shown(j)) continue;
             if (!dbl && j <= i) continue;
             if (!across && (i == j || (i > 26 && j > 26 && std::abs(i - j) == 6))) continue;
-            const int a =
-                MatchAspect(t, opt, AspPointClass(i), AspPointClass(j), lon1[i], lon2[j]);
+            const int a = MatchAspect(t, opt, AspPointClass(i), AspPointClass(j), lon1[i], lon2[j]);
             if (a == 0) continue;
             const double angle = t.Asp[a].AspAngle;
             const double now = PlainSeparation(lon1[i], lon2[j]);
@@ -657,7 +688,10 @@ std::vector<std::string> RandomPage(std::mt19937& rng) {
         const int k = pick(rng);
         const double at = k == 0 ? 0 : k == 1 ? 180 : k == 2 ? 200 : std::round(angle(rng) * 4) / 4;
         std::string line = "A" + std::to_string(a) + ";" + std::to_string(40 + a) + ";" +
-                           (k < 5 ? "M" : k < 9 ? " " : "-") + ";" + std::to_string(at) + ";";
+                           (k < 5   ? "M"
+                            : k < 9 ? " "
+                                    : "-") +
+                           ";" + std::to_string(at) + ";";
         for (int c = 1; c <= kPointClasses; ++c) {
             const int o = pick(rng);
             const double first = o == 0 ? 0 : o == 1 ? -2 : o == 2 ? 190 : orb(rng);
@@ -715,10 +749,10 @@ TEST(AspectMatrixTest, EveryCellAsThePairByPairRule) {
     int withWindows = 0; // pages whose windows give the quick answers
     for (int page = 0; page < 60; ++page) {
         std::vector<std::string> lines =
-            page == 0 ? BuiltInAspectLines()
-                      : page == 1 ? std::vector<std::string>{"Conj;48;M;0;8;6/3;5;5;5;5;5;5;5;5;5;1;2",
-                                                             "Opp;61;M;180;8;6/3;5;5;5;5;5;5;5;5;5;5;6"}
-                                  : RandomPage(rng);
+            page == 0   ? BuiltInAspectLines()
+            : page == 1 ? std::vector<std::string>{"Conj;48;M;0;8;6/3;5;5;5;5;5;5;5;5;5;1;2",
+                                                   "Opp;61;M;180;8;6/3;5;5;5;5;5;5;5;5;5;5;6"}
+                        : RandomPage(rng);
         AspDefTable t;
         ReadAspectTable(t, lines);
         withWindows += t.Windows[3] != nullptr;
@@ -731,8 +765,15 @@ TEST(AspectMatrixTest, EveryCellAsThePairByPairRule) {
             opt.MinorCheck = flip(rng) || round % 4 == 0;
             opt.AspectingMode = "IOX"[round % 3];
             opt.CoinsideBox = coin(rng);
-            AspectCharts ch{&lon1, &spd1, &lon2, &spd2, round % 2 == 1, flip(rng) == 1,
-                            round % 7 == 0 ? 3 : 0, extra(rng), extra(rng)};
+            AspectCharts ch{&lon1,
+                            &spd1,
+                            &lon2,
+                            &spd2,
+                            round % 2 == 1,
+                            flip(rng) == 1,
+                            round % 7 == 0 ? 3 : 0,
+                            extra(rng),
+                            extra(rng)};
             const AspectMatrix want = PairByPair(t, opt, ch);
             for (const VecLanes lanes : kMatrixLanes) {
                 AspectMatrix m;
@@ -827,7 +868,8 @@ TEST(AspectCharts, PartsTakePartOnlyWhereTheChartHasThem) {
         bool helio, horizontal;
         int parts;
     };
-    for (const Case c : {Case{false, false, 3}, {true, false, 0}, {false, true, 0}, {true, true, 0}}) {
+    for (const Case c :
+         {Case{false, false, 3}, {true, false, 0}, {false, true, 0}, {true, true, 0}}) {
         const AspectCharts ch = AspectChartsOf(s, false, 0, c.helio, c.horizontal);
         EXPECT_EQ(ch.parsCount, c.parts) << c.helio << c.horizontal;
         EXPECT_EQ(ch.nExtra, 2);

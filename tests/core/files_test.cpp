@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qor {
 namespace {
@@ -280,6 +287,132 @@ TEST(ProgramFolder, PutsTheShippedCopyBackAndKeepsTheDamagedOne) {
     EXPECT_EQ(PutBackShippedCopy(shipped.path(), home.path(), "mine.txt").error, ENOENT);
     EXPECT_EQ(TempDir::Read(home / "mine.txt"), "user's own");
     EXPECT_FALSE(std::filesystem::exists(home / "mine.txt.damaged"));
+}
+
+// One program per folder: the lock says who holds it, is let go with its holder however that
+// ends (killed included), and works in a folder that takes no file.
+TEST(ProgramFolder, OneHolderAtATimeAndNoneAfterItsDeath) {
+    TempDir home;
+    long holder = 0;
+    auto first = FolderLock::Take(home.path(), &holder);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(TempDir::Read(home / "qor.lock"), std::to_string(::getpid()) + "\r\n");
+    EXPECT_FALSE(FolderLock::Take(home.path(), &holder));
+    EXPECT_EQ(holder, ::getpid());
+    first.reset();
+    EXPECT_FALSE(fs::exists(home / "qor.lock"));
+
+    // Another process holds the folder and is killed: its lock goes with it, though its
+    // "qor.lock" stays behind.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) { // nothing but system calls here
+        const int fd = ::open(home.path().c_str(), O_RDONLY | O_DIRECTORY);
+        const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &ok, 1);
+        for (;;) ::pause();
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    home.Write("qor.lock", std::to_string(child) + "\r\n");
+    EXPECT_FALSE(FolderLock::Take(home.path(), &holder));
+    EXPECT_EQ(holder, child);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    auto next = FolderLock::Take(home.path(), &holder);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(TempDir::Read(home / "qor.lock"), std::to_string(::getpid()) + "\r\n");
+    next.reset();
+
+    // a folder that takes no file is held all the same (the holder unknown to others)
+    if (::geteuid() != 0) {
+        fs::permissions(home.path(), fs::perms::owner_write, fs::perm_options::remove);
+        auto readOnly = FolderLock::Take(home.path(), &holder);
+        EXPECT_TRUE(readOnly);
+        EXPECT_FALSE(FolderLock::Take(home.path(), &holder));
+        EXPECT_EQ(holder, 0);
+        readOnly.reset();
+        fs::permissions(home.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    EXPECT_FALSE(FolderLock::Take(home / "missing", &holder));
+    EXPECT_EQ(holder, -1);
+}
+
+// The start removes the temporary files of saves that never finished, exactly those: a plain
+// "<name>.tmp" beside a plain "<name>", in any folder but the command link's.
+TEST(ProgramFolder, RemovesOnlyTheTemporariesOfUnfinishedSaves) {
+    TempDir home;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant; // the temporary file's path
+        bool removed;
+    };
+    const auto beside = [&](const fs::path& tmp) {
+        home.Write(fs::relative(tmp, home.path()).replace_extension().string(), "saved");
+        home.Write(fs::relative(tmp, home.path()).string(), "half");
+    };
+    const auto alone = [&](const fs::path& tmp) {
+        home.Write(fs::relative(tmp, home.path()).string(), "the user's");
+    };
+    const std::vector<Case> cases = {
+        {"CHist.ini.tmp", beside, true},
+        {"DBase/Clients.qbs.tmp", beside, true},
+        {"Aspects/Натал.asp.tmp", beside, true},
+        {"notes.tmp", alone, false},         // no file of that name: not a save's
+        {"Wrk/chart.txt.tmp", alone, false}, //
+        {"msg/send.tmp", beside, false},     // the link's own files
+        {".tmp", alone, false},
+        {"main.ini.tmp",
+         [&](const fs::path& tmp) { // a link planted: not the program's
+             home.Write("main.ini", "saved");
+             fs::create_symlink(home / "main.ini", tmp);
+         },
+         false},
+        {"form.ini.tmp",
+         [&](const fs::path& tmp) { // another name of a file elsewhere
+             home.Write("form.ini", "saved");
+             home.Write("elsewhere", "kept");
+             fs::create_hard_link(home / "elsewhere", tmp);
+         },
+         false},
+        {"page.tmp",
+         [&](const fs::path& tmp) { // the target a folder
+             fs::create_directories(home / "page");
+             alone(tmp);
+         },
+         false},
+        {"old.tmp.tmp",
+         [&](const fs::path& tmp) { // the target itself a ".tmp" file
+             alone(home / "old.tmp");
+             alone(tmp);
+         },
+         true},
+    };
+    for (const Case& c : cases) c.plant(home / c.name);
+    const LeftoverTemporaries out = RemoveLeftoverTemporaries(home.path());
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path tmp = home / c.name;
+        EXPECT_EQ(fs::exists(fs::symlink_status(tmp)), !c.removed);
+        if (c.removed) {
+            std::string shown = c.name;
+            std::replace(shown.begin(), shown.end(), '/', '\\');
+            expected.push_back(shown);
+        }
+    }
+    auto removed = out.removed;
+    std::sort(removed.begin(), removed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    EXPECT_TRUE(out.kept.empty());
+    EXPECT_EQ(TempDir::Read(home / "elsewhere"), "kept");
+    EXPECT_EQ(TempDir::Read(home / "CHist.ini"), "saved");
 }
 
 } // namespace
