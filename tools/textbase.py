@@ -978,6 +978,7 @@ def return_bank_keys():
     return frozenset(keys)
 
 
+@functools.lru_cache(maxsize=None)
 def return_own_keys():
     """The sentences a return bank may hold for one key alone, each in place of a shared one in
     that key's section: the pair under its aspect's family ([5.7 lunar tense], [1.5 radix
@@ -995,7 +996,7 @@ def return_own_keys():
         keys.add("%d.%03d.%d radix way" % (k, angle, q))
     keys |= {"%d.%d %s house" % (p, h, kind) for p in POINTS for h in HOUSES
              for kind in RETURN_KINDS}
-    return keys
+    return frozenset(keys)
 
 
 def return_bank_folder(base):
@@ -1170,18 +1171,20 @@ def return_fill(names, kind, rule, key, texts):
     return [return_fill_at(names, rule, key, i, t) for i, t in enumerate(texts)]
 
 
+POINT_HOUSE_NAMES = ("a point in a house names its house ({h}, Russian {д}) in the point's "
+                     "sentence and its point ({p}, {п}) in the house's: %r")
+
+
 def return_fill_at(names, rule, key, index, text):
     """Sentence `index` of a return section with the key's point and house put in."""
     if rule != "point-house" or index == 1:
         return text
     if index == 0:
         if not re.search(r"\{[hд]\}", text):
-            raise SourceError("a point in a house names its house ({h}, Russian {д}) in the "
-                              "point's sentence: %r" % text[:60])
+            raise SourceError(POINT_HOUSE_NAMES % text[:60])
         return re.sub(r"\{[hд]\}", names["houses"][key[1] - 1], text)
     if not re.search(r"\{[pп]\}", text):
-        raise SourceError("a point in a house names its point ({p}, Russian {п}) in the "
-                          "house's sentence: %r" % text[:60])
+        raise SourceError(POINT_HOUSE_NAMES % text[:60])
     word = names["subjects"][key[0] - 1]
     text = re.sub(r"(^|[.!?…] )\{[pп]\}", lambda m: m.group(1) + word[0].upper() + word[1:],
                   text)

@@ -257,7 +257,6 @@ void ReportWriter::Run(const std::function<void()>& body, bool reportMissing) {
             w.caching_ = false;
             w.runBases_.clear();
             w.runPaths_.clear();
-            w.told_.Clear();
         }
     };
     BusyScope busy(*this);

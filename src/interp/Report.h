@@ -97,7 +97,7 @@ public:
     // already gives way to another wording its base offers for that place or is left out, and
     // a line with nothing left is not written (ToldSentences.h).
     void AddText(const std::string& line);
-    // What the report has told so far (cleared when a report begins).
+    // What the report has told (cleared when the next report begins).
     const ToldSentences& Told() const { return told_; }
     // Closes the work file and shows it; a failed write is reported and nothing is shown.
     // False when nothing was shown.

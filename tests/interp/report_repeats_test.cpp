@@ -320,9 +320,12 @@ TEST_P(ReportRepeatsTest, NoSentenceTwiceInAnyReport) {
         w->Settings[id].on = true;
     Tally t;
     int made = 0;
+    long replaced = 0, leftOut = 0;
     for (int i = 0; i < kCharts; ++i) {
         if (!Report(kind)) continue;
         ++made;
+        replaced += w->Told().Replaced();
+        leftOut += w->Told().LeftOut();
         ASSERT_TRUE(Messages().empty()) << Messages().front();
         Read(Lines(), std::string(kKindNames[static_cast<int>(kind)]) + " #" + std::to_string(i),
              t);
@@ -330,10 +333,12 @@ TEST_P(ReportRepeatsTest, NoSentenceTwiceInAnyReport) {
     EXPECT_GE(made, kCharts * 9 / 10);
     const double overlap = t.sentences ? 100.0 * t.overlapping / t.sentences : 0;
     std::printf("%s %s: %d reports, %ld sentences, %ld told twice (%.2f %%, worst report "
-                "%.2f %% %s), %ld share seven words (%.2f %%, worst %.2f %%)\n",
+                "%.2f %% %s), %ld share seven words (%.2f %%, worst %.2f %%); the writer gave "
+                "%ld sentences another wording and left %ld out\n",
                 kKindNames[static_cast<int>(kind)], english ? "en" : "ru", made, t.sentences,
                 t.repeated, t.sentences ? 100.0 * t.repeated / t.sentences : 0, t.worstRepeat,
-                t.worstRepeatReport.c_str(), t.overlapping, overlap, t.worstOverlap);
+                t.worstRepeatReport.c_str(), t.overlapping, overlap, t.worstOverlap, replaced,
+                leftOut);
     EXPECT_EQ(t.repeated, 0) << t.example;
     EXPECT_LE(overlap, kMaxOverlapPercent) << t.overlapExample;
 }

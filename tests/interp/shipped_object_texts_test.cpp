@@ -224,13 +224,14 @@ TEST_F(ShippedStarConjunctionsTest, EveryNamedStarNearAPointHasItsSection) {
                 }
             const auto lines = Lines();
             // Each heading there; the section's text after the first of them only, so that a
-            // star near two points is not told twice.
+            // star near two points is not told twice (the text may be shorter than the base's:
+            // what the report has told of its constellation or its kind is not told again).
             for (const auto& [title, n] : wanted) {
                 int found = 0, told = 0;
                 for (std::size_t k = 0; k + 1 < lines.size(); ++k)
                     if (lines[k].rfind(title, 0) == 0) {
                         ++found;
-                        if (lines[k + 1].size() > 100) ++told;
+                        if (!lines[k + 1].empty() && lines[k + 1][0] != '*') ++told;
                     }
                 EXPECT_GE(found, n) << title;
                 EXPECT_EQ(told, 1) << title;
