@@ -22,6 +22,7 @@
 #include "interp/PairReports.h"
 
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <set>
 #include <unordered_map>
@@ -327,8 +328,16 @@ TEST_P(ReportRepeatsTest, NoSentenceTwiceInAnyReport) {
         replaced += w->Told().Replaced();
         leftOut += w->Told().LeftOut();
         ASSERT_TRUE(Messages().empty()) << Messages().front();
-        Read(Lines(), std::string(kKindNames[static_cast<int>(kind)]) + " #" + std::to_string(i),
-             t);
+        const std::string name = kKindNames[static_cast<int>(kind)];
+        Read(Lines(), name + " #" + std::to_string(i), t);
+        // With QOR_RANDOM_REPORTS set, the first reports of each kind go into that folder as
+        // the writer made them, to be read.
+        if (const char* folder = std::getenv("QOR_RANDOM_REPORTS"); folder && *folder && i < 3) {
+            std::ofstream out(fs::path(folder) /
+                                  (name + (english ? "-en-" : "-ru-") + std::to_string(i) + ".txt"),
+                              std::ios::binary);
+            out << shown;
+        }
     }
     EXPECT_GE(made, kCharts * 9 / 10);
     const double overlap = t.sentences ? 100.0 * t.overlapping / t.sentences : 0;
