@@ -41,41 +41,46 @@ struct ReportFolder {
         const fs::path data = fs::path(QOR_SOURCE_DIR) / "data";
         fs::create_directories(root / "Txt");
         for (const auto& e : fs::directory_iterator(data))
-            if (e.path().filename() != "Txt") fs::create_symlink(e.path(), root / e.path().filename());
+            if (e.path().filename() != "Txt")
+                fs::create_symlink(e.path(), root / e.path().filename());
         for (const auto& e : fs::directory_iterator(data / "Txt"))
             fs::create_symlink(e.path(), root / "Txt" / e.path().filename());
 
-        const std::string text = Paragraph();
+        int paragraphs = 0;
+        const auto text = [&paragraphs] { return Paragraph(++paragraphs); };
         std::string combin, aspect, sunAsc, ruler, star;
         for (int p = 1; p <= 16; ++p)
             for (int z = 1; z <= 12; ++z)
                 for (int h = 1; h <= 12; ++h)
                     combin += "[" + std::to_string(p) + "." + std::to_string(z) + "." +
-                              std::to_string(h) + "] Title\r\n" + text + text;
+                              std::to_string(h) + "] Title\r\n" + text() + text();
         for (int p = 1; p <= 16; ++p)
             for (int q = p + 1; q <= 16; ++q)
                 for (int a = 1; a <= page.AspCount; ++a)
                     aspect += "[" + std::to_string(p) + "." + std::to_string(a) + "." +
-                              std::to_string(q) + "]\r\n" + text;
+                              std::to_string(q) + "]\r\n" + text();
         for (int z = 1; z <= 12; ++z) {
             if (z % 3 == 1) sunAsc += "{Group}\r\n";
             for (int y = 1; y <= 12; ++y)
-                sunAsc += "[" + std::to_string(z) + "." + std::to_string(y) + "] Title\r\n" + text;
+                sunAsc +=
+                    "[" + std::to_string(z) + "." + std::to_string(y) + "] Title\r\n" + text();
         }
         for (int h = 1; h <= 12; ++h)
             for (int k = 1; k <= 12; ++k) {
                 char header[48];
                 std::snprintf(header, sizeof header, "[H%2d H%2d] Title\r\n", h, k);
-                ruler += header + text;
+                ruler += header + text();
             }
         for (int i = 1; i <= stars.StarCount; ++i) {
             const YaleRec& y = stars.YaleStars[static_cast<std::size_t>(i)];
-            if (y.NameOffset != 0) star += "[" + std::to_string(y.BS) + "] Title\r\n" + text;
+            if (y.NameOffset != 0) star += "[" + std::to_string(y.BS) + "] Title\r\n" + text();
         }
         const TextBaseSettings files = TextBaseSettings::Defaults(false);
-        const std::pair<BaseId, const std::string*> composed[] = {
-            {BaseId::Combin, &combin}, {BaseId::Aspect, &aspect}, {BaseId::SunAsc, &sunAsc},
-            {BaseId::UD, &ruler},      {BaseId::Stars, &star}};
+        const std::pair<BaseId, const std::string*> composed[] = {{BaseId::Combin, &combin},
+                                                                  {BaseId::Aspect, &aspect},
+                                                                  {BaseId::SunAsc, &sunAsc},
+                                                                  {BaseId::UD, &ruler},
+                                                                  {BaseId::Stars, &star}};
         for (const auto& [id, bytes] : composed) {
             std::string rel = files[id].file;
             for (char& c : rel)

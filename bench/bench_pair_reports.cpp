@@ -29,22 +29,24 @@ namespace fs = std::filesystem;
 
 // Every aspect key of points 1..16 with each aspect of a page of 14: about 2.5 MB.
 std::string AspectBase(int aspects) {
-    const std::string text = Paragraph();
+    int paragraphs = 0;
+    const auto text = [&paragraphs] { return Paragraph(++paragraphs); };
     std::string out;
     for (int p = 1; p <= 16; ++p)
         for (int a = 1; a <= aspects; ++a)
             for (int q = 1; q <= 16; ++q)
                 out += "[" + std::to_string(p) + "." + std::to_string(a) + "." + std::to_string(q) +
-                       "]\r\n" + text + text;
+                       "]\r\n" + text() + text();
     return out;
 }
 
 std::string PointBase(int firstFrom, int firstTo, int seconds) {
-    const std::string text = Paragraph();
+    int paragraphs = 0;
+    const auto text = [&paragraphs] { return Paragraph(++paragraphs); };
     std::string out;
     for (int p = firstFrom; p <= firstTo; ++p)
         for (int h = 1; h <= seconds; ++h)
-            out += "[" + std::to_string(p) + "." + std::to_string(h) + "] Title\r\n" + text;
+            out += "[" + std::to_string(p) + "." + std::to_string(h) + "] Title\r\n" + text();
     return out;
 }
 

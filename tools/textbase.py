@@ -389,11 +389,15 @@ def output_name(base, lang):
 
 
 class Section:
-    def __init__(self, key, title, paragraphs, where):
+    def __init__(self, key, title, paragraphs, where, wordings=None):
         self.key = key            # the text between "[" and "]"
         self.title = title
         self.paragraphs = paragraphs
         self.where = where        # "file:line" of the header
+        # The wording sets of a composed section's sentences, [(mark, [wording, ...])]: mark
+        # "=" a shared sentence, its wordings in the pool's order; "~" one of this section
+        # alone, its own first (render_wordings).
+        self.wordings = wordings or []
 
     @property
     def body(self):
@@ -446,13 +450,32 @@ def key_sort(base, section):
     return (0, parsed, section.key) if parsed else (1, (), section.key)
 
 
+def render_wordings(section, told):
+    """The wording lines of a section: a shared set ("/=" its first wording, "/+" each other)
+    under the first section that uses it (`told` keeps the sets written), a set of the
+    section's own sentence ("/~") under it. The readers take them for comments; the report
+    writer takes another wording of a set in place of a sentence the report has told."""
+    out = []
+    for mark, members in section.wordings:
+        if not members:
+            continue
+        if mark == "=":
+            if tuple(members) in told:
+                continue
+            told.add(tuple(members))
+        out.append("/%s %s" % (mark, members[0]))
+        out.extend("/+ %s" % m for m in members[1:])
+    return out
+
+
 def render(base, lang, sections):
     """The base file's text: a first comment line naming it, then the sections in key order,
-    one paragraph per line, an empty line between sections. In a base with groups a line
-    "{title}" stands before the first section of each first key number."""
+    one paragraph per line (and its wording lines), an empty line between sections. In a base
+    with groups a line "{title}" stands before the first section of each first key number."""
     out = ["/ " + base["comment"][lang]]
     group_of = base.get("group_of", {}).get(lang)
     group = None
+    told = set()
     for s in sorted(sections, key=lambda s: key_sort(base, s)):
         if group_of is not None:
             parsed = PARSERS[base["parser"]](s.key + "]")
@@ -465,6 +488,7 @@ def render(base, lang, sections):
         out.append("")
         out.append(("[%s] %s" % (s.key, s.title)).rstrip())
         out.extend(s.paragraphs)
+        out.extend(render_wordings(s, told))
     return "".join(line + "\r\n" for line in out)
 
 
@@ -924,7 +948,13 @@ def compose_transits(base, lang):
         if parts is None:
             continue
         body = " ".join(s.paragraphs[0] for s in parts)
-        out.append(Section(key, title, [body], parts[2].where))
+        # The transiting point's, the radix point's and the timing sentence are shared: each
+        # with the wordings of its pool; the pair's is the section's own.
+        family = FAMILY_OF_ANGLE[angle]
+        pools = [bank["%d transit %s" % (q, family)], bank["%d radix %s" % (k, family)],
+                 timing["%s %03d" % (SPEED_OF_POINT[q], angle)]]
+        out.append(Section(key, title, [body], parts[2].where,
+                           [("=", [p.paragraphs[0] for p in pool]) for pool in pools]))
     return out
 
 
@@ -980,6 +1010,7 @@ def return_bank_keys():
     return frozenset(keys)
 
 
+@functools.lru_cache(maxsize=None)
 def return_own_keys():
     """The sentences a return bank may hold for one key alone, each in place of a shared one in
     that key's section: the pair under its aspect's family ([5.7 lunar tense], [1.5 radix
@@ -997,7 +1028,7 @@ def return_own_keys():
         keys.add("%d.%03d.%d radix way" % (k, angle, q))
     keys |= {"%d.%d %s house" % (p, h, kind) for p in POINTS for h in HOUSES
              for kind in RETURN_KINDS}
-    return keys
+    return frozenset(keys)
 
 
 def return_bank_folder(base):
@@ -1136,9 +1167,35 @@ def compose_returns(base, lang):
             if not all(k in bank for k in keys):
                 continue
             texts = return_fill(names, kind, rule, key, [bank[k].paragraphs[0] for k in keys])
+            wordings = []
+            for i, k in enumerate(keys):
+                pool = return_pool(bank, rule, k, i)
+                if pool:
+                    wordings.append(("=", [return_fill_at(names, rule, key, i,
+                                                          bank[m].paragraphs[0])
+                                           for m in pool]))
             out.append(Section(return_key_text(rule, key), return_title(names, kind, rule, key),
-                               [" ".join(texts)], bank[keys[-2]].where))
+                               [" ".join(texts)], bank[keys[-2]].where, wordings))
     return out
+
+
+def return_pool(bank, rule, key, index):
+    """The bank keys of the wordings a return section may tell in place of its sentence `key`
+    (at `index` in the section): every variant of a shared sentence, the house's from 2 on
+    for a point in a house (variant 1 is the cusp's); none for a key's own sentence and for a
+    cusp section's house, which a report tells once."""
+    if key in return_own_keys() or index == 1 or (rule == "return-cusp-house" and index == 0):
+        return None
+    m = RETURN_VARIANT.match(key)
+    plain = m.group(1) if m and m.group(1) in return_bank_keys() else key
+    first = 2 if rule == "point-house" and index == 2 else 1
+    pool = [plain] if first == 1 else []
+    n = 2
+    while "%s %d" % (plain, n) in bank:
+        if n >= first:
+            pool.append("%s %d" % (plain, n))
+        n += 1
+    return pool
 
 
 # A point in a return house is told in sentences about that key: the point's sentence names the
@@ -1146,19 +1203,27 @@ def compose_returns(base, lang):
 # Russian {п}: its name in the nominative, from bank.json's "names").
 def return_fill(names, kind, rule, key, texts):
     """The section's sentences with the key's point and house put in where they stand."""
-    if rule != "point-house":
-        return texts
-    texts = list(texts)
-    if not re.search(r"\{[hд]\}", texts[0]) or not re.search(r"\{[pп]\}", texts[2]):
-        raise SourceError("a point in a house names its house ({h}, Russian {д}) in the point's "
-                          "sentence and its point ({p}, {п}) in the house's: %r, %r"
-                          % (texts[0][:60], texts[2][:60]))
-    texts[0] = re.sub(r"\{[hд]\}", names["houses"][key[1] - 1], texts[0])
+    return [return_fill_at(names, rule, key, i, t) for i, t in enumerate(texts)]
+
+
+POINT_HOUSE_NAMES = ("a point in a house names its house ({h}, Russian {д}) in the point's "
+                     "sentence and its point ({p}, {п}) in the house's: %r")
+
+
+def return_fill_at(names, rule, key, index, text):
+    """Sentence `index` of a return section with the key's point and house put in."""
+    if rule != "point-house" or index == 1:
+        return text
+    if index == 0:
+        if not re.search(r"\{[hд]\}", text):
+            raise SourceError(POINT_HOUSE_NAMES % text[:60])
+        return re.sub(r"\{[hд]\}", names["houses"][key[1] - 1], text)
+    if not re.search(r"\{[pп]\}", text):
+        raise SourceError(POINT_HOUSE_NAMES % text[:60])
     word = names["subjects"][key[0] - 1]
-    texts[2] = re.sub(r"(^|[.!?…] )\{[pп]\}", lambda m: m.group(1) + word[0].upper() + word[1:],
-                      texts[2])
-    texts[2] = re.sub(r"\{[pп]\}", word, texts[2])
-    return texts
+    text = re.sub(r"(^|[.!?…] )\{[pп]\}", lambda m: m.group(1) + word[0].upper() + word[1:],
+                  text)
+    return re.sub(r"\{[pп]\}", word, text)
 
 
 def read_sentence_bank(base, lang, key_of, unknown):
@@ -1308,8 +1373,18 @@ def compose_synastry(base, lang):
                 keys = keys[:2] + [hers] + keys[2:]
         phrase, form = names["aspects"][a - 1]
         title = "%s %s %s" % (names["her"][w - 1], phrase, names["his"][form][m - 1])
+        # Her, his and the aspect's sentences are shared: each with the wordings of its pool.
+        wordings = []
+        for k in keys:
+            if k[0] in ("her", "his", "way"):
+                pool, n = [], 1
+                while k[:-1] + (n,) in bank:
+                    pool.append(bank[k[:-1] + (n,)].paragraphs[0])
+                    n += 1
+                wordings.append(("=", pool))
         out.append(Section("%d.%03d.%d" % (w, angle, m), title,
-                           [" ".join(bank[k].paragraphs[0] for k in keys)], bank[keys[0]].where))
+                           [" ".join(bank[k].paragraphs[0] for k in keys)], bank[keys[0]].where,
+                           wordings))
     return out
 
 
@@ -1755,9 +1830,10 @@ def star_bank_choices(entries, banks):
         seen.add(signature())
     return choices
 
-def compose_star(base, lang, entry, banks, choice=None):
+def compose_star(base, lang, entry, banks, choice=None, wordings=None):
     """The paragraphs of a star's or a Messier object's composed section; `choice` selects
-    the banks' variants (star_bank_choices)."""
+    the banks' variants (star_bank_choices). A list given as `wordings` gets the wording sets
+    of a star's own sentences (Section.wordings)."""
     t = base["templates"][lang]
     if "messier" in entry:
         m = entry["messier"]
@@ -1793,6 +1869,12 @@ def compose_star(base, lang, entry, banks, choice=None):
     colour = _bank(banks, "colour " + star_colour(star), choice)
     reach = _bank(banks, "lat %d" % latitude_class(star["lat"]), choice)
     place = _place(lang, star["lon"], star["lat"], t["place"])
+    if wordings is not None:
+        # a shared sentence the report has told already gives way to another of its variants
+        for key in ("mag %d" % magnitude_class(star["mag"]), "colour " + star_colour(star),
+                    "lat %d" % latitude_class(star["lat"])):
+            wordings.append(("=", [_bank(banks, key, {key: i})
+                                   for i in range(_variant_count(banks, key))]))
     return [" ".join([first, weight, colour]), " ".join([place, reach]),
             _bank(banks, "const " + star["const"])]
 
@@ -1819,10 +1901,11 @@ def star_sections(base, lang, data):
             out.append((e, Section(e["key"], title, s.paragraphs, s.where), False))
             continue
         try:
-            paragraphs = compose_star(base, lang, e, banks, choices[e["key"]])
+            wordings = []
+            paragraphs = compose_star(base, lang, e, banks, choices[e["key"]], wordings)
         except SourceError as err:
             raise SourceError("%s: [%s]: %s" % (base["folder"], e["key"], err))
-        out.append((e, Section(e["key"], title, paragraphs, base["folder"]), True))
+        out.append((e, Section(e["key"], title, paragraphs, base["folder"], wordings), True))
     return out
 
 
@@ -1830,8 +1913,10 @@ def render_stars(base, lang, sections):
     """A star base's text: the line "[]", the "/" comment naming the base, then the sections
     in catalogue order (stars by HR number, then the Messier objects), one paragraph a line."""
     out = ["[]", "/ " + base["comment"][lang]]
+    told = set()
     for _e, s, _composed in sections:
         out.append("")
         out.append(("[%s] %s" % (s.key, s.title)).rstrip())
         out.extend(s.paragraphs)
+        out.extend(render_wordings(s, told))
     return "".join(line + "\r\n" for line in out)

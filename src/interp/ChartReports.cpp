@@ -1,13 +1,13 @@
 #include "interp/ChartReports.h"
 
-#include "core/Ordinals.h"
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
 #include "core/DegreeTexts.h"
 #include "core/Formats.h"
+#include "core/Ordinals.h"
+#include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
-#include "core/ShownTexts.h"
 #include "interp/TextBase.h"
 
 #include <cmath>
@@ -26,8 +26,8 @@ std::string Magnitude(const AstroDat& s, double mag) {
 // "Name (designation  m 1,25)": the designation up to its first ":".
 std::string StarTitle(const AstroDat& s, const StarCatalogue& stars, int i) {
     const std::string designation = StarDesignation(s, stars, i, false);
-    return StarName(stars, i) + " (" + Trim(designation.substr(0, designation.find(':'))) +
-           "  m " + Magnitude(s, stars.YaleStars[static_cast<std::size_t>(i)].Mag) + ")";
+    return StarName(stars, i) + " (" + Trim(designation.substr(0, designation.find(':'))) + "  m " +
+           Magnitude(s, stars.YaleStars[static_cast<std::size_t>(i)].Mag) + ")";
 }
 
 std::string DeepTitle(AstroDat& s, const DeepCatalogue& deep, int i) {
@@ -46,34 +46,11 @@ bool ValidDeep(const DeepCatalogue* deep, int i) {
            static_cast<std::size_t>(i) < deep->DeepObjs.size();
 }
 
-// The sentences of a line of text (code page 1251): each ends at ".", "!", "?" or "…" before a
-// blank or the line's end, closing quotes and brackets kept with it; blanks between them go.
-std::vector<std::string> SentencesOf(std::string_view line) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    const auto ends = [](char c) { return c == '.' || c == '!' || c == '?' || c == '\x85'; };
-    const auto closes = [](char c) { return c == '"' || c == ')' || c == '\xBB' || c == '\x94'; };
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (!ends(line[i])) continue;
-        std::size_t end = i + 1;
-        while (end < line.size() && (ends(line[end]) || closes(line[end]))) ++end;
-        if (end < line.size() && line[end] != ' ') continue;
-        const std::string s = Trim(line.substr(from, end - from));
-        if (!s.empty()) out.push_back(s);
-        from = end;
-        i = end;
-    }
-    const std::string rest = Trim(line.substr(std::min(from, line.size())));
-    if (!rest.empty()) out.push_back(rest);
-    return out;
-}
-
 // The lines of the first section whose header the rule takes.
 std::vector<std::string> FirstLines(std::string_view bytes,
                                     const std::function<bool(std::string_view)>& take) {
-    const auto sections = ReadSections(bytes, [&](std::string_view h) {
-        return take(h) ? Verdict::Take : Verdict::Skip;
-    });
+    const auto sections = ReadSections(
+        bytes, [&](std::string_view h) { return take(h) ? Verdict::Take : Verdict::Skip; });
     return sections.empty() ? std::vector<std::string>{} : sections.front().lines;
 }
 
@@ -100,7 +77,8 @@ std::array<int, 41> TextKeys(const AstroDat& s) {
     for (int p = 27; p <= 38; ++p) keys[static_cast<std::size_t>(p)] = p;
     // Bodies 15 and 16 are the first two user rows, which are always loaded and loaded first:
     // extra bodies 1 and 2, whatever they are called in the language of the moment.
-    for (int k = 1; k <= std::min(2, s.NExtra); ++k) keys[static_cast<std::size_t>(14 + k)] = 14 + k;
+    for (int k = 1; k <= std::min(2, s.NExtra); ++k)
+        keys[static_cast<std::size_t>(14 + k)] = 14 + k;
     return keys;
 }
 
@@ -135,17 +113,17 @@ int ChartReports::HouseOf(int p) const {
 void ChartReports::WriteSection(const std::string& heading, const std::vector<std::string>& lines) {
     w_.AddLine("");
     w_.AddLine(heading);
-    for (const auto& l : lines) w_.AddLine(l);
+    for (const auto& l : lines) w_.AddText(l);
 }
 
 void ChartReports::PointKeyReader(BaseId base, const char* reader, int first, int second,
                                   const std::function<std::string(const Section&)>& heading) {
-    std::string bytes;
+    BaseBytes bytes;
     if (w_.OpenBase(base, bytes) != BaseOpen::Read) return;
-    const auto sections = ReadSections(bytes, [&](std::string_view h) {
+    const auto sections = ReadSections(*bytes, [&](std::string_view h) {
         PlnKey k;
         return ParsePlnKey(h, k) && k.first == first && k.second == second ? Verdict::Take
-                                                                          : Verdict::Skip;
+                                                                           : Verdict::Skip;
     });
     if (sections.empty()) {
         Misses.push_back(std::string(reader) + " " + std::to_string(first) + "." +
@@ -157,7 +135,7 @@ void ChartReports::PointKeyReader(BaseId base, const char* reader, int first, in
         WriteSection(heading(sec), sec.lines);
     else {
         w_.SectionHeading(sec.header);
-        for (const auto& l : sec.lines) w_.AddLine(l);
+        for (const auto& l : sec.lines) w_.AddText(l);
     }
 }
 
@@ -171,16 +149,16 @@ void ChartReports::IntSunAsc() {
     const AstroDat& s = w_.State();
     const int sun = SignOfLongitude(s.PlanetLon[1]);
     const int asc = SignOfLongitude(s.PlanetLon[27]);
-    std::string bytes;
+    BaseBytes bytes;
     if (w_.OpenBase(BaseId::SunAsc, bytes) != BaseOpen::Read) return;
     SectionScan scan;
     scan.endAtGroup = true;
     const auto sections = ReadSections(
-        bytes,
+        *bytes,
         [&](std::string_view h) {
             PlnKey k;
             return ParsePlnKey(h, k) && k.first == sun && k.second == asc ? Verdict::Take
-                                                                         : Verdict::Skip;
+                                                                          : Verdict::Skip;
         },
         scan);
     if (sections.empty()) {
@@ -194,12 +172,10 @@ void ChartReports::IntSunAsc() {
 void ChartReports::IntPlanetHouse(int p, int h) {
     const int key = c_.keyOf[static_cast<std::size_t>(p)];
     if (!key) return;
-    const std::string heading =
-        w_.State().EnglishMode
-            ? "* " + Word(key) + " in the " + EnglishOrdinal(h) + " house"
-            : "* " + Word(key) + " в "_cp + RomanNumeral(h) + "-м доме"_cp;
-    PointKeyReader(BaseId::House, "PlanetHouse", key, h,
-                   [&](const Section&) { return heading; });
+    const std::string heading = w_.State().EnglishMode
+                                    ? "* " + Word(key) + " in the " + EnglishOrdinal(h) + " house"
+                                    : "* " + Word(key) + " в "_cp + RomanNumeral(h) + "-м доме"_cp;
+    PointKeyReader(BaseId::House, "PlanetHouse", key, h, [&](const Section&) { return heading; });
 }
 
 void ChartReports::IntPlanetSign(int p) {
@@ -215,9 +191,9 @@ void ChartReports::IntCombination(int p, int h) {
     const int key = c_.keyOf[static_cast<std::size_t>(p)];
     if (!key) return;
     const int sign = SignOfLongitude(w_.State().PlanetLon[static_cast<std::size_t>(p)]);
-    std::string bytes;
+    BaseBytes bytes;
     if (w_.OpenBase(BaseId::Combin, bytes) != BaseOpen::Read) return;
-    const auto sections = ReadSections(bytes, [&](std::string_view hd) {
+    const auto sections = ReadSections(*bytes, [&](std::string_view hd) {
         CombKey k;
         return ParseCombKey(hd, k) && k.a == key && k.b == sign && k.c == h ? Verdict::Take
                                                                             : Verdict::Skip;
@@ -228,21 +204,21 @@ void ChartReports::IntCombination(int p, int h) {
         return;
     }
     w_.SectionHeading(sections.front().header);
-    for (const auto& l : sections.front().lines) w_.AddLine(l);
+    for (const auto& l : sections.front().lines) w_.AddText(l);
 }
 
-void ChartReports::ReadAspects(const std::function<bool(int key1, int key2)>& want,
-                               std::vector<std::string>& out, bool switched) {
-    if (!c_.page) return;
-    std::string bytes;
+std::vector<ChartReports::FoundAspect> ChartReports::ScanAspects(bool switched) {
+    std::vector<FoundAspect> out;
+    if (!c_.page) return out;
+    BaseBytes bytes;
     BaseSetting base = w_.Settings[BaseId::Aspect];
     if (!switched) base.on = true;
-    if (w_.OpenBaseFile(base, bytes) != BaseOpen::Read) return;
+    if (w_.OpenBaseFile(base, bytes) != BaseOpen::Read) return out;
     aspectBaseRead_ = true;
     AstroDat& s = w_.State();
     std::string badHeader;
     const auto sections = ReadSections(
-        bytes,
+        *bytes,
         [&](std::string_view h) {
             AspKey k;
             const AspKeyResult r = ParseAspKey(h, *c_.page, k);
@@ -250,7 +226,7 @@ void ChartReports::ReadAspects(const std::function<bool(int key1, int key2)>& wa
                 badHeader = std::string(h);
                 return Verdict::Stop;
             }
-            if (r != AspKeyResult::Ok || !want(k.p1, k.p2)) return Verdict::Skip;
+            if (r != AspKeyResult::Ok) return Verdict::Skip;
             const int q1 = c_.PointOfKey(k.p1), q2 = c_.PointOfKey(k.p2);
             if (!q1 || !q2) return Verdict::Skip;
             return c_.aspects[static_cast<std::size_t>(q1)][static_cast<std::size_t>(q2)] ==
@@ -263,66 +239,63 @@ void ChartReports::ReadAspects(const std::function<bool(int key1, int key2)>& wa
         AspKey k;
         ParseAspKey(sec.header, *c_.page, k);
         const int q1 = c_.PointOfKey(k.p1), q2 = c_.PointOfKey(k.p2);
-        aspectsFound_.insert({std::min(q1, q2), std::max(q1, q2)});
         const std::string& name = c_.page->Asp[static_cast<std::size_t>(k.aspect)].AspName;
-        out.push_back("");
-        out.push_back("* " + AspectDisplayName(s, name) + " " + Word(k.p1) + " - " + Word(k.p2) +
-                      "   (" +
-                      SeparationText(s, s.PlanetLon[static_cast<std::size_t>(q1)],
-                                     s.PlanetLon[static_cast<std::size_t>(q2)]) +
-                      ")");
-        out.insert(out.end(), sec.lines.begin(), sec.lines.end());
+        out.push_back(
+            {k.p1,
+             k.p2,
+             q1,
+             q2,
+             {"* " + AspectDisplayName(s, name) + " " + Word(k.p1) + " - " + Word(k.p2) + "   (" +
+                  SeparationText(s, s.PlanetLon[static_cast<std::size_t>(q1)],
+                                 s.PlanetLon[static_cast<std::size_t>(q2)]) +
+                  ")",
+              sec.lines}});
     }
     // A key that is no aspect key ends the base here; the user hears of it once a report.
     if (!badHeader.empty() && !aspectErrorShown_) {
         aspectErrorShown_ = true;
         w_.Tell(MsgKind::Error, AspKeyErrorText(s, badHeader, *c_.page));
     }
+    return out;
 }
 
 void ChartReports::IntAspects(int p, bool either) {
     const int key = c_.keyOf[static_cast<std::size_t>(p)];
     if (!key) return;
-    std::vector<std::string> lines;
-    ReadAspects([&](int k1, int k2) { return k1 == key || (either && k2 == key); }, lines, true);
-    for (const auto& l : lines) w_.AddLine(l);
+    // The base is read once a report; each point takes its sections from what was found.
+    if (!chartAspects_) chartAspects_ = ScanAspects(true);
+    for (const FoundAspect& a : *chartAspects_) {
+        if (a.key1 != key && !(either && a.key2 == key)) continue;
+        aspectsFound_.insert({std::min(a.point1, a.point2), std::max(a.point1, a.point2)});
+        WriteSection(a.text.heading, a.text.lines);
+    }
 }
 
 std::vector<std::string> ChartReports::AspectText(int p, int q) {
     std::vector<std::string> lines;
     if (p < 1 || p > 40 || q < 1 || q > 40) return lines;
-    const int kp = c_.keyOf[static_cast<std::size_t>(p)], kq = c_.keyOf[static_cast<std::size_t>(q)];
+    const int kp = c_.keyOf[static_cast<std::size_t>(p)],
+              kq = c_.keyOf[static_cast<std::size_t>(q)];
     if (!kp || !kq) return lines;
-    ReadAspects(
-        [&](int k1, int k2) { return (k1 == kp && k2 == kq) || (k1 == kq && k2 == kp); }, lines,
-        false);
+    for (const FoundAspect& a : ScanAspects(false)) {
+        if (!((a.key1 == kp && a.key2 == kq) || (a.key1 == kq && a.key2 == kp))) continue;
+        lines.push_back("");
+        lines.push_back(a.text.heading);
+        lines.insert(lines.end(), a.text.lines.begin(), a.text.lines.end());
+    }
     return lines;
 }
 
 std::vector<std::string>
-ChartReports::FirstSectionLines(const std::string& bytes,
+ChartReports::FirstSectionLines(std::string_view bytes,
                                 const std::function<bool(const std::string&)>& key) {
     return FirstLines(bytes, [&](std::string_view h) { return key(StarBaseKey(h)); });
-}
-
-std::vector<std::string> ChartReports::StarTextNotTold(const std::vector<std::string>& lines) {
-    std::vector<std::string> out;
-    for (const std::string& l : lines) {
-        std::string kept;
-        for (const std::string& sentence : SentencesOf(l)) {
-            if (!starSentencesTold_.insert(sentence).second) continue;
-            if (!kept.empty()) kept += ' ';
-            kept += sentence;
-        }
-        if (!kept.empty()) out.push_back(kept);
-    }
-    return out;
 }
 
 void ChartReports::IntStarConj(int p) {
     const int key = c_.keyOf[static_cast<std::size_t>(p)];
     if (!key) return;
-    std::string bytes;
+    BaseBytes bytes;
     if (w_.OpenBase(BaseId::Stars, bytes) != BaseOpen::Read) return;
     AstroDat& s = w_.State();
     const double lon = s.PlanetLon[static_cast<std::size_t>(p)];
@@ -341,13 +314,13 @@ void ChartReports::IntStarConj(int p) {
             const double sep = NormAngleSigned2(starLon - lon);
             if (std::fabs(sep) * kRadToArcSec >= kConjunctionArcsec) continue;
             std::string told;
-            const auto lines = FirstSectionLines(bytes, [&](const std::string& k) {
+            const auto lines = FirstSectionLines(*bytes, [&](const std::string& k) {
                 return StarKeyLists(k, y.BS) && (told = k, true);
             });
             if (lines.empty()) continue;
             const bool again = !objectsTold_.insert(told).second;
             WriteSection(conjunction + StarTitle(s, stars, i) + " - " + orbText(sep),
-                         again ? std::vector<std::string>{} : StarTextNotTold(lines));
+                         again ? std::vector<std::string>{} : lines);
         }
     }
     if (c_.deep) {
@@ -360,11 +333,11 @@ void ChartReports::IntStarConj(int p) {
             const double sep = NormAngleSigned2(d.Lon - lon);
             if (std::fabs(sep) * kRadToArcSec >= kConjunctionArcsec) continue;
             const auto lines =
-                FirstSectionLines(bytes, [&](const std::string& k) { return k == code; });
+                FirstSectionLines(*bytes, [&](const std::string& k) { return k == code; });
             if (lines.empty()) continue;
             const bool again = !objectsTold_.insert(code).second;
             WriteSection(conjunction + DeepTitle(s, deep, i) + " - " + orbText(sep),
-                         again ? std::vector<std::string>{} : StarTextNotTold(lines));
+                         again ? std::vector<std::string>{} : lines);
         }
     }
 }
@@ -374,18 +347,19 @@ void ChartReports::IntHouseRuler(int h) {
     const AstroDat& s = w_.State();
     const int sign = SignOfLongitude(s.PlanetLon[static_cast<std::size_t>(26 + h)]);
     for (int j = 1; j <= kReportPoints; ++j) {
-        const bool rules = c_.rules ? c_.rules(sign, j) : s.SignRuler[static_cast<std::size_t>(sign)] == j;
+        const bool rules =
+            c_.rules ? c_.rules(sign, j) : s.SignRuler[static_cast<std::size_t>(sign)] == j;
         if (!rules) continue;
         const int point = c_.PointOfKey(j);
         const int k = HouseOf(point);
         if (!point || !k) continue;
-        std::string bytes;
+        BaseBytes bytes;
         if (w_.OpenBase(BaseId::UD, bytes) != BaseOpen::Read) return;
         const auto column = [](std::string_view line, std::size_t from) {
             return line.size() > from ? StrToIntDef0(line.substr(from, 2)) : 0;
         };
         const auto sections = ReadSections(
-            bytes,
+            *bytes,
             [&](std::string_view hd) {
                 return column(hd, 2) == h && column(hd, 6) == k ? Verdict::Take : Verdict::Skip;
             },
@@ -444,8 +418,9 @@ void ChartReports::Natal() {
         for (int b : walked) {
             const int aspect = c_.aspects[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
             if (a < b && aspect != 0 && !aspectsFound_.count({a, b}))
-                Misses.push_back("Aspects " + std::to_string(c_.keyOf[static_cast<std::size_t>(a)]) +
-                                 "." + std::to_string(aspect) + "." +
+                Misses.push_back("Aspects " +
+                                 std::to_string(c_.keyOf[static_cast<std::size_t>(a)]) + "." +
+                                 std::to_string(aspect) + "." +
                                  std::to_string(c_.keyOf[static_cast<std::size_t>(b)]));
         }
 }
@@ -482,8 +457,8 @@ bool StarKeyLists(std::string_view key, int bs) {
     std::size_t from = 0;
     while (from <= key.size()) {
         const std::size_t comma = key.find(',', from);
-        const std::string_view piece =
-            key.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+        const std::string_view piece = key.substr(
+            from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
         const auto n = ParseWholeInteger(piece);
         if (n && *n == bs) return true;
         if (comma == std::string_view::npos) break;
@@ -494,7 +469,7 @@ bool StarKeyLists(std::string_view key, int bs) {
 
 namespace {
 // The star base with its switch not asked.
-BaseOpen OpenStarBase(ReportWriter& w, std::string& bytes) {
+BaseOpen OpenStarBase(ReportWriter& w, BaseBytes& bytes) {
     BaseSetting base = w.Settings[BaseId::Stars];
     base.on = true;
     return w.OpenBaseFile(base, bytes);
@@ -509,12 +484,11 @@ std::vector<std::string> WithHeading(std::string heading, std::vector<std::strin
 
 std::vector<std::string> StarText(ReportWriter& w, const StarCatalogue& stars, int i) {
     if (!ValidStar(&stars, i)) return {};
-    std::string bytes;
+    BaseBytes bytes;
     if (OpenStarBase(w, bytes) != BaseOpen::Read) return {};
     const int bs = stars.YaleStars[static_cast<std::size_t>(i)].BS;
-    auto lines = FirstLines(bytes, [&](std::string_view h) {
-        return StarKeyLists(StarBaseKey(h), bs);
-    });
+    auto lines =
+        FirstLines(*bytes, [&](std::string_view h) { return StarKeyLists(StarBaseKey(h), bs); });
     return WithHeading(StarTitle(w.State(), stars, i), std::move(lines));
 }
 
@@ -522,16 +496,16 @@ std::vector<std::string> DeepSkyText(ReportWriter& w, const DeepCatalogue& deep,
     if (!ValidDeep(&deep, i)) return {};
     const std::string code = Trim(deep.DeepObjs[static_cast<std::size_t>(i)].Code);
     if (code.empty()) return {};
-    std::string bytes;
+    BaseBytes bytes;
     if (OpenStarBase(w, bytes) != BaseOpen::Read) return {};
-    auto lines = FirstLines(bytes, [&](std::string_view h) { return StarBaseKey(h) == code; });
+    auto lines = FirstLines(*bytes, [&](std::string_view h) { return StarBaseKey(h) == code; });
     return WithHeading(DeepTitle(w.State(), deep, i), std::move(lines));
 }
 
 std::vector<std::string> NumberedText(ReportWriter& w, const std::string& file, int n) {
-    std::string bytes;
+    BaseBytes bytes;
     if (w.OpenBaseFile(BaseSetting{file, true}, bytes) != BaseOpen::Read) return {};
-    return FirstLines(bytes, [&](std::string_view h) {
+    return FirstLines(*bytes, [&](std::string_view h) {
         const std::string key = StarBaseKey(h);
         return !key.empty() && StrToIntDef0(key) == n;
     });

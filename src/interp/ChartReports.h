@@ -23,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -98,32 +99,37 @@ private:
     // The words of a point (by text key) and a sign, whatever the naming flags.
     std::string Word(int key);
     std::string SignWord(int sign);
+    // An empty line, the heading and the body lines as the report tells them.
     void WriteSection(const std::string& heading, const std::vector<std::string>& lines);
     // First-section readers of a point key.
     void PointKeyReader(BaseId base, const char* reader, int first, int second,
                         const std::function<std::string(const Section&)>& heading);
-    // Every section of the aspect base whose pair satisfies `want`, heading and lines.
-    void ReadAspects(const std::function<bool(int key1, int key2)>& want,
-                     std::vector<std::string>& out, bool switched);
+    struct HeadedLines {
+        std::string heading;
+        std::vector<std::string> lines;
+    };
+    struct FoundAspect {
+        int key1 = 0, key2 = 0;     // the key's points
+        int point1 = 0, point2 = 0; // the chart's
+        HeadedLines text;
+    };
+    // Every section of the aspect base whose pair of points the chart holds in its aspect, with
+    // its heading, in file order (up to a key that is no aspect key, told once a report). The
+    // base is read whatever its switch unless `switched`.
+    std::vector<FoundAspect> ScanAspects(bool switched);
     // The stars' and deep-sky objects' texts of one object: the first matching section.
-    std::vector<std::string> FirstSectionLines(const std::string& bytes,
+    std::vector<std::string> FirstSectionLines(std::string_view bytes,
                                                const std::function<bool(const std::string&)>& key);
 
     ReportWriter& w_;
     const ReportChart& c_;
     bool aspectErrorShown_ = false;
     bool aspectBaseRead_ = false;
+    std::optional<std::vector<FoundAspect>> chartAspects_; // the report's, read once
     std::set<std::pair<int, int>> aspectsFound_;
     // Star and deep-sky sections already printed: an object in conjunction with a second
     // point gets its heading line again, not its text.
     std::set<std::string> objectsTold_;
-    // Sentences of star and deep-sky texts already printed: a sentence that several objects'
-    // texts share (the nature of their constellation, the weight of their brightness) is told
-    // under the first of them only.
-    std::set<std::string> starSentencesTold_;
-    // The lines of an object's text without the sentences the report has already told; a line
-    // left with none is dropped.
-    std::vector<std::string> StarTextNotTold(const std::vector<std::string>& lines);
 };
 
 // --- Texts of single objects (one section, read from the top of their base) --------------------

@@ -6,6 +6,7 @@
 #include "core/ShownTexts.h"
 #include "core/Text.h"
 
+#include <array>
 #include <functional>
 
 namespace qor::interp {
@@ -18,13 +19,16 @@ std::size_t At(int i) {
     return static_cast<std::size_t>(i);
 }
 
-// Every section of an aspect base whose key `take` accepts (keys of aspects the page lacks
-// are passed by), in file order; a header that is no aspect key stops the reading and is put
-// into `bad`.
-std::vector<Section> AspectSections(const std::string& bytes, const AspDefTable& page,
-                                    const std::function<bool(const AspKey&)>& take,
-                                    std::string& bad) {
-    return ReadSections(
+// The sections of an aspect base that the passes k = 1..16 of a reader take, read in one pass:
+// `pointOf` gives the pass (1..16) that takes a key, 0 none (keys of aspects the page lacks are
+// passed by). Each pass's sections in file order. A header that is no aspect key is put into
+// `bad`: the passes would have ended in the first one, so only its sections before the header
+// are kept.
+std::array<std::vector<Section>, kRadixPoints + 1>
+AspectSectionsByPoint(std::string_view bytes, const AspDefTable& page,
+                      const std::function<int(const AspKey&)>& pointOf, std::string& bad) {
+    std::vector<int> passes;
+    const auto sections = ReadSections(
         bytes,
         [&](std::string_view h) {
             AspKey key;
@@ -33,9 +37,16 @@ std::vector<Section> AspectSections(const std::string& bytes, const AspDefTable&
                 bad = std::string(h);
                 return Verdict::Stop;
             }
-            return r == AspKeyResult::Ok && take(key) ? Verdict::Take : Verdict::Skip;
+            const int k = r == AspKeyResult::Ok ? pointOf(key) : 0;
+            if (k < 1 || k > kRadixPoints) return Verdict::Skip;
+            passes.push_back(k);
+            return Verdict::Take;
         },
         SectionScan{true, false});
+    std::array<std::vector<Section>, kRadixPoints + 1> out;
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (bad.empty() || passes[i] == 1) out[At(passes[i])].push_back(sections[i]);
+    return out;
 }
 
 } // namespace
@@ -66,23 +77,22 @@ std::string PairReports::PointKeyError(const std::string& header, const PlnKey& 
 
 void PairReports::IntCrossAspects(BaseId base, bool reverse) {
     if (!c_.radix.page) return;
-    std::string bytes;
+    BaseBytes bytes;
     if (w_.OpenBase(base, bytes) != BaseOpen::Read) return;
     const AspDefTable& page = *c_.radix.page;
     AstroDat& s = w_.State();
+    std::string bad;
+    const auto byPoint = AspectSectionsByPoint(
+        *bytes, page,
+        [&](const AspKey& key) {
+            const int radixKey = reverse ? key.p1 : key.p2;
+            const int inner = c_.radix.PointOfKey(radixKey);
+            const int outer = c_.radix.PointOfKey(reverse ? key.p2 : key.p1);
+            return inner && outer && c_.cross[At(inner)][At(outer)] == key.aspect ? radixKey : 0;
+        },
+        bad);
     for (int k = 1; k <= kRadixPoints; ++k) {
-        std::string bad;
-        const auto sections = AspectSections(
-            bytes, page,
-            [&](const AspKey& key) {
-                const int radixKey = reverse ? key.p1 : key.p2;
-                const int inner = c_.radix.PointOfKey(radixKey);
-                const int outer = c_.radix.PointOfKey(reverse ? key.p2 : key.p1);
-                return radixKey == k && inner && outer &&
-                       c_.cross[At(inner)][At(outer)] == key.aspect;
-            },
-            bad);
-        for (const Section& sec : sections) {
+        for (const Section& sec : byPoint[At(k)]) {
             std::string heading = HeaderTitle(sec.header);
             if (heading.empty()) {
                 AspKey key;
@@ -90,12 +100,12 @@ void PairReports::IntCrossAspects(BaseId base, bool reverse) {
                 const int radixKey = reverse ? key.p1 : key.p2;
                 const int outerKey = reverse ? key.p2 : key.p1;
                 heading = Word(outerKey) + "(T) - " +
-                          AspectDisplayName(s, page.Asp[At(key.aspect)].AspName) +
-                          " - " + Word(radixKey) + "(R)";
+                          AspectDisplayName(s, page.Asp[At(key.aspect)].AspName) + " - " +
+                          Word(radixKey) + "(R)";
             }
             w_.AddLine("");
             w_.AddLine("* " + heading);
-            for (const auto& l : sec.lines) w_.AddLine(l);
+            for (const auto& l : sec.lines) w_.AddText(l);
         }
         if (!bad.empty()) {
             // Every block tells its own bad key and ends there.
@@ -174,7 +184,7 @@ void PairReports::Synastry(bool reverse) {
 }
 
 void PairReports::ReturnHousesInRadix(BaseId base) {
-    std::string bytes;
+    BaseBytes bytes;
     if (w_.OpenBase(base, bytes) != BaseOpen::Read) return;
     const AstroDat& s = w_.State();
     for (int h = 1; h <= 12; ++h) {
@@ -182,7 +192,7 @@ void PairReports::ReturnHousesInRadix(BaseId base) {
         std::string bad;
         PlnKey badKey;
         const auto sections = ReadSections(
-            bytes,
+            *bytes,
             [&](std::string_view hd) {
                 PlnKey key;
                 if (!ParsePlnKey(hd, key)) {
@@ -197,7 +207,7 @@ void PairReports::ReturnHousesInRadix(BaseId base) {
             Misses.push_back("ReturnHouses " + std::to_string(100 + h) + "." + std::to_string(k));
         for (const Section& sec : sections) {
             w_.SectionHeading(sec.header);
-            for (const auto& l : sec.lines) w_.AddLine(l);
+            for (const auto& l : sec.lines) w_.AddText(l);
         }
         if (!bad.empty()) {
             TellOnce(PointKeyError(bad, badKey));
@@ -209,22 +219,22 @@ void PairReports::ReturnHousesInRadix(BaseId base) {
 
 void PairReports::ReturnAspects(BaseId base, bool cross) {
     if (!c_.radix.page) return;
-    std::string bytes;
+    BaseBytes bytes;
     if (w_.OpenBase(base, bytes) != BaseOpen::Read) return;
     const AspDefTable& page = *c_.radix.page;
+    const PairMatrix& m = cross ? c_.cross : c_.outer;
+    std::string bad;
+    const auto byPoint = AspectSectionsByPoint(
+        *bytes, page,
+        [&](const AspKey& key) {
+            const int q1 = c_.radix.PointOfKey(key.p1), q2 = c_.radix.PointOfKey(key.p2);
+            return q1 && q2 && m[At(q1)][At(q2)] == key.aspect ? key.p1 : 0;
+        },
+        bad);
     for (int k = 1; k <= kRadixPoints; ++k) {
-        std::string bad;
-        const PairMatrix& m = cross ? c_.cross : c_.outer;
-        const auto sections = AspectSections(
-            bytes, page,
-            [&](const AspKey& key) {
-                const int q1 = c_.radix.PointOfKey(key.p1), q2 = c_.radix.PointOfKey(key.p2);
-                return key.p1 == k && q1 && q2 && m[At(q1)][At(q2)] == key.aspect;
-            },
-            bad);
-        for (const Section& sec : sections) {
+        for (const Section& sec : byPoint[At(k)]) {
             w_.SectionHeading(sec.header);
-            for (const auto& l : sec.lines) w_.AddLine(l);
+            for (const auto& l : sec.lines) w_.AddText(l);
         }
         if (!bad.empty()) {
             // Told once a report; the base is read no further.
@@ -236,7 +246,7 @@ void PairReports::ReturnAspects(BaseId base, bool cross) {
 }
 
 void PairReports::ReturnPointsInHouses(BaseId base, bool solar) {
-    std::string bytes;
+    BaseBytes bytes;
     if (w_.OpenBase(base, bytes) != BaseOpen::Read) return;
     AstroDat& s = w_.State();
     for (int p = 1; p <= kRadixPoints; ++p) {
@@ -246,7 +256,7 @@ void PairReports::ReturnPointsInHouses(BaseId base, bool solar) {
         if (!h) continue;
         std::string bad;
         PlnKey badKey;
-        const auto sections = ReadSections(bytes, [&](std::string_view hd) {
+        const auto sections = ReadSections(*bytes, [&](std::string_view hd) {
             PlnKey k;
             if (!ParsePlnKey(hd, k)) {
                 bad = std::string(hd);
@@ -265,7 +275,7 @@ void PairReports::ReturnPointsInHouses(BaseId base, bool solar) {
                               : Word(key) + of + " в "_cp + RomanNumeral(h) + " доме"_cp + of;
             w_.AddLine("");
             w_.AddLine("* " + UpperCaseCp(heading));
-            for (const auto& l : sections.front().lines) w_.AddLine(l);
+            for (const auto& l : sections.front().lines) w_.AddText(l);
         } else if (bad.empty()) {
             Misses.push_back("ReturnPoints " + std::to_string(key) + "." + std::to_string(h));
         }
@@ -277,7 +287,7 @@ void PairReports::ReturnPointsInHouses(BaseId base, bool solar) {
 }
 
 void PairReports::PartnerPointsInHouses() {
-    std::string bytes;
+    BaseBytes bytes;
     if (w_.OpenBase(BaseId::SynPH, bytes) != BaseOpen::Read) return;
     const AstroDat& s = w_.State();
     for (int h = 1; h <= 12; ++h)
@@ -285,7 +295,7 @@ void PairReports::PartnerPointsInHouses() {
             const int key = c_.radix.keyOf[At(p)];
             if (!key || !c_.radix.Shown(p)) continue;
             if (HouseOfLongitude(s.PlanetLon, s.PlanetLonBck[At(p)]) != h) continue;
-            const auto sections = ReadSections(bytes, [&](std::string_view hd) {
+            const auto sections = ReadSections(*bytes, [&](std::string_view hd) {
                 PlnKey k;
                 return ParsePlnKey(hd, k) && k.first == key && k.second == h ? Verdict::Take
                                                                              : Verdict::Skip;
@@ -295,7 +305,7 @@ void PairReports::PartnerPointsInHouses() {
                 continue;
             }
             w_.SectionHeading(sections.front().header);
-            for (const auto& l : sections.front().lines) w_.AddLine(l);
+            for (const auto& l : sections.front().lines) w_.AddText(l);
         }
 }
 

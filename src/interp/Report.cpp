@@ -7,6 +7,8 @@
 #include "core/Text.h"
 #include "interp/TextBase.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -82,30 +84,97 @@ bool ReportWriter::EndText() {
     return hooks_.ShowWorkFile ? hooks_.ShowWorkFile(work) : true;
 }
 
+void ReportWriter::AddText(const std::string& line) {
+    if (const auto told = told_.Tell(line)) AddLine(*told);
+}
+
+BaseOpen ReportWriter::OpenBase(BaseId id, BaseBytes& bytes) {
+    return OpenBaseFile(Settings[id], bytes);
+}
+
 BaseOpen ReportWriter::OpenBase(BaseId id, std::string& bytes) {
     return OpenBaseFile(Settings[id], bytes);
 }
 
 BaseOpen ReportWriter::OpenBaseFile(const BaseSetting& base, std::string& bytes) {
-    bytes.clear();
+    BaseBytes shared;
+    const BaseOpen r = OpenBaseFile(base, shared);
+    if (shared)
+        bytes = *shared;
+    else
+        bytes.clear();
+    return r;
+}
+
+namespace {
+
+// What tells a file's change apart: the same file, size and times as when it was read.
+ReportWriter::FileStamp StampOf(const fs::path& path) {
+    ReportWriter::FileStamp st;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return st;
+    st.known = true;
+    st.device = static_cast<std::uint64_t>(info.st_dev);
+    st.inode = static_cast<std::uint64_t>(info.st_ino);
+    st.size = static_cast<std::int64_t>(info.st_size);
+    st.modified = {info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    st.changed = {info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+    return st;
+}
+
+} // namespace
+
+BaseOpen ReportWriter::OpenBaseFile(const BaseSetting& base, BaseBytes& bytes) {
+    bytes.reset();
     if (!base.on) return BaseOpen::Off;
     const std::string name = Trim(base.file);
     if (name.empty()) return BaseOpen::Off;
-    const fs::path path = BasePath(s_, name);
-    if (path.lexically_normal() == s_.DataPath("nofile").lexically_normal()) return BaseOpen::Off;
+    // A report resolves each name once: the folder is listed for every part of a name.
+    fs::path path;
+    if (const auto it = runPaths_.find(name); caching_ && it != runPaths_.end()) {
+        path = it->second;
+    } else {
+        path = BasePath(s_, name);
+        if (path.lexically_normal() == s_.DataPath("nofile").lexically_normal()) path.clear();
+        if (caching_) runPaths_[name] = path;
+    }
+    if (path.empty()) return BaseOpen::Off;
     if (caching_) {
-        if (const auto it = cache_.find(path); it != cache_.end()) {
+        if (const auto it = runBases_.find(path); it != runBases_.end()) {
             bytes = it->second;
             return BaseOpen::Read;
         }
     }
-    const IoResult r = ReadFileBytes(path, bytes, kTextFileMaxBytes);
-    if (!r.ok()) {
-        bytes.clear();
-        NoteOpenFailed(TextReadProblem(s_, r, path.string()));
-        return BaseOpen::Failed;
+    const FileStamp stamp = StampOf(path);
+    KeptBase* kept = nullptr;
+    if (const auto it = kept_.find(path);
+        it != kept_.end() && stamp.known && it->second.stamp == stamp) {
+        kept = &it->second;
+        bytes = kept->bytes;
+    } else {
+        std::string text;
+        const IoResult r = ReadFileBytes(path, text, kTextFileMaxBytes);
+        if (!r.ok()) {
+            kept_.erase(path);
+            NoteOpenFailed(TextReadProblem(s_, r, path.string()));
+            return BaseOpen::Failed;
+        }
+        bytes = std::make_shared<const std::string>(std::move(text));
+        if (stamp.known && bytes->size() >= kKeptBaseBytes) {
+            kept = &kept_[path];
+            *kept = {bytes, stamp, nullptr};
+        } else {
+            kept_.erase(path);
+        }
     }
-    if (caching_) cache_[path] = bytes;
+    if (caching_) {
+        runBases_[path] = bytes;
+        // The wording sets of a kept base are read once.
+        std::shared_ptr<const WordingSets> sets = kept ? kept->wordings : nullptr;
+        if (!sets) sets = std::make_shared<const WordingSets>(*bytes);
+        if (kept) kept->wordings = sets;
+        told_.AddWordings(std::move(sets));
+    }
     return BaseOpen::Read;
 }
 
@@ -135,18 +204,20 @@ void ReportWriter::DegreeSymbols() {
         if (DegreeMarks[static_cast<std::size_t>(d)].empty()) continue;
         const int sign = (d - 1) / 30 + 1, g = (d - 1) % 30 + 1;
         std::vector<std::string> out;
+        std::string heading;
         for (const BaseSetting* base : bases) {
-            std::string bytes;
+            BaseBytes bytes;
             if (OpenBaseFile(*base, bytes) != BaseOpen::Read) continue;
-            const DegreeEntry e = FindDegreeEntry(bytes, sign, g);
+            const DegreeEntry e = FindDegreeEntry(*bytes, sign, g);
             if (!e.degreeFound) continue;
             // the heading once, from the first base with the degree
-            if (out.empty()) out.push_back(GetMsgText(s_, 125, std::to_string(g)) + e.title);
+            if (heading.empty()) heading = GetMsgText(s_, 125, std::to_string(g)) + e.title;
             out.insert(out.end(), e.lines.begin(), e.lines.end());
         }
-        if (out.empty()) continue;
+        if (heading.empty()) continue;
         AddLine("");
-        for (const auto& l : out) AddLine(l);
+        AddLine(heading);
+        for (const auto& l : out) AddText(l);
     }
 }
 
@@ -184,12 +255,14 @@ void ReportWriter::Run(const std::function<void()>& body, bool reportMissing) {
                 w.file_ = nullptr;
             }
             w.caching_ = false;
-            w.cache_.clear();
+            w.runBases_.clear();
+            w.runPaths_.clear();
         }
     };
     BusyScope busy(*this);
     Frame frame{*this, s_.GlyphNames};
     caching_ = true;
+    told_.Clear();
     BeginText();
     s_.GlyphNames = false;
     body();

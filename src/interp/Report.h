@@ -7,13 +7,17 @@
 //
 //   ReportWriter& w = ...;                       // the text window's
 //   w.Run([&] {
-//       std::string bytes;
+//       BaseBytes bytes;
 //       if (w.OpenBase(BaseId::Sign, bytes) != BaseOpen::Read) return;
-//       for (const Section& sec : ReadSections(bytes, rule)) {
+//       for (const Section& sec : ReadSections(*bytes, rule)) {
 //           w.SectionHeading(sec.header);
-//           for (const auto& l : sec.lines) w.AddLine(l);
+//           for (const auto& l : sec.lines) w.AddText(l);
 //       }
 //   });
+//
+// Headings and the report's fixed lines go out through AddLine as they are; the sections'
+// body lines through AddText, which keeps the report from telling a sentence twice
+// (ToldSentences.h).
 //
 // No window is touched here: the window gives its hooks (the caption, the loading of the
 // finished file, the busy state, where messages go) and the settings of its bases.
@@ -22,11 +26,13 @@
 #include "core/AstroDat.h"
 #include "core/Files.h"
 #include "interp/TextBases.h"
+#include "interp/ToldSentences.h"
 
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +56,10 @@ struct ReportHooks {
 };
 
 constexpr int kMaxMissing = 10;
+
+// A base's text as read: shared, so that the readers of one report look it up again without a
+// copy.
+using BaseBytes = std::shared_ptr<const std::string>;
 
 // The file of a base's name: relative to the program folder unless it starts at the root.
 fs::path BasePath(const AstroDat& s, const std::string& name);
@@ -83,11 +93,21 @@ public:
     bool TextOpen() const { return file_ != nullptr; }
     // Writes a line and a line end while the work file is open.
     void AddLine(const std::string& line);
+    // Writes a body line of a section as the report tells it: a sentence the report has told
+    // already gives way to another wording its base offers for that place or is left out, and
+    // a line with nothing left is not written (ToldSentences.h).
+    void AddText(const std::string& line);
+    // What the report has told (cleared when the next report begins).
+    const ToldSentences& Told() const { return told_; }
     // Closes the work file and shows it; a failed write is reported and nothing is shown.
     // False when nothing was shown.
     bool EndText();
 
-    // Opens a base for reading: its whole text into `bytes`.
+    // Opens a base for reading: its whole text into `bytes`. A base read for the first time in
+    // a report gives the report its wording sets.
+    BaseOpen OpenBase(BaseId id, BaseBytes& bytes);
+    BaseOpen OpenBaseFile(const BaseSetting& base, BaseBytes& bytes);
+    // The same into a copy of its own.
     BaseOpen OpenBase(BaseId id, std::string& bytes);
     BaseOpen OpenBaseFile(const BaseSetting& base, std::string& bytes);
     // Notes a failed base (the system's text, ": ", the file); at most 10 distinct ones.
@@ -106,11 +126,13 @@ public:
     // Only the degree of chart point `point` (its longitude in PlanetLon).
     void DegreeMark(int point);
 
-    // Runs a report: busy state on, the work file begun, names as words (GlyphNames off), the
-    // body, glyphs back, the work file ended and shown, the failed bases reported (unless
-    // `reportMissing` is false: they wait for the next full report), busy state off. The
-    // glyph switch and the busy state come back on every way out. While it runs, each base
-    // is read from its file once (every lookup still reads it from its first line).
+    // Runs a report: busy state on, the work file begun and nothing told yet, names as words
+    // (GlyphNames off), the body, glyphs back, the work file ended and shown, the failed bases
+    // reported (unless `reportMissing` is false: they wait for the next full report), busy
+    // state off. The glyph switch and the busy state come back on every way out. While it
+    // runs, each base name is resolved and its file read once (every lookup still reads the
+    // base from its first line); a large base whose file has not changed since an earlier
+    // report is not read again.
     void Run(const std::function<void()>& body, bool reportMissing = true);
 
     // The busy state (the "Wait" of the link, the cursor) for work around a report: on while
@@ -129,6 +151,18 @@ public:
     // A message for the user (a box, or the status line when nobody may be asked).
     void Tell(MsgKind kind, const std::string& text);
 
+    // A file as last seen: device, inode, size, modification and change times.
+    struct FileStamp {
+        bool known = false;
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = 0;
+        std::pair<std::int64_t, std::int64_t> modified{}, changed{}; // seconds, nanoseconds
+        bool operator==(const FileStamp&) const = default;
+    };
+    // A base of this size or more is kept between reports (the small ones cost little to read
+    // again, and a quick rewrite of a small file may keep its size and clock tick).
+    static constexpr std::size_t kKeptBaseBytes = std::size_t{64} << 10;
+
 private:
     AstroDat& s_;
     ReportHooks hooks_;
@@ -136,9 +170,18 @@ private:
     int writeError_ = 0;
     int busy_ = 0;
     std::vector<std::string> missing_;
-    // The bases read during the current Run, by file.
+    // The bases read during the current Run, by file, and the files of their names.
     bool caching_ = false;
-    std::map<fs::path, std::string> cache_;
+    std::map<fs::path, BaseBytes> runBases_;
+    std::map<std::string, fs::path> runPaths_;
+    // The large bases, kept between reports while their file stays as it was read.
+    struct KeptBase {
+        BaseBytes bytes;
+        FileStamp stamp;
+        std::shared_ptr<const WordingSets> wordings; // once a report has read them
+    };
+    std::map<fs::path, KeptBase> kept_;
+    ToldSentences told_;
 };
 
 // The angular distance of two longitudes (radians) folded into 0..180 degrees: width 5, one

@@ -90,7 +90,7 @@ TEST_F(TabFormTest, MenuOpensTheWindowWithItsComponents) {
     EXPECT_EQ(tab->Label1->Caption(), "");
     EXPECT_FALSE(tab->Building());
     EXPECT_FALSE(tab->Timer1->Enabled());
-    EXPECT_EQ(tab->Timer1->Interval(), 1000);
+    EXPECT_EQ(tab->Timer1->Interval(), 0); // the build begins once the request has returned
     std::vector<std::string> names;
     for (const Component& c : tab->Components()) names.push_back(c.Name());
     EXPECT_EQ(names, (std::vector<std::string>{"Label2", "YearEdit", "Label1", "Button1", "Button3",

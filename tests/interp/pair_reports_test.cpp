@@ -285,7 +285,15 @@ TEST_F(PairReportsTest, ShippedTransitBasesTellEveryCrossAspect) {
                         const auto h = std::find(lines.begin(), lines.end(), heading);
                         ASSERT_NE(h, lines.end()) << file << " " << heading;
                         ASSERT_NE(h + 1, lines.end());
-                        EXPECT_EQ(*(h + 1), text) << heading;
+                        // The section's own sentences as written; a shared one (a wording of
+                        // a set of the base) may have given way to another wording.
+                        for (std::string_view sentence : SplitSentences(text)) {
+                            const std::string one(sentence);
+                            if (base.find("\r\n/= " + one + "\r\n") != std::string::npos ||
+                                base.find("\r\n/+ " + one + "\r\n") != std::string::npos)
+                                continue;
+                            EXPECT_NE((h + 1)->find(one), std::string::npos) << heading;
+                        }
                         const bool cyrillic = std::any_of(text.begin(), text.end(), [](char c) {
                             return static_cast<unsigned char>(c) >= 0xC0;
                         });

@@ -186,7 +186,10 @@ protected:
                             return static_cast<unsigned char>(ch) >= 0xC0;
                         });
                         EXPECT_EQ(cyrillic, !english) << Cp1251ToUtf8(lines[i]);
-                        EXPECT_GE(body.size(), 250u) << Cp1251ToUtf8(lines[i]);
+                        // At least the key's own sentence: the shared ones the report has told
+                        // give way to other wordings or are left out.
+                        EXPECT_TRUE(body.size() >= 60 && body[0] != '*')
+                            << Cp1251ToUtf8(lines[i]);
                     }
                     EXPECT_GT(headings, 0);
                     check(std::set<std::string>(lines.begin(), lines.end()), solar, english);
