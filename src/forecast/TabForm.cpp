@@ -66,7 +66,10 @@ TTab::TTab(shell::Program& p, EphemerisJobs& jobs) : TForm("Tab"), p_(p), jobs_(
     Button2->SetCaption("Закрыть"_cp);
     Timer1 = Add<TTimer>("Timer1");
     Timer1->setSingleShot(true);
-    Timer1->SetInterval(1000);
+    // The build begins from the message loop as soon as the request has returned: it runs a
+    // step at a time and shows the date reached, so no pause is needed for the window to show
+    // that it works (a one-second pause made every table that needed a new file a second slower).
+    Timer1->SetInterval(0);
     Timer1->SetEnabled(false);
     OpenDialog = Add<TFileDialog>("OpenDialog");
 
@@ -168,7 +171,7 @@ void TTab::StartEphemerisBuild() {
         return;
     }
     Label1->SetCaption(GetMsgText(s, 79));
-    Timer1->SetInterval(1000);
+    Timer1->SetInterval(0);
     Timer1->SetEnabled(true);
     Button1->setEnabled(false);
     Button3->setEnabled(false);
