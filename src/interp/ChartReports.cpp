@@ -46,6 +46,28 @@ bool ValidDeep(const DeepCatalogue* deep, int i) {
            static_cast<std::size_t>(i) < deep->DeepObjs.size();
 }
 
+// The sentences of a line of text (code page 1251): each ends at ".", "!", "?" or "…" before a
+// blank or the line's end, closing quotes and brackets kept with it; blanks between them go.
+std::vector<std::string> SentencesOf(std::string_view line) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    const auto ends = [](char c) { return c == '.' || c == '!' || c == '?' || c == '\x85'; };
+    const auto closes = [](char c) { return c == '"' || c == ')' || c == '\xBB' || c == '\x94'; };
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (!ends(line[i])) continue;
+        std::size_t end = i + 1;
+        while (end < line.size() && (ends(line[end]) || closes(line[end]))) ++end;
+        if (end < line.size() && line[end] != ' ') continue;
+        const std::string s = Trim(line.substr(from, end - from));
+        if (!s.empty()) out.push_back(s);
+        from = end;
+        i = end;
+    }
+    const std::string rest = Trim(line.substr(std::min(from, line.size())));
+    if (!rest.empty()) out.push_back(rest);
+    return out;
+}
+
 // The lines of the first section whose header the rule takes.
 std::vector<std::string> FirstLines(std::string_view bytes,
                                     const std::function<bool(std::string_view)>& take) {
@@ -292,6 +314,20 @@ ChartReports::FirstSectionLines(std::string_view bytes,
     return FirstLines(bytes, [&](std::string_view h) { return key(StarBaseKey(h)); });
 }
 
+std::vector<std::string> ChartReports::StarTextNotTold(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines) {
+        std::string kept;
+        for (const std::string& sentence : SentencesOf(l)) {
+            if (!starSentencesTold_.insert(sentence).second) continue;
+            if (!kept.empty()) kept += ' ';
+            kept += sentence;
+        }
+        if (!kept.empty()) out.push_back(kept);
+    }
+    return out;
+}
+
 void ChartReports::IntStarConj(int p) {
     const int key = c_.keyOf[static_cast<std::size_t>(p)];
     if (!key) return;
@@ -320,7 +356,7 @@ void ChartReports::IntStarConj(int p) {
             if (lines.empty()) continue;
             const bool again = !objectsTold_.insert(told).second;
             WriteSection(conjunction + StarTitle(s, stars, i) + " - " + orbText(sep),
-                         again ? std::vector<std::string>{} : lines);
+                         again ? std::vector<std::string>{} : StarTextNotTold(lines));
         }
     }
     if (c_.deep) {
@@ -337,7 +373,7 @@ void ChartReports::IntStarConj(int p) {
             if (lines.empty()) continue;
             const bool again = !objectsTold_.insert(code).second;
             WriteSection(conjunction + DeepTitle(s, deep, i) + " - " + orbText(sep),
-                         again ? std::vector<std::string>{} : lines);
+                         again ? std::vector<std::string>{} : StarTextNotTold(lines));
         }
     }
 }

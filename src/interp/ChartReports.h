@@ -130,6 +130,13 @@ private:
     // Star and deep-sky sections already printed: an object in conjunction with a second
     // point gets its heading line again, not its text.
     std::set<std::string> objectsTold_;
+    // Sentences of star and deep-sky texts already printed: a sentence that several objects'
+    // texts share (the nature of their constellation, the weight of their brightness) is told
+    // under the first of them only.
+    std::set<std::string> starSentencesTold_;
+    // The lines of an object's text without the sentences the report has already told; a line
+    // left with none is dropped.
+    std::vector<std::string> StarTextNotTold(const std::vector<std::string>& lines);
 };
 
 // --- Texts of single objects (one section, read from the top of their base) --------------------
