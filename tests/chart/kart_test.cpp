@@ -463,15 +463,7 @@ TEST(KartDrawing, AnApproximateChironsHintSaysSoInEitherRing) {
     } cases[] = {{0.0, false}, {-3.0, false}, {0.0, true}, {5.5, true}};
     for (const auto& c : cases) {
         KartFixture f;
-        f.chart.DoubleChart = true;
-        f.s.NExtra = 2;
-        f.s.ChironSlot = 2;
-        f.SetBody(15, 40, 0.01);
-        f.SetBody(16, 70, 0.01);
-        f.s.PlanetLonBck = f.s.PlanetLon;
-        f.s.ChartT = c.T;
-        f.s.ChironApproximateBck = c.second;
-        f.computeSecond = [] { return true; };
+        f.DoubleChartWithChiron(c.T, c.second);
         f.Draw();
         int found = 0;
         for (const std::string& spot : f.wheel.KartSpots) {

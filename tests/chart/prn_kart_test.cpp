@@ -404,14 +404,7 @@ TEST(PrnKartPage, AnApproximateChironIsMarkedInEitherChartsColumn) {
                  {5.5, true, "~", "~"}};
     for (const auto& c : cases) {
         PageFixture f;
-        f.chart.DoubleChart = true;
-        f.s.NExtra = 2;
-        f.s.ChironSlot = 2;
-        f.SetBody(15, 40, 0.01);
-        f.SetBody(16, 70, 0.01);
-        f.s.PlanetLonBck = f.s.PlanetLon;
-        f.s.ChartT = c.T;
-        f.s.ChironApproximateBck = c.secondApprox;
+        f.DoubleChartWithChiron(c.T, c.secondApprox);
         ASSERT_TRUE(f.Print());
         bool chiron = false, proserpine = false;
         for (const PrintedRow& r : f.rec.Rows) {
