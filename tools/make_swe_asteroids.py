@@ -12,7 +12,7 @@ swe-standard-data)
 import os
 import sys
 
-from swe_oracle import fixture_path, run_swe, swe_version, write_fixture
+from swe_oracle import body_places, fixture_path, swe_version, write_fixture
 
 OUT = fixture_path(sys.argv, "swe_asteroids.txt")
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,30 +23,6 @@ BODIES = [("1 Ceres", 17), ("2 Pallas", 18), ("3 Juno", 19), ("4 Vesta", 20),
 # days from the elements' epoch
 OFFSETS = [-60, -20, 0, 20, 60]
 
-PROGRAM = r"""
-#include <stdio.h>
-#include <stdlib.h>
-#include <swephexp.h>
-int main(int argc, char** argv) {
-    swe_set_ephe_path(argv[1]);
-    for (int i = 2; i + 1 < argc; i += 2) {
-        int body = atoi(argv[i]);
-        double jd = atof(argv[i + 1]), xx[6];
-        char err[256];
-        int flags = SEFLG_SWIEPH | SEFLG_EQUATORIAL;
-        int rc = swe_calc_ut(jd, body, flags, xx, err);
-        if (rc < 0 || (rc & SEFLG_SWIEPH) == 0) {
-            fprintf(stderr, "%d %.4f: %s\n", body, jd, err);
-            return 1;
-        }
-        printf("%d %.4f %.9f %.9f\n", body, jd, xx[0], xx[1]);
-    }
-    swe_close();
-    return 0;
-}
-"""
-
-
 def main():
     rows = {}
     with open(CATALOGUE, encoding="cp1251") as f:
@@ -55,11 +31,8 @@ def main():
             if name in dict(BODIES) and name not in rows:
                 rows[name] = line.strip()
     epoch = float(rows["1 Ceres"].split(",")[9]) + 2400000.5
-    args = []
-    for name, body in BODIES:
-        for d in OFFSETS:
-            args += [str(body), "%.4f" % (epoch + d)]
-    out = run_swe(PROGRAM, args)
+    out = body_places([(body, epoch + d) for _, body in BODIES for d in OFFSETS],
+                      "SEFLG_EQUATORIAL", 4)
     number = {body: name for name, body in BODIES}
     lines = ["# made by tools/make_swe_asteroids.py from libswe %s (swe-standard-data)" %
              swe_version(),

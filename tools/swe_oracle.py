@@ -21,6 +21,40 @@ def run_swe(program, args):
                               text=True).stdout
 
 
+BODY_PROGRAM = r"""
+#include <stdio.h>
+#include <stdlib.h>
+#include <swephexp.h>
+int main(int argc, char** argv) {
+    swe_set_ephe_path(argv[1]);
+    for (int i = 2; i + 1 < argc; i += 2) {
+        int body = atoi(argv[i]);
+        double jd = atof(argv[i + 1]), xx[6];
+        char err[256];
+        int flags = SEFLG_SWIEPH | %(flags)s;
+        int rc = swe_calc_ut(jd, body, flags, xx, err);
+        if (rc < 0 || (rc & SEFLG_SWIEPH) == 0) {
+            fprintf(stderr, "%%d %%.%(digits)df: %%s\n", body, jd, err);
+            return 1;
+        }
+        printf("%%d %%.%(digits)df %%.9f %%.9f\n", body, jd, xx[0], xx[1]);
+    }
+    swe_close();
+    return 0;
+}
+"""
+
+
+def body_places(pairs, flags="0", digits=4):
+    """The places libswe gives from its ephemeris files (the asteroids from seas_18.se1) of
+    each (body number, Julian day of UT) pair with the flags (C expression) given: lines of
+    body, Julian day (with `digits` decimals) and the first two coordinates."""
+    args = []
+    for body, jd in pairs:
+        args += [str(body), "%.*f" % (digits, jd)]
+    return run_swe(BODY_PROGRAM % {"flags": flags, "digits": digits}, args)
+
+
 def swe_version():
     try:
         out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libswe-dev"],

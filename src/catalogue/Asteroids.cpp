@@ -8,6 +8,7 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qor {
@@ -167,6 +168,22 @@ void KeepLaterChironElements(const AsteroidCatalogue& c, ChironTable& table) {
     }
 }
 
+bool IsHypotheticalBodyName(const std::string& name) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const bool english : {false, true}) {
+            const std::vector<std::string> lines = DefaultUserBodies(english);
+            for (int r = 1; r <= static_cast<int>(lines.size()); ++r) {
+                const std::string n = UpperCaseCp(Trim(GetAstField(lines, 4, r)));
+                if (!n.empty() && !IsChironName(n)) out.push_back(n);
+            }
+        }
+        return out;
+    }();
+    const std::string n = UpperCaseCp(Trim(name));
+    return std::find(names.begin(), names.end(), n) != names.end();
+}
+
 std::vector<std::string> DefaultUserBodies(bool english) {
     // the fictitious bodies under their names of the language (the ship's name makes it the
     // space ship in either)
@@ -282,7 +299,7 @@ void UpdateAsteroidPositions(AstroDat& s, std::vector<std::string>& lines,
             if (k <= nExtra && k < static_cast<int>(lon.size()) &&
                 k < static_cast<int>(lat.size())) {
                 lonText = FormatZodiacDMS(s, lon[k] * kRadToArcSec);
-                if (ChironApproximate(s, 14 + k)) lonText += kApproximateMark;
+                lonText += ChironPlaceMark(s, 14 + k);
                 latText = FormatDMS(s, lat[k] * kRadToArcSec);
             }
         }

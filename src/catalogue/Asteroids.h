@@ -57,6 +57,11 @@ void KeepLaterChironElements(const AsteroidCatalogue& c, ChironTable& table);
 // the word and after "'" or "-"; other words, and digits inside the name, stay as written.
 // A name without a number comes out with one leading blank.
 std::string NormalizeAstName(std::string_view text);
+// The hypothetical bodies of the predefined user list (Proserpine, the ship and the eight
+// fictitious planets), by their Russian or English names: they keep the ellipse their line
+// defines, while every other body of the list is a real one that the planets move.
+bool IsHypotheticalBodyName(const std::string& name);
+
 // Catalogue record i's name with trailing digits and blanks removed.
 std::string GetCatalogueName(const AsteroidCatalogue& c, int i);
 // Mean motion of a semi-major axis, radians a day (0 for a = 0).

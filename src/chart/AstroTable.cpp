@@ -58,9 +58,8 @@ public:
         switch (col) {
         case 1:
         case 2: {
-            // Chiron outside the years its orbit is corrected for is marked approximate.
-            const std::string mark =
-                ChironApproximate(s_, b) ? std::string(1, kApproximateMark) : std::string();
+            // an approximate Chiron is marked
+            const std::string mark = ChironPlaceMark(s_, b);
             return Angle(r[col == 1 ? 11 : 12]) + mark;
         }
         case 3:

@@ -448,9 +448,9 @@ void KartPainter::PlaceBodyLabels(TRing& ring, const PointArray& lon, bool outer
             degree = w_.KartHorizontal ? FormatDMS(s_, l * kRadToArcSec)
                                        : FormatZodiacDMS(s_, l * kRadToArcSec);
         }
-        // Chiron outside the years its orbit is corrected for says so in its hint.
-        if (!outer && ChironApproximate(s_, i))
-            degree += std::string(1, kApproximateMark) + " " + ChironApproximateNote(s_);
+        // An approximate Chiron says so in its hint, in either chart.
+        if (ChironApproximate(s_, i, outer))
+            degree += ChironPlaceMark(s_, i, outer) + " " + ChironApproximateNote(s_);
         Spot(e.X, e.Y,
              name + " " + (v < 0 ? "(R) " : "") + degree + ";p" + IntToStrZ(i, 2) +
                  (outer ? "1" : "0"));

@@ -120,8 +120,8 @@ void KartPainter::Table() {
                 Text(x + degX_, y, FormatDMS(s_, arcsec), col);
             else
                 ui::DrawDegreeLabel(s_, b_, o_.AccurBox, x + degX_, y, col, arcsec);
-            if (ChironApproximate(s_, i))
-                Text(x + degX_ + placeW_ + 2, y, std::string(1, kApproximateMark), col);
+            const std::string mark = ChironPlaceMark(s_, i);
+            if (!mark.empty()) Text(x + degX_ + placeW_ + 2, y, mark, col);
             x += wl_;
             if (o_.RABox) {
                 SecondColumn(x, y, o_.CoordColumn, body[kBodyLon], body[kBodyLat], body[kBodyRA],
@@ -141,6 +141,8 @@ void KartPainter::Table() {
                 Text(x + degX_, y, FormatDMS(s_, arcsec), col);
             else
                 ui::DrawDegreeLabel(s_, b_, o_.AccurBox, x + degX_, y, col, arcsec);
+            const std::string mark = ChironPlaceMark(s_, i, true);
+            if (!mark.empty()) Text(x + degX_ + placeW_ + 2, y, mark, col);
             x += wl_;
             if (o_.RABox) {
                 if (i <= w.KartLastPln - s_.ParsCount) {

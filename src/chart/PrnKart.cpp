@@ -3,6 +3,7 @@
 #include "chart/KartPainter.h"
 
 #include "core/AstroMath.h"
+#include "core/ChironTable.h"
 #include "core/ChartRecords.h"
 #include "core/Formats.h"
 #include "core/PointNames.h"
@@ -549,7 +550,7 @@ void PagePainter::PointRow(int k, int& r) {
     ++r;
     int x = 2 * (radius_ + lh_);
     const int y = r * lh_;
-    if (!measuring_) rec_.Rows.push_back({k, PageY(y)});
+    if (!measuring_) rec_.Rows.push_back({k, PageY(y), {}, {}});
     const double toArcSec = kRadToArcSec;
     auto label = [&](const std::string& g, Colour colour) {
         if (!g.empty() && g[0] == ']') {
@@ -567,11 +568,21 @@ void PagePainter::PointRow(int k, int& r) {
         GlyphText(end + 2, y + cv_.TextHeight("R") / 2, "R", colour);
         GlyphFont(12);
     };
-    auto position = [&](double lon, Colour colour) {
+    // the place, and an approximate Chiron's mark after it
+    auto position = [&](double lon, Colour colour, bool outer) {
         if (horizontal_)
             TextOut(x, y, AngleDMSText(lon * toArcSec), colour);
         else
             ZodiacPos(x, y, lon * toArcSec, o_.AccurBox, colour);
+        const std::string mark = ChironPlaceMark(s_, k, outer);
+        if (!mark.empty()) {
+            // in the text face: the glyph face has a sign where "~" stands
+            const int at = cv_.PenPos().x() + 2;
+            TextFont(kTextFace, 12);
+            TextOut(at, y, mark, colour);
+            GlyphFont(12);
+        }
+        if (!measuring_) (outer ? rec_.Rows.back().OuterMark : rec_.Rows.back().InnerMark) = mark;
     };
 
     const bool second = c_.DoubleChart && o_.PointShown(k, true);
@@ -584,7 +595,7 @@ void PagePainter::PointRow(int k, int& r) {
             label(g, kPrnInnerColor);
         if (s_.Bodies[k][kBodyMotion] < 0 && !o_.HelioBox) retrograde(kPrnInnerColor);
         x += 2 * lh_;
-        position(s_.PlanetLon[k], kPrnInnerColor);
+        position(s_.PlanetLon[k], kPrnInnerColor, false);
         x += w1_;
         if (o_.RABox) {
             SecondColumnOfPoint(x, y, k);
@@ -603,7 +614,7 @@ void PagePainter::PointRow(int k, int& r) {
             label(g, kPrnOuterColor);
         if (s_.PlanetSpeedBck[k] < 0) retrograde(kPrnOuterColor);
         x += 2 * lh_;
-        position(s_.PlanetLonBck[k], kPrnOuterColor);
+        position(s_.PlanetLonBck[k], kPrnOuterColor, true);
         x += w1_;
         if (o_.RABox) {
             if (k <= lastPln_ - s_.ParsCount) {
@@ -675,7 +686,7 @@ void PagePainter::HouseRow(int h, int& r) {
     int x = 2 * (radius_ + lh_);
     const int y = r * lh_;
     const int p = 26 + h;
-    if (!measuring_) rec_.Rows.push_back({p, PageY(y)});
+    if (!measuring_) rec_.Rows.push_back({p, PageY(y), {}, {}});
     const double c = s_.PlanetLon[p] * kRadToArcSec;
     if (horizontal_) {
         RightText(x, y, std::to_string(h));

@@ -48,6 +48,8 @@ struct PrintedAspect {
 struct PrintedRow {
     int Point = 0; // 1..26 a chart point, 26 + h the cusp of house h
     int Y = 0;
+    // the marks written after the place of the first and of the second chart
+    std::string InnerMark, OuterMark;
 };
 
 struct PrintedPage {

@@ -14,11 +14,14 @@
 #include <array>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace qor {
+
+class OrbitCache; // PerturbedOrbit.h
 
 // The current chart moment (local time of the chart, astronomical year numbering) and place.
 struct ChartContext {
@@ -81,6 +84,8 @@ struct AstroDat : ChartContext, ChartPoints {
 
     // The planet series, loaded once at start-up (LoadPlanetSeries).
     PlanetSeries Planets;
+    // The minor bodies' orbits integrated on them so far (PerturbedOrbit.h, OrbitsOf).
+    std::shared_ptr<OrbitCache> Orbits;
 
     // The observer on the Earth ellipsoid (set by ObserverGeocentric).
     double GeocLat = 0;
@@ -124,6 +129,8 @@ struct AstroDat : ChartContext, ChartPoints {
     // The moment (Julian day, UT) of the return the second chart shows: the solar, lunar or
     // phase return found from the moment typed; 0 for the other methods.
     double ReturnJDBck = 0;
+    // the second chart's Chiron is placed by an ellipse alone (ChironTable.h)
+    bool ChironApproximateBck = false;
 
     // Arabic parts (Parses.h): the active list (line 0 the page name in double quotes, then
     // the part lines), their glyphs and whether each formula gave a value; the last result,

@@ -2,6 +2,7 @@
 
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
+#include "core/PerturbedOrbit.h"
 #include "core/ContextStack.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
@@ -314,12 +315,13 @@ struct Calc {
         Triple pos, vel;
         if (slot == s.ChironSlot) {
             const ChironState c =
-                ChironSeenFrom(s.Chiron, jd, ToDate(), s.EarthXYZ, s.UseLightTime);
+                ChironSeenFrom(s, s.Chiron, jd, ToDate(), s.EarthXYZ, s.UseLightTime);
             pos = c.pos;
             vel = c.vel;
             el = c.elements;
         } else {
-            ElementBodyState(el, jd, ToDate(), s.EarthXYZ, s.UseLightTime, pos, vel);
+            MinorBodyState(s, el, s.FictPerturbed[slot], jd, ToDate(), s.EarthXYZ,
+                           s.UseLightTime, pos, vel, &el);
         }
         if (!placesOnly) {
             BodyRec& b = s.Bodies[n];

@@ -74,6 +74,9 @@ struct ChartPoints {
     int ParsCount = 0;   // active Arabic parts after them (never reaching the cusps)
     // [1..12]; angles referred to the ecliptic and equinox of J2000
     std::array<OrbitElements, kMaxExtraBodies + 1> FictElements{};
+    // [1..12]: the body is a real minor body, moved by the planets (PerturbedOrbit.h); the
+    // hypothetical ones keep the ellipse their line defines
+    std::array<bool, kMaxExtraBodies + 1> FictPerturbed{};
     // The extra body that is Chiron (1..NExtra, 0 none): placed from its own orbit and the
     // corrections of `Chiron` (none loaded: its reference orbit alone) instead of its line.
     int ChironSlot = 0;

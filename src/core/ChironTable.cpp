@@ -2,6 +2,7 @@
 
 #include "core/AstroMath.h"
 #include "core/Formats.h"
+#include "core/PerturbedOrbit.h"
 #include "core/Text.h"
 
 #include <algorithm>
@@ -105,17 +106,19 @@ bool ChironTableServes(const ChironTable* table, double jd) {
     return year >= kChironFirstYear && year <= kChironLastYear;
 }
 
-ChironState ChironSeenFrom(const ChironTable* table, double jd, const Turn3& toDate,
+ChironState ChironSeenFrom(AstroDat& s, const ChironTable* table, double jd, const Turn3& toDate,
                            const Triple& earth, bool lightTime) {
     ChironState c;
-    c.corrected = ChironTableServes(table, jd);
-    const OrbitElements reference = ChironReferenceElements();
-    // After the table's years the catalogue's later elements where they are nearer in time.
-    const bool later = !c.corrected && table && table->HaveLater &&
-                       std::abs(jd - table->Later.epoch) < std::abs(jd - reference.epoch);
-    c.elements = later ? table->Later : reference;
+    c.elements = ChironReferenceElements();
+    if (!ChironTableServes(table, jd)) {
+        // the reference orbit moved by the planets (the same orbit the table corrects, so the
+        // place runs on across the table's ends)
+        c.corrected = MinorBodyState(s, c.elements, true, jd, toDate, earth, lightTime, c.pos,
+                                     c.vel, &c.elements);
+        return c;
+    }
+    c.corrected = true;
     ElementBodyState(c.elements, jd, toDate, earth, lightTime, c.pos, c.vel);
-    if (!c.corrected) return c;
     // The correction moves Chiron along its orbit, the Earth held where it is, until its
     // geocentric longitude is the corrected one: the latitude then follows the orbit's plane
     // (turning the vector about the ecliptic's pole would keep the latitude of a place ten
@@ -147,18 +150,28 @@ ChironState ChironSeenFrom(const ChironTable* table, double jd, const Turn3& toD
     return c;
 }
 
-bool ChironApproximate(const AstroDat& s, int point) {
-    return s.ChironSlot >= 1 && s.ChironSlot <= s.NExtra && point == 14 + s.ChironSlot &&
-           !ChironTableServes(s.Chiron, JDFromCenturies(s.ChartT));
+bool ChironApproximateAt(const AstroDat& s, double T) {
+    const double jd = JDFromCenturies(T);
+    return s.ChironSlot >= 1 && s.ChironSlot <= s.NExtra && !ChironTableServes(s.Chiron, jd) &&
+           !OrbitIntegratedAt(ChironReferenceElements().epoch, jd);
+}
+
+bool ChironApproximate(const AstroDat& s, int point, bool second) {
+    if (s.ChironSlot < 1 || s.ChironSlot > s.NExtra || point != 14 + s.ChironSlot) return false;
+    return second ? s.ChironApproximateBck : ChironApproximateAt(s, s.ChartT);
+}
+
+std::string ChironPlaceMark(const AstroDat& s, int point, bool second) {
+    return ChironApproximate(s, point, second) ? std::string(1, kApproximateMark) : std::string();
 }
 
 std::string ChironApproximateNote(const AstroDat& s) {
     static const std::string russian =
-        Cp("Хирон дан приближённо: поправки его орбиты рассчитаны на 1930-2000 годы, а вне их "
-           "ошибка может доходить до нескольких градусов.");
+        Cp("Хирон дан приближённо: его орбита рассчитана с учётом притяжения планет на 1800-2399 "
+           "годы, а вне их ошибка может доходить до нескольких градусов.");
     return Lang(s, russian,
-                "Chiron is approximate: its orbit is corrected for the years 1930-2000 only, and "
-                "outside them it may be several degrees off.");
+                "Chiron is approximate: its orbit is followed under the planets' pull for the "
+                "years 1800-2399 only, and outside them it may be several degrees off.");
 }
 
 } // namespace qor

@@ -1,9 +1,10 @@
 // Chiron's place. "chiron.dat" holds, for each month of 1930..2000, Chiron's accurate
 // geocentric longitude (an orbit integrated under the giant planets) minus the Kepler
 // longitude of the reference elements below, radians. Within those years the chart and the
-// asteroid list both take the reference orbit with the correction; outside them the Kepler
-// orbit of the osculating elements nearest in time, which is only approximate (degrees within
-// a few decades of their epoch, as Saturn and Uranus pull Chiron about).
+// asteroid list both take the reference orbit with the correction; outside them the reference
+// orbit integrated under the planets (PerturbedOrbit.h), and beyond the integrated years
+// (1800..2399) the ellipse at their end, which is only approximate (degrees within a few
+// decades, as Saturn and Uranus pull Chiron about).
 #pragma once
 
 #include "core/AstroDat.h"
@@ -57,22 +58,33 @@ bool ChironTableServes(const ChironTable* table, double jd);
 
 // Chiron as the chart and the asteroid list place it at Julian day jd (TT), seen from `earth`
 // (heliocentric, ecliptic of date, AU) with light time when asked: its heliocentric place and
-// velocity in the ecliptic of date, moved along its orbit by the table's correction of its
-// geocentric longitude (and its motion by the correction's rate). Outside the table's years,
-// or without one, the Kepler orbit of the nearest elements, uncorrected.
+// velocity in the ecliptic of date. Within the table's years the reference orbit moved along
+// by the table's correction of its geocentric longitude (and its motion by the correction's
+// rate); elsewhere the reference orbit moved by the planets (PerturbedOrbit.h), and beyond the
+// integrated years the ellipse at their end, which is only approximate.
 struct ChironState {
     Triple pos{}, vel{};
-    OrbitElements elements{}; // the orbit taken
-    bool corrected = false;   // false: the Kepler orbit alone, approximate
+    OrbitElements elements{}; // the orbit taken (osculating where integrated)
+    bool corrected = false;   // false: an ellipse alone, approximate
 };
-ChironState ChironSeenFrom(const ChironTable* table, double jd, const Turn3& toDate,
+ChironState ChironSeenFrom(AstroDat& s, const ChironTable* table, double jd, const Turn3& toDate,
                            const Triple& earth, bool lightTime);
 
-// Chart point `point` of the last computation is Chiron placed by its Kepler orbit alone
-// (outside the table's years, or without a table): the tables mark its place with
-// kApproximateMark and the reports and hover texts say why with ChironApproximateNote.
-bool ChironApproximate(const AstroDat& s, int point);
+// Chart point `point` of the last computation is Chiron placed by an ellipse alone (beyond the
+// years its orbit is integrated for and outside the table's): every table and printed page
+// that shows its place marks it with kApproximateMark (ChironPlaceMark), and the reports and
+// hover texts say why with ChironApproximateNote.
+// `second`: the point of the second chart of a double chart, as it was computed
+// (ChironApproximateBck).
+bool ChironApproximate(const AstroDat& s, int point, bool second = false);
+// Chiron computed at T (centuries of TT) is placed by an ellipse alone: there is a Chiron
+// among the extra bodies, and T lies outside both the table's and the integrated years.
+bool ChironApproximateAt(const AstroDat& s, double T);
 constexpr char kApproximateMark = '~';
 std::string ChironApproximateNote(const AstroDat& s);
+// The mark after a place of chart point `point` of the first chart or (second) of the second
+// chart: kApproximateMark for an approximate Chiron, else empty. Every table and printed page
+// that shows the place writes it.
+std::string ChironPlaceMark(const AstroDat& s, int point, bool second = false);
 
 } // namespace qor

@@ -3,6 +3,7 @@
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
+#include "core/ChironTable.h"
 #include "core/ContextStack.h"
 #include "core/Formats.h"
 #include "core/Stepping.h"
@@ -56,15 +57,17 @@ struct BirthChart {
     PointArray lon{}, lat{}, speed{}, saved{};
     std::array<double, 41> ra{}, dec{};
     double jd = 0;
+    bool chironApproximate = false;
 };
 
-BirthChart TakeBirth(ChartEngine& e, int nExtra) {
+BirthChart TakeBirth(const AstroDat& s, ChartEngine& e, int nExtra) {
     BirthChart b;
     b.lon = e.PlanetLon();
     b.lat = e.PlanetLat();
     b.speed = e.PlanetSpeed();
     b.saved = e.PlanetLonSaved();
     b.jd = e.ChartJD();
+    b.chironApproximate = ChironApproximateAt(s, e.ChartT());
     const int lastBody = std::min(14 + nExtra, 26);
     for (int i = 1; i <= kLastCusp; ++i) {
         if (i <= lastBody) {
@@ -86,16 +89,19 @@ void CopyChartToBck(AstroDat& s, ChartEngine& e) {
     s.PlanetLatBck = e.PlanetLat();
     s.PlanetSpeedBck = e.PlanetSpeed();
     s.SiderealTimeSecBck = e.SiderealTimeSec();
+    s.ChironApproximateBck = ChironApproximateAt(s, e.ChartT());
 }
 
 struct SecondChart {
     PointArray lon, lat, speed, saved;
     double sidereal, returnJD;
+    bool chironApproximate;
 };
 
 SecondChart KeepBck(const AstroDat& s) {
-    return {s.PlanetLonBck, s.PlanetLatBck,       s.PlanetSpeedBck,
-            s.PlanetLonSavedBck, s.SiderealTimeSecBck, s.ReturnJDBck};
+    return {s.PlanetLonBck,       s.PlanetLatBck, s.PlanetSpeedBck,
+            s.PlanetLonSavedBck,  s.SiderealTimeSecBck, s.ReturnJDBck,
+            s.ChironApproximateBck};
 }
 
 void RestoreBck(AstroDat& s, const SecondChart& c) {
@@ -105,6 +111,7 @@ void RestoreBck(AstroDat& s, const SecondChart& c) {
     s.PlanetLonSavedBck = c.saved;
     s.SiderealTimeSecBck = c.sidereal;
     s.ReturnJDBck = c.returnJD;
+    s.ChironApproximateBck = c.chironApproximate;
 }
 
 void SetMomentAndCalendar(AstroDat& s, const ChartMoment& m) {
@@ -144,6 +151,7 @@ double Coefficient(AstroDat& s, const DirectionOptions& opt) {
 
 // Equatorial direction of points 1..38 by `arc` of right ascension.
 void DirectEquatorial(AstroDat& s, const ChartEngine& e, const BirthChart& b, double arc) {
+    s.ChironApproximateBck = b.chironApproximate; // the birth chart's places, moved
     const double dRA = kOneDegree * kSecondInDays * s.DirCoef;
     for (int i = 1; i <= kLastCusp; ++i) {
         const EclPos d = EquToEclCur(e, b.dec[i], b.ra[i] + arc);
@@ -155,6 +163,7 @@ void DirectEquatorial(AstroDat& s, const ChartEngine& e, const BirthChart& b, do
 }
 
 void DirectZodiacal(AstroDat& s, const BirthChart& b, double arc, int lastPoint) {
+    s.ChironApproximateBck = b.chironApproximate; // the birth chart's places, moved
     for (int i = 1; i <= kLastCusp; ++i) {
         if (i <= lastPoint) {
             s.PlanetLonBck[i] = NormAngle(b.lon[i] + arc);
@@ -236,7 +245,7 @@ bool DirectionsReport(AstroDat& s, ChartEngine& e, const DirectionOptions& opt,
         UnpackDatRecToChart(s, s.DatRec2); // tells the user which field is wrong
         return false;
     }
-    const BirthChart birth = TakeBirth(e, s.NExtra);
+    const BirthChart birth = TakeBirth(s, e, s.NExtra);
     const ChartMoment event = *parsed.Moment;
     const double jdEvent = JulianDayUT(event);
     s.DirAge = jdEvent - birth.jd;

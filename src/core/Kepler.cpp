@@ -4,6 +4,7 @@
 #include "core/ChironTable.h"
 #include "core/Ephemeris.h"
 #include "core/Formats.h"
+#include "core/PerturbedOrbit.h"
 #include "core/Text.h"
 
 #include <algorithm>
@@ -176,6 +177,7 @@ void CalcAsteroidList(AstroDat& s, const GeneralOptions& gen, std::vector<Astero
     const double sinPsi = std::sin(s.NutPsi), cosPsi = std::cos(s.NutPsi);
     const double lst = LocalSiderealRad(s);
     const double jd = JDFromCenturies(s.ChartT);
+    OrbitCache& cache = OrbitsOf(s);
     // The Sun's place in the aberration is the same for every asteroid.
     const AberrationTerms aberration = AberrationTermsAt(2, s.EpsMean, s.ChartT);
     const double apex[3] = {aberration.sl, -aberration.cl, 0}; // in the ecliptic
@@ -188,38 +190,27 @@ void CalcAsteroidList(AstroDat& s, const GeneralOptions& gen, std::vector<Astero
         double dist;
         if (r.chiron && s.Chiron) {
             // Chiron as the chart places it: one body, one place in either list.
-            const ChironState c = ChironSeenFrom(s.Chiron, jd, toDate, s.EarthXYZ, s.UseLightTime);
+            const ChironState c =
+                ChironSeenFrom(s, s.Chiron, jd, toDate, s.EarthXYZ, s.UseLightTime);
             g = {c.pos[0] - s.EarthXYZ[0], c.pos[1] - s.EarthXYZ[1], c.pos[2] - s.EarthXYZ[2]};
             dist = Length(g);
         } else {
-            if (!r.axesSet) {
-                const double cw = std::cos(r.argPerihelion), sw = std::sin(r.argPerihelion);
-                const double cn = std::cos(r.node), sn = std::sin(r.node);
-                const double ci = std::cos(r.inclination), si = std::sin(r.inclination);
-                r.axes = {cw * cn - sw * ci * sn,  cw * sn + sw * ci * cn,  sw * si,
-                          -sw * cn - cw * ci * sn, -sw * sn + cw * ci * cn, cw * si};
-                r.axesSet = true;
-            }
-            // the place and the velocity on the ellipse, in the orbit's axes, then turned to the
-            // ecliptic of date
-            const double M = NormAngleSigned(r.meanMotion * (jd - r.epoch) + r.meanAnomaly);
-            double sE, cE;
-            EccentricAnomaly(M, r.e, &sE, &cE);
-            const double q = std::sqrt(std::max(0.0, 1 - r.e * r.e));
-            const double xo = r.a * (cE - r.e), yo = r.a * q * sE;
-            const double dE = r.meanMotion / NonZeroGuard(1 - r.e * cE);
-            const double vxo = -r.a * sE * dE, vyo = r.a * q * cE * dE;
-            const auto& ax = r.axes;
-            Triple pos =
-                turn({xo * ax[0] + yo * ax[3], xo * ax[1] + yo * ax[4], xo * ax[2] + yo * ax[5]});
+            // the orbit moved by the planets (PerturbedOrbit.h), turned to the ecliptic of date
+            const OrbitElements el = EllipseElements(r.epoch, r.a, r.e, r.meanAnomaly,
+                                                     r.argPerihelion, r.node, r.inclination);
+            Triple p, v;
+            if (r.perturbed)
+                cache.State(s.Planets, el, jd, p, v);
+            else
+                KeplerState(el, jd, p, v);
+            const Triple pos = turn(p);
             g = {pos[0] - s.EarthXYZ[0], pos[1] - s.EarthXYZ[1], pos[2] - s.EarthXYZ[2]};
             dist = Length(g);
             if (s.UseLightTime) {
                 // Where the asteroid was when the light left it: back along its velocity (the
                 // curving of the orbit in the light's travel time is far below a milli-arc-second).
                 const double days = dist * kLightTimeCenturiesPerAU * 36525.0;
-                const Triple vel = turn({vxo * ax[0] + vyo * ax[3], vxo * ax[1] + vyo * ax[4],
-                                         vxo * ax[2] + vyo * ax[5]});
+                const Triple vel = turn(v);
                 for (int k = 0; k < 3; ++k) g[k] -= vel[k] * days;
                 dist = Length(g);
             }

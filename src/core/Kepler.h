@@ -69,20 +69,17 @@ struct AsteroidRecord {
     double meanAnomaly = 0, argPerihelion = 0, node = 0, inclination = 0;
     double e = 0, a = 0, epoch = 0, meanMotion = 0;
     double lon = 0, lat = 0; // results, radians
-    // The orbit's two axes in the ecliptic of J2000 (towards the perihelion, and 90° on along
-    // the motion), worked out on the first computation; who changes the three angles of a
-    // record kept between computations clears axesSet.
-    std::array<double, 6> axes{};
-    bool axesSet = false;
+    // a real body, moved by the planets (PerturbedOrbit.h); false: its ellipse alone
+    bool perturbed = true;
     // Chiron: placed as the chart places it (ChironTable.h) where the state has the table
     bool chiron = false;
 };
 
 // The apparent places of the first `count` asteroids of the list (at most 10000) at the chart
-// moment, seen from the Earth of the last CalcChart: the J2000 place turned to the ecliptic
-// of date, light time, nutation, aberration (with light time) and the observer's parallax
-// (HorParallax). Sets AsteroidTimeText. Records that
-// are not ellipses are skipped.
+// moment, seen from the Earth of the last CalcChart: the J2000 place of the orbit moved by the
+// planets (PerturbedOrbit.h) turned to the ecliptic of date, light time, nutation, aberration
+// (with light time) and the observer's parallax (HorParallax). Sets AsteroidTimeText. Records
+// that are not ellipses are skipped.
 void CalcAsteroidList(AstroDat& s, const GeneralOptions& gen, std::vector<AsteroidRecord>& list,
                       int count);
 std::string AsteroidTimeText(const AstroDat& s);

@@ -2,6 +2,7 @@
 
 #include "core/AstroMath.h"
 #include "core/BirthData.h"
+#include "core/ChironTable.h"
 #include "core/ChartMoment.h"
 #include "core/ChartRecords.h"
 #include "core/DamagedFiles.h"
@@ -742,6 +743,7 @@ void TForm1::StepScreen(StartRun&) {
     s.PlanetLatBck = s.PlanetLat;
     s.PlanetSpeedBck = s.PlanetSpeed;
     s.SiderealTimeSecBck = s.SiderealTimeSec;
+    s.ChironApproximateBck = ChironApproximateAt(s, s.ChartT);
 
     // Screen colour and help topic by screen: the colour the screen gives, else its default.
     {

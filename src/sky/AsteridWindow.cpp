@@ -27,6 +27,7 @@ void ApplyUserBodies(AstroDat& s, const UserBodySlots& bodies) {
     for (int k = 1; k <= bodies.NExtra; ++k) {
         const auto& f = bodies.Slots[k].Fields;
         ParseOrbitElementsLine(s, k, f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+        s.FictPerturbed[k] = !IsHypotheticalBodyName(bodies.Slots[k].Name);
         if (s.ChironSlot == 0 && IsChironName(bodies.Slots[k].Name)) s.ChironSlot = k;
     }
     s.NExtra = bodies.NExtra;

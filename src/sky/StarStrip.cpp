@@ -316,8 +316,6 @@ void CalcCatalogueAsteroids(AstroDat& s, const GeneralOptions& gen, AsteroidCata
     for (int i = 1; i <= n; ++i) {
         const AstRec& r = a.AstCatalogue[i];
         AsteroidRecord& w = list[i - 1];
-        if (w.argPerihelion != r.Peri || w.node != r.Node || w.inclination != r.Incl)
-            w.axesSet = false; // another orbit in this place (a sort, a new catalogue)
         w.meanAnomaly = r.M;
         w.argPerihelion = r.Peri;
         w.node = r.Node;

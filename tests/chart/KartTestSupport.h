@@ -62,6 +62,19 @@ struct KartFixture {
         s.PlanetLonSaved = s.PlanetLon;
         s.ChartName = "Fixture";
     }
+    // A double chart with Proserpine and Chiron as extra bodies (points 15 and 16), the first
+    // chart at T (centuries of TT), the second chart's Chiron approximate or not.
+    void DoubleChartWithChiron(double T, bool secondApproximate) {
+        chart.DoubleChart = true;
+        s.NExtra = 2;
+        s.ChironSlot = 2;
+        SetBody(15, 40, 0.01);
+        SetBody(16, 70, 0.01);
+        s.PlanetLonBck = s.PlanetLon;
+        s.ChartT = T;
+        s.ChironApproximateBck = secondApproximate;
+        computeSecond = [] { return true; };
+    }
     void SetBody(int i, double deg, double speed) {
         s.PlanetLon[i] = deg * kDegToRad;
         s.PlanetSpeed[i] = speed;

@@ -322,8 +322,8 @@ TEST(AstroTableFiles, NumberedExportsTakeTheFirstFreeNumberUpTo999) {
     EXPECT_EQ(NextAstroFileName(s), "");
 }
 
-// Chiron's longitude and latitude carry the approximate mark outside the years its corrections
-// cover, and only Chiron's.
+// Chiron's longitude and latitude carry the approximate mark beyond the years its orbit is
+// integrated for (1800..2399), and only Chiron's.
 TEST(AstroTableChiron, AnApproximateChironIsMarked) {
     AstroDat s;
     s.NExtra = 2;
@@ -332,13 +332,13 @@ TEST(AstroTableChiron, AnApproximateChironIsMarked) {
     table.Loaded = true;
     s.Chiron = &table;
     AstroTableOptions o;
-    for (const double T : {-0.4, 0.25}) { // 1960, 2025
+    for (const double T : {-3.5, -0.4, 0.25, 4.5}) { // 1650, 1960, 2025, 2450
         s.ChartT = T;
         for (int col : {1, 2}) {
             const std::string chiron = AstroCellText(s, o, col, 17);
             const std::string proserpina = AstroCellText(s, o, col, 16);
             ASSERT_FALSE(chiron.empty());
-            EXPECT_EQ(chiron.back() == kApproximateMark, T > 0) << T << " " << chiron;
+            EXPECT_EQ(chiron.back() == kApproximateMark, std::fabs(T) > 3) << T << " " << chiron;
             EXPECT_NE(proserpina.back(), kApproximateMark) << proserpina;
         }
     }

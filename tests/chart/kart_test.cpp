@@ -5,6 +5,7 @@
 
 #include "catalogue/BodyPoles.h"
 #include "catalogue/StarCatalogue.h"
+#include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/Text.h"
 
@@ -450,6 +451,31 @@ TEST(KartDrawing, DoubleChartDrawsTheOuterRingAndItsCusps) {
     for (const auto& [key, pos] : single.SpotsByCode()) {
         const bool outerCode = (key.size() == 4 && key[0] == 'p') || key.size() == 3;
         EXPECT_FALSE(outerCode && key.back() == '1') << key;
+    }
+}
+
+// The hint of an approximate Chiron says so in either ring of a double chart: the inner by the
+// first chart's moment, the outer by the second's.
+TEST(KartDrawing, AnApproximateChironsHintSaysSoInEitherRing) {
+    const struct {
+        double T;
+        bool second;
+    } cases[] = {{0.0, false}, {-3.0, false}, {0.0, true}, {5.5, true}};
+    for (const auto& c : cases) {
+        KartFixture f;
+        f.DoubleChartWithChiron(c.T, c.second);
+        f.Draw();
+        int found = 0;
+        for (const std::string& spot : f.wheel.KartSpots) {
+            const std::size_t code = spot.rfind(";p16");
+            if (code == std::string::npos || code + 5 != spot.size()) continue;
+            ++found;
+            const bool outer = spot.back() == '1';
+            const bool marked = spot.find(ChironApproximateNote(f.s)) != std::string::npos &&
+                                spot.find(std::string(1, kApproximateMark)) != std::string::npos;
+            EXPECT_EQ(marked, outer ? c.second : c.T != 0) << c.T << " " << spot;
+        }
+        EXPECT_EQ(found, 2) << c.T;
     }
 }
 

@@ -391,5 +391,36 @@ TEST(PrnKartPage, CuspNumbersOfTheTwoChartsNeverCoverEachOther) {
     }
 }
 
+// An approximate Chiron (beyond the years its orbit is integrated for) carries its mark after
+// its place in the printed table, in the column of whichever chart holds it: the first chart by
+// its own moment, the second by the moment it was computed for.
+TEST(PrnKartPage, AnApproximateChironIsMarkedInEitherChartsColumn) {
+    const struct {
+        double T;          // the first chart's moment
+        bool secondApprox; // the second chart's Chiron
+        const char* inner;
+        const char* outer;
+    } cases[] = {{0.0, false, "", ""}, {-3.0, false, "~", ""}, {0.0, true, "", "~"},
+                 {5.5, true, "~", "~"}};
+    for (const auto& c : cases) {
+        PageFixture f;
+        f.DoubleChartWithChiron(c.T, c.secondApprox);
+        ASSERT_TRUE(f.Print());
+        bool chiron = false, proserpine = false;
+        for (const PrintedRow& r : f.rec.Rows) {
+            if (r.Point == 16) {
+                chiron = true;
+                EXPECT_EQ(r.InnerMark, c.inner) << c.T;
+                EXPECT_EQ(r.OuterMark, c.outer) << c.T;
+            } else {
+                proserpine = proserpine || r.Point == 15;
+                EXPECT_EQ(r.InnerMark + r.OuterMark, "") << r.Point;
+            }
+        }
+        EXPECT_TRUE(chiron) << c.T;
+        EXPECT_TRUE(proserpine) << c.T;
+    }
+}
+
 } // namespace
 } // namespace qor::chart

@@ -623,6 +623,7 @@ TEST_F(ChartTest, ExtraBodyAgainstPythonEphem) {
     std::vector<AsteroidRecord> list(1);
     list[0] = {el.meanAnomaly, el.argPerihelion, el.node,      el.inclination, el.e,
                el.a,           el.epoch,         el.meanMotion};
+    list[0].perturbed = false; // the ellipse, as the extra body of a line alone
     std::ifstream j2000(fs::path(qor::test::FixturesDir()) / "ephem_elliptic_j2000.txt");
     ASSERT_TRUE(j2000);
     std::string line;

@@ -1,6 +1,7 @@
 // Chart records, their exchange, and the second chart: progressions, directions and returns
 // on a model of the chart computation with libnova's Sun and Moon.
 #include "core/ChartRecords.h"
+#include "core/ChironTable.h"
 #include "core/Directions.h"
 
 #include "core/AstrClcs.h"
@@ -401,6 +402,30 @@ TEST_F(SecondChartTest, TransitIsTheSecondRecordsOwnMoment) {
     const double jd = JulianDayUT(*ParseChartMoment(s, s.DatRec2).Moment);
     EXPECT_LT(Gap(s.PlanetLonBck[2], test::NovaEngine::Longitude(2, jd)) / kArcsec, 1e-3);
     ExpectBirthChartKept();
+}
+
+// The second chart's Chiron is approximate by the moment the second chart was computed for, not
+// by the first chart's: a transit beyond the integrated years marks it while the birth chart's
+// Chiron stays unmarked, and directions of the birth chart take the birth chart's state.
+TEST_F(SecondChartTest, TheSecondChartsChironIsApproximateByItsOwnMoment) {
+    s.NExtra = 2;
+    s.ChironSlot = 2;
+    const struct {
+        const char* date;
+        char method;
+        bool second;
+    } cases[] = {{" 1.03.2024 ", ' ', false}, {" 1.03.2450 ", ' ', true},
+                 {" 1.03.1750 ", ' ', true},  {" 1.03.2450 ", 'Z', false},
+                 {" 1.03.2450 ", 'E', false}};
+    for (const auto& c : cases) {
+        s.DatRec2 = Record(c.date, "12:00:00", "+03:00", "59°56'N", " 30°19'E");
+        s.DynMethod = c.method;
+        ASSERT_TRUE(DirectionsReport(s, e, {})) << c.date << c.method;
+        EXPECT_EQ(s.ChironApproximateBck, c.second) << c.date << c.method;
+        EXPECT_EQ(ChironApproximate(s, 16, true), c.second) << c.date << c.method;
+        EXPECT_FALSE(ChironApproximate(s, 16)) << c.date << c.method; // the birth of 1990
+        EXPECT_FALSE(ChironApproximate(s, 15, true)) << c.date << c.method;
+    }
 }
 
 } // namespace

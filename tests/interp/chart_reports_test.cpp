@@ -379,9 +379,9 @@ TEST_F(ReadersTest, PointsFifteenAndSixteenOnlyAsTheirBodies) {
     EXPECT_TRUE(ChartReports(*w, Chart()).PlanetReport(15));
 }
 
-// Chiron placed by its Kepler orbit alone (after the years its corrections cover, or without
-// them) says so under its name in the natal and the one-planet report, in either language;
-// within those years nothing is added.
+// Chiron placed by an ellipse alone (beyond the years its orbit is integrated for) says so
+// under its name in the natal and the one-planet report, in either language; within those
+// years nothing is added.
 TEST_F(ReadersTest, AnApproximateChironSaysSo) {
     s.NExtra = 1;
     s.ChironSlot = 1;
@@ -392,12 +392,14 @@ TEST_F(ReadersTest, AnApproximateChironSaysSo) {
     for (const bool english : {false, true}) {
         s.EnglishMode = english;
         const std::string note = ChironApproximateNote(s);
-        s.ChartT = 0.25; // 2025
+        s.ChartT = 4.5; // 2450
         EXPECT_EQ(Count(Natal(Chart()), note), 1) << english;
         w->Run([&] { EXPECT_TRUE(ChartReports(*w, Chart()).PlanetReport(15)); }, false);
         EXPECT_EQ(Count(Lines(), note), 1) << english;
-        s.ChartT = -0.4; // 1960
-        EXPECT_EQ(Count(Natal(Chart()), note), 0) << english;
+        for (const double T : {-0.4, 0.25}) { // 1960, 2025
+            s.ChartT = T;
+            EXPECT_EQ(Count(Natal(Chart()), note), 0) << english << " " << T;
+        }
     }
     s.Chiron = nullptr;
 }

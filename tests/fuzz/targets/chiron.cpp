@@ -16,7 +16,7 @@ void Run(std::string_view bytes) {
     ChironCorrection(table, 1975, 6);
     // Chiron moved along its orbit by whatever correction the file holds.
     const double T = -0.25;
-    ChironSeenFrom(&table, 2451545.0 + T * 36525, EclipticJ2000ToDateTurn(T, 0.4091),
+    ChironSeenFrom(s, &table, 2451545.0 + T * 36525, EclipticJ2000ToDateTurn(T, 0.4091),
                    {0.98, 0.17, 0}, true);
 }
 
