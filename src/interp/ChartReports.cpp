@@ -1,13 +1,13 @@
 #include "interp/ChartReports.h"
 
-#include "core/Ordinals.h"
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
 #include "core/DegreeTexts.h"
 #include "core/Formats.h"
+#include "core/Ordinals.h"
+#include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
-#include "core/ShownTexts.h"
 #include "interp/TextBase.h"
 
 #include <cmath>
@@ -26,8 +26,8 @@ std::string Magnitude(const AstroDat& s, double mag) {
 // "Name (designation  m 1,25)": the designation up to its first ":".
 std::string StarTitle(const AstroDat& s, const StarCatalogue& stars, int i) {
     const std::string designation = StarDesignation(s, stars, i, false);
-    return StarName(stars, i) + " (" + Trim(designation.substr(0, designation.find(':'))) +
-           "  m " + Magnitude(s, stars.YaleStars[static_cast<std::size_t>(i)].Mag) + ")";
+    return StarName(stars, i) + " (" + Trim(designation.substr(0, designation.find(':'))) + "  m " +
+           Magnitude(s, stars.YaleStars[static_cast<std::size_t>(i)].Mag) + ")";
 }
 
 std::string DeepTitle(AstroDat& s, const DeepCatalogue& deep, int i) {
@@ -49,9 +49,8 @@ bool ValidDeep(const DeepCatalogue* deep, int i) {
 // The lines of the first section whose header the rule takes.
 std::vector<std::string> FirstLines(std::string_view bytes,
                                     const std::function<bool(std::string_view)>& take) {
-    const auto sections = ReadSections(bytes, [&](std::string_view h) {
-        return take(h) ? Verdict::Take : Verdict::Skip;
-    });
+    const auto sections = ReadSections(
+        bytes, [&](std::string_view h) { return take(h) ? Verdict::Take : Verdict::Skip; });
     return sections.empty() ? std::vector<std::string>{} : sections.front().lines;
 }
 
@@ -78,7 +77,8 @@ std::array<int, 41> TextKeys(const AstroDat& s) {
     for (int p = 27; p <= 38; ++p) keys[static_cast<std::size_t>(p)] = p;
     // Bodies 15 and 16 are the first two user rows, which are always loaded and loaded first:
     // extra bodies 1 and 2, whatever they are called in the language of the moment.
-    for (int k = 1; k <= std::min(2, s.NExtra); ++k) keys[static_cast<std::size_t>(14 + k)] = 14 + k;
+    for (int k = 1; k <= std::min(2, s.NExtra); ++k)
+        keys[static_cast<std::size_t>(14 + k)] = 14 + k;
     return keys;
 }
 
@@ -123,7 +123,7 @@ void ChartReports::PointKeyReader(BaseId base, const char* reader, int first, in
     const auto sections = ReadSections(bytes, [&](std::string_view h) {
         PlnKey k;
         return ParsePlnKey(h, k) && k.first == first && k.second == second ? Verdict::Take
-                                                                          : Verdict::Skip;
+                                                                           : Verdict::Skip;
     });
     if (sections.empty()) {
         Misses.push_back(std::string(reader) + " " + std::to_string(first) + "." +
@@ -158,7 +158,7 @@ void ChartReports::IntSunAsc() {
         [&](std::string_view h) {
             PlnKey k;
             return ParsePlnKey(h, k) && k.first == sun && k.second == asc ? Verdict::Take
-                                                                         : Verdict::Skip;
+                                                                          : Verdict::Skip;
         },
         scan);
     if (sections.empty()) {
@@ -172,12 +172,11 @@ void ChartReports::IntSunAsc() {
 void ChartReports::IntPlanetHouse(int p, int h) {
     const int key = c_.keyOf[static_cast<std::size_t>(p)];
     if (!key) return;
-    const std::string heading =
-        w_.State().EnglishMode
-            ? "* " + Word(key) + " in the " + EnglishOrdinal(h) + " house"
-            : "* " + Word(key) + " в "_cp + RomanNumeral(h) + "-м доме"_cp;
-    PointKeyReader(BaseId::House, "PlanetHouse", key, h,
-                   [&](const Section&) { return heading; });
+    const std::string heading = w_.State().EnglishMode
+                                    ? "* " + Word(key) + " in the " + EnglishOrdinal(h) + " house"
+                                    : "* " + Word(key) + " в "_cp + RomanNumeral(h) +
+                                          " доме"_cp; // no ending after a Roman numeral
+    PointKeyReader(BaseId::House, "PlanetHouse", key, h, [&](const Section&) { return heading; });
 }
 
 void ChartReports::IntPlanetSign(int p) {
@@ -269,11 +268,11 @@ void ChartReports::IntAspects(int p, bool either) {
 std::vector<std::string> ChartReports::AspectText(int p, int q) {
     std::vector<std::string> lines;
     if (p < 1 || p > 40 || q < 1 || q > 40) return lines;
-    const int kp = c_.keyOf[static_cast<std::size_t>(p)], kq = c_.keyOf[static_cast<std::size_t>(q)];
+    const int kp = c_.keyOf[static_cast<std::size_t>(p)],
+              kq = c_.keyOf[static_cast<std::size_t>(q)];
     if (!kp || !kq) return lines;
-    ReadAspects(
-        [&](int k1, int k2) { return (k1 == kp && k2 == kq) || (k1 == kq && k2 == kp); }, lines,
-        false);
+    ReadAspects([&](int k1, int k2) { return (k1 == kp && k2 == kq) || (k1 == kq && k2 == kp); },
+                lines, false);
     return lines;
 }
 
@@ -338,7 +337,8 @@ void ChartReports::IntHouseRuler(int h) {
     const AstroDat& s = w_.State();
     const int sign = SignOfLongitude(s.PlanetLon[static_cast<std::size_t>(26 + h)]);
     for (int j = 1; j <= kReportPoints; ++j) {
-        const bool rules = c_.rules ? c_.rules(sign, j) : s.SignRuler[static_cast<std::size_t>(sign)] == j;
+        const bool rules =
+            c_.rules ? c_.rules(sign, j) : s.SignRuler[static_cast<std::size_t>(sign)] == j;
         if (!rules) continue;
         const int point = c_.PointOfKey(j);
         const int k = HouseOf(point);
@@ -408,8 +408,9 @@ void ChartReports::Natal() {
         for (int b : walked) {
             const int aspect = c_.aspects[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
             if (a < b && aspect != 0 && !aspectsFound_.count({a, b}))
-                Misses.push_back("Aspects " + std::to_string(c_.keyOf[static_cast<std::size_t>(a)]) +
-                                 "." + std::to_string(aspect) + "." +
+                Misses.push_back("Aspects " +
+                                 std::to_string(c_.keyOf[static_cast<std::size_t>(a)]) + "." +
+                                 std::to_string(aspect) + "." +
                                  std::to_string(c_.keyOf[static_cast<std::size_t>(b)]));
         }
 }
@@ -446,8 +447,8 @@ bool StarKeyLists(std::string_view key, int bs) {
     std::size_t from = 0;
     while (from <= key.size()) {
         const std::size_t comma = key.find(',', from);
-        const std::string_view piece =
-            key.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+        const std::string_view piece = key.substr(
+            from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
         const auto n = ParseWholeInteger(piece);
         if (n && *n == bs) return true;
         if (comma == std::string_view::npos) break;
@@ -476,9 +477,8 @@ std::vector<std::string> StarText(ReportWriter& w, const StarCatalogue& stars, i
     std::string bytes;
     if (OpenStarBase(w, bytes) != BaseOpen::Read) return {};
     const int bs = stars.YaleStars[static_cast<std::size_t>(i)].BS;
-    auto lines = FirstLines(bytes, [&](std::string_view h) {
-        return StarKeyLists(StarBaseKey(h), bs);
-    });
+    auto lines =
+        FirstLines(bytes, [&](std::string_view h) { return StarKeyLists(StarBaseKey(h), bs); });
     return WithHeading(StarTitle(w.State(), stars, i), std::move(lines));
 }
 

@@ -265,5 +265,25 @@ TEST_F(MainWindowTest, HelpAskedForFromAToolWindowComesToTheFront) {
     }
 }
 
+// The text window's help names an unnamed text as its caption does, in each language.
+TEST_F(MainWindowTest, HelpNamesAnUnnamedTextAsTheTextWindowDoes) {
+    for (bool english : {false, true}) {
+        if (english) StartInEnglish();
+        form1->RunItem("TextButton");
+        TForm* text = Screen().FindForm("Interp");
+        ASSERT_NE(text, nullptr);
+        const std::string unnamed = english ? "untitled" : Cp("без имени");
+        EXPECT_NE(text->Caption().find(unnamed), std::string::npos) << text->Caption();
+        std::ifstream page(dir / (english ? "EManual" : "Manual") / "horoscopes_reading.html");
+        std::stringstream html;
+        html << page.rdbuf();
+        std::string shown;
+        ASSERT_TRUE(Utf8ToCp1251(html.str(), shown));
+        EXPECT_EQ(shown.find("noname"), std::string::npos) << english;
+        EXPECT_NE(shown.find(english ? "\"untitled\"" : Cp("«без имени»")), std::string::npos)
+            << english;
+    }
+}
+
 } // namespace
 } // namespace qor::shell
