@@ -167,15 +167,15 @@ void TAspTabl::DrawGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
     const AspectTableInputs in = Inputs();
     if (fixed) {
         const int p = row == 0 ? points_[col - 1] : points_[row - 1];
-        const bool outer = in.DoubleChart && (row == 0 ? in.AspectingMode != 'I'
-                                                       : in.AspectingMode == 'O');
+        const bool outer =
+            in.DoubleChart && (row == 0 ? in.AspectingMode != 'I' : in.AspectingMode == 'O');
         const std::string mark = row > 0 && Retrograde(p, outer) ? "(R)" : "";
         std::string glyph;
         if (p >= 1 && p <= 26) {
             GlyphMode glyphs(s, true);
             glyph = p == 1 && p_.Flags.HelioMode ? std::string(1, '\x10')
-                    : p_.Tech                     ? p_.Tech->PointLabel(p)
-                                                  : BodyName(s, p);
+                    : p_.Tech                    ? p_.Tech->PointLabel(p)
+                                                 : BodyName(s, p);
         }
         const bool byName = glyph.empty() || glyph[0] == '\x12' || glyph == "5" || glyph == "?";
         int x = r.x() + 3;
@@ -216,7 +216,8 @@ void TAspTabl::AspTableSizeColumns() {
     const QFontMetrics fm(font());
     const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
     const int points = font().pointSize() > 0 ? font().pointSize() : 8;
-    DrawGrid->SetDefaultRowHeight(std::max(18, static_cast<int>(RoundEven(points * dpi / 72.0)) + 6));
+    DrawGrid->SetDefaultRowHeight(
+        std::max(18, static_cast<int>(RoundEven(points * dpi / 72.0)) + 6));
     int header = 32;
     for (int r = 1; r < DrawGrid->RowCount(); ++r)
         header = std::max(header, fm.horizontalAdvance(ToQ(CellText(0, r))) + 10);
@@ -269,15 +270,14 @@ void TAspTabl::AspectscsvClick() {
     const IoResult r = WriteTextFileAtomic(file, lines);
     QGuiApplication::restoreOverrideCursor();
     if (IOCheck(s, r, kExportFile)) return;
-    SetStatus(s, GetMsgText(s, 57, kExportFile));
+    SetStatus(s, GetMsgText(s, 57, ShownFilePath(s, kExportFile)));
     if (p_.Hooks.InterpShowFile) p_.Hooks.InterpShowFile(kExportFile);
 }
 
 void TAspTabl::ShowAspTable(int point, bool pickInner) {
     if (point == 0) point = 1;
     const char mode = p_.AspectOpt.AspectingMode;
-    if (p_.Flags.DoubleChart && ((pickInner && mode == 'O') || (!pickInner && mode == 'I')))
-        return;
+    if (p_.Flags.DoubleChart && ((pickInner && mode == 'O') || (!pickInner && mode == 'I'))) return;
     if (!docked_) {
         undocked_ = geometry();
         docked_ = true;
@@ -338,8 +338,7 @@ void TAspTabl::FormClose() {
 void ShowAspTable(shell::Program& p, int point, bool pickInner) {
     p.ReadOptions();
     const char mode = p.AspectOpt.AspectingMode;
-    if (p.Flags.DoubleChart && ((pickInner && mode == 'O') || (!pickInner && mode == 'I')))
-        return;
+    if (p.Flags.DoubleChart && ((pickInner && mode == 'O') || (!pickInner && mode == 'I'))) return;
     if (auto* t = Screen().Ensure<TAspTabl>("AspTabl")) t->ShowAspTable(point, pickInner);
 }
 

@@ -162,7 +162,8 @@ void TAstroForm::FormResize() {
     for (const auto& column : columns) {
         int captions = 0, values = 0;
         for (const auto& [caption, value] : column) {
-            if (caption) captions = std::max(captions, TextExtent(caption, caption->Caption()).width());
+            if (caption)
+                captions = std::max(captions, TextExtent(caption, caption->Caption()).width());
             values = std::max(values, TextExtent(value, value->Caption()).width());
         }
         int y = 4;
@@ -198,7 +199,8 @@ void TAstroForm::SizeColumns() {
             const bool glyphs = p_.s.GlyphNames;
             p_.s.GlyphNames = false;
             for (int r = kFirstExtraPoint + 1; r < DrawGrid->RowCount(); ++r)
-                widest = std::max(widest, fm.horizontalAdvance(ToQ(Trim(AstroCellText(p_.s, o, 0, r)))));
+                widest =
+                    std::max(widest, fm.horizontalAdvance(ToQ(Trim(AstroCellText(p_.s, o, 0, r)))));
             p_.s.GlyphNames = glyphs;
             DrawGrid->SetColWidth(0, std::max(40, widest + 12));
         } else {
@@ -221,8 +223,7 @@ void TAstroForm::DrawGridDrawCell(QPainter& g, int col, int row, const QRect& r)
     }
     if (col == 0) {
         if (!text.empty() && (text[0] == '5' || text[0] == '?') && p_.Svc.BodyTableName) {
-            g.drawText(QPoint(r.x() + 2, baseline),
-                       ToQ(Trim(p_.Svc.BodyTableName(row - 1 + 57))));
+            g.drawText(QPoint(r.x() + 2, baseline), ToQ(Trim(p_.Svc.BodyTableName(row - 1 + 57))));
             return;
         }
         PaintFont16Text(g, p_.Font, r.x() + 8, r.y() + (r.height() - 16) / 2, text, kBlack);
@@ -304,7 +305,7 @@ bool TAstroForm::WriteExport(const std::string& programName, const fs::path& fil
     fs::create_directories(file.parent_path(), ec);
     const std::vector<std::string> lines = BuildTextTable();
     if (IOCheck(p_.s, WriteTextFileAtomic(file, lines), programName)) return false;
-    ReportSaved(programName);
+    ReportSaved(PathText(file)); // where the file went, not the program's name for it
     return true;
 }
 

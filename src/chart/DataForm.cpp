@@ -126,10 +126,7 @@ TDataForm::TDataForm(shell::Program& p) : TForm("DataForm"), p_(p) {
     OnClose = [this](CloseAction&) { FormClose(); };
 
     for (TEdit* e : {DateEdit, TimeEdit, dTEdit, LatEdit, LongEdit}) {
-        e->setReadOnly(true);
-        e->OnKeyDown = [this, e](int& key, Shift) { MaskedKeyDown(e, key); };
-        e->OnEnter = [this, e] { PlaceCaret(e); };
-        e->OnClick = [this, e] { PlaceCaret(e); };
+        ui::MakeOvertypeField(e, ShapeOf(e), CaretPos);
         e->OnExit = [this, e] { MaskedExit(e); };
     }
     // The field separator of the record files never enters a free field.
@@ -182,21 +179,23 @@ void TDataForm::PlaceCaret(TEdit* e) {
     e->setCursorPosition(0);
 }
 
-void TDataForm::MaskedKeyDown(TEdit* e, int& key) {
-    if (key == vk::Return || key == vk::Up || key == vk::Down || key == vk::Tab ||
-        key == vk::Escape || key == vk::F1 || key == 0)
-        return;
-    ui::OvertypeEditKey(e, ShapeOf(e), CaretPos, key);
-}
-
 bool TDataForm::MaskedExit(TEdit* e) {
     const FieldCheck c = CheckField(ShapeOf(e), e->Text(), EraCheckBox->Checked());
+    const std::string error = Lang(p_.s, " Ошибка! "_cp, " Error! ");
     if (c.ok) {
         if (c.text != e->Text()) e->SetText(c.text);
         PlaceCaret(e);
+        RefusedText.erase(e);
+        // The error of the caption stays only while some field is still wrong.
+        if (p_.s.StatusText == error && !InvalidField()) SetStatus(p_.s, "");
         return true;
     }
-    SetStatus(p_.s, Lang(p_.s, " Ошибка! "_cp, " Error! "));
+    // A wrong value is said once and the field takes the focus back once; left again as it
+    // stands, the focus goes where the person sends it (OK still refuses the data).
+    auto told = RefusedText.find(e);
+    if (told != RefusedText.end() && told->second == e->Text()) return false;
+    RefusedText[e] = e->Text();
+    SetStatus(p_.s, error);
     PlayWav(p_.s, "Error.wav");
     RefocusEdit = e;
     if (isVisible()) e->setFocus();

@@ -11,6 +11,7 @@
 #include "ui/Forms.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,8 @@ public:
     std::string AppliedMethodText;
     int CaretPos = 1;
     ui::TEdit* RefocusEdit = nullptr;
+    // The text each field was last refused with (said once, the focus taken back once).
+    std::map<const ui::TEdit*, std::string> RefusedText;
 
     // --- Chart kind and applying ---
     void ReadChartKind();
@@ -95,7 +98,6 @@ public:
     void FormShow();
     void FormClose();
     // One key of a masked edit (overtype editing).
-    void MaskedKeyDown(ui::TEdit* edit, int& key);
     // A masked edit left: checks its value, refuses it with " Ошибка! ", the error sound and
     // the focus back. True when the value is valid.
     bool MaskedExit(ui::TEdit* edit);

@@ -47,10 +47,10 @@ std::string Pad10(const std::string& s) {
 
 const std::array<std::string, 21>& BodyNames(bool english) {
     static const std::array<std::string, 21> eng = [] {
-        const char* n[] = {"Earth",   "Sun",    "Moon",   "Mercury",    "Venus",  "Mars",
-                           "Jupiter", "Saturn", "Uranus", "Neptune",    "Pluto",  "North Node",
-                           "South Node", "Lilith",  "Selena", "Proserpine", "Chiron", "Skyship",
-                           "",        "",       ""};
+        const char* n[] = {"Earth",      "Sun",    "Moon",   "Mercury",    "Venus",  "Mars",
+                           "Jupiter",    "Saturn", "Uranus", "Neptune",    "Pluto",  "North Node",
+                           "South Node", "Lilith", "Selena", "Proserpine", "Chiron", "Skyship",
+                           "",           "",       ""};
         std::array<std::string, 21> t;
         for (int i = 0; i < 21; ++i) t[i] = Pad10(n[i]);
         return t;
@@ -65,7 +65,6 @@ const std::array<std::string, 21>& BodyNames(bool english) {
     }();
     return english ? eng : rus;
 }
-
 
 // Rows 1..19 of required data files: Russian name, English name (empty: not required).
 const std::array<std::array<const char*, 2>, 21> kDataFiles = {{
@@ -199,8 +198,7 @@ std::string BodyName(const AstroDat& s, int n) {
 }
 
 std::string BodyNameWord(const AstroDat& s, int n) {
-    if (!s.EnglishMode && (n == 11 || n == 12))
-        return Cp(n == 11 ? "Северный узел" : "Южный узел");
+    if (!s.EnglishMode && (n == 11 || n == 12)) return Cp(n == 11 ? "Северный узел" : "Южный узел");
     return Trim(BodyTableName(s, n));
 }
 
@@ -324,6 +322,12 @@ void PlayWav(AstroDat& s, const std::string& fileName) {
     const fs::path p = s.DataPath(fileName);
     std::error_code ec;
     if (fs::is_regular_file(p, ec)) ReportOf(s).PlaySound(p);
+}
+
+std::string ShownFilePath(const AstroDat& s, std::string_view programName) {
+    std::string shown;
+    if (!Utf8ToCp1251(s.DataPath(programName).string(), shown)) shown = std::string(programName);
+    return shown;
 }
 
 } // namespace qor

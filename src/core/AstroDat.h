@@ -70,16 +70,16 @@ struct AstroDat : ChartContext, ChartPoints {
     std::array<int, 13> MonthDays = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
     // The time step of the chart (CalcAstroTime, CalcTimeScales); angles in radians.
-    double ChartJD = 2451545.0; // Julian day (UT) of the chart moment
-    double ChartT = 0;          // centuries from J2000.0 of dynamical time (TT)
-    double DeltaTSec = 0;       // TT − UT, seconds
-    double UtHours = 12;        // universal time in hours, not reduced to 0..24
-    double NutPsi = 0;          // nutation in longitude
-    double NutEps = 0;          // nutation in obliquity
+    double ChartJD = 2451545.0;           // Julian day (UT) of the chart moment
+    double ChartT = 0;                    // centuries from J2000.0 of dynamical time (TT)
+    double DeltaTSec = 0;                 // TT − UT, seconds
+    double UtHours = 12;                  // universal time in hours, not reduced to 0..24
+    double NutPsi = 0;                    // nutation in longitude
+    double NutEps = 0;                    // nutation in obliquity
     double EpsMean = 0.40909280420293637; // mean obliquity (J2000 until the first time step);
                                           // the true one is EpsMean + NutEps
     double SinEps = 0.39777715572793088, CosEps = 0.91748206215761929; // of the true obliquity
-    double SiderealTimeSec = 0;   // local apparent sidereal time, seconds of time in [0, 86400)
+    double SiderealTimeSec = 0; // local apparent sidereal time, seconds of time in [0, 86400)
     TimeStepCalendar StepCalendar;
 
     // The planet series, loaded once at start-up (LoadPlanetSeries).
@@ -197,6 +197,11 @@ private:
 // status line and through UserReport::Notice, never in a message box: the texts are read from
 // timers and the command link, where nothing may wait on a person.
 std::string GetMsgText(AstroDat& s, int n, const std::string& argument = {});
+
+// The file a program name ("Wrk\Tab2026.wrk") stands for, as a message names it: its whole
+// path under the program folder, in code page 1251 (the program name when the path has a
+// character the code page lacks).
+std::string ShownFilePath(const AstroDat& s, std::string_view programName);
 
 // The texts that must work without the message files (1, 3-5: damaged files, 2: missing).
 std::string BuiltInMsgText(const AstroDat& s, int n, const std::string& argument = {});

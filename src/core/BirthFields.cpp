@@ -3,8 +3,8 @@
 #include "core/AstroMath.h"
 #include "core/ChartMoment.h"
 #include "core/Formats.h"
-#include "core/Text.h"
 #include "core/KeyCodes.h"
+#include "core/Text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +25,8 @@ int MaskLength(FieldShape f) {
         return 7;
     case FieldShape::Longitude:
         return 8;
+    case FieldShape::Angle:
+        return 0;
     }
     return 0;
 }
@@ -116,8 +118,50 @@ FieldCheck CheckZone(std::string_view text) {
 
 } // namespace
 
+namespace {
+
+// Where a digit may stand in a field: the fixed shapes by position, an angle by its present
+// characters (digits, blanks and a sign are places; the marks between them are not).
+bool IsDigitPlace(FieldShape f, const std::string& text, int pos) {
+    switch (f) {
+    case FieldShape::Date:
+    case FieldShape::Time:
+        return pos != 3 && pos != 6;
+    case FieldShape::Zone:
+        return pos == 2 || pos == 3 || pos == 5 || pos == 6;
+    case FieldShape::Latitude:
+        return pos == 1 || pos == 2 || pos == 4 || pos == 5;
+    case FieldShape::Longitude:
+        return pos == 1 || pos == 2 || pos == 3 || pos == 5 || pos == 6;
+    case FieldShape::Angle: {
+        const char c = text[pos - 1];
+        return IsDigit(c) || c == ' ' || c == '-' || c == '+';
+    }
+    }
+    return false;
+}
+
+// The first digit place at or after `pos`, or 0 when the field has none there.
+int DigitPlaceFrom(FieldShape f, const std::string& text, int pos, int len) {
+    for (int p = pos; p <= len; ++p)
+        if (IsDigitPlace(f, text, p)) return p;
+    return 0;
+}
+
+// The keys of the marks a person types between the parts of a date, a time or an angle.
+bool IsMarkKey(int key) {
+    return key == vk::OemPeriod || key == vk::Decimal || key == vk::OemComma ||
+           key == vk::OemSemicolon || key == vk::OemSlash || key == vk::OemQuote;
+}
+
+} // namespace
+
+int FieldLength(FieldShape f, std::string_view text) {
+    return f == FieldShape::Angle ? static_cast<int>(text.size()) : MaskLength(f);
+}
+
 bool OvertypeKey(FieldShape f, FieldEdit& e, int key) {
-    const int len = MaskLength(f);
+    const int len = FieldLength(f, e.text);
     e.caret = std::clamp(e.caret, 1, len + 1);
     switch (key) {
     case vk::Left:
@@ -137,51 +181,73 @@ bool OvertypeKey(FieldShape f, FieldEdit& e, int key) {
         break;
     }
     const int digit = DigitOfKey(key);
-    if (e.caret > len) return digit >= 0 || (key >= 'A' && key <= 'Z');
-    if (e.text.size() < static_cast<std::size_t>(len)) e.text.resize(len, ' ');
+    const bool letter = key >= 'A' && key <= 'Z';
+    const bool plus = key == vk::OemPlus || key == vk::Add;
+    const bool minus = key == vk::OemMinus || key == vk::Subtract;
+    if (e.caret > len) return digit >= 0 || letter || plus || minus || IsMarkKey(key);
+    if (e.text.size() < static_cast<std::size_t>(len)) {
+        // a short field is filled out to its shape, with the marks of a date or a time
+        const std::size_t had = e.text.size();
+        e.text.resize(len, ' ');
+        const char sep = f == FieldShape::Date ? '.' : f == FieldShape::Time ? ':' : 0;
+        for (std::size_t i : {2u, 5u})
+            if (sep && i >= had) e.text[i] = sep;
+    }
+    // A mark typed where the field has its mark steps over it, as a person types "12.04.1961"
+    // or "06h00m00s".
+    const bool markLetter = f == FieldShape::Angle && letter && !IsDigitPlace(f, e.text, e.caret) &&
+                            (e.text[e.caret - 1] & ~0x20) == key;
+    if (IsMarkKey(key) || markLetter) {
+        if (!IsDigitPlace(f, e.text, e.caret) && (f != FieldShape::Zone || e.caret != 1)) {
+            const int next = DigitPlaceFrom(f, e.text, e.caret, len);
+            e.caret = next ? next : len + 1;
+        }
+        return true;
+    }
+    // A digit typed on a mark goes past it into the next place; the marks never change.
+    if (digit >= 0) {
+        const int at = DigitPlaceFrom(f, e.text, e.caret, len);
+        if (!at) return true;
+        if (f == FieldShape::Zone && at == 2 && digit > 1) return true;
+        e.text[at - 1] = static_cast<char>('0' + digit);
+        e.caret = at + 1;
+        return true;
+    }
     char& at = e.text[e.caret - 1];
     switch (f) {
     case FieldShape::Date:
-    case FieldShape::Time: {
-        if (digit < 0) return key >= 'A' && key <= 'Z';
-        const char sep = f == FieldShape::Date ? '.' : ':';
-        if (at != sep) at = static_cast<char>('0' + digit);
-        ++e.caret;
-        return true;
-    }
+    case FieldShape::Time:
+        return letter;
     case FieldShape::Latitude:
     case FieldShape::Longitude: {
-        if (digit >= 0) {
-            if (at == ' ' || IsDigit(at)) at = static_cast<char>('0' + digit);
-            ++e.caret;
-            return true;
-        }
-        if (key < 'A' || key > 'Z') return false;
+        if (!letter) return false;
+        // the hemisphere letter is the last place; typed on the "'" before it, it goes there
+        int pos = e.caret;
+        while (pos < len && !IsDigitPlace(f, e.text, pos)) ++pos;
+        if (pos != len) return true;
+        char& hemisphere = e.text[len - 1];
         const char k = static_cast<char>(key);
         const bool lat = f == FieldShape::Latitude;
-        if ((lat && ((at == 'N' && k == 'S') || (at == 'S' && k == 'N'))) ||
-            (!lat && ((at == 'E' && k == 'W') || (at == 'W' && k == 'E')))) {
-            at = k;
-            ++e.caret;
+        if ((lat && ((hemisphere == 'N' && k == 'S') || (hemisphere == 'S' && k == 'N'))) ||
+            (!lat && ((hemisphere == 'E' && k == 'W') || (hemisphere == 'W' && k == 'E')))) {
+            hemisphere = k;
+            e.caret = len + 1;
         }
         return true;
     }
-    case FieldShape::Zone: {
-        const bool plus = key == vk::OemPlus || key == vk::Add;
-        const bool minus = key == vk::OemMinus || key == vk::Subtract;
-        char typed = 0;
-        if (e.caret == 1 && (plus || minus))
-            typed = plus ? '+' : '-';
-        else if (e.caret == 2 && (digit == 0 || digit == 1))
-            typed = static_cast<char>('0' + digit);
-        else if ((e.caret == 3 || e.caret == 5 || e.caret == 6) && digit >= 0)
-            typed = static_cast<char>('0' + digit);
-        if (typed) {
-            at = typed;
+    case FieldShape::Zone:
+        if (e.caret == 1 && (plus || minus)) {
+            at = plus ? '+' : '-';
             ++e.caret;
         }
-        return digit >= 0 || plus || minus || (key >= 'A' && key <= 'Z');
-    }
+        return plus || minus || letter;
+    case FieldShape::Angle:
+        // A sign stands only in the first place, where the degrees' blank or sign is.
+        if (minus && e.caret == 1 && IsDigitPlace(f, e.text, 1)) {
+            at = '-';
+            ++e.caret;
+        }
+        return plus || minus || letter;
     }
     return false;
 }
@@ -198,6 +264,8 @@ FieldCheck CheckField(FieldShape f, std::string_view text, bool beforeEra) {
         return CheckCoordinate(text, true);
     case FieldShape::Longitude:
         return CheckCoordinate(text, false);
+    case FieldShape::Angle:
+        return {true, std::string(text)};
     }
     return {};
 }

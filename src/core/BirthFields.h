@@ -11,10 +11,15 @@
 
 namespace qor {
 
-enum class FieldShape { Date, Time, Zone, Latitude, Longitude };
+// The birth data's fixed shapes, and an angle in degrees or hours, minutes and seconds
+// ("120°00'00\"", " 8h 0m 0s") whose places are its digits, blanks and sign as it stands.
+enum class FieldShape { Date, Time, Zone, Latitude, Longitude, Angle };
 
-// Characters of a field: "dd.mm.yyyy", "hh:mm:ss", "+hh:mm", "dd°mm'N", "ddd°mm'E".
+// Characters of a field: "dd.mm.yyyy", "hh:mm:ss", "+hh:mm", "dd°mm'N", "ddd°mm'E"; an angle
+// has no fixed length (0).
 int MaskLength(FieldShape f);
+// The length a field types over: its mask, or an angle's present text.
+int FieldLength(FieldShape f, std::string_view text);
 
 // A field's text and its 1-based caret (1..length + 1).
 struct FieldEdit {
@@ -23,8 +28,10 @@ struct FieldEdit {
 };
 
 // One key typed into a field: `key` a virtual-key code (digits of both keyboards, N S E W,
-// + and -, the caret keys Left Right Home End and Space). Returns true when the key belongs
-// to the field (the window swallows it), whether or not it changed anything.
+// + and -, the caret keys Left Right Home End and Space, the marks . , : / '). Each typed
+// character overwrites one place; a digit typed where the field has a mark ("." ":" "°") goes
+// past it into the next place, and a mark typed there steps over it. Returns true when the
+// key belongs to the field (the window swallows it), whether or not it changed anything.
 bool OvertypeKey(FieldShape f, FieldEdit& e, int key);
 
 // The check made when a field is left: `ok`, and the text as the field then shows it

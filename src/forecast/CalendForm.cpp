@@ -133,10 +133,10 @@ void TCalend::CreateCalendar() {
     }
     const int year = second.Moment->Year;
     std::string name = Trim(s.DatRec1[kRecName]);
-    if (name.empty()) name = "no-name";
+    if (name.empty()) name = Lang(s, "без имени"_cp, "unnamed");
     const std::string question =
         Lang(s, "Календарь на "_cp + std::to_string(year) + " год для:"_cp,
-             "Calendar on " + std::to_string(year) + " year for:") +
+             "Calendar of " + std::to_string(year) + " for:") +
         "\r\n" + name + "\r\n" + Trim(s.DatRec1[kRecDate]) + "  " + Trim(s.DatRec1[kRecTime]) +
         "  " + Trim(s.DatRec1[kRecZone]) + "\r\n" + Trim(s.DatRec1[kRecLat]) + "  " +
         Trim(s.DatRec1[kRecLong]) + "\r\n" + Lang(s, "Создать?"_cp, "Create with these data?");
@@ -189,7 +189,8 @@ void TCalend::FileButtonClick() {
     h.City = Trim(s.DatRec1[kRecCity]);
     const std::vector<std::string> lines = CalendarFileLines(s, forecast_, h);
     if (IOCheck(s, WriteTextFileAtomic(s.DataPath(kCalendarFile), lines), kCalendarFile)) return;
-    Screen().Dlg().Message(MsgKind::Information, GetMsgText(s, 57, kCalendarFile), MsgButtons::Ok);
+    Screen().Dlg().Message(MsgKind::Information, GetMsgText(s, 57, ShownFilePath(s, kCalendarFile)),
+                           MsgButtons::Ok);
 }
 
 void TCalend::PaintBoxMouseMove(int, int y) {

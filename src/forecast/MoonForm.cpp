@@ -274,7 +274,7 @@ void TMoon::FinishTable() {
         return;
     }
     Memo->SetLines(lines);
-    SetStatus(s, GetMsgText(s, 57, file_));
+    SetStatus(s, GetMsgText(s, 57, ShownFilePath(s, file_)));
 }
 
 void TMoon::CancelTable() {

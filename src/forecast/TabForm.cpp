@@ -164,7 +164,7 @@ void TTab::StartEphemerisBuild() {
     buildKind_ = kind;
     BuildFileName = EphemerisFileName(kind, BuildYear);
     if (ProgramFileExists(s.ProgramFolder, BuildFileName)) {
-        Label1->SetCaption(GetMsgText(s, 78, BuildFileName));
+        Label1->SetCaption(GetMsgText(s, 78, ShownFilePath(s, BuildFileName)));
         const int job = jobs_.EphemerisContinuation;
         jobs_.EphemerisContinuation = kJobNone;
         if (job != kJobNone) ContinueAndClose(job);
@@ -223,9 +223,10 @@ void TTab::FinishBuild() {
     job_ = kJobNone;
     SetIdle();
     if (r.ok())
-        Label1->SetCaption(GetMsgText(s, 57, BuildFileName));
+        Label1->SetCaption(GetMsgText(s, 57, ShownFilePath(s, BuildFileName)));
     else
-        Label1->SetCaption(GetMsgText(s, 52, BuildFileName + ": " + std::strerror(r.error)));
+        Label1->SetCaption(
+            GetMsgText(s, 52, ShownFilePath(s, BuildFileName) + ": " + std::strerror(r.error)));
     if (r.ok() && job != kJobNone) RunEphemerisContinuation(jobs_, job);
     // The call-back may have asked for another file.
     if (Building()) return;

@@ -99,13 +99,11 @@ TQorLoc::TQorLoc(shell::Program& p) : TForm("QorLoc"), p_(p) {
 
     for (TEdit* e : {astLat, astLong, astdT}) {
         accepted_[e] = e->Text();
-        e->setReadOnly(true); // typed in overtype by the key handler
-        e->OnKeyDown = [this, e](int& key, Shift) { FieldKeyDown(e, key); };
-        e->OnEnter = [this, e] {
+        ui::MakeOvertypeField(e, ShapeOf(e), caret_);
+        e->OnEnter = [this, e, toStart = e->OnEnter] {
             if (CheckField(ShapeOf(e), e->Text()).ok) accepted_[e] = e->Text();
-            PlaceCaret(e);
+            toStart();
         };
-        e->OnClick = [this, e] { PlaceCaret(e); };
         e->OnExit = [this, e] { FieldExit(e); };
     }
     // The field separator of the chart records never enters the place's names.
@@ -134,12 +132,6 @@ void TQorLoc::TakePlace(const shell::PlaceTexts& place) {
 void TQorLoc::PlaceCaret(TEdit* e) {
     caret_ = 1;
     e->setCursorPosition(0);
-}
-
-void TQorLoc::FieldKeyDown(TEdit* e, int& key) {
-    if (key == vk::Return || key == vk::Tab || key == vk::Escape || key == vk::F1 || key == 0)
-        return;
-    ui::OvertypeEditKey(e, ShapeOf(e), caret_, key);
 }
 
 bool TQorLoc::FieldExit(TEdit* e) {

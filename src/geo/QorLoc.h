@@ -51,7 +51,6 @@ public:
 
 private:
     FieldShape ShapeOf(const ui::TEdit* e) const;
-    void FieldKeyDown(ui::TEdit* e, int& key);
     void PlaceCaret(ui::TEdit* e);
     shell::Program& p_;
     int caret_ = 1;

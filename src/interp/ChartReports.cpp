@@ -196,7 +196,8 @@ void ChartReports::IntPlanetHouse(int p, int h) {
     if (!key) return;
     const std::string heading = w_.State().EnglishMode
                                     ? "* " + Word(key) + " in the " + EnglishOrdinal(h) + " house"
-                                    : "* " + Word(key) + " в "_cp + RomanNumeral(h) + "-м доме"_cp;
+                                    : "* " + Word(key) + " в "_cp + RomanNumeral(h) +
+                                          " доме"_cp; // no ending after a Roman numeral
     PointKeyReader(BaseId::House, "PlanetHouse", key, h, [&](const Section&) { return heading; });
 }
 

@@ -27,8 +27,12 @@ namespace {
 constexpr int kFrameMs = 200;
 constexpr int kGalleryWidth = 300, kGalleryHeight = 520, kTreeHeight = 300;
 
-QString QPath(const fs::path& p) { return QString::fromStdString(p.string()); }
-fs::path FsPath(const QString& p) { return fs::path(p.toStdString()); }
+QString QPath(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
+fs::path FsPath(const QString& p) {
+    return fs::path(p.toStdString());
+}
 
 // The folder tree's icons and types. The model asks for both for every entry of every folder it
 // has read, files included, again whenever a folder changes; for a file the default looks up its
@@ -168,16 +172,20 @@ void TPicture::PictureLayout() {
         // The window takes the picture's size; a picture larger than the screen is scrolled.
         const int w = std::min(picture_.width(), work.width() - frameW);
         const int h = std::min(picture_.height(), work.height() - frameH);
-        const int barW = h < picture_.height() ? ScrollBox->verticalScrollBar()->sizeHint().width() : 0;
-        const int barH = w < picture_.width() ? ScrollBox->horizontalScrollBar()->sizeHint().height() : 0;
-        resize(std::min(w + barW, work.width() - frameW), std::min(h + barH, work.height() - frameH));
+        const int barW =
+            h < picture_.height() ? ScrollBox->verticalScrollBar()->sizeHint().width() : 0;
+        const int barH =
+            w < picture_.width() ? ScrollBox->horizontalScrollBar()->sizeHint().height() : 0;
+        resize(std::min(w + barW, work.width() - frameW),
+               std::min(h + barH, work.height() - frameH));
     }
     if (moon_) return;
     if (TForm* art = Screen().FindForm("Art")) {
         move(art->frameGeometry().right() + 1, work.top());
     } else {
         const QRect f = frameGeometry();
-        move(work.left() + (work.width() - f.width()) / 2, work.top() + (work.height() - f.height()) / 2);
+        move(work.left() + (work.width() - f.width()) / 2,
+             work.top() + (work.height() - f.height()) / 2);
     }
 }
 
@@ -191,12 +199,19 @@ TArt::TArt(shell::Program& p) : TForm("Art"), p_(p) {
     SetKeyPreview(true);
     SetBounds(0, 0, kGalleryWidth, kGalleryHeight);
 
+    // Where the folder tree starts: the program's pictures first, then wider places the user
+    // may go to (on this system the file system has one root, no drives).
+    DriveComboBox1 = Add<TComboBox>("DriveComboBox1");
+    DriveComboBox1->SetItems({Lang(p.s, "Картинки программы"_cp, "The program's pictures"),
+                              Lang(p.s, "Папка программы"_cp, "The program's folder"),
+                              Lang(p.s, "Домашняя папка"_cp, "Home folder"),
+                              Lang(p.s, "Весь диск"_cp, "The whole disk")});
+    DriveComboBox1->SetTypingAllowed(false);
     model_ = new QFileSystemModel(this);
     // one for every gallery, never freed: the model keeps a plain pointer to it
     static FolderIcons* const folderIcons = new FolderIcons;
     model_->setIconProvider(folderIcons);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model_->setRootPath(QDir::rootPath());
     DirectoryListBox1 = new QTreeView(Client());
     Register(DirectoryListBox1, Kind::Other, "DirectoryListBox1");
     DirectoryListBox1->setModel(model_);
@@ -206,13 +221,20 @@ TArt::TArt(shell::Program& p) : TForm("Art"), p_(p) {
     FileListBox1 = new QListWidget(Client());
     Register(FileListBox1, Kind::Other, "FileListBox1");
     FileListBox1->show();
+    // The program's pictures: its folders of pictures alone at the top of the tree.
+    QObject::connect(model_, &QFileSystemModel::rowsInserted, this,
+                     [this](const QModelIndex& parent) {
+                         if (parent == DirectoryListBox1->rootIndex()) HideOtherFolders();
+                     });
+    DriveComboBox1->OnChange = [this] { SetPlace(DriveComboBox1->ItemIndex()); };
 
     QObject::connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged,
                      this, [this](const QModelIndex& i) {
                          if (i.isValid()) SetFolder(FsPath(model_->filePath(i)));
                      });
-    QObject::connect(FileListBox1, &QListWidget::itemClicked, this,
-                     [this](QListWidgetItem* item) { FileListBox1DblClick(FileListBox1->row(item)); });
+    QObject::connect(FileListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        FileListBox1DblClick(FileListBox1->row(item));
+    });
     OnKeyDown = [this](int& key, Shift s) {
         // Esc closes the viewer first, then the gallery.
         if (key != vk::Escape || s != Shift{}) return;
@@ -223,22 +245,65 @@ TArt::TArt(shell::Program& p) : TForm("Art"), p_(p) {
     };
     OnResize = [this] {
         const int w = Client()->width(), h = Client()->height();
-        const int tree = std::min(kTreeHeight, h / 2);
-        ui::SetBounds(DirectoryListBox1, 0, 0, w, tree);
-        ui::SetBounds(FileListBox1, 0, tree + 4, w, h - tree - 4);
+        const int top = DriveComboBox1->sizeHint().height() + 4;
+        const int tree = std::min(kTreeHeight, (h - top) / 2);
+        ui::SetBounds(DriveComboBox1, 0, 0, w, top - 4);
+        ui::SetBounds(DirectoryListBox1, 0, top, w, tree);
+        ui::SetBounds(FileListBox1, 0, top + tree + 4, w, h - top - tree - 4);
     };
     OnClose = [](CloseAction& a) { a = CloseAction::Free; };
 
-    const fs::path pictures = ResolvePath(p.s.ProgramFolder, "Pictures");
-    std::error_code ec;
-    SetFolder(fs::is_directory(pictures, ec) ? pictures : p.s.ProgramFolder);
+    DriveComboBox1->SetItemIndex(0);
+    SetPlace(0);
     // The tree's folders arrive a level at a time, after the window is made: each level on
     // the way down to the folder shown brings the tree back to it.
-    QObject::connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        const fs::path level = FsPath(loaded);
-        const auto [end, _] = std::mismatch(level.begin(), level.end(), folder_.begin(), folder_.end());
-        if (end == level.end() && level != folder_) ShowFolderInTree();
-    });
+    QObject::connect(
+        model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+            const fs::path level = FsPath(loaded);
+            const auto [end, _] =
+                std::mismatch(level.begin(), level.end(), folder_.begin(), folder_.end());
+            if (end == level.end() && level != folder_) ShowFolderInTree();
+        });
+}
+
+fs::path TArt::PlaceFolder(int place) const {
+    switch (place) {
+    case 0:
+    case 1:
+        return p_.s.ProgramFolder;
+    case 2:
+        return FsPath(QDir::homePath());
+    default:
+        return FsPath(QDir::rootPath());
+    }
+}
+
+void TArt::SetPlace(int place) {
+    place_ = place;
+    const fs::path top = PlaceFolder(place);
+    model_->setRootPath(QPath(top));
+    DirectoryListBox1->setRootIndex(model_->index(QPath(top)));
+    HideOtherFolders();
+    fs::path folder = top;
+    if (place == 0) {
+        const fs::path pictures = ResolvePath(p_.s.ProgramFolder, "Pictures");
+        std::error_code ec;
+        if (fs::is_directory(pictures, ec)) folder = pictures;
+    }
+    SetFolder(folder);
+}
+
+bool TArt::IsPictureFolder(const QString& name) {
+    return name.compare("JPG", Qt::CaseInsensitive) == 0 ||
+           name.compare("Pictures", Qt::CaseInsensitive) == 0;
+}
+
+void TArt::HideOtherFolders() {
+    const QModelIndex root = DirectoryListBox1->rootIndex();
+    for (int row = 0; row < model_->rowCount(root); ++row)
+        DirectoryListBox1->setRowHidden(
+            row, root,
+            place_ == 0 && !IsPictureFolder(model_->fileName(model_->index(row, 0, root))));
 }
 
 void TArt::ShowFolderInTree() {
@@ -255,8 +320,8 @@ void TArt::SetFolder(const fs::path& folder) {
     if (DirectoryListBox1->currentIndex() != model_->index(QPath(folder))) ShowFolderInTree();
     FileListBox1->clear();
     QDir dir(QPath(folder));
-    const QStringList names =
-        dir.entryList({"*.jpg", "*.bmp"}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList({"*.jpg", "*.bmp"}, QDir::Files | QDir::Readable,
+                                            QDir::Name | QDir::IgnoreCase);
     FileListBox1->addItems(names);
 }
 

@@ -82,6 +82,7 @@ class TArt : public ui::TForm {
 public:
     explicit TArt(shell::Program& p);
 
+    ui::TComboBox* DriveComboBox1; // where the folder tree starts
     QTreeView* DirectoryListBox1;
     QListWidget* FileListBox1;
 
@@ -90,14 +91,23 @@ public:
     void SetFolder(const std::filesystem::path& folder);
     // Shows file `row` of the list in the viewer (made when there is none).
     void FileListBox1DblClick(int row);
+    // The tree from place `place` of DriveComboBox1: 0 the program's picture folders ("JPG",
+    // "Pictures"), 1 the program's folder, 2 the home folder, 3 the file system's root; the
+    // file list shows the program's "Pictures" (place 0) or the place's folder.
+    void SetPlace(int place);
+    std::filesystem::path PlaceFolder(int place) const;
 
 private:
     // The tree's current item on the folder shown, opened and scrolled into view.
     void ShowFolderInTree();
+    // At the program's pictures the tree's top shows the picture folders alone.
+    void HideOtherFolders();
+    static bool IsPictureFolder(const QString& name);
     shell::Program& p_;
     QFileSystemModel* model_;
     std::filesystem::path folder_;
     bool idle_ = true; // no choice being shown
+    int place_ = 0;
 };
 
 // Registers the two windows and the Moon animation of the chart menu (Services::MoonMovie).

@@ -4,6 +4,7 @@
 #include "core/AstroMath.h"
 #include "core/Formats.h"
 #include "core/Text.h"
+#include "ui/OvertypeEdit.h"
 
 #include <cstdlib>
 
@@ -67,11 +68,12 @@ TAstrCalc::TAstrCalc(AstroDat& s, ChartEngine& chart) : TForm("AstrCalc"), s_(s)
     Label7 = label("Label7", "0.00000 рад"_cp, GroupBox3, 78);
     Edit3 = edit("Edit3", "0.00000", GroupBox3, 78);
 
-    OnUserEdit(LambdaEdit, &TAstrCalc::EclipticChanged);
-    OnUserEdit(BetaEdit, &TAstrCalc::EclipticChanged);
-    OnUserEdit(RAEdit, &TAstrCalc::EquatorDegreesChanged);
-    OnUserEdit(DeclEdit, &TAstrCalc::EquatorDegreesChanged);
-    OnUserEdit(RAHEdit, &TAstrCalc::EquatorHoursChanged);
+    // The coordinates are typed over their places, digit by digit past the marks.
+    AngleField(LambdaEdit, false, &TAstrCalc::EclipticChanged);
+    AngleField(BetaEdit, false, &TAstrCalc::EclipticChanged);
+    AngleField(RAEdit, false, &TAstrCalc::EquatorDegreesChanged);
+    AngleField(DeclEdit, false, &TAstrCalc::EquatorDegreesChanged);
+    AngleField(RAHEdit, true, &TAstrCalc::EquatorHoursChanged);
     OnUserEdit(Edit1, &TAstrCalc::Edit1Changed);
     OnUserEdit(Edit2, &TAstrCalc::Edit2Changed);
     OnUserEdit(Edit3, &TAstrCalc::Edit3Changed);
@@ -84,6 +86,17 @@ TAstrCalc::TAstrCalc(AstroDat& s, ChartEngine& chart) : TForm("AstrCalc"), s_(s)
 void TAstrCalc::OnUserEdit(TEdit* e, void (TAstrCalc::*handler)()) {
     // textEdited comes only from the user's typing, never from SetText.
     QObject::connect(e, &QLineEdit::textEdited, [this, handler] { (this->*handler)(); });
+}
+
+void TAstrCalc::AngleField(TEdit* e, bool hours, void (TAstrCalc::*handler)()) {
+    MakeOvertypeField(e, FieldShape::Angle, caret_, [this, handler] { (this->*handler)(); });
+    // Entering the field writes its value in the calculator's own form, which has a place for
+    // every digit of it and for its sign ("0h00m00s" has one for the hours only).
+    e->OnEnter = [e, hours, toStart = e->OnEnter] {
+        const double x = hours ? StrToHourAngle(e->Text()) : StrToDeg(e->Text());
+        e->SetText(hours ? AngleToHmsStr(x) : AngleToDmsStr(x));
+        toStart();
+    };
 }
 
 void TAstrCalc::Finished(TEdit* e, bool hours) {

@@ -52,9 +52,12 @@ private:
     void Finished(ui::TEdit* e, bool hours);
     void FormKeyDown(int& key, ui::Shift shift);
     void OnUserEdit(ui::TEdit* e, void (TAstrCalc::*handler)());
+    // A coordinate field typed over in place; `handler` converts after each typed key.
+    void AngleField(ui::TEdit* e, bool hours, void (TAstrCalc::*handler)());
 
     AstroDat& s_;
     ChartEngine& chart_;
+    int caret_ = 1; // the caret of the coordinate field being typed in
 };
 
 } // namespace qor::shell

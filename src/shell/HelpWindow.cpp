@@ -58,6 +58,9 @@ std::function<bool(const std::filesystem::path&)> THelpWindow::OpenInBrowser =
 
 THelpWindow::THelpWindow(AstroDat& s) : TForm("HelpWindow"), s_(s) {
     SetBounds(120, 80, 820, 640);
+    // Help is asked for from the tool windows too, which stay on top: it stays on top as
+    // they do, so the page asked for comes up in front of the window that asked for it.
+    SetToolWindow(true);
     auto* column = new QVBoxLayout(Client());
     column->setContentsMargins(4, 4, 4, 4);
     auto* row = new QHBoxLayout;

@@ -4,6 +4,9 @@
 #include "shell/MainForm.h"
 #include "shell/Tech.h"
 
+#include <QRect>
+
+#include <algorithm>
 #include <optional>
 
 namespace qor::shell {
@@ -22,6 +25,15 @@ void LayoutMainControls(Program& p, bool firstStart) {
         l = Layout{64, 45, 690, 480, 3, 1, 6, 9};
     else if (w >= 1024)
         l = Layout{124, 75, 804, 548, 1, 0, 14, 10};
+    if (l && w > 1024) {
+        // A wider screen: two thirds of its free area, in the middle of it (the wheel and
+        // its table grow with the window), never smaller than the layout for 1024 pixels.
+        const QRect work = Screen().WorkArea();
+        l->width = std::max(l->width, work.width() * 2 / 3);
+        l->height = std::max(l->height, work.height() * 2 / 3);
+        l->left = work.left() + (work.width() - l->width) / 2;
+        l->top = work.top() + (work.height() - l->height) / 2;
+    }
     if (l) {
         if (p.Form1) p.Form1->SetBounds(l->left, l->top, l->width, l->height);
         if (p.Svc.SetWheelLayout) p.Svc.SetWheelLayout(l->cl, l->beg, l->size);

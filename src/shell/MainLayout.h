@@ -1,5 +1,6 @@
 // The main window's default layout by the screen's width: its place and size, the wheel's
-// fields and the drawings' font size.
+// fields and the drawings' font size. A screen wider than 1024 pixels gets the window at two
+// thirds of its free area, centred.
 #pragma once
 
 namespace qor::shell {

@@ -393,8 +393,8 @@ void TPars::ParsAddPage(bool after) {
             Screen().Dlg().Message(MsgKind::Warning, *why, MsgButtons::Ok);
             return false;
         }
-        const int at = std::clamp(TabControl->TabIndex() + (after ? 1 : 0), 0,
-                                  static_cast<int>(pages.size()));
+        const int at =
+            std::clamp(TabControl->TabIndex() + (after ? 1 : 0), 0, static_cast<int>(pages.size()));
         pages.insert(pages.begin() + at, name);
         TabControl->SetTabs(pages);
         TabControl->SetTabIndex(at);
@@ -426,8 +426,8 @@ void TPars::DeletePageClick() {
     if (pages.size() <= 1 || i < 0 || i >= static_cast<int>(pages.size())) return;
     const std::string file = ParsPageFile(s_, pages[i]);
     const std::string arg = fs::exists(s_.DataPath(file)) ? GetMsgText(s_, 35, file) : file;
-    if (Screen().Dlg().Message(MsgKind::Confirmation, GetMsgText(s_, 34, arg), MsgButtons::YesNoDefaultNo) !=
-        MsgResult::Yes)
+    if (Screen().Dlg().Message(MsgKind::Confirmation, GetMsgText(s_, 34, arg),
+                               MsgButtons::YesNoDefaultNo) != MsgResult::Yes)
         return;
     ParsModified = false; // the page leaves the list; its file stays as last saved
     pages.erase(pages.begin() + i);
@@ -462,15 +462,15 @@ void TPars::NParstxtClick() {
     fs::create_directories(path.parent_path(), ec);
     if (const IoResult r = WriteTextFileAtomic(path, out); !r.ok()) {
         // A warning, so that a command of the link that asked for it is answered "Error;...".
-        const std::string why = r.readOnly ? Lang(s_, "файл только для чтения"_cp, "the file is read-only")
-                                           : std::string(std::strerror(r.error));
-        ReportOf(s_).ShowMessage(MsgKind::Warning,
-                                 Lang(s_, "Арабские части не выгружены: "_cp,
-                                      "The Arabic parts were not exported: ") +
-                                     kExportFile + ": " + why);
+        const std::string why = r.readOnly
+                                    ? Lang(s_, "файл только для чтения"_cp, "the file is read-only")
+                                    : std::string(std::strerror(r.error));
+        ReportOf(s_).ShowMessage(MsgKind::Warning, Lang(s_, "Арабские части не выгружены: "_cp,
+                                                        "The Arabic parts were not exported: ") +
+                                                       kExportFile + ": " + why);
         return;
     }
-    SetStatus(s_, GetMsgText(s_, 57, kExportFile));
+    SetStatus(s_, GetMsgText(s_, 57, ShownFilePath(s_, kExportFile)));
     if (hooks_.InterpShowFile) hooks_.InterpShowFile(kExportFile);
 }
 

@@ -1,4 +1,5 @@
 #include "ui/Dialogs.h"
+#include "ui/FileDialogColumns.h"
 
 #include "ui/QtText.h"
 
@@ -6,13 +7,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 
 namespace qor::ui {
@@ -36,8 +37,6 @@ FontSpec FromQFont(const QFont& q, const FontSpec& like) {
     return f;
 }
 
-namespace {
-
 QString QtFilter(const std::string& filter) {
     // "Description|pattern|Description|pattern" to Qt's "Description (pattern);;..."
     const QStringList parts = ToQ(filter).split('|');
@@ -45,10 +44,14 @@ QString QtFilter(const std::string& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        out << parts[i] + " (" + patterns + ")";
+        // a description that names its patterns already ("PDF (*.pdf)") keeps them once
+        const QString named = " (" + patterns + ")";
+        out << (parts[i].endsWith(named, Qt::CaseInsensitive) ? parts[i] : parts[i] + named);
     }
     return out.join(";;");
 }
+
+namespace {
 
 QWidget* ActiveParent() {
     return QApplication::activeWindow();
@@ -159,9 +162,9 @@ bool QtDialogs::ChooseFile(bool save, const std::string& caption, const std::str
         dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("Папка:"));
         dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8("Имя файла:"));
         dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8("Тип файлов:"));
-        dialog.setLabelText(QFileDialog::Accept,
-                            QString::fromUtf8(save ? "Сохранить" : "Открыть"));
+        dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(save ? "Сохранить" : "Открыть"));
         dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("Отмена"));
+        RussianFileColumns(dialog);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     const QString s = dialog.selectedFiles().front();

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QFont;
+class QString;
 
 namespace qor::ui {
 
@@ -36,6 +37,11 @@ enum FontStyleBits { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 
 QFont ToQFont(const FontSpec& f);
 // The colour and the character set are not part of a QFont: they come from `like`.
 FontSpec FromQFont(const QFont& q, const FontSpec& like = {});
+
+// A filter of the program ("Description|pattern;pattern|...") as the toolkit's file dialog takes
+// it ("Description (pattern pattern);;..."); a description that ends with its patterns already
+// keeps them once.
+QString QtFilter(const std::string& filter);
 
 // The toolkit's own texts (its dialogs' labels, the file list's headings) in Russian through
 // its translation when it is installed, or English.
@@ -115,8 +121,9 @@ private:
 
 // The dialogs behind a gate: every question first asks `may` with what it is ("Information"
 // for an information box, "Message" for any other message box, "Input", "OpenFile",
-// "SaveFile", "ChooseFont", "ChooseColor") and its text (the message or the caption). Refused, a message box answers its cautious button (Ok when it has no other,
-// else Cancel, or No when it has no Cancel) and every other dialog is cancelled.
+// "SaveFile", "ChooseFont", "ChooseColor") and its text (the message or the caption). Refused, a
+// message box answers its cautious button (Ok when it has no other, else Cancel, or No when it has
+// no Cancel) and every other dialog is cancelled.
 class GatedDialogs : public Dialogs {
 public:
     using Gate = std::function<bool(const std::string& what, const std::string& text)>;

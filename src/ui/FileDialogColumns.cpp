@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeView>
@@ -57,7 +59,50 @@ protected:
     }
 };
 
+// The file list's size, type and date columns as a Russian reader writes them. The toolkit
+// writes them in the computer's locale and names an unknown type by its English description.
+class RussianColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        switch (index.column()) {
+        case 1:
+            if (info.isDir()) return QString();
+            return RussianSize(info.size());
+        case 2: {
+            if (info.isDir()) return QString::fromUtf8("Папка");
+            const QString suffix = info.suffix().toUpper();
+            return suffix.isEmpty() ? QString::fromUtf8("Файл")
+                                    : QString::fromUtf8("Файл ") + suffix;
+        }
+        default:
+            return russian.toString(files->lastModified(source), "dd.MM.yyyy HH:mm");
+        }
+    }
+
+private:
+    static QString RussianSize(qint64 bytes) {
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        static const char* const units[] = {"байт", "КБ", "МБ", "ГБ", "ТБ"};
+        double n = static_cast<double>(bytes);
+        int unit = 0;
+        while (n >= 1024 && unit < 4) n /= 1024, ++unit;
+        return (unit == 0 ? russian.toString(bytes) : russian.toString(n, 'f', 1)) + " " +
+               QString::fromUtf8(units[unit]);
+    }
+};
+
 } // namespace
+
+void RussianFileColumns(QFileDialog& dialog) {
+    dialog.setProxyModel(new RussianColumns(&dialog));
+}
 
 void FitFileDialogColumns(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>("treeView");

@@ -595,7 +595,9 @@ std::vector<WindowSaveCase> WindowCases() {
              ASSERT_EQ(c->CalendarCount(), 366);
          },
          Click("Calend", &forecast::TCalend::FileButtonClick),
-         [](shell::Program& p) { return GetMsgText(p.s, 57, "Wrk\\Calendar.txt"); }},
+         [](shell::Program& p) {
+             return GetMsgText(p.s, 57, ShownFilePath(p.s, "Wrk\\Calendar.txt"));
+         }},
         {"mark to restore the window state at the next start",
          "",
          {},

@@ -238,5 +238,52 @@ TEST_F(MainWindowTest, F1ShowsThePageInTheProgramsOwnHelpWindowWithoutABrowser) 
     THelpWindow::OpenInBrowser = nullptr;
 }
 
+// F1 on a tool window that stays on top (the text window) brings help up in front of it, in
+// both languages.
+TEST_F(MainWindowTest, HelpAskedForFromAToolWindowComesToTheFront) {
+    for (bool english : {false, true}) {
+        if (english) StartInEnglish();
+        program->Tech->Help.ShowHelpPage = helpWindow;
+        form1->RunItem("TextButton");
+        TForm* text = Screen().FindForm("Interp");
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->windowFlags() & Qt::WindowStaysOnTopHint);
+        text->activateWindow();
+        for (int i = 0; i < 50 && !text->isActiveWindow(); ++i) QCoreApplication::processEvents();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(text->focusWidget() ? text->focusWidget() : text->Client(), &press);
+        auto* help = dynamic_cast<THelpWindow*>(Screen().FindForm("HelpWindow"));
+        ASSERT_NE(help, nullptr) << english;
+        EXPECT_TRUE(help->isVisible()) << english;
+        // at least as high as the window that asked, and the one in front
+        EXPECT_TRUE(help->windowFlags() & Qt::WindowStaysOnTopHint) << english;
+        for (int i = 0; i < 50 && !help->isActiveWindow(); ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(help->isActiveWindow()) << english;
+        EXPECT_EQ(QApplication::activeWindow(), help) << english;
+        EXPECT_EQ(Screen().Forms().front(), help) << english; // most recently active first
+        help->Close();
+    }
+}
+
+// The text window's help names an unnamed text as its caption does, in each language.
+TEST_F(MainWindowTest, HelpNamesAnUnnamedTextAsTheTextWindowDoes) {
+    for (bool english : {false, true}) {
+        if (english) StartInEnglish();
+        form1->RunItem("TextButton");
+        TForm* text = Screen().FindForm("Interp");
+        ASSERT_NE(text, nullptr);
+        const std::string unnamed = english ? "untitled" : Cp("без имени");
+        EXPECT_NE(text->Caption().find(unnamed), std::string::npos) << text->Caption();
+        std::ifstream page(dir / (english ? "EManual" : "Manual") / "horoscopes_reading.html");
+        std::stringstream html;
+        html << page.rdbuf();
+        std::string shown;
+        ASSERT_TRUE(Utf8ToCp1251(html.str(), shown));
+        EXPECT_EQ(shown.find("noname"), std::string::npos) << english;
+        EXPECT_NE(shown.find(english ? "\"untitled\"" : Cp("«без имени»")), std::string::npos)
+            << english;
+    }
+}
+
 } // namespace
 } // namespace qor::shell

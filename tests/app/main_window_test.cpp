@@ -44,6 +44,36 @@
 namespace qor::shell {
 namespace {
 
+// The first start on a large screen opens the main window at two thirds of it, centred, the
+// wheel grown with it; from then on the saved window state rules, in each language.
+TEST_F(MainWindowTest, TheFirstStartOnALargeScreenOpensAWindowThatSuitsIt) {
+    form1->MainClockTickRun(); // the first tick lays the screen out in the window
+    const int smallWheel = form1->PaintBox->width(); // 1280 x 1024
+    for (bool english : {false, true}) {
+        Stop();
+        for (const char* state : {"main.ini", "main-e.ini", "Form.ini", "Form-e.ini"})
+            fs::remove(dir / state);
+        Screen().SetSize(1920, 1080);
+        if (english)
+            StartInEnglish();
+        else
+            Start();
+        EXPECT_EQ(form1->size(), QSize(1280, 720)) << english;
+        EXPECT_NEAR(form1->geometry().center().x(), 960, 20) << english;
+        EXPECT_NEAR(form1->geometry().center().y(), 540, 40) << english;
+        form1->MainClockTickRun();
+        EXPECT_GT(form1->PaintBox->width(), smallWheel * 13 / 10) << english;
+        // the person's own size is kept from then on
+        form1->SetBounds(100, 90, 1000, 700);
+        if (english)
+            StartInEnglish();
+        else
+            Start();
+        EXPECT_EQ(form1->Width(), 1000) << english;
+        EXPECT_EQ(form1->Height(), 700) << english;
+    }
+}
+
 TEST_F(MainWindowTest, KeysOpenTheirScreenOrWindow) {
     struct Case {
         int key;
@@ -808,7 +838,8 @@ TEST_F(MainWindowTest, ASecondStartShowsNoStrayWindows) {
     QCoreApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible()) continue;
-        EXPECT_EQ(qobject_cast<QMenu*>(w), nullptr) << "pop-up menu " << w->objectName().toStdString();
+        EXPECT_EQ(qobject_cast<QMenu*>(w), nullptr)
+            << "pop-up menu " << w->objectName().toStdString();
         EXPECT_TRUE(dynamic_cast<TForm*>(w) != nullptr || w->inherits("QDialog"))
             << "stray " << w->metaObject()->className() << " " << w->objectName().toStdString()
             << " " << w->width() << "x" << w->height();

@@ -388,7 +388,7 @@ TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRun
     // no state file yet: the default layout for this screen, and its note
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0], GetMsgText(program->s, 154));
-    EXPECT_EQ(form1->Width(), 804);
+    EXPECT_EQ(form1->Width(), 1280 * 2 / 3); // two thirds of the 1280 x 1024 screen
 
     // the user's choices of this run
     program->Flags.ScreenMode = 'S';

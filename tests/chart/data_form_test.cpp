@@ -11,7 +11,9 @@
 #include "core/TimeStep.h"
 #include "shell/Settings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace qor::chart {
 namespace data_form_test {
@@ -142,6 +144,96 @@ TEST_F(DataFormTest, KeysTypeIntoTheFieldsInOvertypeMode) {
     data->dTEdit->OnEnter();
     for (int key : std::initializer_list<int>{vk::Subtract, '2'}) data->dTEdit->OnKeyDown(key, 0);
     EXPECT_EQ(data->dTEdit->Text(), "-00:00"); // 2 is no tens digit of an hour
+}
+
+// Each field typed from its start with real key presses, as a person types it.
+TEST_F(DataFormTest, FieldsTypedKeyByKeyReadWhatWasTyped) {
+    data->activateWindow();
+    for (int i = 0; i < 50 && !data->isActiveWindow(); ++i) QCoreApplication::processEvents();
+    if (!data->isActiveWindow()) GTEST_SKIP() << "no active window on this platform";
+    struct Case {
+        TEdit* edit;
+        std::string start, typed, text;
+    } cases[] = {
+        {data->DateEdit, "01.01.2000", "12041961", "12.04.1961"},
+        {data->DateEdit, "01.01.2000", "12.04.1961", "12.04.1961"},
+        {data->TimeEdit, "00:00:00", "093005", "09:30:05"},
+        {data->TimeEdit, "00:00:00", "09:30:05", "09:30:05"},
+        {data->dTEdit, "+00:00", "-0330", "-03:30"},
+        {data->LatEdit, "00" + kDeg + "00'N", "5545S", "55" + kDeg + "45'S"},
+        {data->LongEdit, "000" + kDeg + "00'E", "1200000", "120" + kDeg + "00'E"},
+    };
+    for (const Case& c : cases) {
+        c.edit->SetText(c.start);
+        c.edit->setFocus();
+        c.edit->OnEnter(); // a test's focus change may come late: the caret goes home now
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+        QApplication::sendEvent(c.edit, &home);
+        for (char ch : c.typed) {
+            const int key = ch == '.'   ? Qt::Key_Period
+                            : ch == ':' ? Qt::Key_Colon
+                            : ch == '-' ? Qt::Key_Minus
+                                        : static_cast<int>(ch);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(ch)));
+            QApplication::sendEvent(c.edit, &press);
+        }
+        EXPECT_EQ(c.edit->Text(), c.text) << c.typed;
+    }
+}
+
+TEST_F(DataFormTest, AWrongDateIsSaidOnceAndTheFocusMayThenLeave) {
+    data->DateEdit->SetText("12.41.6126");
+    data->DateEdit->OnExit();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(data->RefocusEdit, data->DateEdit);
+    data->TimerTimer();
+    // left again as it stands: nothing said again, the focus is not taken back
+    data->DateEdit->OnExit();
+    EXPECT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(data->RefocusEdit, nullptr);
+    EXPECT_FALSE(data->Timer->Enabled());
+    // another wrong text is said again
+    data->DateEdit->SetText("31.04.2020");
+    data->DateEdit->OnExit();
+    EXPECT_EQ(sounds.size(), 2u);
+
+    // with real focus: the second try to leave goes where it was sent
+    data->activateWindow();
+    for (int i = 0; i < 50 && !data->isActiveWindow(); ++i) QCoreApplication::processEvents();
+    if (!data->isActiveWindow()) GTEST_SKIP() << "no active window on this platform";
+    data->DateEdit->SetText("01.01.2000");
+    data->DateEdit->setFocus();
+    data->DateEdit->SetText("12.41.6126");
+    data->TimeEdit->setFocus();
+    EXPECT_EQ(data->focusWidget(), data->DateEdit); // said, and the focus taken back once
+    data->TimerTimer();
+    data->TimeEdit->setFocus();
+    EXPECT_EQ(data->focusWidget(), data->TimeEdit);
+    EXPECT_EQ(sounds.size(), 3u);
+}
+
+TEST_F(DataFormTest, TheCaptionsErrorGoesOnceTheDataAreRight) {
+    for (bool english : {false, true}) {
+        p->s.EnglishMode = english;
+        Fill("04.03.2024", "21:40:00", "+03:00", "55" + kDeg + "45'N", "037" + kDeg + "37'E");
+        data->DateEdit->SetText("12.41.6126");
+        data->DateEdit->OnExit();
+        data->TimeEdit->SetText("25:00:00");
+        data->TimeEdit->OnExit();
+        ASSERT_NE(Trim(p->s.StatusText), "") << english;
+        data->TimerTimer();
+        // the date is right now, the time not yet: the error stays
+        data->DateEdit->SetText("12.04.1961");
+        data->DateEdit->OnExit();
+        EXPECT_NE(Trim(p->s.StatusText), "") << english;
+        data->TimeEdit->SetText("09:07:00");
+        data->TimeEdit->OnExit();
+        EXPECT_EQ(p->s.StatusText, "") << english;
+        // some other message of the caption is not the field's to take away
+        SetStatus(p->s, " Saved");
+        data->TimeEdit->OnExit();
+        EXPECT_EQ(p->s.StatusText, " Saved") << english;
+    }
 }
 
 TEST_F(DataFormTest, TheRecordSeparatorNeverReachesTheDataSet) {

@@ -121,8 +121,8 @@ TEST_F(TableWindowsTest, ExactAspectsShowTheNewMoonAndLeaveTheChart) {
     const ChartMoment& m = w->Result.Exact;
     EXPECT_EQ(std::vector<int>({m.Year, m.Month, m.Day, m.Hour}),
               std::vector<int>({2024, 3, 10, 12}));
-    EXPECT_EQ(w->ExactMomentText(), "  10/03/2024 12:" + IntToStrZ(m.Minute, 2) + ":" +
-                                        IntToStrZ(m.Second, 2));
+    EXPECT_EQ(w->ExactMomentText(),
+              "  10/03/2024 12:" + IntToStrZ(m.Minute, 2) + ":" + IntToStrZ(m.Second, 2));
     const std::string caption = w->Caption();
     EXPECT_EQ(caption.rfind("Соединение Солнце-Луна  >"_cp, 0), 0u) << Cp1251ToUtf8(caption);
     EXPECT_EQ(caption.back(), '<');
@@ -206,7 +206,8 @@ TEST_F(TableWindowsTest, AstroTxtIsWrittenWholeOrNotAtAllAndShown) {
     ASSERT_EQ(lines.size(), 1u + 9 + 16);
     EXPECT_EQ(lines[0], w->Caption());
     EXPECT_EQ(shown, std::vector<std::string>{"Wrk\\Astro.txt"});
-    EXPECT_EQ(p->s.StatusText, GetMsgText(p->s, 57, "Wrk\\Astro.txt"));
+    EXPECT_EQ(p->s.StatusText,
+              GetMsgText(p->s, 57, ShortenedPath(ShownFilePath(p->s, "Wrk\\Astro.txt"))));
     // a file the user made read-only stays as it was, and the user is told
     const fs::path file = p->s.DataPath("Wrk\\Astro.txt");
     std::string old;
@@ -300,7 +301,8 @@ TEST_F(TableWindowsTest, ColumnsLeftOutOfTheExportAndTheDecimalForm) {
     EXPECT_NE(w->BuildTextTable()[12].find(Trim(w->CellText(1, 2))), std::string::npos);
 }
 
-// --- Aspect table -----------------------------------------------------------------------------------
+// --- Aspect table
+// -----------------------------------------------------------------------------------
 
 TEST_F(TableWindowsTest, AspectTableListsTheFlaggedPointsAndCusps) {
     TAspTabl* w = Table();
@@ -440,8 +442,8 @@ TEST_F(TableWindowsTest, PicturesInBothLanguages) {
                 const QImage picture = f->grab().toImage();
                 EXPECT_FALSE(picture.isNull());
                 if (folder)
-                    picture.save(QString::fromStdString(std::string(folder) + "/" + f->Name() + "_" +
-                                                        (english ? "en" : "ru") + "_" +
+                    picture.save(QString::fromStdString(std::string(folder) + "/" + f->Name() +
+                                                        "_" + (english ? "en" : "ru") + "_" +
                                                         std::to_string(size.width()) + ".png"));
             }
             f->resize(normal);

@@ -3,8 +3,8 @@
 #include "core/BirthFields.h"
 #include "core/ChartMoment.h"
 
-#include "core/Text.h"
 #include "core/KeyCodes.h"
+#include "core/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,12 @@ std::vector<int> Keys(const std::string& typed) {
             k.push_back(vk::Right);
         else if (c == '<')
             k.push_back(vk::Left);
+        else if (c == '.')
+            k.push_back(vk::OemPeriod);
+        else if (c == ':')
+            k.push_back(vk::OemSemicolon); // the colon is Shift and the semicolon key
+        else if (c >= 'a' && c <= 'z')
+            k.push_back(c - 'a' + 'A');
         else
             k.push_back(static_cast<unsigned char>(c));
     }
@@ -44,23 +50,23 @@ TEST(BirthFields, TypingOvertypesAndKeepsTheMask) {
         std::string start, typed, text;
         int caret;
     } cases[] = {
-        // separators stay: a digit typed on "." is dropped and the caret passes it
-        {FieldShape::Date, "01.01.2000", "05031990", "05.31.9000", 9},
+        // separators stay: a digit typed on "." goes past it into the next place
+        {FieldShape::Date, "01.01.2000", "05031990", "05.03.1990", 11},
         {FieldShape::Date, "01.01.2000", "05 03 1990", "05.03.1990", 11},
-        {FieldShape::Date, "01.01.2000", "123", "12.01.2000", 4},
+        {FieldShape::Date, "01.01.2000", "123", "12.31.2000", 5},
         {FieldShape::Time, "00:00:00", "21 30 05", "21:30:05", 9},
-        {FieldShape::Time, "00:00:00", "213005", "21:00:00", 7},
-        {FieldShape::Time, "", "09", "09      ", 3},
+        {FieldShape::Time, "00:00:00", "213005", "21:30:05", 9},
+        {FieldShape::Time, "", "09", "09:  :  ", 3}, // an empty field takes its marks
         // letters do nothing in date and time
         {FieldShape::Date, "01.01.2000", "AB", "01.01.2000", 1},
         // latitude: digits over digits and blanks; the hemisphere toggles only within its pair
         {FieldShape::Latitude, "00" + kDeg + "00'N", "55>45>S", "55" + kDeg + "45'S", 8},
         {FieldShape::Latitude, "00" + kDeg + "00'N", ">>>>>>E", "00" + kDeg + "00'N", 7},
-        {FieldShape::Latitude, "00" + kDeg + "00'N", "123", "12" + kDeg + "00'N", 4},
+        {FieldShape::Latitude, "00" + kDeg + "00'N", "123", "12" + kDeg + "30'N", 5},
         {FieldShape::Longitude, "000" + kDeg + "00'E", "037>37>W", "037" + kDeg + "37'W", 9},
         {FieldShape::Longitude, "000" + kDeg + "00'W", ">>>>>>>N", "000" + kDeg + "00'W", 8},
         // zone: sign, then 0 or 1 for the tens of hours, the colon never changes
-        {FieldShape::Zone, "+00:00", "-0530", "-05:00", 4}, // the colon takes nothing
+        {FieldShape::Zone, "+00:00", "-0530", "-05:30", 7}, // the colon stays
         {FieldShape::Zone, "+00:00", "-05>30", "-05:30", 7},
         {FieldShape::Zone, "+00:00", "+2", "+00:00", 2},
         {FieldShape::Zone, "+00:00", "+14>00", "+14:00", 7},
@@ -70,6 +76,52 @@ TEST(BirthFields, TypingOvertypesAndKeepsTheMask) {
         const FieldEdit e = Type(c.f, c.start, Keys(c.typed));
         EXPECT_EQ(e.text, c.text) << c.start << " typed " << c.typed;
         EXPECT_EQ(e.caret, c.caret) << c.start << " typed " << c.typed;
+    }
+}
+
+// A person types a field digit by digit from its start, with or without its marks: each digit
+// lands in the next place, the marks stay where they are.
+TEST(BirthFields, DigitsTypedAfterHomeFillThePlacesInOrder) {
+    const std::string kSec = "\"";
+    struct Case {
+        FieldShape f;
+        std::string start, typed, text;
+    } cases[] = {
+        {FieldShape::Date, "01.01.2000", "12041961", "12.04.1961"},
+        {FieldShape::Date, "01.01.2000", "12.04.1961", "12.04.1961"},
+        {FieldShape::Date, " 5.03.1990", "3112", "31.12.1990"},
+        {FieldShape::Date, "", "01021903", "01.02.1903"},
+        {FieldShape::Time, "00:00:00", "072959", "07:29:59"},
+        {FieldShape::Time, "12:00:00", "07:29:59", "07:29:59"},
+        {FieldShape::Time, "12:00:00", "0730", "07:30:00"},
+        {FieldShape::Zone, "+00:00", "-0330", "-03:30"},
+        {FieldShape::Zone, "+03:00", "1000", "+10:00"}, // a digit on the sign goes to the hours
+        {FieldShape::Zone, "+03:00", "-11:00", "-11:00"},
+        {FieldShape::Latitude, "00" + kDeg + "00'N", "5545", "55" + kDeg + "45'N"},
+        {FieldShape::Latitude, "55" + kDeg + "45'N", "33512", "33" + kDeg + "51'N"},
+        {FieldShape::Latitude, "00" + kDeg + "00'N", "5545S", "55" + kDeg + "45'S"},
+        {FieldShape::Longitude, "000" + kDeg + "00'E", "07400W", "074" + kDeg + "00'W"},
+        {FieldShape::Longitude, "000" + kDeg + "00'E", "03737", "037" + kDeg + "37'E"},
+        {FieldShape::Longitude, "000" + kDeg + "00'E", "1200000", "120" + kDeg + "00'E"},
+        // the calculator's angles: the places are the text's digits, blanks and sign
+        {FieldShape::Angle, "  0" + kDeg + " 0' 0" + kSec, "1200000",
+         "120" + kDeg + "00'00" + kSec},
+        {FieldShape::Angle, "000" + kDeg + "00'00" + kSec, "1200000",
+         "120" + kDeg + "00'00" + kSec},
+        {FieldShape::Angle, "  0" + kDeg + " 0' 0" + kSec, "-233000",
+         "-23" + kDeg + "30'00" + kSec},
+        {FieldShape::Angle, " 0h00m00s", "06h30m00s", "06h30m00s"},
+        {FieldShape::Angle, " 0h00m00s", "063000", "06h30m00s"},
+    };
+    for (const Case& c : cases) {
+        FieldEdit e{c.start, 7};
+        OvertypeKey(c.f, e, vk::Home);
+        for (int k : Keys(c.typed)) OvertypeKey(c.f, e, k);
+        EXPECT_EQ(e.text, c.text) << c.start << " typed " << c.typed;
+        // more digits than places change nothing more
+        const std::string full = e.text;
+        OvertypeKey(c.f, e, '9');
+        if (e.caret > FieldLength(c.f, e.text)) EXPECT_EQ(e.text, full) << c.typed;
     }
 }
 

@@ -39,6 +39,27 @@ protected:
     void RunBuild() { test_support::RunEphemerisBuild(); }
 };
 
+// A chart without a name is asked about as the program calls it elsewhere, in the language
+// in force.
+TEST_F(CalendWindowTest, TheQuestionNamesAnUnnamedChartInItsLanguage) {
+    for (bool english : {false, true}) {
+        if (english) StartInEnglish();
+        AstroDat& s = program->s;
+        s.DatRec1[kRecName] = "";
+        s.DatRec2 = s.DatRec1;
+        s.DatRec2[kRecDate] = "10.06.2026";
+        TCalend* c = Calend();
+        ASSERT_NE(c, nullptr);
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {MsgResult::Cancel};
+        c->Button1->Click();
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        const std::string expected = english ? "Calendar of 2026 for:\r\nunnamed\r\n"
+                                             : Cp("Календарь на 2026 год для:\r\nбез имени\r\n");
+        EXPECT_TRUE(dialogs.asked[0].text.starts_with(expected)) << dialogs.asked[0].text;
+    }
+}
+
 TEST_F(CalendWindowTest, YesCreatesTheYearOfTheSecondDataSet) {
     BuildYear(2024);
     TCalend* c = Calend();
@@ -135,7 +156,8 @@ TEST_F(CalendWindowTest, TheTextFile) {
     dialogs.asked.clear();
     c->FileButton->Click();
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].text, GetMsgText(program->s, 57, "Wrk\\Calendar.txt"));
+    EXPECT_EQ(dialogs.asked[0].text,
+              GetMsgText(program->s, 57, ShownFilePath(program->s, "Wrk\\Calendar.txt")));
     const std::string bytes = test::TempDir::Read(file);
     EXPECT_EQ(bytes.find('\0'), std::string::npos);
     const std::vector<std::string> lines = SplitTextLines(bytes);
@@ -201,7 +223,7 @@ TEST_F(CalendWindowTest, EscF1AndEnglish) {
     dialogs.messageAnswers = {MsgResult::Cancel};
     c->Button1->Click();
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_TRUE(dialogs.asked[0].text.starts_with("Calendar on 2024 year for:"));
+    EXPECT_TRUE(dialogs.asked[0].text.starts_with("Calendar of 2024 for:"));
     EXPECT_TRUE(dialogs.asked[0].text.ends_with("Create with these data?"));
     c = Calend();
     const std::vector<std::string>* lines = nullptr;

@@ -117,7 +117,7 @@ TEST_F(MoonFormTest, EachCaptionMakesItsTable) {
             EXPECT_EQ(lines[0], english ? std::string(c.firstLine) : Cp(c.firstLine)) << c.file;
             EXPECT_EQ(m->Memo->Lines(), lines) << c.file;
             EXPECT_EQ(m->Caption(), c.caption);
-            EXPECT_EQ(p->s.StatusText, GetMsgText(p->s, 57, c.file));
+            EXPECT_EQ(p->s.StatusText, GetMsgText(p->s, 57, ShownFilePath(p->s, c.file)));
         }
     }
     // Two years of Mars: its ingresses of 2024 and 2025 and the stations between.

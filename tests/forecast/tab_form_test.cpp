@@ -140,7 +140,7 @@ TEST_F(TabFormTest, ExistingFileCallsBackAtOnce) {
     dir.Write("Wrk/Tab2024.wrk", "an old file");
     RequestEphemerisBuild(*p, *jobs, EphemerisKind::Annual, kJobMotionGraph, 2024);
     ASSERT_NE(Tab(), nullptr);
-    EXPECT_EQ(Tab()->Label1->Caption(), Msg(78, "Wrk\\Tab2024.wrk"));
+    EXPECT_EQ(Tab()->Label1->Caption(), Msg(78, ShownFilePath(p->s, "Wrk\\Tab2024.wrk")));
     EXPECT_FALSE(Tab()->Building());
     EXPECT_EQ(jobs->EphemerisContinuation, kJobNone);
     Pump();
@@ -151,7 +151,7 @@ TEST_F(TabFormTest, ExistingFileCallsBackAtOnce) {
     calls.clear();
     UserStarts("2024", &TTab::Button1);
     Pump();
-    EXPECT_EQ(Tab()->Label1->Caption(), Msg(78, "Wrk\\Tab2024.wrk"));
+    EXPECT_EQ(Tab()->Label1->Caption(), Msg(78, ShownFilePath(p->s, "Wrk\\Tab2024.wrk")));
     EXPECT_TRUE(calls.empty());
     EXPECT_NE(Tab(), nullptr);
 }
@@ -183,7 +183,8 @@ TEST_F(TabFormTest, FailedBuildCallsNothing) {
     RequestEphemerisBuild(*p, *jobs, EphemerisKind::Annual, kJobMoonLog, 2024);
     RunBuild();
     ASSERT_NE(Tab(), nullptr);
-    EXPECT_EQ(Tab()->Label1->Caption(), Msg(52, "Wrk\\Tab2024.wrk: Not a directory"));
+    EXPECT_EQ(Tab()->Label1->Caption(),
+              Msg(52, ShownFilePath(p->s, "Wrk\\Tab2024.wrk") + ": Not a directory"));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(jobs->EphemerisContinuation, kJobNone);
     EXPECT_TRUE(Tab()->Button1->isEnabled());
@@ -261,7 +262,7 @@ TEST_F(TabFormTest, RefusedYears) {
     UserStarts("-50", &TTab::Button3);
     EXPECT_EQ(Tab()->BuildFileName, "Wrk\\Cen0.wrk");
     RunBuild();
-    EXPECT_EQ(Tab()->Label1->Caption(), Msg(57, "Wrk\\Cen0.wrk"));
+    EXPECT_EQ(Tab()->Label1->Caption(), Msg(57, ShownFilePath(p->s, "Wrk\\Cen0.wrk")));
     EXPECT_EQ(fs::file_size(File("Wrk\\Cen0.wrk")), 162408u);
 }
 
@@ -324,7 +325,11 @@ TEST_F(TabFormTest, BuildIgnoresTheChartAndLeavesItAlone) {
 
     UserStarts("2024", &TTab::Button1);
     RunBuild();
-    EXPECT_EQ(Tab()->Label1->Caption(), Msg(57, "Wrk\\Tab2024.wrk"));
+    EXPECT_EQ(Tab()->Label1->Caption(), Msg(57, ShownFilePath(p->s, "Wrk\\Tab2024.wrk")));
+    // the message names the file where it went, not by the program's name for it
+    EXPECT_NE(Tab()->Label1->Caption().find((dir.path() / "Wrk" / "Tab2024.wrk").string()),
+              std::string::npos);
+    EXPECT_EQ(Tab()->Label1->Caption().find("Wrk\\"), std::string::npos);
     EXPECT_EQ(test::TempDir::Read(File("Wrk\\Tab2024.wrk")), expected);
     EXPECT_EQ(s.PlanetLon, lon);
     EXPECT_EQ(s.ChartYear, moment.ChartYear);

@@ -66,7 +66,7 @@ TEST_F(ChartTextsTest, ChartMenuItemReportsThePointAndFollowsIt) {
     // (the aspect's name comes from the page, which names it in English)
     const std::vector<std::string> want = {Cp("СОЛНЦЕ"),
                                            "",
-                                           Cp("* Солнце в IV-м доме"),
+                                           Cp("* Солнце в IV доме"),
                                            "Roots.",
                                            "",
                                            Cp("* Солнце в знаке Рак"),
@@ -108,9 +108,9 @@ TEST_F(ChartTextsTest, AspectTextOrAWordOnTheStatusLine) {
     intSet->Switches[static_cast<std::size_t>(BaseId::Aspect)]->SetChecked(false);
     P().Flags.InterpPoint = 1;
     P().Svc.IntAspectText(2, 1);
-    EXPECT_EQ(interp->Memo->Lines(),
-              (std::vector<std::string>{"", Cp("* Соединение Солнце - Луна   (  5,0°)"),
-                                        "Together."}));
+    EXPECT_EQ(
+        interp->Memo->Lines(),
+        (std::vector<std::string>{"", Cp("* Соединение Солнце - Луна   (  5,0°)"), "Together."}));
     EXPECT_EQ(interp->FileName, "noname");
     EXPECT_EQ(P().Flags.InterpPoint, 0); // the window no longer follows the Sun
     EXPECT_TRUE(S().GlyphNames);
@@ -137,7 +137,8 @@ TEST_F(ChartTextsTest, StarDeepSkyPlanetAndSignTexts) {
     sky.Deep.DeepObjs[1].NameRus = Cp("Туманность Ориона");
     sky.Deep.DeepObjs[1].Code = "M42";
     sky.Deep.DeepObjs[1].Mag = 4;
-    Base("Txt/stars.txt", "[1852,1903,1948] The belt\nThree in a row.\n[M42]\nA nursery of stars.\n");
+    Base("Txt/stars.txt",
+         "[1852,1903,1948] The belt\nThree in a row.\n[M42]\nA nursery of stars.\n");
     Base("Txt/Planet.txt", "[ 3]\nMercury's text.\n");
     Base("Txt/Sign.txt", "[12]\n");
     OldText();
@@ -153,9 +154,9 @@ TEST_F(ChartTextsTest, StarDeepSkyPlanetAndSignTexts) {
     EXPECT_EQ(interp->Memo->Lines(),
               (std::vector<std::string>{"Alnilam (  m 1,70)", "Three in a row."}));
     P().Svc.IntDeepSkyText(1);
-    EXPECT_EQ(interp->Memo->Lines(),
-              (std::vector<std::string>{Cp("Туманность Ориона (M42  m 4,00)"),
-                                        "A nursery of stars."}));
+    EXPECT_EQ(
+        interp->Memo->Lines(),
+        (std::vector<std::string>{Cp("Туманность Ориона (M42  m 4,00)"), "A nursery of stars."}));
     // Objects that are not there change nothing.
     P().Svc.IntStarText(2);
     P().Svc.IntDeepSkyText(0);

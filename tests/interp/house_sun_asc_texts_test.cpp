@@ -86,9 +86,10 @@ TEST_F(HouseSunAscTextsTest, EveryPointsHouseAndTheSunWithTheAscendantInBothLang
                 EXPECT_NE(miss.rfind("SunAsc ", 0), 0u) << miss;
             }
             const auto lines = Lines();
-            // "* Марс в X-м доме" / "* Mars in the 10th house", one for each of the sixteen points.
-            const std::regex houseHeading(english ? "^\\* (?:(?! in ).)+ in the 1?[0-9](st|nd|rd|th) house$"
-                                                  : Cp("^\\* .+ в [IVX]+-м доме$"));
+            // "* Марс в X доме" / "* Mars in the 10th house", one for each of the sixteen points.
+            const std::regex houseHeading(
+                english ? "^\\* (?:(?! in ).)+ in the 1?[0-9](st|nd|rd|th) house$"
+                        : Cp("^\\* (?:(?! в | во | - ).)+ в [IVX]+ доме$"));
             int houses = 0;
             std::size_t sunAsc = lines.size();
             const std::string wanted = english ? b.sunAscEn : Cp(b.sunAscRu);

@@ -5,11 +5,11 @@
 #include "NatalReportSupport.h"
 #include "support/SourceDirs.h"
 
-#include "core/Ordinals.h"
 #include "core/Chart.h"
 #include "core/ChartMoment.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/Ordinals.h"
 #include "core/Planets.h"
 #include "core/TimeStep.h"
 
@@ -303,7 +303,7 @@ TEST_F(NatalEchoTest, HeadingsOfThePlanetsInEachLanguage) {
     };
     // Chart 1 (the Sun at 11° Cancer): names, signs and houses as words.
     const Case cases[] = {
-        {false, {"СОЛНЦЕ", "* Солнце в знаке Рак", "* Солнце в IX-м доме"}},
+        {false, {"СОЛНЦЕ", "* Солнце в знаке Рак", "* Солнце в IX доме"}},
         {true, {"SUN", "* Sun in Cancer", "* Sun in the IX house"}},
     };
     for (const Case& c : cases) {

@@ -13,11 +13,11 @@
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeView>
-#include <QListWidget>
-#include <QMouseEvent>
 
 #include <sstream>
 
@@ -40,8 +40,9 @@ QImage ReadNetpbm(const std::string& bytes) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            img.setPixel(x, y, colour ? qRgb(at(3 * i), at(3 * i + 1), at(3 * i + 2))
-                                      : qRgb(at(i), at(i), at(i)));
+            img.setPixel(x, y,
+                         colour ? qRgb(at(3 * i), at(3 * i + 1), at(3 * i + 2))
+                                : qRgb(at(i), at(i), at(i)));
         }
     return img;
 }
@@ -73,7 +74,8 @@ fs::path MakeJpeg(test::TempDir& d, const std::string& name, const std::string& 
     const fs::path ppm = d.Write(name + ".ppm", TestPpm(w, h));
     const fs::path jpg = d / (name + ".jpg");
     int status = 0;
-    test::Shell("cjpeg " + options + " -outfile '" + jpg.string() + "' '" + ppm.string() + "'", &status);
+    test::Shell("cjpeg " + options + " -outfile '" + jpg.string() + "' '" + ppm.string() + "'",
+                &status);
     EXPECT_EQ(status, 0) << "cjpeg " << options;
     return jpg;
 }
@@ -84,9 +86,10 @@ TEST(JpegDecoding, EqualsDjpegPixelForPixel) {
         const char* name;
         const char* options;
     };
-    for (const Case c : {Case{"plain", "-quality 75"}, Case{"fine", "-quality 95 -sample 1x1"},
-                         Case{"wide", "-quality 60 -sample 2x1"}, Case{"progressive", "-progressive"},
-                         Case{"grey", "-grayscale"}, Case{"restart", "-restart 1 -optimize"}}) {
+    for (const Case c :
+         {Case{"plain", "-quality 75"}, Case{"fine", "-quality 95 -sample 1x1"},
+          Case{"wide", "-quality 60 -sample 2x1"}, Case{"progressive", "-progressive"},
+          Case{"grey", "-grayscale"}, Case{"restart", "-restart 1 -optimize"}}) {
         const fs::path jpg = MakeJpeg(d, c.name, c.options);
         const QImage expected = Djpeg(jpg);
         const QImage got = PictureFromFile(jpg);
@@ -128,15 +131,17 @@ TEST(JpegDecoding, DamagedFilesGiveAnEmptyPicture) {
         huge[at + 1] = static_cast<char>(0xDC);
     }
     std::string corrupt = good;
-    for (std::size_t i = 2; i < 200 && i < corrupt.size(); ++i) corrupt[i] = static_cast<char>(0xA5);
-    for (const Case& c : {Case{"truncated in the data", good.substr(0, good.size() / 2)},
-                          Case{"truncated in the header", good.substr(0, 40)},
-                          Case{"only the start marker", good.substr(0, 2)},
-                          Case{"corrupt header", corrupt}, Case{"not a JPEG", std::string(500, 'x')},
-                          Case{"a header far too large", huge},
-                          Case{"empty", ""}}) {
+    for (std::size_t i = 2; i < 200 && i < corrupt.size(); ++i)
+        corrupt[i] = static_cast<char>(0xA5);
+    for (const Case& c :
+         {Case{"truncated in the data", good.substr(0, good.size() / 2)},
+          Case{"truncated in the header", good.substr(0, 40)},
+          Case{"only the start marker", good.substr(0, 2)}, Case{"corrupt header", corrupt},
+          Case{"not a JPEG", std::string(500, 'x')}, Case{"a header far too large", huge},
+          Case{"empty", ""}}) {
         EXPECT_TRUE(DecodeJpeg(c.bytes).isNull()) << c.what;
-        const fs::path f = d.Write(std::string("bad-") + std::to_string(c.bytes.size()) + ".jpg", c.bytes);
+        const fs::path f =
+            d.Write(std::string("bad-") + std::to_string(c.bytes.size()) + ".jpg", c.bytes);
         EXPECT_TRUE(PictureFromFile(f).isNull()) << c.what;
     }
     EXPECT_TRUE(PictureFromFile(d / "missing.jpg").isNull());
@@ -180,7 +185,8 @@ protected:
 TEST_F(PictureWindowTest, MoonAnimationCyclesAndStepsOverAMissingFrame) {
     const std::string frame = Jpeg(40, 30);
     for (int i = 0; i < 25; ++i)
-        if (i != 5) dir.Write(Cp1251ToUtf8(MoonFrameName(i)).replace(3, 1, "/").replace(8, 1, "/"), frame);
+        if (i != 5)
+            dir.Write(Cp1251ToUtf8(MoonFrameName(i)).replace(3, 1, "/").replace(8, 1, "/"), frame);
     ASSERT_TRUE(P().Svc.MoonMovie);
     P().Svc.MoonMovie();
     auto* w = dynamic_cast<TPicture*>(ui::Screen().FindForm("Picture"));
@@ -325,16 +331,87 @@ TEST_F(PictureWindowTest, TheGalleryTreeOpensOnThePicturesFolder) {
     QTreeView* tree = art->DirectoryListBox1;
     const auto shown = [&] {
         const QModelIndex i = tree->currentIndex();
-        return i.isValid() && fs::path(tree->model()->data(i, QFileSystemModel::FilePathRole)
-                                           .toString()
-                                           .toStdString()) == dir / "Pictures" &&
+        return i.isValid() &&
+               fs::path(tree->model()
+                            ->data(i, QFileSystemModel::FilePathRole)
+                            .toString()
+                            .toStdString()) == dir / "Pictures" &&
                tree->viewport()->rect().contains(tree->visualRect(i));
     };
     QElapsedTimer waited;
     waited.start();
-    while (!shown() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!shown() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(shown());
     EXPECT_EQ(art->Folder(), dir / "Pictures");
+}
+
+// The tree starts at the program's pictures, not at the file system's root; the places box
+// takes it to the program's folder, home or the whole disk, and back.
+TEST_F(PictureWindowTest, TheGalleryTreeStartsAtTheProgramsPicturesAndGoesWhereAsked) {
+    dir.Write("Pictures/b.jpg", Jpeg(50, 40));
+    dir.Write("JPG/Moon/00.jpg", Jpeg(20, 20));
+    dir.Write("Txt/notes.txt", "no picture");
+    for (bool english : {false, true}) {
+        Make(english);
+        auto* art = ui::Screen().Ensure<TArt>("Art");
+        ASSERT_TRUE(art);
+        art->show();
+        QTreeView* tree = art->DirectoryListBox1;
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        ASSERT_TRUE(model);
+        const auto pathOf = [&](const QModelIndex& i) {
+            return fs::path(model->filePath(i).toStdString());
+        };
+        // the top rows the tree shows, once the folder has been read
+        const auto topRows = [&] {
+            std::set<std::string> names;
+            const QModelIndex root = tree->rootIndex();
+            for (int r = 0; r < model->rowCount(root); ++r)
+                if (!tree->isRowHidden(r, root))
+                    names.insert(model->fileName(model->index(r, 0, root)).toStdString());
+            return names;
+        };
+        const std::set<std::string> pictures{"JPG", "Pictures"};
+        const auto choose = [&](int place) { // as the user picks it from the list
+            art->DriveComboBox1->SetItemIndex(place);
+            art->DriveComboBox1->OnChange();
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (topRows() != pictures && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(pathOf(tree->rootIndex()), dir.path()) << english;
+        EXPECT_EQ(topRows(), pictures) << english;
+        EXPECT_EQ(art->Folder(), dir / "Pictures");
+        EXPECT_EQ(art->DriveComboBox1->Text(),
+                  english ? "The program's pictures" : Cp("Картинки программы"));
+        for (const std::string& item : art->DriveComboBox1->Items()) {
+            // code page 1251 letters of the Russian alphabet are bytes 0xC0 to 0xFF
+            const bool russian = std::any_of(item.begin(), item.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0xC0;
+            });
+            EXPECT_EQ(russian, !english) << item;
+        }
+
+        // the whole disk: the root of the file system, every folder shown
+        choose(3);
+        EXPECT_EQ(pathOf(tree->rootIndex()), fs::path(QDir::rootPath().toStdString()));
+        EXPECT_EQ(art->Folder(), fs::path(QDir::rootPath().toStdString()));
+        // the program's folder: all of it
+        choose(1);
+        waited.restart();
+        while (topRows().count("Txt") == 0 && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(topRows().count("Txt"), 1u);
+        EXPECT_EQ(art->Folder(), dir.path());
+        // and back to the pictures
+        choose(0);
+        EXPECT_EQ(topRows(), pictures);
+        EXPECT_EQ(art->FileListBox1->count(), 1);
+        art->Close();
+        Flush();
+    }
 }
 
 // The folder tree asks nothing of a file: its type would be its MIME type, read from the file,

@@ -40,13 +40,33 @@ protected:
     // The user selects the field's text and types `text` (code page 1251) key by key.
     void Type(TEdit* e, const std::string& text) {
         e->setFocus();
+        if (e->OnEnter) e->OnEnter(); // the focus may come late offscreen
         e->selectAll();
         for (QChar ch : ToQ(text)) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QKeyEvent press(QEvent::KeyPress, KeyOf(ch), Qt::NoModifier, QString(ch));
             QApplication::sendEvent(e, &press);
         }
     }
     double Deg(TEdit* e) { return StrToDeg(e->Text()) / kDeg; }
+    // The key that types a character on an English keyboard (0 for the degree sign).
+    static int KeyOf(QChar ch) {
+        const char16_t c = ch.toUpper().unicode();
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return c;
+        switch (c) {
+        case '.':
+            return Qt::Key_Period;
+        case ',':
+            return Qt::Key_Comma;
+        case '-':
+            return Qt::Key_Minus;
+        case '\'':
+            return Qt::Key_Apostrophe;
+        case '"':
+            return Qt::Key_QuoteDbl;
+        default:
+            return 0;
+        }
+    }
 
     test::RecordingReport report;
     AstroDat s; // the obliquity of J2000 until a time step
@@ -71,11 +91,49 @@ TEST_F(AstrCalcTest, TypedEclipticBecomesEquatorial) {
     EXPECT_NEAR(StrToHourAngle(w->RAHEdit->Text()) / kDeg, ra / kDeg, 15.0 / 3600);
 
     // Back from the hours: the ecliptic fields follow.
-    Type(w->RAHEdit, "6h00m00s");
+    Type(w->RAHEdit, "06h00m00s");
     EXPECT_NEAR(Deg(w->RAEdit), 90, 1.0 / 3600);
     const EclPos c = EquToEclCur(chart, dec, 90 * kDeg);
     EXPECT_NEAR(Deg(w->LambdaEdit), c.lon / kDeg, 1.0 / 3600);
     EXPECT_NEAR(Deg(w->BetaEdit), c.lat / kDeg, 1.0 / 3600);
+}
+
+// The coordinates are typed over their places: Home and seven digits give 120°00'00", and the
+// conversion takes what the field reads.
+TEST_F(AstrCalcTest, CoordinatesAreTypedOverTheirPlaces) {
+    struct Case {
+        TEdit* edit;
+        bool hours;
+        std::string typed, text;
+    } cases[] = {
+        {w->LambdaEdit, false, "1200000", "120°00'00\""_cp},
+        {w->LambdaEdit, false, "120°00'00\""_cp, "120°00'00\""_cp},
+        {w->BetaEdit, false, "-053000", "-05°30'00\""_cp},
+        {w->RAEdit, false, "0451530", "045°15'30\""_cp},
+        {w->DeclEdit, false, "-233000", "-23°30'00\""_cp},
+        {w->RAHEdit, true, "061530", "06h15m30s"},
+        {w->RAHEdit, true, "23h59m59s", "23h59m59s"},
+    };
+    for (const Case& c : cases) {
+        c.edit->setFocus();
+        if (c.edit->OnEnter) c.edit->OnEnter();
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+        QApplication::sendEvent(c.edit, &home);
+        for (QChar ch : ToQ(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, KeyOf(ch), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(c.edit, &press);
+        }
+        EXPECT_EQ(c.edit->Text(), c.text) << c.typed;
+        const double read = c.hours ? StrToHourAngle(c.edit->Text()) : StrToDeg(c.edit->Text());
+        const double typed = c.hours ? StrToHourAngle(c.text) : StrToDeg(c.text);
+        EXPECT_EQ(read, typed) << c.typed;
+    }
+    // the conversion took the typed longitude: 120° on the ecliptic is 120° back
+    Type(w->LambdaEdit, "1200000");
+    Type(w->BetaEdit, "0000000");
+    EXPECT_NEAR(EquToEclCur(chart, StrToDeg(w->DeclEdit->Text()), StrToDeg(w->RAEdit->Text())).lon /
+                    kDeg,
+                120, 1.0 / 3600);
 }
 
 TEST_F(AstrCalcTest, CommandPathsWriteWithoutConverting) {
@@ -115,7 +173,7 @@ TEST_F(AstrCalcTest, AngleInThreeForms) {
 }
 
 TEST_F(AstrCalcTest, FinishedPlainNumberIsWrittenAsAnAngle) {
-    Type(w->LambdaEdit, "12.5");
+    w->LambdaEdit->SetText("12.5");
     emit w->LambdaEdit->editingFinished();
     EXPECT_EQ(w->LambdaEdit->Text(), AngleToDmsStr(12.5 * kDeg));
     EXPECT_NEAR(Deg(w->LambdaEdit), 12.5, 1e-9);

@@ -135,7 +135,8 @@ TEST_F(ParsWindowTest, EditSaveReloadExport) {
     const std::string out = test::TempDir::Read(dir.path() / "Wrk" / "Pars.txt");
     EXPECT_EQ(out.rfind("Value; Name; Formula\r\n", 0), 0u) << out;
     EXPECT_NE(out.find(Cp("10° 0' 0\"Lib; Lot of test; Sun+180\r\n")), std::string::npos) << out;
-    EXPECT_EQ(s.StatusText, "Saved to Wrk\\Pars.txt");
+    EXPECT_EQ(s.StatusText,
+              "Saved to " + (dir.path() / "Wrk" / "Pars.txt").string()); // where it went
     EXPECT_EQ(shown, "Wrk\\Pars.txt");
 }
 

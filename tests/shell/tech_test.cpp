@@ -402,22 +402,37 @@ TEST_F(TechTest, DefaultLayoutByScreenWidth) {
     EXPECT_TRUE(layouts.empty());
     EXPECT_TRUE(dialogs.Messages().empty());
 
-    Screen().SetSize(1280, 1024);
+    Screen().SetSize(1024, 768);
     LayoutMainControls(*p, true);
     EXPECT_EQ(form1->Width(), 804);
     EXPECT_EQ(form1->Height(), 548);
     ASSERT_EQ(layouts.size(), 1u);
     EXPECT_EQ(layouts[0], (std::array<int, 3>{1, 0, 14}));
     EXPECT_EQ(tech->Fonts.GraphFont.size, 10);
-    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_TRUE(dialogs.Messages().empty());
+
+    // A wider screen: two thirds of it, centred, and told that the layout may change.
+    struct Wide {
+        int screenWidth, screenHeight, width, height;
+    } wide[] = {{1920, 1080, 1280, 720}, {1280, 1024, 853, 682}, {1100, 700, 804, 548}};
+    for (const Wide& c : wide) {
+        Screen().SetSize(c.screenWidth, c.screenHeight);
+        LayoutMainControls(*p, true);
+        EXPECT_EQ(form1->Width(), c.width) << c.screenWidth;
+        EXPECT_EQ(form1->Height(), c.height) << c.screenWidth;
+        EXPECT_EQ(form1->Left(), (c.screenWidth - c.width) / 2) << c.screenWidth;
+        EXPECT_EQ(form1->Top(), (c.screenHeight - c.height) / 2) << c.screenWidth;
+        EXPECT_EQ(layouts.back(), (std::array<int, 3>{1, 0, 14}));
+    }
+    ASSERT_EQ(dialogs.Messages().size(), 3u);
     EXPECT_EQ(dialogs.Messages()[0], GetMsgText(p->s, 154));
 
     Screen().SetSize(640, 480);
     LayoutMainControls(*p, true); // narrow screens are not told
     EXPECT_EQ(form1->Width(), 605);
-    ASSERT_EQ(layouts.size(), 2u);
-    EXPECT_EQ(layouts[1], (std::array<int, 3>{10, -4, -4}));
-    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    ASSERT_EQ(layouts.size(), 5u);
+    EXPECT_EQ(layouts[4], (std::array<int, 3>{10, -4, -4}));
+    EXPECT_EQ(dialogs.Messages().size(), 3u);
 }
 
 TEST_F(TechTest, AtlasNamesAreListedOnceAndSortedWithoutBlanks) {

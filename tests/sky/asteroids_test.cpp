@@ -159,6 +159,20 @@ TEST(Asteroids, AddingACatalogueAsteroidThenEditingItsEpoch) {
     EXPECT_EQ(GetAstField(lines, 4, row), "1 Ceres");
 }
 
+// Every number of the predefined lines is written one way, with the decimal point, in both
+// languages (the Chiron line's epoch had a comma).
+TEST(Asteroids, DefaultUserBodiesWriteEveryNumberWithThePoint) {
+    for (bool english : {false, true})
+        for (const std::string& line : DefaultUserBodies(english)) {
+            std::vector<std::string> fields;
+            std::string rest = line;
+            for (std::size_t at; (at = rest.find(';')) != std::string::npos; rest.erase(0, at + 1))
+                fields.push_back(rest.substr(0, at));
+            for (std::size_t k = 7; k < fields.size(); ++k)
+                EXPECT_EQ(fields[k].find(','), std::string::npos) << line;
+        }
+}
+
 TEST(Asteroids, LoadingUserBodiesIntoTheExtraSlots) {
     SkyState t;
     CosmosBodies b;
@@ -170,8 +184,10 @@ TEST(Asteroids, LoadingUserBodiesIntoTheExtraSlots) {
     EXPECT_EQ(b.PlanetsMdb[72].Name, Cp("Прозерпина"));
     EXPECT_EQ(b.PlanetsMdb[73].Name, Cp("Хирон"));
     EXPECT_EQ(u.Slots[2].Glyph, 47);
-    EXPECT_EQ(u.Slots[2].Fields[6], "2448800,5");
+    EXPECT_EQ(u.Slots[2].Fields[6], "2448800.5");
     EXPECT_DOUBLE_EQ(StrToFloatHM(u.Slots[2].Fields[6]), 2448800.5);
+    EXPECT_DOUBLE_EQ(StrToFloatHM("2448800,5"),
+                     2448800.5); // a line stored with a comma still reads
     EXPECT_EQ(b.OrbitFlags[1][10], 0);
     EXPECT_EQ(b.OrbitFlags[1][11], 1);
     EXPECT_EQ(b.OrbitSchemeFlags[1][11], 1);

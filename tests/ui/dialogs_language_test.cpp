@@ -4,19 +4,25 @@
 // gate in front of the dialogs passes the language on.
 #include "core/Text.h"
 #include "support/QtApp.h"
+#include "support/TempDir.h"
 #include "ui/Dialogs.h"
+#include "ui/FileDialogColumns.h"
 #include "ui/Forms.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace qor::ui {
 namespace {
@@ -44,8 +50,8 @@ SeenDialog Open(const std::function<void()>& open) {
                 if (b->text().contains(latin)) seen.english << "button: " + b->text();
             }
         for (const QLabel* l : w->findChildren<QLabel*>())
-            if (l->isVisibleTo(w) && l->text().contains(latin) &&
-                l->textFormat() != Qt::RichText && !l->text().startsWith('<'))
+            if (l->isVisibleTo(w) && l->text().contains(latin) && l->textFormat() != Qt::RichText &&
+                !l->text().startsWith('<'))
                 seen.english << "label: " + l->text();
         if (auto* f = qobject_cast<QFileDialog*>(w))
             seen.asksBeforeOverwrite = !f->testOption(QFileDialog::DontConfirmOverwrite);
@@ -92,6 +98,61 @@ TEST_F(DialogsLanguageTest, EveryKindOfDialogShowsNoEnglishInRussianMode) {
     const SeenDialog english = Open([&] { dialogs.SaveFile("Save", filter, file); });
     EXPECT_TRUE(english.buttons.contains("&Save") || english.buttons.contains("Save"))
         << english.buttons.join(", ").toStdString();
+}
+
+TEST_F(DialogsLanguageTest, AFilterNamesItsPatternsOnce) {
+    const std::pair<std::string, QString> cases[] = {
+        {"PDF (*.pdf)|*.pdf", "PDF (*.pdf)"},
+        {"PDF|*.pdf", "PDF (*.pdf)"},
+        {"Files .txt (*.txt)|*.TXT", "Files .txt (*.txt)"},
+        {"Pictures (*.bmp *.jpg)|*.bmp;*.jpg", "Pictures (*.bmp *.jpg)"},
+        {"Pictures|*.bmp;*.jpg|All (*.*)|*.*", "Pictures (*.bmp *.jpg);;All (*.*)"},
+        {"Tables (BMP)|*.bmp", "Tables (BMP) (*.bmp)"}, // other words in brackets are no patterns
+    };
+    for (const auto& [filter, shown] : cases)
+        EXPECT_EQ(QtFilter(filter).toStdString(), shown.toStdString()) << filter;
+}
+
+// The open dialog's file list in Russian mode: sizes, types and dates as a Russian reader writes
+// them, never the computer's English ("unknown", "13 Dec 2026").
+TEST_F(DialogsLanguageTest, TheFileListSpeaksRussianInRussianMode) {
+    test::TempDir dir;
+    dir.Write("Tab2026.wrk", std::string(2500, 'x'));
+    dir.Write("readme", "x");
+    dir.Write("Sub/a.txt", "x");
+    QFileDialog dialog(nullptr, "Open", QString::fromStdString(dir.path().string()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    RussianFileColumns(dialog);
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    bool loaded = false;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, [&] { loaded = true; });
+    dialog.show();
+    QElapsedTimer t;
+    t.start();
+    while (!loaded && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(loaded);
+    QApplication::processEvents();
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* m = view->model();
+    std::map<std::string, QStringList> rows;
+    for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+        QStringList cells;
+        for (int c = 1; c < 4; ++c) cells << m->index(r, c, view->rootIndex()).data().toString();
+        rows[m->index(r, 0, view->rootIndex()).data().toString().toStdString()] = cells;
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows["Tab2026.wrk"][0], QString::fromUtf8("2,4 КБ"));
+    EXPECT_EQ(rows["Tab2026.wrk"][1], QString::fromUtf8("Файл WRK"));
+    EXPECT_EQ(rows["readme"][0], QString::fromUtf8("1 байт"));
+    EXPECT_EQ(rows["readme"][1], QString::fromUtf8("Файл"));
+    EXPECT_EQ(rows["Sub"][1], QString::fromUtf8("Папка"));
+    static const QRegularExpression date("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$");
+    for (const auto& [name, cells] : rows)
+        EXPECT_TRUE(date.match(cells[2]).hasMatch()) << name << " " << cells[2].toStdString();
+    dialog.close();
 }
 
 TEST_F(DialogsLanguageTest, TheGatePassesTheLanguageOnToTheDialogsBehindIt) {
