@@ -57,6 +57,8 @@ std::vector<std::string> SectionText(const std::vector<std::string>& file, int n
     enum class State { Searching, MainText, Taking, Skipping } state = State::Searching;
     std::vector<std::string> out;
     for (const std::string& raw : file) {
+        // only a section's heading can end the search: the other lines are not copied
+        if (state == State::Searching && (raw.empty() || raw[0] != '#')) continue;
         const std::string line = TrimRight(raw) + " ";
         if (state == State::Searching) {
             if (line[0] == '#' && SectionNumber(line) == n) {
