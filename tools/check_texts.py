@@ -60,7 +60,7 @@ PLACEHOLDERS = [
 # Words whose spelling with е is another word than with ё: the check of ё leaves them be.
 YO_HOMOGRAPHS = {"все", "всем", "чем", "нем", "теплом", "счета", "ремесла", "лету", "признает",
                  "узнает", "небо", "осел", "совершенный", "совершенно", "чем-то",
-                 "жилье"}
+                 "жилье", "звезды"}
 RUSSIAN_WORD = re.compile(r"[а-яёА-ЯЁ]+(?:-[а-яёА-ЯЁ]+)*")
 LATIN = re.compile(r"[A-Za-z]")
 ROMAN_WORD = re.compile(r"\b(?=[IVXLC]+\b)C{0,3}(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})\b")

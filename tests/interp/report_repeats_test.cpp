@@ -178,7 +178,11 @@ protected:
         ASSERT_TRUE(ReadTextLines(ResolvePath(data, Cp("Aspects\\Натал.asp")), pageLines).ok());
         ReadAspectTable(page, pageLines);
         PrepareAspectWindows(page);
-        s.ProgramFolder = data;
+    }
+
+    // The star catalogue reads its names in the program's language, as the program loads it.
+    void LoadCatalogues() {
+        s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         ASSERT_TRUE(LoadYaleCatalogue(s, stars));
         ASSERT_TRUE(LoadDeepObj(s, deep));
         s.ProgramFolder = dir.path();
@@ -316,6 +320,7 @@ TEST_P(ReportRepeatsTest, NoSentenceTwiceInAnyReport) {
     // the program has them: the degree texts on, and every block of the transits (the setup
     // window switches the health and love blocks on).
     s.EnglishMode = english;
+    ASSERT_NO_FATAL_FAILURE(LoadCatalogues());
     MakeWriter();
     for (BaseId id : {BaseId::Rgradus, BaseId::Ggradus, BaseId::H, BaseId::L})
         w->Settings[id].on = true;
