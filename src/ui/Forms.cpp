@@ -53,8 +53,12 @@ TForm::~TForm() {
         if (modalOut_) *modalOut_ = modalResult_;
         modalLoop_->quit();
     }
-    for (const auto& c : components_)
+    for (const auto& c : components_) {
         QObject::disconnect(c.object, &QObject::destroyed, this, nullptr);
+        // The window's own part is gone already: a field that loses the focus while the
+        // widgets are taken down must not run the window's check of it.
+        if (auto* edit = dynamic_cast<TEdit*>(c.object)) edit->OnExit = nullptr;
+    }
     components_.clear();
     if (qApp) qApp->removeEventFilter(this);
     Screen().Removed(this);

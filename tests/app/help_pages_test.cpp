@@ -242,8 +242,12 @@ TEST_F(MainWindowTest, F1ShowsThePageInTheProgramsOwnHelpWindowWithoutABrowser) 
 // both languages.
 TEST_F(MainWindowTest, HelpAskedForFromAToolWindowComesToTheFront) {
     for (bool english : {false, true}) {
-        if (english) StartInEnglish();
-        program->Tech->Help.ShowHelpPage = helpWindow;
+        // the real help window: the fixture's own start records the pages instead; a new start
+        // in English has its own
+        if (english)
+            StartInEnglish();
+        else
+            program->Tech->Help.ShowHelpPage = helpWindow;
         form1->RunItem("TextButton");
         TForm* text = Screen().FindForm("Interp");
         ASSERT_NE(text, nullptr);
