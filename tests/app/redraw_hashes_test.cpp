@@ -23,6 +23,7 @@
 #include "sky/CosmosScene.h"
 #include "sky/StarStrip.h"
 #include "sky/Surface.h"
+#include "support/PictureHash.h"
 #include "support/QtApp.h"
 #include "support/SourceDirs.h"
 #include "ui/GlyphFonts.h"
@@ -47,20 +48,7 @@ namespace fs = std::filesystem;
 const fs::path kHashes =
     fs::path(qor::test::SourceDir()) / "tests" / "fixtures" / "redraw_hashes.txt";
 
-// FNV-1a over the picture's rows.
-std::string PictureHash(const QImage& img) {
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < img.height(); ++y) {
-        const uchar* row = img.constScanLine(y);
-        for (int i = 0; i < img.width() * 4; ++i) {
-            h ^= row[i];
-            h *= 1099511628211ull;
-        }
-    }
-    char text[20];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
-}
+using test::PictureHash;
 
 // The chart state with every planet series, computed for a moment at Moscow.
 struct ChartAt {

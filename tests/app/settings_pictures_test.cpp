@@ -6,6 +6,7 @@
 // system's packages. After a deliberate change of a window, QOR_WRITE_SETTINGS_PICTURES=1 writes
 // them anew; QOR_SETTINGS_PICTURES_DIR=<folder> saves the pictures there to look at.
 #include "MainWindowFixture.h"
+#include "support/PictureHash.h"
 
 #include <QImage>
 #include <QPainter>
@@ -38,18 +39,8 @@ const std::map<std::string, std::vector<std::string>> kClockFields = {
 
 std::string HashOf(const QImage& picture) {
     const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < img.height(); ++y) {
-        const uchar* row = img.constScanLine(y);
-        for (int i = 0; i < img.width() * 4; ++i) {
-            h ^= row[i];
-            h *= 1099511628211ull;
-        }
-    }
-    char text[40];
-    std::snprintf(text, sizeof text, "%dx%d:%016llx", img.width(), img.height(),
-                  static_cast<unsigned long long>(h));
-    return text;
+    return std::to_string(img.width()) + "x" + std::to_string(img.height()) + ":" +
+           test::PictureHash(img);
 }
 
 std::map<std::string, std::string> ReadHashes() {
