@@ -87,8 +87,8 @@ inline int TheoryIndex(int n) {
 
 // Position and velocity (AU, AU per day) from a spherical place, the sines and cosines of its
 // longitude and latitude, and its rates per century.
-inline void PosVelFromRates(const Spherical& p, const Spherical& rate, double sl, double cl, double sb,
-                            double cb, Triple& pos, Triple& vel) {
+inline void PosVelFromRates(const Spherical& p, const Spherical& rate, double sl, double cl,
+                            double sb, double cb, Triple& pos, Triple& vel) {
     constexpr double kScale = 1 / kDaysPerCentury;
     const double dl = rate.lon * kScale, db = rate.lat * kScale, dr = rate.r * kScale;
     pos = {p.r * cb * cl, p.r * cb * sl, p.r * sb};
