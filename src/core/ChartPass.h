@@ -119,10 +119,6 @@ struct ChartPass {
     // horizontal places or body records.
     bool placesOnly = false;
 
-    void SetHelio(int k, const Triple& pos, const Triple& vel, const Spherical* sph = nullptr);
-
-    void SeriesBody(int k);
-
     // The heliocentric places of the series bodies of the moment (theory indices 1..9, 3 the
     // Earth), each with its position and velocity, worked out before the bodies so that their
     // sines and cosines are taken side by side. Pluto's place is empty
@@ -134,11 +130,6 @@ struct ChartPass {
         Triple pos, vel;
     };
     std::array<SeriesPlace, 10> prepared{};
-    void PrepareSeries();
-
-    void Retard(Triple& pos, Triple& vel) const;
-
-    bool Pluto();
 
     // The turn of vectors of the ecliptic and equinox J2000 to the mean ecliptic and equinox
     // of the date T (Lieske's angles, as PrecessRaDec): to the J2000 equator, about the pole by
@@ -191,7 +182,6 @@ struct ChartPass {
     struct Angles {
         double sl = 0, cl = 1, sb = 0, cb = 1;
     };
-    Angles AnglesOf(const MoonPos& m) const;
     MoonPos moonNowRate{}; // the rates of the Moon at the moment
     Angles moonNowAngles;  // the sines and cosines of the Moon's place at the moment
     bool haveMoon = false; // ... once it is computed
@@ -210,24 +200,6 @@ struct ChartPass {
     }
     Turn3 toDate{};
     bool haveToDate = false;
-
-    void ExtraBody(int n);
-
-    void Moon();
-
-    void LunarPoint(int k, double lon, double lat, double dist);
-    void LunarVector(int k, double lon, double lat, double dist, const Angles& a);
-    void LunarPointBySines(int k, double lon, double lat, double dist, const Angles& a);
-
-    void MeanNode();
-
-    void TrueNode();
-
-    void BlackMoon();
-
-    void WhiteMoon();
-
-    void Finish(int k);
 
     // The bodies worked on their vectors whose angles wait for the common pass: the theory
     // index, the unit vector of the true equator (after aberration and parallax) and the sine
@@ -258,8 +230,6 @@ struct ChartPass {
     // Body k waits for the common pass, which turns its vector with the others' (TurnToEquator).
     void FinishFromVector(int k) { waiting[nWaiting++].k = k; }
 
-    void TurnToEquator(int m);
-
     // The sines and cosines of two small angles (the aberration's) by SmallTurn's series, the
     // lanes beyond its reach by the C library as SmallTurn takes them.
     template <class V> static void SmallTurns(V a, V& sn, V& cs) {
@@ -285,8 +255,6 @@ struct ChartPass {
     int nStores = 0;
     // While the bodies of a chart are computed one after another, their angles wait (AllBodies).
     bool batch = false;
-
-    void Flush();
 
     // The sine and cosine of an angle that stays the same for every body of the chart,
     // computed again only when the angle changes.
@@ -317,8 +285,6 @@ struct ChartPass {
     ObserverPlace observer{};
     double observerLat = std::numeric_limits<double>::quiet_NaN(), observerLst = observerLat;
 
-    void ApparentPlace(int k);
-
     // The aberration terms of this computation's moment, computed once.
     const AberrationTerms& Aberration() {
         if (!haveAberration) {
@@ -329,12 +295,6 @@ struct ChartPass {
     }
     AberrationTerms aberration{};
     bool haveAberration = false;
-
-    void Store(int n, int k);
-
-    void Motion(int n, int k);
-
-    double GeocentricRate(int k);
 
     // The rate of the nutation in longitude, once a computation.
     double NutationRate() {
@@ -347,18 +307,41 @@ struct ChartPass {
     double nutationRate = 0;
     bool haveNutationRate = false;
 
-    void Body(int n);
-
-    void AllBodies();
-
-    void Earth();
-
-    void SVP();
-
     // The Placidus cusps of the pass one second earlier start the chart's own.
     PlacidusStart placidusStart;
-    void HousesAndParts(bool latitudes);
 
+    // The steps, by file. ChartBodies.cpp: the bodies of the Sun's family and the order of a
+    // chart's points.
+    void PrepareSeries();
+    void Earth();
+    void SVP();
+    void AllBodies();
+    void Body(int n);
+    void SeriesBody(int k);
+    bool Pluto();
+    void ExtraBody(int n);
+    void SetHelio(int k, const Triple& pos, const Triple& vel, const Spherical* sph = nullptr);
+    void Retard(Triple& pos, Triple& vel) const;
+    // ChartLunar.cpp: the Moon and the lunar points.
+    void Moon();
+    Angles AnglesOf(const MoonPos& m) const;
+    void LunarPoint(int k, double lon, double lat, double dist);
+    void LunarVector(int k, double lon, double lat, double dist, const Angles& a);
+    void LunarPointBySines(int k, double lon, double lat, double dist, const Angles& a);
+    void MeanNode();
+    void TrueNode();
+    void BlackMoon();
+    void WhiteMoon();
+    // ChartApparent.cpp: the apparent places.
+    void ApparentPlace(int k);
+    void Finish(int k);
+    void TurnToEquator(int m);
+    void Flush();
+    // ChartSpeeds.cpp: the records and the speeds.
+    void Store(int n, int k);
+    void Motion(int n, int k);
+    double GeocentricRate(int k);
+    void HousesAndParts(bool latitudes);
     void SpeedsHousesParts();
 };
 
