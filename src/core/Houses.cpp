@@ -12,8 +12,23 @@ namespace qor {
 
 namespace {
 
+// The routines of the systems below share these conventions:
+//   c       cusps 1..12 (index 0 unused), ecliptic longitudes of date, radians; left unreduced,
+//           ComputeHouseCusps brings them to [0, 2π)
+//   f       the chart's frame (HouseFrame): RAMC, true obliquity ε and latitude φ, radians;
+//           Frame adds tan φ and the sine and cosine of the RAMC
+//   mc, asc the midheaven and the ascendant of the frame, radians
+// The quadrant systems rest on the ascendant. Beyond the polar circles (|φ| > 90° − ε, about
+// 66.6°) part of the ecliptic never rises and the ascendant formula gives a point of the
+// horizon that may be setting: every formula still gives a finite value (tan φ stays finite at
+// the poles, see TanLat), but the houses lose their meaning there; the chart says so above 65°
+// (HouseSystemFailsAtHighLatitude names the systems concerned).
+// Reference for the classical systems' constructions: R. W. Holden, The Elements of House
+// Division (1977); for the spherical formulas: W. M. Smart, Textbook on Spherical Astronomy.
+
 constexpr double kDeg30 = kPi / 6;
 
+// tan φ of the frame; at the poles the cosine's guard keeps it finite.
 double TanLat(const HouseFrame& f) {
     return std::sin(f.lat) / NonZeroGuard(std::cos(f.lat));
 }
@@ -26,11 +41,16 @@ struct Frame : HouseFrame {
         : HouseFrame(f), tanPhi(TanLat(f)), sinRamc(std::sin(f.ramc)), cosRamc(std::cos(f.ramc)) {}
 };
 
+// The midheaven: the ecliptic longitude on the meridian, tan λ = tan RAMC / cos ε, radians in
+// [0, 2π). Valid at every latitude (it does not depend on φ).
 double Midheaven(const Frame& f) {
     return ArcTan2Pos(f.sinRamc, f.cosRamc * f.cosEps);
 }
 
-// The ascendant formula at the hour angle whose sine and cosine are given.
+// The ascendant formula at the hour angle x whose sine and cosine are given: the ecliptic point
+// on the horizon when the meridian has right ascension x,
+// tan λ = −cos x / (sin x·cos ε + sin ε·tan φ); radians in [0, 2π). Outside the polar circles
+// the point is in the east, rising; beyond them it may lie in the west (see the conventions).
 double CuspAngle(double sinX, double cosX, const Frame& f) {
     return NormAngle(ArcTan2Pos(cosX, -(sinX * f.cosEps + f.sinEps * f.tanPhi)));
 }
@@ -67,7 +87,10 @@ void OppositeCusps(HouseCusps& c) {
     c[9] = c[3] + kPi;
 }
 
-// Cusps 11, 12, 2, 3 by trisection of the ecliptic quadrants between MC and Asc.
+// Porphyry: cusps 11, 12, 2, 3 by trisection of the ecliptic quadrants between MC and Asc, in
+// longitude; 10 and 1 the angles, 4..9 opposite. Defined wherever the ascendant is (see the
+// conventions above). Reference: Porphyry of Tyre, Introduction to the Tetrabiblos (3rd
+// century), after Holden (1977). The systems on the Sun's arcs divide their quadrants so too.
 void TrisectQuadrants(HouseCusps& c, double mc, double asc) {
     c[10] = mc;
     c[1] = asc;
@@ -80,13 +103,22 @@ void TrisectQuadrants(HouseCusps& c, double mc, double asc) {
     OppositeCusps(c);
 }
 
-// Twelve cusps 30° apart, cusp `first` at `start`.
+// The equal systems: twelve cusps 30° apart, cusp `first` at `start` (radians). From the
+// ascendant on cusp 1 (10) or the midheaven on cusp 10 (9); the Sun on cusp 1 (11, solar
+// balance), the Moon's north node on cusp 1 (12, draconic), 0° Cancer on cusp 10 (13,
+// terrestrial), the Sun on cusp 4 (14, solar), the Moon on cusp 10 (15, lunar). Those from a
+// body or a fixed point hold at every latitude, the ones from the angles where the angle does.
+// Reference: the equal division as Holden (1977) gives it; the starting points of 11..15 are
+// this program's.
 void EqualFrom(HouseCusps& c, int first, double start) {
     for (int j = 0; j < 12; ++j) c[1 + (first - 1 + j) % 12] = start + j * kDeg30;
 }
 
-// Topocentric (Polich-Page): cusps on the ascendant formula with poles of tan φ scaled by
-// thirds.
+// Topocentric (Polich-Page): cusp i + 1 (i = 0..5) lies on the ascendant formula's circle at
+// RAMC + 30°·i, with a pole whose tangent is tan φ scaled by thirds (1, 2/3, 1/3 at cusps 1, 2,
+// 3; 0 at cusp 4; 1/3, 2/3 at cusps 5, 6); cusps 7..12 opposite. Defined at every latitude;
+// near the poles see the conventions.
+// Reference: W. Polich and A. P. Nelson Page, the topocentric system (1961).
 void PolichPage(HouseCusps& c, const Frame& f) {
     const double tanPhi = f.tanPhi;
     for (int i = 0; i <= 5; ++i) {
@@ -99,7 +131,11 @@ void PolichPage(HouseCusps& c, const Frame& f) {
     for (int h = 1; h <= 6; ++h) c[h + 6] = c[h] + kPi;
 }
 
-// Koch: the ascendants at the moments that divide the midheaven's diurnal semi-arc in thirds.
+// Koch (birthplace houses): cusps 11, 12, 2, 3 are the ascendants at the moments that divide the
+// midheaven's diurnal semi-arc in thirds; 10 and 1 the midheaven and the ascendant, 4..9
+// opposite. The semi-arc exists outside the polar circles; inside them its cosine is clamped to
+// ±1 (a semi-arc of 0 or 180°) and the cusps crowd on the angles. Reference: W. Koch's
+// birthplace system, as Holden (1977) gives it.
 void Koch(HouseCusps& c, const Frame& f, double mc, double asc) {
     const double tanPhi = f.tanPhi;
     const double d = std::clamp(-(f.sinEps / f.cosEps) * tanPhi * std::sin(f.ramc), -1.0, 1.0);
@@ -113,7 +149,10 @@ void Koch(HouseCusps& c, const Frame& f, double mc, double asc) {
     OppositeCusps(c);
 }
 
-// Alcabitius: the right-ascension arc between the meridian and the ascendant in thirds.
+// Alcabitius: the ascendant's diurnal semi-arc, the right-ascension arc between the meridian
+// and the ascendant, divided in thirds (the nocturnal one likewise), each division taken back
+// to the ecliptic through the celestial poles; 4..9 opposite. Defined wherever the ascendant is.
+// Reference: al-Qabisi (Alcabitius), Introduction to Astrology (10th century), after Holden.
 void Alcabitius(HouseCusps& c, const HouseFrame& f, double mc, double asc) {
     const double m = RAOfLongitude(mc, f);
     const double a = RAOfLongitude(asc, f);
@@ -129,7 +168,10 @@ void Alcabitius(HouseCusps& c, const HouseFrame& f, double mc, double asc) {
 }
 
 // Regiomontanus: great circles through the north and south points of the horizon that divide
-// the equator in twelve from the east point.
+// the equator in twelve from the east point; cusp i (1..6) at E = 30°·i + 60° from the meridian
+// has tan λ = sin H / (cos H·cos ε − sin E·tan φ·sin ε), H = RAMC + E; 7..12 opposite.
+// Defined at every latitude; near the poles see the conventions. Reference: J. Regiomontanus,
+// Tabulae directionum (1467).
 void Regiomontanus(HouseCusps& c, const Frame& f) {
     const double tanPhi = f.tanPhi;
     for (int i = 1; i <= 6; ++i) {
@@ -141,7 +183,10 @@ void Regiomontanus(HouseCusps& c, const Frame& f) {
 }
 
 // Campanus: the same circles dividing the prime vertical in twelve; each circle meets the
-// equator at the hour angle P with tan P = tan E·cos φ.
+// equator at the hour angle P with tan P = tan E·cos φ, and the cusp follows as for
+// Regiomontanus with P for E; 7..12 opposite. E is moved by 1e-9° off 90°, where tan E has no
+// value. Defined at every latitude; near the poles see the conventions. Reference: Campanus of
+// Novara (13th century), after Holden (1977).
 void Campanus(HouseCusps& c, const Frame& f) {
     const double tanPhi = f.tanPhi;
     for (int i = 1; i <= 6; ++i) {
@@ -153,8 +198,10 @@ void Campanus(HouseCusps& c, const Frame& f) {
     SetOpposites(c);
 }
 
-// Morinus: equal divisions of the equator from the east point, projected onto the ecliptic
-// through the ecliptic poles.
+// Morinus: equal divisions of the equator from the east point (RAMC + 90° for cusp 1), projected
+// onto the ecliptic through the ecliptic poles, tan λ = tan H·cos ε. Independent of the
+// latitude, so valid everywhere, the poles included. Reference: J.-B. Morin, Astrologia Gallica
+// (1661).
 void Morinus(HouseCusps& c, const HouseFrame& f) {
     for (int n = 1; n <= 12; ++n) {
         const double h = f.ramc + kPi / 2 + kDeg30 * (n - 1);
@@ -162,7 +209,14 @@ void Morinus(HouseCusps& c, const HouseFrame& f) {
     }
 }
 
-// The three systems on the Sun's day and night arcs.
+// The three systems on the Sun's day and night arcs (t, Julian days, see SunArcs): the
+// ascendant runs from the Sun's longitude through 180° of the ecliptic while the Sun is up
+// (t1..t3) and through the other 180° over the night (t3..t2), in proportion to the time gone;
+// the midheaven is the frame's (18) or the Sun's longitude plus π·((t0 − t1) − (t3 − t0)), the
+// times in days (16). Cusps by trisection of the quadrants (16, 18) or 30° apart from the
+// ascendant (17). Valid only where the Sun rises and sets: without the arcs ComputeHouseCusps
+// gives nothing, and the chart takes Porphyry. This program's own construction; no published
+// formula is followed.
 void Jamaspa(HouseCusps& c, int system, const HouseFrame& f, const SunArcs& t, double mc) {
     double asc;
     if (t.t0 < t.t3)
@@ -180,7 +234,14 @@ void Jamaspa(HouseCusps& c, int system, const HouseFrame& f, const SunArcs& t, d
 
 namespace {
 
-// The Placidus cusp for a frame with tan φ at hand (see PlacidusCusp).
+// The Placidus cusp for a frame with tan φ at hand (see PlacidusCusp): the point of the
+// ecliptic whose right ascension lies `fraction` of its own diurnal (or nocturnal) semi-arc
+// from the meridian, found by iteration; radians. `offset` in and out: the root's right
+// ascension less the plain start, radians. Outside the polar circles (|tan ε·tan φ| < 0.999)
+// Newton's method converges from any start to the one root; inside them some points never rise
+// or set, the semi-arcs do not exist, and the plain iteration with the arc sine's argument
+// clamped gives a value that is not a Placidus cusp. Reference: Placidus de Titis, Primum
+// Mobile (1657); the semi-arc equations as Holden (1977) gives them.
 double PlacidusOf(const Frame& f, double fraction, bool aboveHorizon, double* offset = nullptr,
                   bool known = false) {
     // tan δ = tan ε·sin α on the ecliptic; the ascensional difference is asin(tan δ·tan φ).

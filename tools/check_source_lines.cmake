@@ -1,0 +1,58 @@
+# Fails when a source file of the program (.cpp or .h below SRC) has more than LIMIT lines, and
+# names each such file with its count: a file that grows past the limit wants splitting by
+# concept. A file named in EXCEPTIONS (paths below SRC, separated by commas) may be longer while
+# its split is under way; one listed that is no longer too long fails too, so that the list
+# only ever shrinks.
+#   cmake -DSRC=<folder> [-DLIMIT=900] [-DEXCEPTIONS=a/B.cpp,c/D.cpp] -P check_source_lines.cmake
+
+if(NOT DEFINED SRC)
+  message(FATAL_ERROR "check_source_lines: SRC is not given")
+endif()
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+if(NOT DEFINED LIMIT)
+  set(LIMIT 900)
+endif()
+string(REPLACE "," ";" exceptions "${EXCEPTIONS}")
+
+# The lines of a file: its line ends, and a last line without one.
+function(count_lines path out)
+  file(READ "${path}" text)
+  string(LENGTH "${text}" size)
+  string(REPLACE "\n" "" joined "${text}")
+  string(LENGTH "${joined}" rest)
+  math(EXPR lines "${size} - ${rest}")
+  if(size GREATER 0)
+    math(EXPR at "${size} - 1")
+    string(SUBSTRING "${text}" ${at} 1 last)
+    if(NOT last STREQUAL "\n")
+      math(EXPR lines "${lines} + 1")
+    endif()
+  endif()
+  set(${out} ${lines} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/*.cpp" "${SRC}/*.h")
+list(SORT sources)
+if(NOT sources)
+  message(FATAL_ERROR "check_source_lines: no source files below ${SRC}")
+endif()
+set(failures "")
+foreach(rel ${sources})
+  count_lines("${SRC}/${rel}" lines)
+  list(FIND exceptions "${rel}" excepted)
+  if(lines GREATER LIMIT AND excepted EQUAL -1)
+    string(APPEND failures "  ${rel}: ${lines} lines, more than ${LIMIT}\n")
+  elseif(NOT lines GREATER LIMIT AND NOT excepted EQUAL -1)
+    string(APPEND failures "  ${rel}: ${lines} lines, within ${LIMIT}: take it off the exceptions\n")
+  endif()
+endforeach()
+foreach(rel ${exceptions})
+  if(NOT EXISTS "${SRC}/${rel}")
+    string(APPEND failures "  ${rel}: listed as an exception but there is no such file\n")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "Source files over the line limit:\n${failures}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} source files, none over ${LIMIT} lines but the listed exceptions")
