@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 namespace qor {
@@ -76,6 +77,17 @@ int GridStepArcmin(std::string_view text) {
     return static_cast<int>(*d * 60 + *m);
 }
 
+std::pair<int, int> GridStepsOfLevel(const GeoMapOptions& o, int level) {
+    const int li = level <= 4 ? level - 1 : 4;
+    const int lineStep = GridStepArcmin(o.gridSteps[static_cast<std::size_t>(std::max(li, 0))]);
+    const int labelStep =
+        level >= 6
+            ? lineStep
+            : GridStepArcmin(
+                  o.gridSteps[static_cast<std::size_t>(5 + std::clamp(level - 1, 0, 4))]);
+    return {lineStep, labelStep};
+}
+
 GeoMapState::GeoMapState() {
     subPoints.fill({-99, -99});
 }
@@ -118,21 +130,19 @@ void DrawCoastOutlines(const GeoMapState& st, QPainter& p) {
 
 void DrawGrid(const GeoMapState& st, const GeoMapOptions& o, Canvas& cv) {
     const GeoMapView& v = st.view;
-    const int li = v.level <= 4 ? v.level - 1 : 4;
-    const int lineStep = GridStepArcmin(o.gridSteps[static_cast<std::size_t>(std::max(li, 0))]);
-    const int labelStep =
-        v.level >= 6
-            ? lineStep
-            : GridStepArcmin(
-                  o.gridSteps[static_cast<std::size_t>(5 + std::clamp(v.level - 1, 0, 4))]);
+    const auto [lineStep, labelStep] = GridStepsOfLevel(o, v.level);
     if (lineStep <= 0) return;
-    const GeoGrid g = ComputeGeoGrid(v, lineStep, labelStep);
+    cv.SetFont({204, 0, "MS Sans Serif", 8, 0});
+    // the labels are degrees, minutes and a letter: the widest of those characters
+    int charWidth = 0;
+    for (const char c : std::string_view("0123456789EWNS"))
+        charWidth = std::max(charWidth, cv.TextWidth(std::string(1, c)));
+    const GeoGrid g = ComputeGeoGrid(v, lineStep, labelStep, {charWidth, cv.TextHeight("0")});
     QPainter& p = cv.Painter();
     p.setPen(QPen(Q(st.colors.grid), 0));
     for (int x : g.meridians) p.drawLine(x, v.topMargin, x, v.mapHeight);
     for (int y : g.parallels) p.drawLine(v.leftMargin, y, v.mapWidth, y);
     cv.SetBrushStyle(ui::BrushStyle::Clear);
-    cv.SetFont({204, 0, "MS Sans Serif", 8, 0});
     cv.SetFontColor(o.contour ? kBlack : st.colors.label);
     for (const GeoGridLabel& l : g.labels) cv.TextOut(l.x, l.y, l.text);
 }
@@ -230,10 +240,63 @@ std::string GeoGridLabelText(int32_t units, char plus, char minus, int labelStep
     return {};
 }
 
-GeoGrid ComputeGeoGrid(const GeoMapView& v, int lineStep, int labelStep) {
+namespace {
+
+// A grid line and the value it stands for (map units; a longitude wrapped into ±180°).
+struct GridLine {
+    int pixel = 0;
+    int32_t value = 0;
+};
+
+// The labels of lines at a label step; every = 0 keeps the settings' rule (each whole degree
+// and each multiple of the label step), else a label at each multiple of `every` arc-minutes.
+std::vector<GeoGridLabel> GridLabels(const std::vector<GridLine>& lines, char plus, char minus,
+                                     int labelStep, int every,
+                                     const std::function<QPoint(int)>& at) {
+    std::vector<GeoGridLabel> out;
+    for (const GridLine& l : lines) {
+        if (every > 0 && l.value % (10 * int64_t(every)) != 0) continue;
+        std::string t = GeoGridLabelText(l.value, plus, minus, every > 0 ? every : labelStep);
+        if (t.empty()) continue;
+        const QPoint p = at(l.pixel);
+        out.push_back({p.x(), p.y(), std::move(t)});
+    }
+    return out;
+}
+
+// The labels of one direction that do not run into each other. The settings' label step when
+// its labels keep apart; else the finest step that is a multiple of the line step, a part of a
+// degree or a part of the full turn (so that the labels stay on round values across 180°), at
+// which they do; with no such step, the finest multiple of the line step that does.
+std::vector<GeoGridLabel> ThinnedLabels(
+    const std::vector<GridLine>& lines, char plus, char minus, int lineStep, int labelStep,
+    const std::function<QPoint(int)>& at,
+    const std::function<bool(const GeoGridLabel&, const GeoGridLabel&)>& apart) {
+    auto fits = [&](const std::vector<GeoGridLabel>& labels) {
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            if (!apart(labels[i - 1], labels[i])) return false;
+        return true;
+    };
+    std::vector<GeoGridLabel> labels = GridLabels(lines, plus, minus, labelStep, 0, at);
+    if (fits(labels)) return labels;
+    constexpr int kFullTurnArcmin = 21600;
+    for (const bool round : {true, false})
+        for (int every = lineStep; every <= kFullTurnArcmin; every += lineStep) {
+            if (round && 60 % every != 0 && (every % 60 != 0 || kFullTurnArcmin % every != 0))
+                continue;
+            labels = GridLabels(lines, plus, minus, labelStep, every, at);
+            if (fits(labels)) return labels;
+        }
+    return {};
+}
+
+} // namespace
+
+GeoGrid ComputeGeoGrid(const GeoMapView& v, int lineStep, int labelStep, GeoLabelSize size) {
     GeoGrid g;
     if (lineStep <= 0) return g;
     const int64_t step = 10 * int64_t(lineStep);
+    std::vector<GridLine> meridians, parallels;
     const int64_t kFrom = lineStep == 2400 ? -8 : -(12000 / lineStep);
     for (int64_t k = kFrom; k * step <= v.view.right; ++k) {
         const int64_t m = k * step;
@@ -243,8 +306,7 @@ GeoGrid ComputeGeoGrid(const GeoMapView& v, int lineStep, int labelStep) {
         int64_t wrapped = m; // into ±180°, both ends kept: 180°E and 180°W
         while (wrapped > kGeoHalfTurn) wrapped -= kGeoFullTurn;
         while (wrapped < -kGeoHalfTurn) wrapped += kGeoFullTurn;
-        const std::string t = GeoGridLabelText(static_cast<int32_t>(wrapped), 'E', 'W', labelStep);
-        if (!t.empty()) g.labels.push_back({x - 4, v.topMargin - 2, t});
+        meridians.push_back({x, static_cast<int32_t>(wrapped)});
     }
     const int64_t kMax = lineStep == 2400 ? 1 : 4800 / lineStep;
     for (int64_t k = -kMax; k <= kMax; ++k) {
@@ -252,10 +314,25 @@ GeoGrid ComputeGeoGrid(const GeoMapView& v, int lineStep, int labelStep) {
         if (lat < v.view.bottom || lat > v.view.top) continue;
         const int y = static_cast<int>(std::lround((lat - v.view.top) * v.scaleY)) + v.topMargin;
         g.parallels.push_back(y);
-        const std::string t = GeoGridLabelText(static_cast<int32_t>(lat), 'N', 'S', labelStep);
-        if (!t.empty())
-            g.labels.push_back({v.leftMargin + 2, y <= v.topMargin + 24 ? y : y - 12, t});
+        parallels.push_back({y, static_cast<int32_t>(lat)});
     }
+    // Longitudes along the top, left to right, a blank's width apart; latitudes down the left,
+    // from the south up, a line apart. A size of 0 keeps every label of the settings.
+    const auto atTop = [&](int x) { return QPoint(x - 4, v.topMargin - 2); };
+    const auto atLeft = [&](int y) {
+        return QPoint(v.leftMargin + 2, y <= v.topMargin + 24 ? y : y - 12);
+    };
+    const int cw = std::max(size.charWidth, 0), lh = std::max(size.lineHeight, 0);
+    const auto sideBySide = [cw](const GeoGridLabel& a, const GeoGridLabel& b) {
+        return a.x + static_cast<int>(a.text.size() + 1) * cw <= b.x;
+    };
+    const auto aboveEachOther = [lh](const GeoGridLabel& a, const GeoGridLabel& b) {
+        return std::abs(a.y - b.y) >= lh;
+    };
+    g.labels = ThinnedLabels(meridians, 'E', 'W', lineStep, labelStep, atTop, sideBySide);
+    const std::vector<GeoGridLabel> lat =
+        ThinnedLabels(parallels, 'N', 'S', lineStep, labelStep, atLeft, aboveEachOther);
+    g.labels.insert(g.labels.end(), lat.begin(), lat.end());
     return g;
 }
 
