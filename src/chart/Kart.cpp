@@ -140,7 +140,33 @@ void KartPainter::SetUp() {
     cv_.SetBrushStyle(BrushStyle::Solid);
     cv_.SetBrushColor(w.KartPaperColor);
 
-    const KartLayout g = ComputeKartLayout(o_, scr_, b_.Height());
+    const double scale = scr_.ScreenWidth / 820.0; // the layout's scale
+    // Columns as wide as what they hold, measured in the graph font, plus the user's extra
+    // width: the point's glyph and retrograde mark, then its place; the second column's
+    // coordinate.
+    const std::string deg(1, kDegreeSign);
+    degX_ = std::max(3 * w.KartCharWidth, 2 * ui::kFont16Advance + 2);
+    const int gap = 2 * w.KartCharWidth;
+    int place = 0, second = 0, extraL = 0, extraR = 0;
+    if (o_.AccurBox) {
+        place = cv_.TextWidth("00" + deg + "00'00\"") + 2 + 16;
+        second = cv_.TextWidth("-000" + deg + "00'00\"");
+        extraL = o_.CLTrackBar;
+        extraR = o_.CRATrackBar;
+        s_.DMSFormat = 1;
+    } else {
+        place = cv_.TextWidth("00") + 16 + cv_.TextWidth("00");
+        second = cv_.TextWidth("-000" + deg + "00'");
+        extraL = o_.SLTrackBar;
+        extraR = o_.SRATrackBar;
+        s_.DMSFormat = 0;
+    }
+    placeW_ = place;
+    wl_ = degX_ + place + gap + Round(extraL * 4 * scale);
+    second = std::max(second, place);
+    w2_ = second + gap + Round(extraR * 4 * scale);
+    secondInk_ = second;
+    const KartLayout g = LayoutWithTableRoom();
     w.KartHalf = g.Half;
     w.KartCentreX = g.CentreX;
     w.KartCentreY = g.CentreY;
@@ -203,34 +229,69 @@ void KartPainter::SetUp() {
 
     w.KartTableX =
         w.KartCentreX + k.R4 + cv_.TextWidth("XXXXXXXX") + Round(o_.BegTrackBar * w.KartScale * 4);
-    // Columns as wide as what they hold, measured in the graph font, plus the user's extra
-    // width: the point's glyph and retrograde mark, then its place; the second column's
-    // coordinate.
-    const std::string deg(1, kDegreeSign);
-    degX_ = std::max(3 * w.KartCharWidth, 2 * ui::kFont16Advance + 2);
-    const int gap = 2 * w.KartCharWidth;
-    int place = 0, second = 0, extraL = 0, extraR = 0;
-    if (o_.AccurBox) {
-        place = cv_.TextWidth("00" + deg + "00'00\"") + 2 + 16;
-        second = cv_.TextWidth("-000" + deg + "00'00\"");
-        extraL = o_.CLTrackBar;
-        extraR = o_.CRATrackBar;
-        s_.DMSFormat = 1;
-    } else {
-        place = cv_.TextWidth("00") + 16 + cv_.TextWidth("00");
-        second = cv_.TextWidth("-000" + deg + "00'");
-        extraL = o_.SLTrackBar;
-        extraR = o_.SRATrackBar;
-        s_.DMSFormat = 0;
-    }
-    placeW_ = place;
-    wl_ = degX_ + place + gap + Round(extraL * 4 * w.KartScale);
-    second = std::max(second, place);
-    w2_ = second + gap + Round(extraR * 4 * w.KartScale);
+    FitTableColumns(secondInk_);
     k.Inner.ExistingFlags = o_.Existing;
     k.Inner.AspectingFlags = o_.Aspecting;
     k.Outer.ExistingFlags = o_.Existing2;
     k.Outer.AspectingFlags = o_.Aspecting2;
+}
+
+// The rightmost pixel the table may reach: a character's width clear of the bitmap's edge.
+int KartPainter::TableRightLimit() {
+    return b_.Width() - 4 - cv_.TextWidth("X");
+}
+
+// The table's right end for a layout, with the table as close to the wheel as the wheel's axis
+// labels leave it.
+int KartPainter::TableRightNearWheel(const KartLayout& g) {
+    const int blocks = c_.DoubleChart ? 2 : 1;
+    const int lastInk = o_.RABox ? secondInk_ : degX_ + placeW_ + cv_.TextWidth("X");
+    const int lastStep = o_.RABox ? w2_ : wl_;
+    return g.CentreX + g.R4 + 31 + cv_.TextWidth("Dsc") + 3 * cv_.TextWidth("X") +
+           blocks * (wl_ + (o_.RABox ? w2_ : 0)) - lastStep + lastInk;
+}
+
+// The wheel as large as the bitmap's height allows, made smaller when the table beside it
+// (a double chart's, with the second coordinate column, in a large graph font) would otherwise
+// run past the bitmap's right edge.
+KartLayout KartPainter::LayoutWithTableRoom() {
+    KartScreen room = scr_;
+    KartLayout g = ComputeKartLayout(o_, room, b_.Height());
+    const int smallest = room.ScrTop + (room.ScrHeight - room.ScrTop) / 2; // half as large
+    for (int tries = 0; tries < 16; ++tries) {
+        const int over = TableRightNearWheel(g) - TableRightLimit();
+        if (over <= 0 || room.ScrHeight <= smallest) break;
+        room.ScrHeight = std::max(smallest, room.ScrHeight - over);
+        g = ComputeKartLayout(o_, room, b_.Height());
+    }
+    return g;
+}
+
+// The table's last column ends inside the bitmap. A double chart, the second coordinate column
+// or a large graph font may make the table wider than the room right of the wheel: it then
+// moves toward the wheel, as far as the axis labels beside the wheel leave room, and if that is
+// not enough its columns close their gaps and the user's extra widths, evenly.
+void KartPainter::FitTableColumns(int secondInk) {
+    NatalWheel& w = w_;
+    const int blocks = c_.DoubleChart ? 2 : 1;
+    const int columns = blocks * (o_.RABox ? 2 : 1);
+    const int lastInk = o_.RABox ? secondInk : degX_ + placeW_ + w.KartCharWidth;
+    const int lastStep = o_.RABox ? w2_ : wl_;
+    const int right =
+        w.KartTableX + blocks * (wl_ + (o_.RABox ? w2_ : 0)) - lastStep + lastInk;
+    int over = right - TableRightLimit();
+    if (over <= 0) return;
+    // the outer axis labels end 31 pixels and their width beyond the outer ring; the house
+    // rows' "Asc" stands two characters left of the table
+    const int wheelRight = w.KartCentreX + w.KartWheel.R4 + 31 + cv_.TextWidth("Dsc") +
+                           3 * w.KartCharWidth;
+    const int shift = std::clamp(w.KartTableX - wheelRight, 0, over);
+    w.KartTableX -= shift;
+    over -= shift;
+    if (over <= 0) return;
+    const int each = (over + columns - 1) / columns;
+    wl_ = std::max(degX_ + placeW_ + w.KartCharWidth, wl_ - each);
+    if (o_.RABox) w2_ = std::max(secondInk + w.KartCharWidth, w2_ - each);
 }
 
 // --- Zodiac belt and rings ----------------------------------------------------------------

@@ -71,6 +71,11 @@ private:
     }
 
     void SetUp();
+    // Brings the table's last column inside the bitmap (secondInk: the second column's text).
+    void FitTableColumns(int secondInk);
+    int TableRightLimit();
+    int TableRightNearWheel(const KartLayout& g);
+    KartLayout LayoutWithTableRoom();
     void Table();
     void DrawDignityMarks(int p, int x, int y);
     void SecondColumn(int x, int y, int item, double lon, double lat, double ra, double dec,
@@ -104,6 +109,7 @@ private:
     int wl_ = 0, w2_ = 0;
     int degX_ = 0;   // from a table row's glyph to its place, past the retrograde mark
     int placeW_ = 0; // the place's width
+    int secondInk_ = 0; // the second coordinate column's text width
     std::vector<QRect> cuspBoxes_; // the cusp numbers placed so far
 };
 

@@ -7,7 +7,11 @@
 #include "shell/MainForm.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <cstring>
 
 namespace qor::forecast {
@@ -32,7 +36,8 @@ TMoon::TMoon(shell::Program& p, EphemerisJobs& jobs) : TForm("Moon"), p_(p), job
 
     Memo = Add<TMemo>("Memo");
     Memo->setReadOnly(true);
-    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A table's line is never broken: its columns stand under their headings.
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetTag(Memo, 8); // the table font
     Panel1 = Add<TPanel>("Panel1");
@@ -273,8 +278,29 @@ void TMoon::FinishTable() {
         Memo->AddLine(GetMsgText(s, 52, file_ + ": " + std::strerror(r.error)));
         return;
     }
-    Memo->SetLines(lines);
+    ShowTable(lines);
     SetStatus(s, GetMsgText(s, 57, ShownFilePath(s, file_)));
+}
+
+void TMoon::ShowTable(const std::vector<std::string>& lines) {
+    Memo->SetLines(lines);
+    // The window grows, as far as its screen lets it, until the widest line is seen whole.
+    const QFontMetrics fm(Memo->font());
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, fm.horizontalAdvance(ToQ(line)));
+    const int margins = 2 * Memo->frameWidth() +
+                        2 * static_cast<int>(Memo->document()->documentMargin()) +
+                        Memo->verticalScrollBar()->sizeHint().width() + fm.averageCharWidth();
+    const int missing = widest + margins - Memo->width();
+    if (missing <= 0) return;
+    int grown = width() + missing;
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        grown = std::min(grown, area.width());
+        // moved left as far as the screen's right edge asks
+        if (x() + grown > area.right() + 1) move(std::max(area.left(), area.right() + 1 - grown), y());
+    }
+    if (grown > width()) resize(grown, height());
 }
 
 void TMoon::CancelTable() {
@@ -335,7 +361,7 @@ void TMoon::ReadBtnClick() {
     std::string shown;
     if (!Utf8ToCp1251(OpenDialog->FileName.filename().string(), shown)) shown = "?";
     if (IOCheck(s, r, shown)) return;
-    Memo->SetLines(lines);
+    ShowTable(lines);
 }
 
 void TMoon::AskTable(const std::string& caption, bool periodEnabled) {

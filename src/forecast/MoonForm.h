@@ -60,6 +60,8 @@ private:
     void FormClose(ui::CloseAction& action);
     void StepTable();
     void FinishTable();
+    // Shows a table's lines, the window widened to the widest of them.
+    void ShowTable(const std::vector<std::string>& lines);
     void Refuse(const std::string& text);
     std::string MenuCaption(const std::string& item) const;
     YearTableInput Input(int year);

@@ -52,6 +52,8 @@ struct GeoMapOptions {
 };
 // "DD°MM'" (characters 1-2 and 4-5) in arc-minutes; 0 when it holds no step.
 int GridStepArcmin(std::string_view text);
+// The grid's line step and label step (arc-minutes) at a zoom level.
+std::pair<int, int> GridStepsOfLevel(const GeoMapOptions& o, int level);
 
 // The chart as the map shows it: the place, the sidereal time, and the planets' equatorial
 // places and glyphs (index 1..10).
@@ -80,8 +82,13 @@ struct GeoGrid {
     std::vector<int> meridians, parallels; // pixel x of each meridian, pixel y of each parallel
     std::vector<GeoGridLabel> labels;
 };
-// The grid of a view: line step and label step in arc-minutes.
-GeoGrid ComputeGeoGrid(const GeoMapView& v, int lineStep, int labelStep);
+// The pixels a grid label's widest character and its line take (0: not measured).
+struct GeoLabelSize {
+    int charWidth = 0, lineHeight = 0;
+};
+// The grid of a view: line step and label step in arc-minutes. Labels that would run into each
+// other at the label size are thinned to a coarser round step at which they keep apart.
+GeoGrid ComputeGeoGrid(const GeoMapView& v, int lineStep, int labelStep, GeoLabelSize size);
 // A grid label of a longitude or latitude (map units): "37E", "37E30", "" when it gets none.
 std::string GeoGridLabelText(int32_t units, char plus, char minus, int labelStep);
 

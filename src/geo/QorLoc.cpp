@@ -25,6 +25,8 @@ TQorLoc::TQorLoc(shell::Program& p) : TForm("QorLoc"), p_(p) {
     SetBorderStyle(BorderStyle::Single);
     SetStoresSettings(true);
     SetBounds(200, 120, 440, 392);
+    // The frames, the warnings and the buttons span the window, which is as wide as its title.
+    const int w = width();
 
     auto label = [this](const char* name, const std::string& caption, QRect r,
                         QWidget* parent = nullptr) {
@@ -49,7 +51,7 @@ TQorLoc::TQorLoc(shell::Program& p) : TForm("QorLoc"), p_(p) {
     Label5 = label("Label5", "dT"_cp, {10, 98, 70, 16});
     astdT = edit("astdT", "+03:00", {86, 94, 64, 22});
 
-    GroupBox1 = Add<TGroupBox>("GroupBox1", {10, 126, 420, 116});
+    GroupBox1 = Add<TGroupBox>("GroupBox1", {10, 126, w - 20, 116});
     GroupBox1->SetCaption(" Компьютер "_cp);
     Label6 = label("Label6", "Местное время"_cp, {10, 24, 130, 16}, GroupBox1);
     Label10 = label("Label10", "", {150, 24, 180, 16}, GroupBox1);
@@ -65,26 +67,26 @@ TQorLoc::TQorLoc(shell::Program& p) : TForm("QorLoc"), p_(p) {
         l->setFont(mono);
     }
 
-    Panel1 = Add<TPanel>("Panel1", {10, 250, 420, 68});
+    Panel1 = Add<TPanel>("Panel1", {10, 250, w - 20, 68});
     Panel1->setFrameShape(QFrame::Panel);
     // The warnings take their message texts when they are shown.
-    ErrTLabel = label("ErrTLabel", "", {8, 4, 404, 18}, Panel1);
-    ErrFLabel = label("ErrFLabel", "", {8, 24, 404, 18}, Panel1);
-    ErrCLabel = label("ErrCLabel", "", {8, 44, 404, 18}, Panel1);
+    ErrTLabel = label("ErrTLabel", "", {8, 4, w - 36, 18}, Panel1);
+    ErrFLabel = label("ErrFLabel", "", {8, 24, w - 36, 18}, Panel1);
+    ErrCLabel = label("ErrCLabel", "", {8, 44, w - 36, 18}, Panel1);
     for (TLabel* l : {ErrTLabel, ErrFLabel, ErrCLabel}) {
         l->AutoSize = false;
-        l->resize(404, 18);
+        l->resize(w - 36, 18);
         l->hide();
     }
 
-    TimeCheckBox = Add<TCheckBox>("TimeCheckBox", {10, 326, 420, 20});
+    TimeCheckBox = Add<TCheckBox>("TimeCheckBox", {10, 326, w - 20, 20});
     TimeCheckBox->SetCaption("Проверять временную зону при запуске QOR"_cp);
     TimeCheckBox->SetChecked(true);
     Button1 = Add<TButton>("Button1", {10, 354, 100, 28});
     Button1->SetCaption("Атлас"_cp);
-    Button2 = Add<TButton>("Button2", {220, 354, 100, 28});
+    Button2 = Add<TButton>("Button2", {w - 220, 354, 100, 28});
     Button2->SetCaption("Помощь"_cp);
-    Button3 = Add<TButton>("Button3", {330, 354, 100, 28});
+    Button3 = Add<TButton>("Button3", {w - 110, 354, 100, 28});
     Button3->SetCaption("ОК"_cp);
     Timer1 = Add<TTimer>("Timer1");
     Timer1->SetInterval(1000);

@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace qor {
 
 using namespace ui;
@@ -22,7 +24,8 @@ TZone::TZone() : TForm("Zone") {
         const std::string n = std::to_string(i + 1);
         *labels[i] = Add<TLabel>("Label" + n, {10, 12 + 28 * i, 120, 18});
         (*labels[i])->SetCaption(Cp(captions[i]));
-        *edits[i] = Add<TEdit>("Edit" + n, {140, 10 + 28 * i, 84, 22});
+        // the edits take the room the title gives the window
+        *edits[i] = Add<TEdit>("Edit" + n, {140, 10 + 28 * i, std::max(84, width() - 152), 22});
         (*edits[i])->setReadOnly(true);
         SetTag(*edits[i], 9); // a look-up, never a setting
     }

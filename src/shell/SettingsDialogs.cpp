@@ -215,6 +215,7 @@ TColorf::TColorf() : TForm("Colorf") {
     TrackBar1 = bars[0], TrackBar2 = bars[1], TrackBar3 = bars[2];
     PaintBox1 = Add<TPaintBox>("PaintBox1", {250, 8, 70, 94});
     Button1 = Add<TButton>("Button1", {250, 112, 70, 26});
+    LayOut();
     Button1->SetCaption("Этот"_cp);
     Button1->ModalResult = mrOk;
     SaveButton = Add<TSpeedButton>("SaveButton", {8, 112, 26, 26});
@@ -247,11 +248,28 @@ TColorf::TColorf() : TForm("Colorf") {
         RecomputeColor();
     };
     OnShow = [this] {
+        LayOut();
         LoadControls();
         Timer1->SetInterval(500);
         Timer1->SetEnabled(true);
     };
     OnClose = [](CloseAction& a) { a = CloseAction::Free; };
+}
+
+void TColorf::LayOut() {
+    int captions = 0;
+    for (const TLabel* l : {Label1, Label2, Label3})
+        captions = std::max(captions, l->sizeHint().width());
+    const int x = 8 + captions + 6;
+    TSpinEdit* spins[] = {SpinEdit1, SpinEdit2, SpinEdit3};
+    TTrackBar* bars[] = {TrackBar1, TrackBar2, TrackBar3};
+    for (int i = 0; i < 3; ++i) {
+        spins[i]->move(x, 8 + 34 * i);
+        bars[i]->move(x + 62, 8 + 34 * i);
+    }
+    PaintBox1->move(x + 200, 8);
+    Button1->move(x + 200, 112);
+    SetBounds(Left(), Top(), x + 280, Height());
 }
 
 void TColorf::LoadControls() {

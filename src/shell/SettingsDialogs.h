@@ -116,6 +116,8 @@ public:
     void RecomputeColor();
 
 private:
+    // The labels' column as wide as their widest caption, the controls and the window after it.
+    void LayOut();
     void SpinChanged(ui::TSpinEdit* spin, ui::TTrackBar* bar);
     bool loading_ = false;
 };

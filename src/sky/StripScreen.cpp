@@ -273,15 +273,16 @@ TFind::TFind(shell::Program& p) : TForm("Find"), p_(p) {
     SetHelpTopic("search_of_object.html");
     SetStoresSettings(true);
     SetBounds(300, 200, 220, 260);
-    Memo = Add<TMemo>("Memo", {0, 0, 220, 216});
+    // the list and the button's panel span the window, which is as wide as its title
+    Memo = Add<TMemo>("Memo", {0, 0, width(), 216});
     Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (p.s.EnglishMode)
         Memo->SetLines({"Jupiter", "Io", "Antares"});
     else
         Memo->SetLines({"Юпитер"_cp, "Ио"_cp, "Антарес"_cp});
-    Panel1 = Add<TPanel>("Panel1", {0, 216, 220, 44});
-    Button1 = Add<TButton>("Button1", {60, 8, 100, 28}, Panel1);
+    Panel1 = Add<TPanel>("Panel1", {0, 216, width(), 44});
+    Button1 = Add<TButton>("Button1", {(width() - 100) / 2, 8, 100, 28}, Panel1);
     Button1->SetCaption("Найти"_cp);
     Button1->OnClick = [this] { Button1Click(); };
     Memo->viewport()->installEventFilter(new DoubleClickFilter(Memo, [this] { MemoDblClick(); }));

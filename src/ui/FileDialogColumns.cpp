@@ -6,9 +6,11 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTreeView>
 
 namespace qor::ui {
@@ -40,6 +42,26 @@ void FitColumns(QFileDialog& dialog, QTreeView& view) {
         const int others = total - view.columnWidth(0);
         view.setColumnWidth(0, std::max(view.header()->sectionSizeHint(0), viewport - others));
     }
+}
+
+// The side list of places as wide as its widest entry ("Компьютер", a long folder name), up to
+// half of the room it shares with the file list.
+void FitSidebar(QFileDialog& dialog) {
+    auto* side = dialog.findChild<QListView*>("sidebar");
+    auto* splitter = dialog.findChild<QSplitter*>("splitter");
+    if (!side || !side->model() || !splitter || splitter->count() < 2) return;
+    int need = 0;
+    for (int r = 0; r < side->model()->rowCount(); ++r)
+        need = std::max(need, side->sizeHintForIndex(side->model()->index(r, 0)).width());
+    // the frame, the item's margins and the scroll bar when the places outnumber the rows
+    need += 2 * side->frameWidth() + 8;
+    if (side->verticalScrollBar()->isVisible()) need += side->verticalScrollBar()->width();
+    QList<int> sizes = splitter->sizes();
+    const int total = sizes[0] + sizes[1];
+    if (sizes[0] >= need || total <= 0) return;
+    sizes[0] = std::min(need, total / 2);
+    sizes[1] = total - sizes[0];
+    splitter->setSizes(sizes);
 }
 
 // Fits the columns of each file dialog when it is shown.
@@ -108,6 +130,7 @@ void FitFileDialogColumns(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>("treeView");
     if (!view) return; // the desktop's own dialog: it sizes its columns itself
     auto* model = dialog.findChild<QFileSystemModel*>();
+    FitSidebar(dialog);
     FitColumns(dialog, *view);
     if (model)
         QObject::connect(model, &QFileSystemModel::directoryLoaded, view,

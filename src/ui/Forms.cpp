@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QScreen>
 #include <QThread>
@@ -69,6 +70,22 @@ std::string TForm::Caption() const {
 }
 void TForm::SetCaption(const std::string& text) {
     setWindowTitle(ToQ(text));
+    FitTitle();
+}
+
+int TForm::TitleWidth() const {
+    // the icon, the minimize, maximize and close buttons and the bar's margins
+    constexpr int kTitleBarFrame = 132;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarFrame;
+}
+
+void TForm::FitTitle() {
+    if (border_ != BorderStyle::Single && border_ != BorderStyle::Dialog) return;
+    int need = TitleWidth();
+    if (const QScreen* s = screen()) need = std::min(need, s->availableGeometry().width());
+    if (width() < need) resize(need, height());
 }
 
 const Component* TForm::FindComponent(std::string_view name) const {
@@ -109,6 +126,7 @@ void TForm::SetBorderStyle(BorderStyle b) {
     border_ = b;
     setWindowFlag(Qt::FramelessWindowHint, b == BorderStyle::None);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, b == BorderStyle::Dialog);
+    FitTitle();
 }
 
 void TForm::SetWindowState(WindowState s) {
@@ -134,6 +152,7 @@ WindowState TForm::State() const {
 void TForm::SetBounds(int left, int top, int w, int h) {
     move(left, top);
     resize(w, h);
+    FitTitle();
 }
 
 void TForm::SetFormFont(const FontSpec& f) {

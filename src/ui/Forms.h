@@ -138,7 +138,13 @@ public:
     int Top() const { return y(); }
     int Width() const { return width(); }
     int Height() const { return height(); }
+    // A window the user cannot size is never narrower than its title needs (TitleWidth), so
+    // the window manager shows the title whole: SetBounds, SetCaption and SetBorderStyle widen
+    // it when it is.
     void SetBounds(int left, int top, int width, int height);
+    // The width the title bar needs for the whole title: the title in a bold face of the
+    // program's font, with the window's icon and buttons beside it.
+    int TitleWidth() const;
     void SetFormFont(const FontSpec& f);
     void SetColor(uint32_t bgr);
 
@@ -174,6 +180,7 @@ protected:
 
 private:
     bool HandleKey(QKeyEvent* e, bool preview);
+    void FitTitle();
     QWidget* client_;
     std::vector<Component> components_;
     std::string helpTopic_;

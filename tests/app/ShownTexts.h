@@ -7,6 +7,8 @@
 #include "ui/QtText.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QResizeEvent>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -124,6 +126,44 @@ inline std::vector<std::string> CutCaptions(ui::TForm& form) {
                           std::to_string(w->width()) + ")");
     }
     return cut;
+}
+
+// "window/control: text (under other)" for captions of labels, check boxes and radio buttons
+// that a control laid over them hides in part: the caption's extent (what the control needs to
+// show it whole) meets a visible sibling made after it.
+inline std::vector<std::string> CoveredCaptions(ui::TForm& form) {
+    // laid out as a window that places its controls when it is sized
+    QResizeEvent sized(form.size(), form.size());
+    QApplication::sendEvent(&form, &sized);
+    std::vector<std::string> covered;
+    for (const QWidget* w : form.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap() && l->pixmap().isNull())
+            text = l->text();
+        else if (auto* b = qobject_cast<const QAbstractButton*>(w);
+                 b && !qobject_cast<const QPushButton*>(w) && !qobject_cast<const QToolButton*>(w))
+            text = b->text();
+        if (text.isEmpty() || text.contains('\n') || !w->isVisibleTo(&form) || !w->parentWidget())
+            continue;
+        // the part of the control the caption takes: a right-aligned label ends at its right edge
+        const int need = std::min(w->sizeHint().width(), w->width());
+        const int high = std::min(w->fontMetrics().height(), w->height());
+        QRect shown(QPoint(w->x(), w->y() + (w->height() - high) / 2), QSize(need, high));
+        if (auto* l = qobject_cast<const QLabel*>(w); l && (l->alignment() & Qt::AlignRight))
+            shown.moveRight(w->geometry().right());
+        const QObjectList& siblings = w->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+            auto* other = qobject_cast<const QWidget*>(siblings[i]);
+            if (!other || other->isWindow() || !other->isVisibleTo(&form)) continue;
+            if (other->geometry().intersects(shown)) {
+                covered.push_back(form.Name() + "/" + w->objectName().toStdString() + ": " +
+                                  text.toStdString() + " (under " +
+                                  other->objectName().toStdString() + ")");
+                break;
+            }
+        }
+    }
+    return covered;
 }
 
 // A paint device that keeps the texts drawn on it and nothing else: a window rendered on it

@@ -107,7 +107,8 @@ std::string Lines(const std::vector<std::string>& found) {
 
 // Every window the program makes, in Russian and in English, at the size it opens with on a
 // 1280 x 800 screen and filling a 1920 x 1080 screen (when its size may change): no caption is
-// wider than its control, a Russian window shows no English and an English one no Cyrillic.
+// wider than its control or hidden under another, no window of a fixed size narrower than its
+// title, a Russian window shows no English and an English one no Cyrillic.
 // The pictures (walk_<language>_<size>_<window>.png beside the test program) are for a person
 // to look at.
 TEST_F(MainWindowTest, EveryWindowSpeaksItsLanguageAndFitsItsCaptionsAtBothSizes) {
@@ -131,6 +132,12 @@ TEST_F(MainWindowTest, EveryWindowSpeaksItsLanguageAndFitsItsCaptionsAtBothSizes
                               std::min(f->maximumHeight(), size.height));
                 const std::vector<std::string> c = CutCaptions(*f);
                 cut.insert(cut.end(), c.begin(), c.end());
+                const std::vector<std::string> under = CoveredCaptions(*f);
+                cut.insert(cut.end(), under.begin(), under.end());
+                // the window manager shows the whole title of a window the user cannot size
+                if ((f->Border() == BorderStyle::Single || f->Border() == BorderStyle::Dialog) &&
+                    f->Width() < std::min(f->TitleWidth(), size.width))
+                    cut.push_back(f->Name() + ": title " + f->Caption());
                 std::vector<std::pair<std::string, QString>> shown = ShownTexts(*f);
                 // what a window paints itself: in Russian its catalogue data are Latin (star
                 // designations, spectral classes); the glossary is Russian in both languages

@@ -186,6 +186,43 @@ TEST_F(WheelPicturesTest, TheDoubleChartsTableFitsTheDefaultWindow) {
     EXPECT_EQ(TableRightEdge(program->BufBitmap->image(), 0xFFFFFF), needed);
 }
 
+// The double chart's table at the default window with what makes it wider: seconds, the second
+// coordinate column (a longitude with its sign glyph, a right ascension) and a larger graph font
+// (as a screen of more dots per inch gives): the last column ends inside the bitmap and the
+// table stays clear of the wheel's axis labels.
+TEST_F(WheelPicturesTest, TheDoubleChartsWiderTablesFitTheDefaultWindow) {
+    MakeDouble();
+    Background("WhiteButton");
+    TForm* kart = Screen().Ensure("KartForm");
+    ASSERT_NE(kart, nullptr);
+    const FontSpec graph = program->Tech->Fonts.GraphFont;
+    struct Case {
+        bool seconds, second;
+        int column, points;
+    };
+    const Case cases[] = {{false, true, 0, 9}, {true, true, 0, 9}, {true, true, 2, 9},
+                          {true, false, 0, 12}, {true, true, 0, 12}, {false, true, 2, 12}};
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.seconds ? "seconds" : "minutes") +
+                                 (c.second ? " second column " + std::to_string(c.column) : "") +
+                                 " font " + std::to_string(c.points);
+        kart->Find<TCheckBox>("AccurBox")->SetChecked(c.seconds);
+        kart->Find<TCheckBox>("RABox")->SetChecked(c.second);
+        kart->Find<TComboBox>("ComboBox1")->SetItemIndex(c.column);
+        FontSpec f = graph;
+        f.size = c.points;
+        program->Tech->Fonts.GraphFont = f;
+        Size(804, 548);
+        Draw();
+        const QImage& img = program->BufBitmap->image();
+        EXPECT_LT(TableRightEdge(img, 0xFFFFFF), img.width() - 4) << name;
+        const chart::NatalWheel& w = Wheel();
+        EXPECT_GT(w.KartTableX, w.KartCentreX + w.KartWheel.R4 + 31) << name;
+        Save("wheel_804x548_double_" + std::to_string(&c - cases));
+    }
+    program->Tech->Fonts.GraphFont = graph;
+}
+
 TEST_F(WheelPicturesTest, ToolButtonSymbolsStandOutOnEveryScreen) {
     Size(804, 548);
     const std::pair<const char*, std::function<void()>> screens[] = {

@@ -17,7 +17,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +111,10 @@ TEST_F(MoonFormTest, EachCaptionMakesItsTable) {
         for (const auto& c : cases) {
             fs::remove(File(c.file));
             TMoon* m = Open(c.caption);
+            // a table font a size larger than the window was made for
+            QFont large = m->Memo->font();
+            large.setPointSize(11);
+            m->Memo->setFont(large);
             m->YearEdit->SetText("2024");
             m->PeriodEdit->SetText("2");
             Make(m);
@@ -116,6 +124,13 @@ TEST_F(MoonFormTest, EachCaptionMakesItsTable) {
             if (c.lines) EXPECT_EQ(lines.size(), c.lines) << c.file;
             EXPECT_EQ(lines[0], english ? std::string(c.firstLine) : Cp(c.firstLine)) << c.file;
             EXPECT_EQ(m->Memo->Lines(), lines) << c.file;
+            // every line unbroken, its columns under their headings, and seen whole
+            EXPECT_EQ(m->Memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+            const QFontMetrics fm(m->Memo->font());
+            for (QTextBlock b = m->Memo->document()->begin(); b.isValid(); b = b.next()) {
+                EXPECT_LE(fm.horizontalAdvance(b.text()), m->Memo->viewport()->width())
+                    << c.file << ": " << b.text().toStdString();
+            }
             EXPECT_EQ(m->Caption(), c.caption);
             EXPECT_EQ(p->s.StatusText, GetMsgText(p->s, 57, ShownFilePath(p->s, c.file)));
         }

@@ -143,7 +143,7 @@ TEST(GeoGrid, ViewAcross180LabelsMeridiansEastThenWest) {
     ASSERT_EQ(v.ZoomAt(540, 270, kH), GeoZoom::Zoomed);
     v.CentreOn(108000, 0); // the 180° meridian in the middle
     v.FitScales();
-    const GeoGrid g = ComputeGeoGrid(v, 60, 60); // a line every degree
+    const GeoGrid g = ComputeGeoGrid(v, 60, 60, {}); // a line every degree
     std::vector<std::string> meridians;
     for (const GeoGridLabel& l : g.labels)
         if (l.y == v.topMargin - 2) meridians.push_back(l.text);
@@ -159,10 +159,104 @@ TEST(GeoGrid, ViewAcross180LabelsMeridiansEastThenWest) {
     EXPECT_EQ(GeoGridLabelText(22400, 'E', 'W', 30), "");
     EXPECT_EQ(GeoGridLabelText(-22500, 'N', 'S', 10), "37S30");
     // The world view with its 40° step: meridians from 160°W to 160°E, parallels 40°S to 40°N.
-    const GeoGrid w = ComputeGeoGrid(World(), 2400, 2400);
+    const GeoGrid w = ComputeGeoGrid(World(), 2400, 2400, {});
     EXPECT_EQ(w.meridians.size(), 9u);
     EXPECT_EQ(w.parallels.size(), 3u);
     EXPECT_EQ(w.labels.front().text, "160W");
+}
+
+// The meridian labels along the top and the parallel labels down the left of a grid.
+std::pair<std::vector<GeoGridLabel>, std::vector<GeoGridLabel>> TopAndLeft(const GeoMapView& v,
+                                                                           const GeoGrid& g) {
+    std::pair<std::vector<GeoGridLabel>, std::vector<GeoGridLabel>> out;
+    for (const GeoGridLabel& l : g.labels)
+        (l.y == v.topMargin - 2 && l.x != v.leftMargin + 2 ? out.first : out.second).push_back(l);
+    return out;
+}
+
+// Where two labels of a row overlap, with their boxes at a label size (none: "").
+std::string Overlap(const std::vector<GeoGridLabel>& row, const GeoLabelSize& size, bool across) {
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        const GeoGridLabel &a = row[i - 1], &b = row[i];
+        const bool overlaps = across ? a.x + int(a.text.size()) * size.charWidth > b.x
+                                     : std::abs(a.y - b.y) < size.lineHeight;
+        if (overlaps) return a.text + " runs into " + b.text;
+    }
+    return "";
+}
+
+// The map's default steps, every level a click reaches, places from the equator to 80°N and
+// across the 180° meridian, two bitmaps and two label sizes: no label runs into the next, the
+// labels stay on whole degrees or round parts of them, and a zoomed map keeps labels in both
+// directions.
+TEST(GeoGrid, LabelsKeepApartAtEveryZoomLevel) {
+    const GeoMapOptions options;
+    struct Bitmap {
+        int width, height;
+    };
+    const GeoLabelSize sizes[] = {{6, 13}, {9, 16}};
+    const std::pair<int32_t, int32_t> places[] = {
+        {0, 0}, {22200, 33300}, {-43000, 36000}, {107000, 47000}, {-108000, -20000}};
+    for (const Bitmap bm : {Bitmap{1264, 700}, Bitmap{1904, 1010}})
+        for (const GeoLabelSize& size : sizes)
+            for (const auto& [lon, lat] : places) {
+                GeoMapView v;
+                v.Init();
+                v.SetBitmap(bm.width, bm.height);
+                for (int level = 1; level <= v.zoomMax; ++level) {
+                    if (level > 1) {
+                        ASSERT_EQ(v.ZoomAt(bm.width / 2, bm.height / 2, bm.height), GeoZoom::Zoomed);
+                        v.CentreOn(lon, lat);
+                        v.FitScales();
+                    }
+                    const auto [lineStep, labelStep] = GridStepsOfLevel(options, level);
+                    const GeoGrid g = ComputeGeoGrid(v, lineStep, labelStep, size);
+                    const auto [top, left] = TopAndLeft(v, g);
+                    const std::string where = std::to_string(bm.width) + " level " +
+                                              std::to_string(level) + " at " +
+                                              std::to_string(lon) + "," + std::to_string(lat);
+                    EXPECT_EQ(Overlap(top, size, true), "") << where;
+                    EXPECT_EQ(Overlap(left, size, false), "") << where;
+                    EXPECT_GE(top.size(), 2u) << where;
+                    if (level > 1) EXPECT_GE(left.size(), 2u) << where;
+                    for (const GeoGridLabel& l : top) {
+                        const std::size_t letter = l.text.find_first_of("EW");
+                        ASSERT_NE(letter, std::string::npos) << l.text;
+                        const std::string minutes = l.text.substr(letter + 1);
+                        EXPECT_TRUE(minutes.empty() || 60 % std::stoi(minutes) == 0 ||
+                                    std::stoi(minutes) % 10 == 0)
+                            << where << ": " << l.text;
+                    }
+                }
+            }
+}
+
+// The map at its deepest levels near 60°N: the settings' 10' labels ("25E10", "25E20" ...) ran
+// into each other; at the label size they are thinned to a round step, the whole degrees kept.
+TEST(GeoGrid, CrowdedLongitudeLabelsThinToARoundStep) {
+    GeoMapView v;
+    v.Init();
+    v.SetBitmap(1264, 700);
+    for (int level = 2; level <= 5; ++level)
+        ASSERT_EQ(v.ZoomAt(632, 350, 700), GeoZoom::Zoomed);
+    v.CentreOn(15000, 36000); // 25°E 60°N
+    v.FitScales();
+    const GeoLabelSize size{7, 13};
+    const auto [crowded, unusedLeft] = TopAndLeft(v, ComputeGeoGrid(v, 10, 10, {}));
+    ASSERT_NE(Overlap(crowded, size, true), "");
+    const auto [thinned, left] = TopAndLeft(v, ComputeGeoGrid(v, 10, 10, size));
+    EXPECT_EQ(Overlap(thinned, size, true), "");
+    ASSERT_GE(thinned.size(), 3u);
+    std::vector<std::string> texts;
+    for (const GeoGridLabel& l : thinned) texts.push_back(l.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "25E"), texts.end());
+    // one step between each pair of neighbours, a part of a degree
+    const std::string second = texts[1];
+    EXPECT_TRUE(second.find("E20") != std::string::npos || second.find("E30") != std::string::npos ||
+                second.back() == 'E')
+        << second;
+    EXPECT_EQ(left.size(), ComputeGeoGrid(v, 10, 10, {}).parallels.size())
+        << "the parallels have room for every label";
 }
 
 TEST(GeoGrid, StepsOfTheSettingsWindow) {

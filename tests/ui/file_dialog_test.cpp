@@ -11,8 +11,11 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListView>
 #include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
+#include <QUrl>
 
 namespace qor::ui {
 namespace {
@@ -67,6 +70,36 @@ TEST(FileDialogColumns, EveryColumnIsAsWideAsItsTextsWhenTheDialogShows) {
         EXPECT_TRUE(roomy || std::string(name).size() > 40) << name;
         dialog.close();
     }
+}
+
+// The side list of places shows each entry whole ("Компьютер" was cut to "Компь…"): here a
+// folder of a long name among the places.
+TEST(FileDialogColumns, TheSideListShowsEveryPlaceWhole) {
+    test::QtApp();
+    FitEveryFileDialog();
+    test::TempDir dir;
+    dir.Write("Charts of the whole family/a.nch", "x");
+    const QString folder = QString::fromStdString((dir.path() / "Charts of the whole family").string());
+    QFileDialog dialog(nullptr, "Open", folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setSidebarUrls({QUrl("file:"), QUrl::fromLocalFile(folder)});
+    // as narrow as a state the toolkit kept from an earlier dialog may leave it
+    auto* splitter = dialog.findChild<QSplitter*>("splitter");
+    ASSERT_NE(splitter, nullptr);
+    splitter->setSizes({50, 550});
+    dialog.show();
+    QApplication::processEvents();
+    auto* side = dialog.findChild<QListView*>("sidebar");
+    ASSERT_NE(side, nullptr);
+    ASSERT_EQ(side->model()->rowCount(), 2);
+    const QFontMetrics fm(side->font());
+    for (int r = 0; r < side->model()->rowCount(); ++r) {
+        const QModelIndex i = side->model()->index(r, 0);
+        const QString text = i.data(Qt::DisplayRole).toString();
+        EXPECT_GE(side->viewport()->width(), fm.horizontalAdvance(text) + 16) // and its icon
+            << text.toStdString();
+    }
+    dialog.close();
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -60,6 +62,37 @@ TEST_F(FormsTest, FormsAreCreatedOnFirstUseByClassWithSettingsApplied) {
     EXPECT_EQ(Screen().Ensure("NoSuchForm"), nullptr);
     delete f;
     Screen().ApplySettings = nullptr;
+}
+
+// A window the user cannot size shows its whole title: at its bounds, at a caption set later
+// (the English texts come after the window is made) and at a border chosen later; a window the
+// user sizes keeps the size it is given, and no window grows beyond the screen.
+TEST_F(FormsTest, AWindowOfFixedSizeIsAsWideAsItsTitle) {
+    const std::string title = "Установите Ваше местоположение и временную зону"_cp;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int text = QFontMetrics(bold).horizontalAdvance(ToQ(title));
+    for (const BorderStyle border : {BorderStyle::Single, BorderStyle::Dialog}) {
+        TForm f("FixedForm");
+        f.SetBorderStyle(border);
+        f.SetCaption(title);
+        f.SetBounds(10, 10, 200, 100);
+        EXPECT_GT(f.Width(), text) << "the title and the bar's buttons";
+        EXPECT_EQ(f.Width(), f.TitleWidth());
+        EXPECT_EQ(f.Height(), 100);
+        TForm g("LaterForm");
+        g.SetBorderStyle(border);
+        g.SetBounds(10, 10, 200, 100);
+        EXPECT_EQ(g.Width(), 200) << "a short title";
+        g.SetCaption(title + title + title + title + title + title);
+        EXPECT_EQ(g.Width(), g.screen()->availableGeometry().width()) << "at most the screen";
+    }
+    TForm sized("SizedForm");
+    sized.SetCaption(title);
+    sized.SetBounds(10, 10, 200, 100);
+    EXPECT_EQ(sized.Width(), 200);
+    sized.SetBorderStyle(BorderStyle::Dialog);
+    EXPECT_EQ(sized.Width(), sized.TitleWidth());
 }
 
 TEST_F(FormsTest, ComponentsKeepCreationOrderNamesAndKinds) {
