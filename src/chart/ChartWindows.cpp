@@ -10,6 +10,9 @@
 #include "core/Formats.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
+#include "shell/Settings.h"
+
+#include <algorithm>
 
 
 namespace qor::chart {
@@ -118,20 +121,25 @@ void RegisterChartWindows(shell::Program& p) {
     svc.AddStartStep(shell::StartStage::Views, "SyncCoordColumnCombo", [] {
         if (TKartForm* k = KartFormOf()) k->SyncCoordColumnCombo();
     });
-    svc.AddStartStep(shell::StartStage::Asteroids, "LoadStatusAndColors", [] {
-        if (TKartForm* k = KartFormOf()) k->LoadStatusAndColors();
+    svc.AddStartStep(shell::StartStage::Asteroids, "LoadStatusAndColors", [&p] {
+        if (TKartForm* k = KartFormOf())
+            k->LoadStatusAndColors();
+        else
+            p.Own<shell::NatalSettings>().DecodeMemos();
     });
-    svc.SetWheelLayout = [](int exactField, int coordStart, int size) {
-        if (TKartForm* k = KartFormOf()) k->SetWheelLayout(exactField, coordStart, size);
+    svc.SetWheelLayout = [&p](int exactField, int coordStart, int size) {
+        shell::NatalSettings& natal = p.Own<shell::NatalSettings>();
+        // within the ranges of the window's track bars
+        natal.Set(&KartOptions::CLTrackBar, std::clamp(exactField, -30, 30));
+        natal.Set(&KartOptions::BegTrackBar, std::clamp(coordStart, -150, 150));
+        natal.Set(&KartOptions::SizeTrackBar, std::clamp(size, -100, 100));
     };
     // The point grid shows the active Arabic parts.
     p.Hooks.ActivePartsChanged = [] {
         if (TKartForm* k = KartFormOf()) k->PlnGrid->Invalidate();
     };
-    svc.SignRuledBy = [](int sign, int body) {
-        static const Dignities kDefault = DecodeStatusMemo(DefaultStatusMemo());
-        const TKartForm* k = KartFormOf();
-        return (k ? k->PlnStatus : kDefault).Has(kRulership, sign, body);
+    svc.SignRuledBy = [&p](int sign, int body) {
+        return p.Own<shell::NatalSettings>()->Status.Has(kRulership, sign, body);
     };
 }
 

@@ -8,7 +8,6 @@
 namespace qor::chart {
 
 class TKartForm;
-struct KartOptions;
 
 class KartSizeTab {
 public:
@@ -27,8 +26,6 @@ public:
 protected:
     explicit KartSizeTab(TKartForm& form) : form_(form) {}
     void BuildSizeTab(ui::TPanel* panel);
-    // The tab's part of every option as plain values.
-    void SizeOptions(KartOptions& o) const;
 
 private:
     TKartForm& form_;

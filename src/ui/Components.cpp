@@ -299,7 +299,9 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* e) {
 
 TMemo::TMemo(QWidget* parent) : WithKeys<QPlainTextEdit>(parent) {
     QObject::connect(this, &QPlainTextEdit::textChanged, [this] {
-        if (!quiet_ && OnChange) OnChange();
+        if (quiet_) return;
+        if (OnBound) OnBound();
+        if (OnChange) OnChange();
     });
 }
 std::vector<std::string> TMemo::Lines() const {
@@ -327,6 +329,7 @@ void TMemo::SetLines(const std::vector<std::string>& lines) {
         shownLines_ = lines;
         shownText_ = toPlainText();
     }
+    if (OnBound) OnBound();
     if (OnChange) OnChange();
 }
 void TMemo::SetFace(const std::string& face) {
@@ -1121,6 +1124,10 @@ void SetSliderRange(QAbstractSlider* s, int lo, int hi, bool& quiet) {
 TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setRange(0, 10);
     setTickPosition(QSlider::TicksBelow);
+    // Every move, quiet or not, reaches OnBound first (a range that moves the slider too).
+    QObject::connect(this, &QAbstractSlider::valueChanged, [this] {
+        if (OnBound) OnBound();
+    });
     ConnectSlider(this, quiet_, OnChange);
 }
 void TTrackBar::SetPosition(int p) {
