@@ -10,6 +10,7 @@
 #include "core/Formats.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
+#include "shell/FlagScope.h"
 #include "shell/Settings.h"
 
 #include <algorithm>
@@ -26,7 +27,12 @@ TKartForm* KartFormOf() {
 }
 
 void FollowAppliedBirthData(bool show) {
-    if (TKartForm* k = KartFormOf()) k->ChartKindApplied();
+    // The aspecting that goes with the applied kind: across the two charts of a double chart,
+    // the inner chart otherwise (no recompute of its own: the applying one follows).
+    if (shell::Program* p = shell::TheProgram()) {
+        const shell::FlagScope notReady(p->Flags.Ready, false);
+        p->Own<shell::NatalSettings>().Set(&KartOptions::XGroup, p->Flags.DoubleChart ? 2 : 0);
+    }
     if (TDataForm* d = DataFormOf(); d && show) d->ShowAppliedData();
 }
 

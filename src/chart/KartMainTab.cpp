@@ -117,11 +117,6 @@ void KartMainTab::ChartKindChanged() {
         HelioBox->setEnabled(true);
 }
 
-void KartMainTab::ChartKindApplied() {
-    const shell::FlagScope notReady(p_.Flags.Ready, false);
-    XGroup->SetItemIndex(p_.Flags.DoubleChart ? 2 : 0);
-}
-
 std::array<QObject*, 11> KartMainTab::AxisControls() const {
     return {AscendButton, BckAscButton, DegreeButton, InHsCheck, OutHsCheck, FromHsCheck,
             ToHsCheck,    RABox,        AfetBox,      LeftDir,   RightDir};

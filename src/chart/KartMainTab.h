@@ -43,9 +43,6 @@ public:
     // The chart kind the birth-data window set (ShellFlags): a double chart is never
     // heliocentric; a natal chart may be again unless the chart is horizontal.
     void ChartKindChanged();
-    // The aspecting that goes with an applied chart kind: across the two charts of a double
-    // chart, the inner chart otherwise.
-    void ChartKindApplied();
 
     void HelioBoxClick();
     void HorizontalBoxClick();
