@@ -338,6 +338,13 @@ void SettingsObject::Pull(const Field& f) {
 void SettingsObject::Push(const Field& f) {
     if (f.control.isNull()) return;
     const ui::Component c{f.control.data(), f.kind};
+    if (auto* coded = std::get_if<Coded>(&f.value); coded && f.kind == Kind::RadioButton) {
+        // One of the buttons of a choice: the chosen one is checked (and takes the value
+        // through its own binding); the others are left to the radio group, which unchecks
+        // them (reading them back now would give the value of the button checked so far).
+        if (coded->text() == "True") c.as<ui::TRadioButton>()->SetChecked(true);
+        return;
+    }
     if (auto* b = std::get_if<bool*>(&f.value)) {
         const bool on = **b;
         if (f.kind == Kind::CheckBox) c.as<ui::TCheckBox>()->SetChecked(on);

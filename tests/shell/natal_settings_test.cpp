@@ -214,13 +214,16 @@ TEST_F(NatalSettingsTest, EachKindOfControlReachesTheSettingsAndBack) {
          [](const NatalValues& v) { return !v.InHsCheck; },
          [](NatalSettings& n) { n.Set(&NatalValues::InHsCheck, true); },
          [](TForm& w) { return C<TCheckBox>(w, "InHsCheck")->Checked(); }},
+        // the button checked so far comes before the chosen one: it does not take the value
+        // back while the choice is pushed
         {"radio buttons to an enum",
-         [](TForm& w) { C<TRadioButton>(w, "DegreeButton")->click(); },
-         [](const NatalValues& v) { return v.Start == WheelStart::Degree; },
-         [](NatalSettings& n) { n.Set(&NatalValues::Start, WheelStart::BackAscendant); },
-         [](TForm& w) {
-             return C<TRadioButton>(w, "BckAscButton")->Checked() &&
-                    !C<TRadioButton>(w, "DegreeButton")->Checked();
+         [](TForm& w) { C<TRadioButton>(w, "BckAscButton")->click(); },
+         [](const NatalValues& v) { return v.Start == WheelStart::BackAscendant; },
+         [](NatalSettings& n) { n.Set(&NatalValues::Start, WheelStart::Degree); },
+         [&natal](TForm& w) {
+             return C<TRadioButton>(w, "DegreeButton")->Checked() &&
+                    !C<TRadioButton>(w, "BckAscButton")->Checked() &&
+                    natal->Start == WheelStart::Degree;
          }},
         {"radio group", [](TForm& w) { C<TRadioGroup>(w, "XGroup")->SetItemIndex(2); },
          [](const NatalValues& v) { return v.XGroup == 2 && v.AspectingMode() == 'X'; },
