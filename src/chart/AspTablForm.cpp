@@ -3,11 +3,11 @@
 #include "chart/ChartWindows.h"
 #include "chart/Kart.h"
 #include "chart/KartForm.h"
-#include "shell/Settings.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/PointNames.h"
 #include "core/Text.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 #include "ui/SymbolPainter.h"
 

@@ -5,16 +5,15 @@
 #include "chart/DataForm.h"
 #include "chart/KartForm.h"
 #include "chart/NewAsp.h"
-#include "shell/CommLink.h"
-#include "shell/MainForm.h"
 #include "core/Formats.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
+#include "shell/CommLink.h"
 #include "shell/FlagScope.h"
+#include "shell/MainForm.h"
 #include "shell/Settings.h"
 
 #include <algorithm>
-
 
 namespace qor::chart {
 

@@ -20,16 +20,16 @@ using shell::EncodeStatusMemo;
 using shell::FlagAt;
 using shell::FlagsOfLength;
 using shell::KartOptions;
-using shell::WheelBackground;
-using shell::WheelStart;
+using shell::kDetriment;
 using shell::kDignityBodies;
+using shell::kExaltation;
+using shell::kFall;
 using shell::kFlagHouses;
 using shell::kFlagOff;
 using shell::kFlagOn;
 using shell::kFlagPoints;
 using shell::kRulership;
-using shell::kDetriment;
-using shell::kExaltation;
-using shell::kFall;
+using shell::WheelBackground;
+using shell::WheelStart;
 
 } // namespace qor::chart

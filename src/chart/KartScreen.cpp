@@ -51,8 +51,7 @@ SnapshotRules ReadySnapshot(shell::Program& p) {
     const KartOptions& o = natal.Get();
     KartChartState c;
     ReadChartKind(p, c);
-    const DirectionOptions dir{o.KoeffCheckBox, natal.Text("KoeffEdit"), o.HorizontalBox,
-                               nullptr};
+    const DirectionOptions dir{o.KoeffCheckBox, natal.Text("KoeffEdit"), o.HorizontalBox, nullptr};
     return ReadyKartSnapshot(
         o, c,
         [](bool doubleChart) {

@@ -6,10 +6,10 @@
 #include "chart/ChartWindows.h"
 #include "chart/Kart.h"
 #include "chart/KartForm.h"
-#include "shell/Settings.h"
 #include "core/DegreeTexts.h"
 #include "core/PointNames.h"
 #include "core/Text.h"
+#include "shell/Settings.h"
 #include "shell/StarsAtChart.h"
 #include "shell/Tech.h"
 

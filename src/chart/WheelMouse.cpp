@@ -5,7 +5,6 @@
 #include "chart/DegreeWindow.h"
 #include "chart/ExctAspForm.h"
 #include "chart/KartForm.h"
-#include "shell/Settings.h"
 #include "chart/SabGrad.h"
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
@@ -19,6 +18,7 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 
 #include <algorithm>
@@ -327,7 +327,7 @@ void WheelMouse::DblClick() {
 
 bool WheelMouse::AspTableAllowed(int point, bool inner) const {
     const KartOptions& o = p_.Own<shell::NatalSettings>().Get();
-    const bool flag = point >= 1 && point <= 26 ? FlagAt(o.TablAsp, point, false)
+    const bool flag = point >= 1 && point <= 26    ? FlagAt(o.TablAsp, point, false)
                       : point >= 27 && point <= 48 ? FlagAt(o.DomTablAsp, point - 26, false)
                                                    : false;
     if (!flag) return false;

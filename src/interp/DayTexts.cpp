@@ -188,9 +188,7 @@ void RegisterDayTexts(shell::Program& p, InterpReports& reports) {
             ReportWriter& wr = w.Writer();
             wr.Run([&] { text(wr, p.ChartOpt, p.GeneralOpt); });
         };
-    p.Hooks.LunarDay = [&p] {
-        return MoonDayCount(p.s, p.ChartOpt, p.GeneralOpt).day;
-    };
+    p.Hooks.LunarDay = [&p] { return MoonDayCount(p.s, p.ChartOpt, p.GeneralOpt).day; };
 }
 
 } // namespace qor::interp

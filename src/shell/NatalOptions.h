@@ -91,7 +91,7 @@ enum class ObserverPlanet { Mercury = 3, Venus = 4, Mars = 5 };
 
 struct KartOptions {
     // "Главные"
-    bool InHsCheck = true, OutHsCheck = false; // cusps of the inner / outer chart drawn
+    bool InHsCheck = true, OutHsCheck = false;   // cusps of the inner / outer chart drawn
     HouseSystem House = HouseSystem::PolichPage; // HouseComboBox
     bool MajorCheck = true, MinorCheck = false;
     bool FromPlnCheck = true, FromHsCheck = false, ToPlnCheck = true, ToHsCheck = false;
@@ -113,8 +113,8 @@ struct KartOptions {
 
     // "Дополн."
     bool OstrelBox = true, FirnelBox = false, ObjectsBox = true;
-    bool BlackMoonFocus = true; // SfocusButton (else the lunar apogee)
-    bool ArtaButton = true;     // White Moon Arta, else Selena with SLng / SPeriod
+    bool BlackMoonFocus = true;         // SfocusButton (else the lunar apogee)
+    bool ArtaButton = true;             // White Moon Arta, else Selena with SLng / SPeriod
     double SLng = 242.5, SPeriod = 7.0; // Selena: longitude at 2000.0 (degrees), period (years)
     bool KoeffCheckBox = false;
     double KoeffValue = 1.0; // KoeffEdit

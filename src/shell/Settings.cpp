@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <type_traits>
 
 namespace qor::shell {
@@ -63,8 +63,11 @@ void SettingsObject::Declare(std::string component, std::vector<std::string>& li
 void SettingsObject::DeclareCoded(std::string component, const void* field,
                                   std::function<std::string()> text,
                                   std::function<void(const std::string&)> set) {
-    fields_.push_back(
-        {std::move(component), Coded{field, std::move(text), std::move(set)}, true, {}, Kind::Other});
+    fields_.push_back({std::move(component),
+                       Coded{field, std::move(text), std::move(set)},
+                       true,
+                       {},
+                       Kind::Other});
 }
 
 void SettingsObject::Changed() {

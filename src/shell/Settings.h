@@ -125,8 +125,8 @@ protected:
     // A number typed in an edit: `parse` reads it from the text, which is kept as it was typed
     // (the files keep "000" as "000"); a number set in code is written by `format`.
     template <class N>
-    void DeclareNumber(std::string component, N& value, std::string text, N (*parse)(std::string_view),
-                       std::string (*format)(N)) {
+    void DeclareNumber(std::string component, N& value, std::string text,
+                       N (*parse)(std::string_view), std::string (*format)(N)) {
         auto kept = std::make_shared<std::string>(std::move(text));
         value = parse(*kept);
         DeclareCoded(
@@ -139,10 +139,12 @@ protected:
     }
     // Radio buttons that choose one value of `value` together: each button's line says whether
     // its value is the chosen one.
-    template <class E> void DeclareChoice(E& value, std::vector<std::pair<std::string, E>> buttons) {
+    template <class E>
+    void DeclareChoice(E& value, std::vector<std::pair<std::string, E>> buttons) {
         for (auto& [button, code] : buttons)
             DeclareCoded(
-                std::move(button), &value, [&value, code] { return value == code ? "True" : "False"; },
+                std::move(button), &value,
+                [&value, code] { return value == code ? "True" : "False"; },
                 [&value, code](const std::string& t) {
                     if (t == "True") value = code;
                 });

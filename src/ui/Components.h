@@ -12,10 +12,10 @@
 //                                                    run nothing
 // User input runs the same handlers. Click() runs a button's or menu item's OnClick.
 //
-// OnBound (check boxes, radio buttons, radio groups, edits, combo boxes, memos, track bars) runs on every change of
-// the value, made in code or by the user, quiet or not, before the handler: a settings object
-// bound to the control takes the new value through it (shell/Settings.h), so the handler already
-// reads the new value from the object.
+// OnBound (check boxes, radio buttons, radio groups, edits, combo boxes, memos, track bars) runs on
+// every change of the value, made in code or by the user, quiet or not, before the handler: a
+// settings object bound to the control takes the new value through it (shell/Settings.h), so the
+// handler already reads the new value from the object.
 //
 // All texts are code page 1251 (std::string); QString appears only inside this layer.
 #pragma once

@@ -46,8 +46,16 @@ protected:
     Outcome Run() {
         Configure();
         const std::string deg(1, '\xB0');
-        const DatRec rec = {"Native", "1", "12.04.1961", "09:07:00", "+03:00",
-                            "55" + deg + "45'N", " 37" + deg + "37'E", "Moscow", "Russia", ""};
+        const DatRec rec = {"Native",
+                            "1",
+                            "12.04.1961",
+                            "09:07:00",
+                            "+03:00",
+                            "55" + deg + "45'N",
+                            " 37" + deg + "37'E",
+                            "Moscow",
+                            "Russia",
+                            ""};
         const BirthDataParse data = ParseBirthData(program->s, rec);
         EXPECT_TRUE(data) << data.Problem;
         if (!data) return {};
@@ -59,9 +67,8 @@ protected:
         Outcome o;
         o.houseSystem = program->s.HouseSystem;
         const QImage& image = program->BufBitmap->image();
-        o.wheel = QCryptographicHash::hash(
-                      QByteArrayView(image.constBits(), image.sizeInBytes()),
-                      QCryptographicHash::Sha1)
+        o.wheel = QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()),
+                                           QCryptographicHash::Sha1)
                       .toHex()
                       .toStdString();
         if (auto* astro = dynamic_cast<chart::TAstroForm*>(Screen().Ensure("AstroForm")))

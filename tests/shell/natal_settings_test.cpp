@@ -216,8 +216,7 @@ TEST_F(NatalSettingsTest, EachKindOfControlReachesTheSettingsAndBack) {
          [](TForm& w) { return C<TCheckBox>(w, "InHsCheck")->Checked(); }},
         // the button checked so far comes before the chosen one: it does not take the value
         // back while the choice is pushed
-        {"radio buttons to an enum",
-         [](TForm& w) { C<TRadioButton>(w, "BckAscButton")->click(); },
+        {"radio buttons to an enum", [](TForm& w) { C<TRadioButton>(w, "BckAscButton")->click(); },
          [](const NatalValues& v) { return v.Start == WheelStart::BackAscendant; },
          [](NatalSettings& n) { n.Set(&NatalValues::Start, WheelStart::Degree); },
          [&natal](TForm& w) {
