@@ -52,10 +52,4 @@ void KartSizeTab::BuildSizeTab(TPanel* panel) {
     HistListMax = form_.AddEdit("HistListMax", "100", {310, 348, 60, 20}, panel);
 }
 
-void KartSizeTab::SetWheelLayout(int exactField, int coordStart, int size) {
-    CLTrackBar->SetPosition(exactField);
-    BegTrackBar->SetPosition(coordStart);
-    SizeTrackBar->SetPosition(size);
-}
-
 } // namespace qor::chart

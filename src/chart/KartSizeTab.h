@@ -19,10 +19,6 @@ public:
     ui::TCheckBox* SymbolDoubleSizeBox = nullptr;
     ui::TEdit* HistListMax = nullptr;
 
-    // The wheel's layout for the screen's size: the exact-longitude field's, the coordinates'
-    // start and the size bars' positions (each bar runs its handler when it moves).
-    void SetWheelLayout(int exactField, int coordStart, int size);
-
 protected:
     explicit KartSizeTab(TKartForm& form) : form_(form) {}
     void BuildSizeTab(ui::TPanel* panel);
