@@ -7,6 +7,7 @@
 #include "core/Formats.h"
 #include "core/PointNames.h"
 #include "core/Text.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 #include "ui/SymbolPainter.h"
 
@@ -22,11 +23,6 @@ using namespace ui;
 namespace {
 
 const char* const kExportFile = "Wrk\\TablAsp.txt";
-
-KartOptions KartOptionsNow() {
-    const TKartForm* kart = KartFormOf();
-    return kart ? kart->Options() : KartOptions{};
-}
 
 // The glyph mode of the program switched for a scope and given back on every way out.
 class GlyphMode {
@@ -87,7 +83,7 @@ TAspTabl::TAspTabl(shell::Program& p) : TForm("AspTabl"), p_(p) {
 }
 
 std::string TAspTabl::Flags() const {
-    const KartOptions o = KartOptionsNow();
+    const KartOptions& o = p_.Own<shell::NatalSettings>().Get();
     const ListedPoints listed = ListChartPoints(p_.s, p_.Flags.HelioMode, o.HorizontalBox,
                                                 p_.Flags.HoraryChart, o.SeptenerBox);
     return AspectTableFlags(o.TablAsp.empty() ? DefaultPointFlags(true) : o.TablAsp,
@@ -107,7 +103,7 @@ AspectTableInputs TAspTabl::Inputs() const {
     in.DoubleChart = p_.Flags.DoubleChart;
     in.AspectingMode = p_.AspectOpt.AspectingMode;
     in.DynMethod = s.DynMethod;
-    in.OrbBox = KartOptionsNow().OrbBox;
+    in.OrbBox = p_.Own<shell::NatalSettings>()->OrbBox;
     in.Exact = Naccur->Checked();
     in.EnglishMode = p_.s.EnglishMode;
     in.HelioMode = p_.Flags.HelioMode;
@@ -115,8 +111,7 @@ AspectTableInputs TAspTabl::Inputs() const {
 }
 
 void TAspTabl::AspTableRebuild() {
-    p_.ReadOptions();
-    const KartOptions o = KartOptionsNow();
+    const KartOptions& o = p_.Own<shell::NatalSettings>().Get();
     points_ = AspectTablePoints(Flags(), o.DomTablAsp.empty() ? DefaultHouseFlags() : o.DomTablAsp,
                                 p_.Flags.HelioMode);
     const int n = static_cast<int>(points_.size()) + 1;
@@ -336,7 +331,6 @@ void TAspTabl::FormClose() {
 }
 
 void ShowAspTable(shell::Program& p, int point, bool pickInner) {
-    p.ReadOptions();
     const char mode = p.AspectOpt.AspectingMode;
     if (p.Flags.DoubleChart && ((pickInner && mode == 'O') || (!pickInner && mode == 'I'))) return;
     if (auto* t = Screen().Ensure<TAspTabl>("AspTabl")) t->ShowAspTable(point, pickInner);

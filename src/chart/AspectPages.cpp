@@ -4,6 +4,7 @@
 #include "chart/AspectPages.h"
 
 #include "chart/KartForm.h"
+#include "shell/Settings.h"
 
 #include "chart/ChartWindows.h"
 #include "chart/NewAsp.h"
@@ -390,9 +391,10 @@ void KartAspectPages::AspectGridDrawCell(QPainter& g, int col, int row, const QR
         text(std::string(1, a.AspKind), Qt::AlignHCenter);
         break;
     case 3: {
-        g.fillRect(r.adjusted(1, 1, -1, -1), ToQColor(form_.KartPaperColor()));
-        const uint32_t c =
-            static_cast<uint32_t>(form_.BlackButton->Checked() ? a.AspColorDark : a.AspColorLight);
+        const KartOptions& o = p_.Own<shell::NatalSettings>().Get();
+        g.fillRect(r.adjusted(1, 1, -1, -1), ToQColor(o.PaperColor()));
+        const uint32_t c = static_cast<uint32_t>(
+            o.Background == WheelBackground::Black ? a.AspColorDark : a.AspColorLight);
         g.fillRect(QRect(r.x() + 4, r.center().y() - 1, r.width() - 8, 3), ToQColor(c & 0xFFFFFF));
         break;
     }

@@ -69,10 +69,9 @@ HistoryEntry AppliedEntry(shell::Program& p) {
 
 // The maximum of the settings; a text that is no positive number is put right there.
 int HistoryListMax(shell::Program& p) {
-    const HistoryMax m = HistoryMaximum(p.Own<shell::NatalSettings>()->HistoryMax);
-    if (m.Corrected)
-        if (TKartForm* k = KartFormOf()) k->HistListMax->SetText(std::to_string(m.Value));
-    return m.Value;
+    shell::NatalSettings& natal = p.Own<shell::NatalSettings>();
+    natal.CorrectHistoryMax();
+    return natal->HistListMax;
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "chart/DataForm.h"
 #include "chart/KartForm.h"
 #include "chart/NewAsp.h"
-#include "shell/CommLink.h"
-#include "shell/MainForm.h"
 #include "core/Formats.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
+#include "shell/CommLink.h"
+#include "shell/FlagScope.h"
+#include "shell/MainForm.h"
+#include "shell/Settings.h"
 
+#include <algorithm>
 
 namespace qor::chart {
 
@@ -23,7 +26,12 @@ TKartForm* KartFormOf() {
 }
 
 void FollowAppliedBirthData(bool show) {
-    if (TKartForm* k = KartFormOf()) k->ChartKindApplied();
+    // The aspecting that goes with the applied kind: across the two charts of a double chart,
+    // the inner chart otherwise (no recompute of its own: the applying one follows).
+    if (shell::Program* p = shell::TheProgram()) {
+        const shell::FlagScope notReady(p->Flags.Ready, false);
+        p->Own<shell::NatalSettings>().Set(&KartOptions::XGroup, p->Flags.DoubleChart ? 2 : 0);
+    }
     if (TDataForm* d = DataFormOf(); d && show) d->ShowAppliedData();
 }
 
@@ -118,20 +126,25 @@ void RegisterChartWindows(shell::Program& p) {
     svc.AddStartStep(shell::StartStage::Views, "SyncCoordColumnCombo", [] {
         if (TKartForm* k = KartFormOf()) k->SyncCoordColumnCombo();
     });
-    svc.AddStartStep(shell::StartStage::Asteroids, "LoadStatusAndColors", [] {
-        if (TKartForm* k = KartFormOf()) k->LoadStatusAndColors();
+    svc.AddStartStep(shell::StartStage::Asteroids, "LoadStatusAndColors", [&p] {
+        if (TKartForm* k = KartFormOf())
+            k->LoadStatusAndColors();
+        else
+            p.Own<shell::NatalSettings>().DecodeMemos();
     });
-    svc.SetWheelLayout = [](int exactField, int coordStart, int size) {
-        if (TKartForm* k = KartFormOf()) k->SetWheelLayout(exactField, coordStart, size);
+    svc.SetWheelLayout = [&p](int exactField, int coordStart, int size) {
+        shell::NatalSettings& natal = p.Own<shell::NatalSettings>();
+        // within the ranges of the window's track bars
+        natal.Set(&KartOptions::CLTrackBar, std::clamp(exactField, -30, 30));
+        natal.Set(&KartOptions::BegTrackBar, std::clamp(coordStart, -150, 150));
+        natal.Set(&KartOptions::SizeTrackBar, std::clamp(size, -100, 100));
     };
     // The point grid shows the active Arabic parts.
     p.Hooks.ActivePartsChanged = [] {
         if (TKartForm* k = KartFormOf()) k->PlnGrid->Invalidate();
     };
-    svc.SignRuledBy = [](int sign, int body) {
-        static const Dignities kDefault = DecodeStatusMemo(DefaultStatusMemo());
-        const TKartForm* k = KartFormOf();
-        return (k ? k->PlnStatus : kDefault).Has(kRulership, sign, body);
+    svc.SignRuledBy = [&p](int sign, int body) {
+        return p.Own<shell::NatalSettings>()->Status.Has(kRulership, sign, body);
     };
 }
 

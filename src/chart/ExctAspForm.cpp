@@ -66,7 +66,6 @@ TExctAsp::TExctAsp(shell::Program& p) : TForm("ExctAsp"), p_(p) {
 
 bool TExctAsp::ExctAspOpen(const std::string& code) {
     AstroDat& s = p_.s;
-    p_.ReadOptions();
     const bool across = p_.Flags.DoubleChart && p_.AspectOpt.AspectingMode != 'I';
     // Away from the Earth there is no chart to step; a direction or progression has no
     // moment of its own to step across the charts.
@@ -98,7 +97,6 @@ bool TExctAsp::ExctAspOpen(const std::string& code) {
 
 void TExctAsp::ExctAspUpdate() {
     AstroDat& s = p_.s;
-    p_.ReadOptions();
     if (p_.Flags.ExterrBody != 0 || Query.Aspect < 1 || Query.Aspect > p_.AspTable.AspCount) {
         Result = ExactAspectResult{};
     } else {

@@ -546,7 +546,7 @@ void KartPainter::AspectLine(int a, int i, int j) {
     const AspectChord ch = KartAspectChord(s_, o_, c_, def, m, i, j,
                                            [this](double lon) { return w_.ScreenAngle(lon); });
     if (!ch.Shown) return;
-    const char mode = c_.DoubleChart ? o_.AspectingMode : 'I';
+    const char mode = c_.DoubleChart ? o_.AspectingMode() : 'I';
     const double a1 = ch.A1, a2 = ch.A2, d = ch.Separation, e = ch.Orb;
     cv_.SetPenWidth(ch.Thick ? 2 : 1);
     const TKart& k = w_.KartWheel;
@@ -747,7 +747,7 @@ SnapshotRules ReadyKartSnapshot(const KartOptions& o, const KartChartState& c,
     SnapshotRules r;
     r.Options.MajorCheck = o.MajorCheck;
     r.Options.MinorCheck = o.MinorCheck;
-    r.Options.AspectingMode = o.AspectingMode;
+    r.Options.AspectingMode = o.AspectingMode();
     r.Options.CoinsideBox = o.CoinsideBox;
     r.Horizontal = o.HorizontalBox;
     if (!c.Ready) return r;
@@ -762,7 +762,7 @@ SnapshotRules ReadyKartSnapshot(const KartOptions& o, const KartChartState& c,
 void ForEachShownAspect(const KartOptions& o, const KartChartState& c, const AspDefTable& t,
                         const AspectMatrix& m, const AspectPairRange& r,
                         const std::function<void(int i, int j, int n)>& f) {
-    const char mode = c.DoubleChart ? o.AspectingMode : 'I';
+    const char mode = c.DoubleChart ? o.AspectingMode() : 'I';
     auto range = [&](int mask, int& lo, int& hi) {
         lo = mask == 2 ? 27 : r.FirstPln;
         hi = mask == 1 ? r.LastPln : 38;
@@ -801,7 +801,7 @@ AspectChord KartAspectChord(const AstroDat& s, const KartOptions& o, const KartC
                             const std::function<double(double)>& angleOf) {
     AspectChord ch;
     if (c.HoraryChart && o.CoinsBox && m.AspApplying[i][j] == 0) return ch;
-    const char mode = c.DoubleChart ? o.AspectingMode : 'I';
+    const char mode = c.DoubleChart ? o.AspectingMode() : 'I';
     const double li = mode == 'O' ? s.PlanetLonBck[i] : s.PlanetLon[i];
     const double lj = mode == 'I' ? s.PlanetLon[j] : s.PlanetLonBck[j];
     ch.A1 = NormAngle(angleOf(li));

@@ -2,6 +2,7 @@
 
 #include "chart/KartForm.h"
 #include "core/Text.h"
+#include "shell/Settings.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/Tech.h"
 
@@ -66,19 +67,19 @@ void KartColourTab::BuildColourTab(TPanel* panel) {
     }
 }
 
-void KartColourTab::LoadColorMemo() {
-    Colors = DecodeColorMemo(ColorMemo->Lines(), Colors);
-}
-
 void KartColourTab::SaveColorMemo() {
-    ColorMemo->SetLines(EncodeColorMemo(Colors));
+    shell::NatalSettings& natal = p_.Own<shell::NatalSettings>();
+    natal.Set(&KartOptions::ColorMemo, EncodeColorMemo(natal->Colors));
     if (p_.Tech) p_.Tech->RedrawIfNatal();
 }
 
 void KartColourTab::ColorButtonClick(uint32_t ChartColors::*colour) {
-    const std::optional<uint32_t> chosen = AskColour ? AskColour(Colors.*colour) : std::nullopt;
+    shell::NatalSettings& natal = p_.Own<shell::NatalSettings>();
+    ChartColors colours = natal->Colors;
+    const std::optional<uint32_t> chosen = AskColour ? AskColour(colours.*colour) : std::nullopt;
     if (!chosen) return;
-    Colors.*colour = *chosen;
+    colours.*colour = *chosen;
+    natal.Set(&KartOptions::Colors, colours);
     SaveColorMemo();
     // the coloured background in use takes the new colour at once
     if (colour == &ChartColors::KartBck && form_.ColorButton->Checked()) form_.BackgroundClick();

@@ -24,9 +24,7 @@ public:
     ui::TButton *HouseColorButton = nullptr, *HContourColor = nullptr, *ZContourButton = nullptr,
                 *ZFireColor = nullptr, *ZGroundColor = nullptr, *ZAirColor = nullptr,
                 *ZWaterColor = nullptr, *BckColorButton = nullptr;
-    // The memo decoded.
-    ChartColors Colors;
-
+    // The colours (of the settings) into the memo, and the wheel redrawn.
     void SaveColorMemo();
     void ColorButtonClick(uint32_t ChartColors::*colour);
 
@@ -36,8 +34,6 @@ public:
 protected:
     KartColourTab(TKartForm& form, shell::Program& p);
     void BuildColourTab(ui::TPanel* panel);
-    // The colours from the memo.
-    void LoadColorMemo();
 
 private:
     TKartForm& form_;

@@ -56,19 +56,6 @@ void KartFlagTabs::WireFlagGrids() {
     DomGrid->OnMouseUp = [this](MouseButton b, Shift, int x, int y) { DomGridMouseUp(b, x, y); };
 }
 
-void KartFlagTabs::FlagOptions(KartOptions& o) const {
-    o.Existing = Existing->Text();
-    o.Aspecting = Aspecting->Text();
-    o.TablAsp = TablAsp->Text();
-    o.Elements = Elements->Text();
-    o.Existing2 = Existing2->Text();
-    o.Aspecting2 = Aspecting2->Text();
-    o.TablAsp2 = TablAsp2->Text();
-    o.DomShow = DomShow->Text();
-    o.DomAspecting = DomAspecting->Text();
-    o.DomTablAsp = DomTablAsp->Text();
-}
-
 void KartFlagTabs::FlagsChanged(bool tableColumn) {
     if (tableColumn) {
         if (Screen().FormExists("AspTabl")) p_.Commands.RunUICommand("AspTabl,DrawGrid", "");

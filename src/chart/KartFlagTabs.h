@@ -17,7 +17,6 @@ class Program;
 namespace qor::chart {
 
 class TKartForm;
-struct KartOptions;
 
 class KartFlagTabs {
 public:
@@ -45,8 +44,6 @@ protected:
     KartFlagTabs(TKartForm& form, shell::Program& p) : form_(form), p_(p) {}
     void BuildFlagTabs(ui::TPanel* plnPanel, ui::TPanel* domPanel);
     void WireFlagGrids();
-    // The tabs' part of every option as plain values: the flag strings.
-    void FlagOptions(KartOptions& o) const;
 
 private:
     // What a changed column redraws: the aspect table for the table columns, else the wheel.

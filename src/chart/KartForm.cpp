@@ -60,8 +60,8 @@ TKartForm::TKartForm(shell::Program& p)
     TabControl->SetTabIndex(0);
     TabControlChange();
     LoadStatusAndColors();
-    // The window reads its options into the program's typed options before each computation.
-    p_.Svc.OptionReaders["KartForm"] = [this](shell::Program&) { ReadOptions(); };
+    // From here on every change of a control is the settings' and every change of the
+    // settings the control's.
     p_.Own<shell::NatalSettings>().Bind(*this);
 }
 
@@ -101,28 +101,7 @@ void TKartForm::WireHandlers() {
     OnClose = [this](CloseAction&) { FormClose(); };
 }
 
-TKartForm::~TKartForm() {
-    p_.Svc.OptionReaders.erase("KartForm");
-}
-
-// --- Options ------------------------------------------------------------------------------------
-
-void TKartForm::ReadOptions() const {
-    ReadMainOptions();
-    ReadMoreOptions();
-}
-
-KartOptions TKartForm::Options() const {
-    KartOptions o;
-    MainOptions(o);
-    MoreOptions(o);
-    SizeOptions(o);
-    o.ExterrBody = p_.Flags.ExterrBody;
-    FlagOptions(o);
-    o.Colors = Colors;
-    o.Status = PlnStatus;
-    return o;
-}
+TKartForm::~TKartForm() = default;
 
 // --- Change handlers ----------------------------------------------------------------------------
 
@@ -137,9 +116,6 @@ void TKartForm::Recompute() {
 }
 
 void TKartForm::ExterrBoxClick() {
-    int body = 0;
-    if (ExterrBox->Checked()) body = ExMerButton->Checked() ? 3 : ExVenButton->Checked() ? 4 : 5;
-    p_.Flags.ExterrBody = body;
     Recompute();
 }
 
@@ -224,31 +200,39 @@ bool TKartForm::ShowChartHint(int x, int y) {
 // --- Dignities, colours, settings files ---------------------------------------------------------
 
 void TKartForm::LoadStatusAndColors() {
-    LoadStatusMemo();
-    LoadColorMemo();
-    p_.s.DirCoef = DirectionsCoefficient();
+    for (int c = 1; c <= 4; ++c) StatusGrid->SetColWidth(c, 171);
+    p_.Own<shell::NatalSettings>().DecodeMemos();
 }
 
+// The settings' lines, with the lines of the window's own components the settings do not hold
+// (the grids' columns, the aspect page).
 bool TKartForm::SaveKartSettings(const fs::path& file) {
     if (StatusChanged) SaveStatusMemo();
-    std::vector<std::string> lines, scratch;
+    const shell::NatalSettings& natal = p_.Own<shell::NatalSettings>();
+    std::vector<std::string> windowLines, scratch;
     for (const Component& c : Components()) {
+        if (natal.Declares(c.Name())) continue;
         WindowStateFiles::EncodeComponentState("KartForm", c, scratch);
-        lines.insert(lines.end(), scratch.begin(), scratch.end());
+        windowLines.insert(windowLines.end(), scratch.begin(), scratch.end());
     }
-    const IoResult r = WriteTextFileAtomic(file, lines);
+    const IoResult r = natal.SaveSettingsFile(file, windowLines);
     return !IOCheck(p_.s, r, file.filename().string());
 }
 
+// In the file's order, as the window-state files are applied: the settings' lines through the
+// settings (the controls follow), the window's own components directly.
 bool TKartForm::LoadKartSettings(const fs::path& file) {
+    shell::NatalSettings& natal = p_.Own<shell::NatalSettings>();
     std::vector<std::string> lines;
     const IoResult r = ReadTextLines(file, lines);
     if (IOCheck(p_.s, r, file.filename().string())) return false;
-    // The lines of the window-state files: values, and blocks up to "//" (a memo's lines).
     for (const StateEntry& e : ParseStateLines(lines)) {
         if (e.form != "KartForm" || e.component.empty()) continue;
-        if (TMemo* memo = p_.StateFiles.ApplyComponentState(*this, e.component, e.value))
+        if (natal.Declares(e.component)) {
+            natal.Load({e});
+        } else if (TMemo* memo = p_.StateFiles.ApplyComponentState(*this, e.component, e.value)) {
             memo->SetLines(e.lines);
+        }
     }
     LoadStatusAndColors();
     StatusChanged = false;

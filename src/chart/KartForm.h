@@ -1,12 +1,11 @@
-// The natal-chart settings window "KartForm": every option of the natal chart lives in its
-// controls (check boxes, radio buttons, combo boxes, track bars, hidden flag edits and
-// memos). Options() copies them into the plain KartOptions that the wheel, printing and the
-// tables read; ReadOptions() copies what the chart computation reads into the program's typed
-// options (the window's option reader).
+// The natal-chart settings window "KartForm": its controls (check boxes, radio buttons, combo
+// boxes, track bars, hidden flag edits and memos) are bound both ways to the program's
+// natal-chart settings (shell::NatalSettings), which hold every option; nothing outside the
+// window reads its controls.
 //
-// Each tab is a class of its own that builds its controls on the tab's panel, wires them and
-// gives its part of the options; the window holds the tab control, the off-Earth observer, the
-// settings files and what the wheel calls:
+// Each tab is a class of its own that builds its controls on the tab's panel and wires them;
+// the window holds the tab control, the off-Earth observer, the settings files and what the
+// wheel calls:
 // "Главные" KartMainTab, "Планеты" and "Дома" KartFlagTabs, "Аспекты" KartAspectPages,
 // "Дополн." KartMoreTab, "Размеры" KartSizeTab, "Статус" KartStatusTab, "Цвет" KartColourTab,
 // "S/R" KartFileTab (the settings files wrk\*.nch).
@@ -55,12 +54,6 @@ public:
     // The wheel's hot spots, lines "x;y;text" (the wheel drawing rebuilds them).
     std::vector<std::string> KartSpots;
 
-    // Every option as plain values.
-    KartOptions Options() const;
-    // The options of this window the chart computation reads, into the program's typed options
-    // (the window's option reader, run by Program::ReadOptions).
-    void ReadOptions() const;
-
     // --- Handlers ---
     void Redraw();
     void Recompute();
@@ -74,7 +67,7 @@ public:
     bool ShowChartHint(int x, int y);
 
     // --- Dignities, colours, settings files ---
-    // The dignities and colours from their memos, and the directions coefficient.
+    // The dignities and colours from their memos.
     void LoadStatusAndColors();
     bool SaveKartSettings(const fs::path& file);
     bool LoadKartSettings(const fs::path& file);

@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "shell/FlagScope.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 
 #include <algorithm>
@@ -16,33 +17,17 @@ namespace qor::chart {
 
 using namespace ui;
 
-const std::vector<std::string>& HouseSystemItemsRu() {
-    static const std::vector<std::string> items = {"Полих-Пейдж"_cp,
-                                                   "Плацидус"_cp,
-                                                   "Кох"_cp,
-                                                   "Порфирий"_cp,
-                                                   "Алькабитус"_cp,
-                                                   "Региомонтанус"_cp,
-                                                   "Кампанус"_cp,
-                                                   "Моринус"_cp,
-                                                   "Равнодомная от МС"_cp,
-                                                   "Равнодомная от Asc"_cp,
-                                                   "Солярное равновесие"_cp,
-                                                   "Драконическая"_cp,
-                                                   "Земная"_cp,
-                                                   "Солнечная"_cp,
-                                                   "Лунная"_cp,
-                                                   "Джамаспа"_cp,
-                                                   "Джамаспа равнодомная"_cp,
-                                                   "Джамаспа (МС)"_cp};
+namespace {
+
+// The systems as the house box lists them in Russian (the English texts rename them).
+std::vector<std::string> HouseSystemItems() {
+    std::vector<std::string> items;
+    for (int h = 1; h <= kHouseSystemCount; ++h)
+        items.push_back(HouseSystemText(static_cast<HouseSystem>(h), false));
     return items;
 }
 
-const std::vector<std::string>& CoordColumnItemsRu() {
-    static const std::vector<std::string> items = {"Долгота"_cp,   "Широта"_cp, "Пр.восхожд."_cp,
-                                                   "Склонение"_cp, "Азимут"_cp, "Высота"_cp};
-    return items;
-}
+} // namespace
 
 // The tab "Главные": houses, aspects, the wheel's start, direction and background, the
 // coordinate columns; the two mode switches first (a settings file switches the mode before
@@ -57,7 +42,7 @@ void KartMainTab::BuildMainTab(TPanel* panel) {
     OutHsCheck =
         form_.AddCheck("OutHsCheck", "Внешний круг"_cp, {6, 36, 140, 18}, HouseGroup, false);
     HouseComboBox = form_.Add<TComboBox>("HouseComboBox", {6, 58, 138, 22}, HouseGroup);
-    HouseComboBox->SetItems(HouseSystemItemsRu());
+    HouseComboBox->SetItems(HouseSystemItems());
     HouseComboBox->SetItemIndex(0);
     HouseComboBox->SetTypingAllowed(false);
     AspGroup = form_.AddGroup("AspGroup", "Аспекты"_cp, {158, 2, 150, 184}, panel);
@@ -99,7 +84,7 @@ void KartMainTab::BuildMainTab(TPanel* panel) {
     AccurBox = form_.AddCheck("AccurBox", "Точные"_cp, {6, 56, 140, 18}, CoordGroup, true);
     RABox = form_.AddCheck("RABox", "2-я колонка"_cp, {6, 76, 140, 18}, CoordGroup, false);
     ComboBox1 = form_.Add<TComboBox>("ComboBox1", {6, 98, 138, 22}, CoordGroup);
-    ComboBox1->SetItems(CoordColumnItemsRu());
+    ComboBox1->SetItems(shell::CoordColumnNames(false));
     ComboBox1->SetItemIndex(1);
     ComboBox1->SetTypingAllowed(false);
     OrbBox = form_.AddCheck("OrbBox", "Орбис"_cp, {318, 160, 140, 18}, panel, false);
@@ -125,72 +110,11 @@ void KartMainTab::WireMainTab() {
     for (TComboBox* c : {HouseComboBox, ComboBox1}) c->OnKeyDown = [](int& key, Shift) { key = 0; };
 }
 
-void KartMainTab::ReadMainOptions() const {
-    ChartOptions& c = p_.ChartOpt;
-    // The system is the item's number; an empty box the first system; a text that is no item
-    // names none (the computation says so).
-    const std::string house = HouseComboBox->Text();
-    const int item = HouseComboBox->IndexOf(house);
-    c.HouseSystem = house.empty()                           ? kDefaultHouseSystem
-                    : item >= 0 && item < kHouseSystemCount ? item + 1
-                                                            : 0;
-    c.HelioBox = HelioBox->Checked();
-    c.HorizontalBox = HorizontalBox->Checked();
-    AspectOptions& a = p_.AspectOpt;
-    a.MajorCheck = MajorCheck->Checked();
-    a.MinorCheck = MinorCheck->Checked();
-    if (const int x = XGroup->ItemIndex(); x >= 0 && x <= 2) a.AspectingMode = "IOX"[x];
-    p_.View.ProductTitle = DataCheckBox->Checked();
-}
-
-void KartMainTab::MainOptions(KartOptions& o) const {
-    o.InHsCheck = InHsCheck->Checked();
-    o.OutHsCheck = OutHsCheck->Checked();
-    const int hs = HouseComboBox->IndexOf(HouseComboBox->Text());
-    o.HouseSystem = hs >= 0 ? hs + 1 : p_.s.HouseSystem;
-    o.MajorCheck = MajorCheck->Checked();
-    o.MinorCheck = MinorCheck->Checked();
-    o.FromPlnCheck = FromPlnCheck->Checked();
-    o.FromHsCheck = FromHsCheck->Checked();
-    o.ToPlnCheck = ToPlnCheck->Checked();
-    o.ToHsCheck = ToHsCheck->Checked();
-    o.AspSimCheck = AspSimCheck->Checked();
-    o.AspectAccur = AspectAccur->Checked();
-    o.AccurAspCheck = AccurAspCheck->Checked();
-    o.Start = DegreeButton->Checked()   ? WheelStart::Degree
-              : BckAscButton->Checked() ? WheelStart::BackAscendant
-                                        : WheelStart::Ascendant;
-    o.StartDegree = StrToFloatHM(AscDegreeEdit->Text());
-    o.Clockwise = RightDir->Checked();
-    o.Background = BlackButton->Checked()   ? WheelBackground::Black
-                   : ColorButton->Checked() ? WheelBackground::Colour
-                                            : WheelBackground::White;
-    o.HelioBox = HelioBox->Checked();
-    o.HorizontalBox = HorizontalBox->Checked();
-    o.DataCheckBox = DataCheckBox->Checked();
-    o.XGroup = std::clamp(XGroup->ItemIndex(), 0, 2);
-    o.AspectingMode = "IOX"[o.XGroup];
-    o.HintBox = HintBox->Checked();
-    o.SystemsBox = SystemsBox->Checked();
-    o.StarsCheck = StarsCheck->Checked();
-    o.AfetBox = AfetBox->Checked();
-    o.AccurBox = AccurBox->Checked();
-    o.RABox = RABox->Checked();
-    const int cc = ComboBox1->IndexOf(ComboBox1->Text());
-    o.CoordColumn = cc >= 0 ? cc : 1;
-    o.OrbBox = OrbBox->Checked();
-}
-
 void KartMainTab::ChartKindChanged() {
     if (p_.Flags.DoubleChart)
         HelioBox->setEnabled(false);
     else if (!p_.Flags.HoraryChart && !HorizontalBox->Checked())
         HelioBox->setEnabled(true);
-}
-
-void KartMainTab::ChartKindApplied() {
-    const shell::FlagScope notReady(p_.Flags.Ready, false);
-    XGroup->SetItemIndex(p_.Flags.DoubleChart ? 2 : 0);
 }
 
 std::array<QObject*, 11> KartMainTab::AxisControls() const {
@@ -235,7 +159,6 @@ void KartMainTab::RestoreAxisOptions(TCheckBox* mode) {
     axisSaves_.erase(it);
 }
 
-// Which controls the modes that are on lock.
 void KartMainTab::ApplyModeLocks() {
     const bool helio = HelioBox->Checked(), horiz = HorizontalBox->Checked();
     for (QWidget* w : std::initializer_list<QWidget*>{AscendButton, BckAscButton, DegreeButton,
@@ -288,18 +211,16 @@ void KartMainTab::HorizontalBoxClick() {
     ModeSwitched();
 }
 
-// A separator ("*") or empty entry is put back to the system in use, 10 ms later so that the
-// box's own change handler is not entered again.
+// A separator ("*") or empty entry is put back to the system in use (choosing an item runs
+// no handler of the box, so it is not entered again).
 void KartMainTab::HouseComboBoxChange() {
     const std::string t = HouseComboBox->Text();
     if (!t.empty() && t[0] != '*') {
         form_.Recompute();
         return;
     }
-    const std::vector<std::string> items = HouseComboBox->Items();
-    if (items.empty()) return;
-    const int i = std::clamp(p_.s.HouseSystem - 1, 0, static_cast<int>(items.size()) - 1);
-    p_.Commands.PostUICommand("KartForm,HouseComboBox", items[i]);
+    const int n = HouseComboBox->count();
+    if (n > 0) HouseComboBox->SetItemIndex(std::clamp(p_.s.HouseSystem - 1, 0, n - 1));
 }
 
 void KartMainTab::ComboBox1Change() {
@@ -309,8 +230,7 @@ void KartMainTab::ComboBox1Change() {
         form_.Redraw();
         return;
     }
-    const int i = std::max(ComboBox1->ItemIndex(), 0);
-    p_.Commands.PostUICommand("KartForm,ComboBox1", ComboBox1->Items()[i]);
+    ComboBox1->SetItemIndex(std::max(ComboBox1->ItemIndex(), 0));
 }
 
 void KartMainTab::SyncCoordColumnCombo() {
@@ -322,25 +242,15 @@ void KartMainTab::XGroupClick() {
 }
 
 void KartMainTab::BackgroundClick() {
-    const uint32_t colour = BlackButton->Checked()   ? 0x000000
-                            : WhiteButton->Checked() ? 0xFFFFFF
-                                                     : form_.Colors.KartBck;
-    if (p_.Form1) p_.Form1->SetColor(colour);
+    if (p_.Form1) p_.Form1->SetColor(p_.Own<shell::NatalSettings>()->PaperColor());
     form_.Redraw();
 }
 
 void KartMainTab::DataCheckBoxClick() {
-    p_.ReadOptions();
     if (p_.Tech) {
         p_.Tech->SetMainTitle();
         p_.Tech->RedrawIfNatal();
     }
-}
-
-uint32_t KartMainTab::KartPaperColor() const {
-    if (BlackButton->Checked()) return 0x000000;
-    if (ColorButton->Checked()) return form_.Colors.KartBck;
-    return 0xFFFFFF;
 }
 
 } // namespace qor::chart

@@ -18,7 +18,6 @@ class Program;
 namespace qor::chart {
 
 class TKartForm;
-struct KartOptions;
 
 class KartMainTab {
 public:
@@ -44,9 +43,6 @@ public:
     // The chart kind the birth-data window set (ShellFlags): a double chart is never
     // heliocentric; a natal chart may be again unless the chart is horizontal.
     void ChartKindChanged();
-    // The aspecting that goes with an applied chart kind: across the two charts of a double
-    // chart, the inner chart otherwise.
-    void ChartKindApplied();
 
     void HelioBoxClick();
     void HorizontalBoxClick();
@@ -56,17 +52,13 @@ public:
     void XGroupClick();
     void BackgroundClick(); // Black, White, Colour buttons
     void DataCheckBoxClick();
-    // The chart paper colour of the wheel's background choice.
-    uint32_t KartPaperColor() const;
 
 protected:
     KartMainTab(TKartForm& form, shell::Program& p) : form_(form), p_(p) {}
     void BuildMainTab(ui::TPanel* panel);
     void WireMainTab();
-    // The tab's part of every option as plain values, and of the options the chart
-    // computation reads.
-    void MainOptions(KartOptions& o) const;
-    void ReadMainOptions() const;
+    // Which controls the modes that are on lock.
+    void ApplyModeLocks();
 
 private:
     // Axis options kept while heliocentric or horizontal mode is on: one entry per mode that
@@ -79,14 +71,9 @@ private:
     std::array<QObject*, 11> AxisControls() const;
     void SaveAxisOptions(ui::TCheckBox* mode);
     void RestoreAxisOptions(ui::TCheckBox* mode);
-    void ApplyModeLocks();
     void ModeSwitched();
     TKartForm& form_;
     shell::Program& p_;
 };
-
-// The items of the house-system box and of the coordinate-column box in Russian.
-const std::vector<std::string>& HouseSystemItemsRu();
-const std::vector<std::string>& CoordColumnItemsRu();
 
 } // namespace qor::chart

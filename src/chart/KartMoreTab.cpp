@@ -91,44 +91,8 @@ void KartMoreTab::WireMoreTab() {
     SetHint(WheelBox, GetMsgText(p_.s, 150));
 }
 
-void KartMoreTab::ReadMoreOptions() const {
-    ChartOptions& c = p_.ChartOpt;
-    c.ArtaButton = ArtaButton->Checked();
-    if (!SLng->Text().empty()) c.SLng = StrToFloatHM(SLng->Text());
-    if (!SPeriod->Text().empty()) c.SPeriod = StrToFloatHM(SPeriod->Text());
-    p_.GeneralOpt.BlackMoonFocus = SfocusButton->Checked();
-    if (const int k = CoinsideBox->ItemIndex(); k >= 0) p_.AspectOpt.CoinsideBox = k;
-}
-
-void KartMoreTab::MoreOptions(KartOptions& o) const {
-    o.OstrelBox = OstrelBox->Checked();
-    o.FirnelBox = FirnelBox->Checked();
-    o.ObjectsBox = ObjectsBox->Checked();
-    o.BlackMoonFocus = SfocusButton->Checked();
-    o.ArtaButton = ArtaButton->Checked();
-    o.SLng = SLng->Text();
-    o.SPeriod = SPeriod->Text();
-    o.KoeffCheckBox = KoeffCheckBox->Checked();
-    o.KoeffValue = StrToFloatHM(KoeffEdit->Text());
-    o.CoinsideBox = std::clamp(CoinsideBox->ItemIndex(), 0, 1);
-    o.SeptenerBox = SeptenerBox->Checked();
-    o.CoinsBox = CoinsBox->Checked();
-    o.DfOrbBox = DfOrbBox->Checked();
-    o.NatalTabEdit = NatalTabEdit->Text();
-    o.TransTabEdit = TransTabEdit->Text();
-    o.WheelBox = WheelBox->Checked();
-    o.AVCheckBox = AVCheckBox->Checked();
-}
-
 void KartMoreTab::Realiz() {
-    p_.s.DirCoef = DirectionsCoefficient();
     form_.Recompute();
-}
-
-double KartMoreTab::DirectionsCoefficient() const {
-    if (!KoeffCheckBox->Checked()) return 1.0;
-    const double k = StrToFloatHM(KoeffEdit->Text());
-    return k > 0 ? k : 1.0;
 }
 
 } // namespace qor::chart

@@ -13,7 +13,6 @@ class Program;
 namespace qor::chart {
 
 class TKartForm;
-struct KartOptions;
 
 class KartMoreTab {
 public:
@@ -30,19 +29,13 @@ public:
     ui::TEdit *NatalTabEdit = nullptr, *TransTabEdit = nullptr;
     ui::TCheckBox *WheelBox = nullptr, *AVCheckBox = nullptr;
 
-    // The coefficient box: the directions coefficient of the core (1 when off or not a
-    // positive number), then recompute.
+    // The coefficient box: recompute (the settings give the core its coefficient).
     void Realiz();
-    double DirectionsCoefficient() const;
 
 protected:
     KartMoreTab(TKartForm& form, shell::Program& p) : form_(form), p_(p) {}
     void BuildMoreTab(ui::TPanel* panel);
     void WireMoreTab();
-    // The tab's part of every option as plain values, and of the options the chart
-    // computation reads.
-    void MoreOptions(KartOptions& o) const;
-    void ReadMoreOptions() const;
 
 private:
     TKartForm& form_;

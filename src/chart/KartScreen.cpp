@@ -34,18 +34,6 @@ KartScreen KartScreenOf(const shell::Program& p) {
 
 namespace {
 
-// The settings window's options, or its defaults while it is not there.
-KartOptions KartOptionsOf(const TKartForm* kart) {
-    if (kart) return kart->Options();
-    KartOptions o;
-    o.Existing = o.Aspecting = DefaultPointFlags(true);
-    o.Existing2 = o.Aspecting2 = DefaultPointFlags(true);
-    o.Elements = DefaultPointFlags(false);
-    o.DomShow = o.DomAspecting = DefaultHouseFlags();
-    o.Status = DecodeStatusMemo(DefaultStatusMemo());
-    return o;
-}
-
 // The chart kind and frame the drawing and the snapshot read of the shell.
 void ReadChartKind(const shell::Program& p, KartChartState& c) {
     const shell::ShellFlags& f = p.Flags;
@@ -59,12 +47,11 @@ void ReadChartKind(const shell::Program& p, KartChartState& c) {
 
 // Before the pass takes the snapshot: the aspect page of the chart kind and the second chart.
 SnapshotRules ReadySnapshot(shell::Program& p) {
-    TKartForm* kart = KartFormOf();
-    const KartOptions o = KartOptionsOf(kart);
+    const shell::NatalSettings& natal = p.Own<shell::NatalSettings>();
+    const KartOptions& o = natal.Get();
     KartChartState c;
     ReadChartKind(p, c);
-    const DirectionOptions dir{o.KoeffCheckBox, kart ? kart->KoeffEdit->Text() : std::string("1.0"),
-                               o.HorizontalBox, nullptr};
+    const DirectionOptions dir{o.KoeffCheckBox, natal.Text("KoeffEdit"), o.HorizontalBox, nullptr};
     return ReadyKartSnapshot(
         o, c,
         [](bool doubleChart) {
@@ -80,8 +67,7 @@ SnapshotRules ReadySnapshot(shell::Program& p) {
 
 KartInputs GatherKartInputs(shell::Program& p) {
     KartInputs in;
-    TKartForm* kart = KartFormOf();
-    in.Options = KartOptionsOf(kart);
+    in.Options = p.Own<shell::NatalSettings>().Get();
     KartChartState& c = in.Chart;
     ReadChartKind(p, c);
     c.HorParallax = p.GeneralOpt.HorParallax;
@@ -159,12 +145,7 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
     // The mouse: the hint, the drags, the protractor, the marker and the menus.
     RegisterWheelMouse(p, wheel);
     // The start-up's colour of the screen: the settings window's background.
-    screen.Background = []() -> uint32_t {
-        const TKartForm* kart = KartFormOf();
-        if (!kart) return 0xFFFFFF;
-        if (kart->ColorButton->Checked()) return kart->Colors.KartBck;
-        return kart->BlackButton->Checked() ? 0 : 0xFFFFFF;
-    };
+    screen.Background = [&p] { return p.Own<shell::NatalSettings>()->PaperColor(); };
     screen.Spots = [wheel] { return wheel->KartSpots; };
     // The chart's name as the birth-data window shows it goes into the title first.
     screen.Switch = [&p] {

@@ -52,30 +52,4 @@ void KartSizeTab::BuildSizeTab(TPanel* panel) {
     HistListMax = form_.AddEdit("HistListMax", "100", {310, 348, 60, 20}, panel);
 }
 
-void KartSizeTab::SizeOptions(KartOptions& o) const {
-    o.TrackBarR1 = TrackBarR1->Position();
-    o.TrackBarR2 = TrackBarR2->Position();
-    o.TrackBarR3 = TrackBarR3->Position();
-    o.TrackBarR4 = TrackBarR4->Position();
-    o.XoTrackBar = XoTrackBar->Position();
-    o.YoTrackBar = YoTrackBar->Position();
-    o.Pln1TrackBar = Pln1TrackBar->Position();
-    o.Pln2TrackBar = Pln2TrackBar->Position();
-    o.MrkTrackBar = MrkTrackBar->Position();
-    o.SizeTrackBar = SizeTrackBar->Position();
-    o.BegTrackBar = BegTrackBar->Position();
-    o.CLTrackBar = CLTrackBar->Position();
-    o.SLTrackBar = SLTrackBar->Position();
-    o.CRATrackBar = CRATrackBar->Position();
-    o.SRATrackBar = SRATrackBar->Position();
-    o.SymbolDoubleSizeBox = SymbolDoubleSizeBox->Checked();
-    o.HistListMax = HistoryMaximum(HistListMax->Text()).Value;
-}
-
-void KartSizeTab::SetWheelLayout(int exactField, int coordStart, int size) {
-    CLTrackBar->SetPosition(exactField);
-    BegTrackBar->SetPosition(coordStart);
-    SizeTrackBar->SetPosition(size);
-}
-
 } // namespace qor::chart

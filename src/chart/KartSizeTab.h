@@ -8,7 +8,6 @@
 namespace qor::chart {
 
 class TKartForm;
-struct KartOptions;
 
 class KartSizeTab {
 public:
@@ -20,15 +19,9 @@ public:
     ui::TCheckBox* SymbolDoubleSizeBox = nullptr;
     ui::TEdit* HistListMax = nullptr;
 
-    // The wheel's layout for the screen's size: the exact-longitude field's, the coordinates'
-    // start and the size bars' positions (each bar runs its handler when it moves).
-    void SetWheelLayout(int exactField, int coordStart, int size);
-
 protected:
     explicit KartSizeTab(TKartForm& form) : form_(form) {}
     void BuildSizeTab(ui::TPanel* panel);
-    // The tab's part of every option as plain values.
-    void SizeOptions(KartOptions& o) const;
 
 private:
     TKartForm& form_;

@@ -3,6 +3,7 @@
 #include "chart/KartFlagTabs.h"
 #include "chart/KartForm.h"
 #include "core/Text.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 #include "ui/SymbolPainter.h"
 
@@ -34,12 +35,6 @@ void KartStatusTab::WireStatusGrid() {
     };
 }
 
-void KartStatusTab::LoadStatusMemo() {
-    for (int c = 1; c <= 4; ++c) StatusGrid->SetColWidth(c, 171);
-    PlnStatus = DecodeStatusMemo(StatusMemo->Lines());
-    p_.s.SignRuler = PlnStatus.SignRulers();
-}
-
 void KartStatusTab::StatusGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
     if (row == 0) {
         if (col >= 1 && col <= 4) DrawGridCellText(g, r, GetMsgText(p_.s, 14 + col));
@@ -52,20 +47,23 @@ void KartStatusTab::StatusGridDrawCell(QPainter& g, int col, int row, const QRec
         PaintFont16Text(g, p_.Font, r.x() + 2, y, glyph, kBlack);
         return;
     }
+    const Dignities& status = p_.Own<shell::NatalSettings>()->Status;
     for (int sign = 1; sign <= 12; ++sign)
         PaintFont16Text(g, p_.Font, r.x() + (sign - 1) * 14, y,
                         std::string(1, static_cast<char>(63 + sign)),
-                        PlnStatus.Has(col, sign, row) ? kBlack : 0xC0C0C0);
+                        status.Has(col, sign, row) ? kBlack : 0xC0C0C0);
 }
 
 void KartStatusTab::StatusGridClick(int col, int row, int dx) {
     if (col < 1 || col > 4 || row < 1 || row > kDignityBodies || dx < 0) return;
     const int sign = dx / 14 + 1;
     if (sign > 12) return;
-    PlnStatus.Toggle(col, sign, row);
+    shell::NatalSettings& natal = p_.Own<shell::NatalSettings>();
+    Dignities status = natal->Status;
+    status.Toggle(col, sign, row);
+    natal.Set(&KartOptions::Status, status);
     StatusGrid->Invalidate();
     StatusChanged = true;
-    p_.s.SignRuler = PlnStatus.SignRulers();
     if (p_.Tech) p_.Tech->RedrawIfNatal();
 }
 
@@ -78,7 +76,7 @@ void KartStatusTab::StatusGridMouseUp(MouseButton b, int x, int y) {
 }
 
 void KartStatusTab::SaveStatusMemo() {
-    StatusMemo->SetLines(EncodeStatusMemo(PlnStatus));
+    p_.Own<shell::NatalSettings>().EncodeStatus();
 }
 
 } // namespace qor::chart

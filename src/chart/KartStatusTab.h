@@ -20,9 +20,8 @@ class KartStatusTab {
 public:
     ui::TDrawGrid* StatusGrid = nullptr;
     ui::TMemo* StatusMemo = nullptr;
-    // The memo decoded; changed by a click, written back into the memo when the window closes
-    // or its settings are saved.
-    Dignities PlnStatus;
+    // A click changed the dignities of the settings; they go into the memo when the window
+    // closes or its settings are saved.
     bool StatusChanged = false;
 
     void StatusGridDrawCell(QPainter& g, int col, int row, const QRect& r);
@@ -35,8 +34,6 @@ protected:
     KartStatusTab(TKartForm& form, shell::Program& p) : form_(form), p_(p) {}
     void BuildStatusTab(ui::TPanel* panel);
     void WireStatusGrid();
-    // The dignities from the memo, and the sign rulers the program reads from them.
-    void LoadStatusMemo();
 
 private:
     TKartForm& form_;

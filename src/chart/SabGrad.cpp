@@ -9,6 +9,7 @@
 #include "core/DegreeTexts.h"
 #include "core/PointNames.h"
 #include "core/Text.h"
+#include "shell/Settings.h"
 #include "shell/StarsAtChart.h"
 #include "shell/Tech.h"
 
@@ -70,10 +71,9 @@ DegreeTextFiles FilesNow(shell::Program& p) {
         if (!Trim(first).empty()) f.First = Trim(first);
         if (!Trim(second).empty()) f.Second = Trim(second);
     }
-    if (const TKartForm* kart = KartFormOf()) {
-        f.FirstOn = kart->OstrelBox->Checked();
-        f.SecondOn = kart->FirnelBox->Checked();
-    }
+    const KartOptions& o = p.Own<shell::NatalSettings>().Get();
+    f.FirstOn = o.OstrelBox;
+    f.SecondOn = o.FirnelBox;
     return f;
 }
 

@@ -18,6 +18,7 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/Tech.h"
 
 #include <algorithm>
@@ -151,8 +152,7 @@ WheelMouse::WheelMouse(shell::Program& p, std::shared_ptr<NatalWheel> wheel)
 
 bool WheelMouse::Active() const {
     if (p_.Flags.ScreenMode != 'W' || !w_ || !w_->KartReady) return false;
-    const TKartForm* kart = KartFormOf();
-    return kart && kart->WheelBox->Checked();
+    return p_.Own<shell::NatalSettings>()->WheelBox;
 }
 
 bool WheelMouse::Held() const {
@@ -160,8 +160,7 @@ bool WheelMouse::Held() const {
 }
 
 bool WheelMouse::DoubleAcross() const {
-    const TKartForm* kart = KartFormOf();
-    return p_.Flags.DoubleChart && kart && kart->Options().AspectingMode != 'I';
+    return p_.Flags.DoubleChart && p_.Own<shell::NatalSettings>()->AspectingMode() != 'I';
 }
 
 bool WheelMouse::MethodAcross() const {
@@ -327,15 +326,13 @@ void WheelMouse::DblClick() {
 }
 
 bool WheelMouse::AspTableAllowed(int point, bool inner) const {
-    const TKartForm* kart = KartFormOf();
-    if (!kart) return false;
-    const bool flag = point >= 1 && point <= 26 ? FlagAt(kart->TablAsp->Text(), point, false)
-                      : point >= 27 && point <= 48
-                          ? FlagAt(kart->DomTablAsp->Text(), point - 26, false)
-                          : false;
+    const KartOptions& o = p_.Own<shell::NatalSettings>().Get();
+    const bool flag = point >= 1 && point <= 26    ? FlagAt(o.TablAsp, point, false)
+                      : point >= 27 && point <= 48 ? FlagAt(o.DomTablAsp, point - 26, false)
+                                                   : false;
     if (!flag) return false;
     if (!p_.Flags.DoubleChart) return true;
-    const char mode = kart->Options().AspectingMode;
+    const char mode = o.AspectingMode();
     if (inner && mode == 'O') return false;
     if (!inner && mode == 'I') return false;
     return true;
@@ -531,9 +528,8 @@ void WheelMouse::RightClick(int x, int y) {
 
 void WheelMouse::ChartMenuPopup() {
     AstroDat& s = p_.s;
-    const TKartForm* kart = KartFormOf();
-    if (!kart || !p_.Form1) return;
-    const KartOptions o = kart->Options();
+    if (!p_.Form1) return;
+    const KartOptions& o = p_.Own<shell::NatalSettings>().Get();
     const int i = ClickedIndex;
     if (i < 1 || i > 40) return;
     const bool inner = PickInner, helio = p_.Flags.HelioMode;
@@ -546,7 +542,7 @@ void WheelMouse::ChartMenuPopup() {
         item->SetCaption(name(i) + "  " + FormatZodiacDMS(s, lon * kRadToArcSec));
     }
     if (TMenuItem* vel = p_.Form1->Vel) {
-        const bool hidden = !inner && dbl && s.DynMethod != ' ' && o.AspectingMode != 'I';
+        const bool hidden = !inner && dbl && s.DynMethod != ' ' && o.AspectingMode() != 'I';
         vel->setVisible(!hidden);
         const double v = inner ? s.PlanetSpeed[i] : s.PlanetSpeedBck[i]; // radians a day
         std::string text;
@@ -570,7 +566,7 @@ void WheelMouse::ChartMenuPopup() {
         AspCodes[k].clear();
         if (TMenuItem* a = p_.Form1->AspectItems[static_cast<std::size_t>(k)]) a->setVisible(false);
     }
-    const char mode = dbl ? o.AspectingMode : 'I';
+    const char mode = dbl ? o.AspectingMode() : 'I';
     // Longitudes of the row and the column point: across the charts the row is inner.
     const ChartSnapshot& snap = p_.Snapshot;
     const PointArray& rowLon = mode == 'O' ? snap.Second.Lon : snap.First.Lon;

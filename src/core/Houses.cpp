@@ -535,4 +535,15 @@ std::optional<int> HouseSystemFromText(std::string_view text) {
     return std::nullopt;
 }
 
+HouseSystem HouseSystemOfText(std::string_view text) {
+    if (text.empty()) return static_cast<HouseSystem>(kDefaultHouseSystem);
+    const std::optional<int> n = HouseSystemFromText(text);
+    return n ? static_cast<HouseSystem>(*n) : HouseSystem::Unknown;
+}
+
+std::string HouseSystemText(HouseSystem system, bool english) {
+    if (system == HouseSystem::Unknown) return {};
+    return HouseSystemName(static_cast<int>(system), english);
+}
+
 } // namespace qor

@@ -99,4 +99,33 @@ const std::string& HouseSystemName(int system, bool english);
 // The system whose name (Russian or English) equals the text; nullopt when none does.
 std::optional<int> HouseSystemFromText(std::string_view text);
 
+// The eighteen systems as a type, numbered as above; Unknown stands for a text of the
+// settings that names none (the computation then takes the first and says so).
+enum class HouseSystem {
+    Unknown = 0,
+    PolichPage = kHousesPolichPage,
+    Placidus,
+    Koch,
+    Porphyry,
+    Alcabitius,
+    Regiomontanus,
+    Campanus,
+    Morinus,
+    EqualMC,
+    EqualAsc,
+    SolarBalance,
+    Draconic,
+    Earth,
+    Solar,
+    Lunar,
+    Jamaspa,
+    JamaspaEqual,
+    JamaspaMC = kHousesJamaspaMC
+};
+// The system the settings window's house box shows by its text (Russian or English, as the
+// state files keep it): an empty text is the first system, a text that names none Unknown.
+HouseSystem HouseSystemOfText(std::string_view text);
+// The box's text of a system in a language; empty for Unknown.
+std::string HouseSystemText(HouseSystem system, bool english);
+
 } // namespace qor

@@ -214,7 +214,6 @@ void TMoon::GoBtnClick() {
             return;
         }
     }
-    p_.ReadOptions();
     const YearTableInput in = Input(y);
     // The table runs on a copy of the chart state with the chart's options.
     work_ = std::make_unique<AstroDat>(s);

@@ -130,7 +130,7 @@ TMovPln::TMovPln(shell::Program& p, EphemerisJobs& jobs) : TForm("MovPln"), p_(p
 
 void TMovPln::FormShow() {
     const shell::NatalValues& natal = p_.Own<shell::NatalSettings>().Get();
-    AspMode = (natal.Major ? 1 : 0) + (natal.Minor ? 2 : 0);
+    AspMode = (natal.MajorCheck ? 1 : 0) + (natal.MinorCheck ? 2 : 0);
     for (TComboBox* b : {PeriodBox, GarmBox, TypeBox}) shell::TTech::SyncComboIndex(*b);
     std::string rest = Edit->Text();
     WorkPicker = Padded(NextField(rest, ';'), 16);

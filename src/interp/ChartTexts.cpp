@@ -31,13 +31,12 @@ bool ShowLines(shell::Program& p, TInterp& w, const std::vector<std::string>& li
 
 ReportChart CurrentReportChart(shell::Program& p) {
     AstroDat& s = p.s;
-    p.ReadOptions();
     ReportChart c;
     c.page = &p.AspTable;
     // The first chart with itself, whatever pairs a double chart's wheel shows.
     c.aspects = p.Snapshot.Inner.AspMatrix;
     c.keyOf = TextKeys(s);
-    c.shown = p.Own<shell::NatalSettings>()->Shown;
+    c.shown = p.Own<shell::NatalSettings>()->Existing;
     c.rules = p.Svc.SignRuledBy;
     if (const Catalogues* cat = p.Find<Catalogues>()) {
         c.stars = &cat->Stars;

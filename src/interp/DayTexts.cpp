@@ -185,14 +185,10 @@ void RegisterDayTexts(shell::Program& p, InterpReports& reports) {
                                                   {"N18", PlanetaryHoursText}};
     for (const auto& [item, text] : items)
         reports.ByItem[item] = [&p, text = text](TInterp& w) {
-            p.ReadOptions();
             ReportWriter& wr = w.Writer();
             wr.Run([&] { text(wr, p.ChartOpt, p.GeneralOpt); });
         };
-    p.Hooks.LunarDay = [&p] {
-        p.ReadOptions();
-        return MoonDayCount(p.s, p.ChartOpt, p.GeneralOpt).day;
-    };
+    p.Hooks.LunarDay = [&p] { return MoonDayCount(p.s, p.ChartOpt, p.GeneralOpt).day; };
 }
 
 } // namespace qor::interp

@@ -84,15 +84,15 @@ const ItemDef kItems[] = {
          // The ephemeris tables are geocentric, without parallax, the Black Moon the apogee.
          NatalSettings& natal = p.Own<NatalSettings>();
          GeneralSettings& general = p.Own<GeneralSettings>();
-         const bool helio = natal->Helio, parallax = general->MoonParallax,
-                    focus = natal->FocusBlackMoon;
-         natal.Set(&NatalValues::Helio, false);
+         const bool helio = natal->HelioBox, parallax = general->MoonParallax,
+                    focus = natal->BlackMoonFocus;
+         natal.Set(&NatalValues::HelioBox, false);
          general.Set(&GeneralValues::MoonParallax, false);
-         natal.Set(&NatalValues::FocusBlackMoon, false);
+         natal.Set(&NatalValues::BlackMoonFocus, false);
          f.OpenToolWindow("Tab");
-         natal.Set(&NatalValues::Helio, helio);
+         natal.Set(&NatalValues::HelioBox, helio);
          general.Set(&GeneralValues::MoonParallax, parallax);
-         natal.Set(&NatalValues::FocusBlackMoon, focus);
+         natal.Set(&NatalValues::BlackMoonFocus, focus);
      })},
     {"TablMenu", "N100", "Журнал Лунных дней", nullptr, ACTION(MoonTableOfItem(f, p, "N100"))},
     {"TablMenu", "N103", "Апогей и перигей Луны", nullptr, ACTION(MoonTableOfItem(f, p, "N103"))},
@@ -118,7 +118,6 @@ const ItemDef kItems[] = {
     {"TablMenu", "N71", "Астероиды и фиктивные", "Asteroids", nullptr},
     {"TablMenu", "N72", "Парсы", nullptr, ACTION({
          // A heliocentric chart has no Arabic parts.
-         p.ReadOptions();
          if (p.ChartOpt.HelioBox)
              Screen().Dlg().Message(MsgKind::Information, GetMsgText(p.s, 8), MsgButtons::Ok);
          else
@@ -266,7 +265,6 @@ void TForm1::BuildItems() {
     }
     // Menus of the tool buttons prepare their items before they open.
     QObject::connect(TablMenu, &QMenu::aboutToShow, [this] {
-        p_.ReadOptions();
         if (auto* n102 = Find<TMenuItem>("N102")) n102->setEnabled(!p_.ChartOpt.HorizontalBox);
     });
 }

@@ -324,7 +324,6 @@ bool TForm1::RunMainKey(int key, Shift shift) {
         return true;
     }
     if (alt && !ctrl && key == 'G') {
-        p_.ReadOptions();
         CalcChart(s, p_.ChartOpt, p_.GeneralOpt, 0);
         RedrawNatal();
         return true;

@@ -29,6 +29,7 @@ Program::Program(const fs::path& programFolder)
       ScreenSaver(std::make_unique<ScreenSaverInhibitor>()) {
     gProgram = this;
     s.ProgramFolder = programFolder;
+    FollowSettings(*this);
     s.Report = &Report;
     Report.OnCaption = [this](const std::string& caption) {
         if (Form1) Form1->SetCaption(caption);
@@ -115,13 +116,6 @@ void Program::TakeSnapshot() {
     if (Svc.ReadySnapshot) rules = Svc.ReadySnapshot();
     TakeChartSnapshot(Snapshot, s, AspTable, rules, Flags.DoubleChart, Flags.ExterrBody,
                       Flags.HelioMode);
-}
-
-// The settings windows keep their options in their controls; each window's reader copies them.
-void Program::ReadOptions() {
-    ChartOpt.ExterrBody = Flags.ExterrBody;
-    for (const auto& [window, read] : Svc.OptionReaders)
-        if (read) read(*this);
 }
 
 } // namespace qor::shell

@@ -137,12 +137,6 @@ struct Services {
 
     // --- Keyed registries -------------------------------------------------------------------
 
-    // What copies a settings window's controls into the typed options (ChartOpt, GeneralOpt,
-    // AspectOpt, View of the program) before each computation, by window name ("KartForm",
-    // "GenSet"). A reader does nothing while its window is not there: the options keep their
-    // values (at first the windows' defaults).
-    std::map<std::string, std::function<void(Program&)>> OptionReaders;
-
     // The screens of the main window by their ScreenMode letter ("W" "S" "C" "G" "A" "M").
     std::map<char, ScreenHandler> Screens;
     const ScreenHandler* ScreenOf(char mode) const {
@@ -282,7 +276,7 @@ struct ShellFlags {
     bool RefreshReady = true;  // no recompute running
     bool ClosingAll = false;   // shutdown resets settings windows
     bool StarsRecalc = false;  // recompute the star positions on every run
-    bool HelioMode = false;    // heliocentric chart (the settings window's HelioBox)
+    bool HelioMode = false;    // heliocentric chart (the natal settings' HelioBox)
     bool DinamicRun = false;   // the time window steps the chart time
     bool ProgramIdle = true;   // no interpretation report being assembled
     bool LinkCommand = false;  // a command of the link runs: no window may wait on a person
@@ -292,7 +286,7 @@ struct ShellFlags {
     bool DoubleChart = false;  // the applied chart is double (the birth-data window's kind)
     bool HoraryChart = false;  // the applied chart is horary
     int InterpPoint = 0;       // chart point shown by the interpretation window, 0 none
-    int ExterrBody = 0;        // 0 the Earth; 3..5 observer on Mercury, Venus, Mars
+    int ExterrBody = 0;        // 0 the Earth; 3..5 observer on Mercury, Venus, Mars (settings)
     char ScreenMode = 'W';     // 'W' 'S' 'C' 'G' 'A' 'V' 'M', ' ' while switching
     char AspTablAccur = 'Y';
     double AuPerParsec = 0;
@@ -319,8 +313,8 @@ public:
     // from them while the program lives).
     ui::FormClasses FormClasses;
 
-    // The options as the settings windows hold them (filled by ReadOptions before each
-    // computation).
+    // The options the computation reads, as the settings models hold them (the recompute hub
+    // follows every change of the models: FollowSettings, Recompute.cpp).
     ChartOptions ChartOpt;
     GeneralOptions GeneralOpt;
     AspectOptions AspectOpt;
@@ -369,9 +363,6 @@ public:
     // option that the matrices or the second chart read.
     void TakeSnapshot();
 
-    // Runs the settings windows' option readers (Services::OptionReaders).
-    void ReadOptions();
-
     // Runs the start-up steps of one stage in the order they were registered.
     void RunStartSteps(StartStage stage);
 
@@ -381,5 +372,11 @@ private:
 
 // The one Program of the run (set while one exists).
 Program* TheProgram();
+
+// The recompute hub follows the settings models: every change of the natal-chart or the
+// general settings goes into the options the computation reads, and a change made with no
+// window bound recomputes the chart (a bound window's own handlers do that). Made once, by
+// the Program.
+void FollowSettings(Program& p);
 
 } // namespace qor::shell

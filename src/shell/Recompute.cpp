@@ -1,7 +1,8 @@
 // The recompute hub of the service form: after any change of the chart moment or an option,
-// RefreshAll reads the options, runs the time step and the chart, the subsystems' duties after
-// a chart, redraws the current screen and refreshes the open tool windows. Nothing runs
-// before the start-up is ready; a call during a pass runs one more pass after it.
+// RefreshAll runs the time step and the chart, the subsystems' duties after a chart, redraws
+// the current screen and refreshes the open tool windows. Nothing runs before the start-up is
+// ready; a call during a pass runs one more pass after it. The options come from the settings
+// models, which the hub follows (FollowSettings).
 #include "shell/Tech.h"
 
 #include "core/Formats.h"
@@ -15,6 +16,51 @@
 namespace qor::shell {
 
 using namespace ui;
+
+namespace {
+
+// The options the computation reads, from the models.
+void TakeSettingsOptions(Program& p) {
+    const NatalValues& n = p.Own<NatalSettings>().Get();
+    ChartOptions& c = p.ChartOpt;
+    c.HouseSystem = static_cast<int>(n.House);
+    c.HelioBox = n.HelioBox;
+    c.HorizontalBox = n.HorizontalBox;
+    c.ArtaButton = n.ArtaButton;
+    c.SLng = n.SLng;
+    c.SPeriod = n.SPeriod;
+    c.ExterrBody = n.ExterrBody();
+    p.Flags.ExterrBody = n.ExterrBody();
+    AspectOptions& a = p.AspectOpt;
+    a.MajorCheck = n.MajorCheck;
+    a.MinorCheck = n.MinorCheck;
+    a.AspectingMode = n.AspectingMode();
+    if (n.CoinsideBox >= 0) a.CoinsideBox = n.CoinsideBox;
+    p.View.ProductTitle = n.DataCheckBox;
+    p.s.DirCoef = n.KoeffCheckBox && n.KoeffValue > 0 ? n.KoeffValue : 1.0;
+    p.s.SignRuler = n.Status.SignRulers();
+
+    const GeneralValues& g = p.Own<GeneralSettings>().Get();
+    GeneralOptions& o = p.GeneralOpt;
+    o.BlackMoonFocus = n.BlackMoonFocus;
+    o.HorParallax = g.MoonParallax;
+    o.TrueNodes = g.TrueNodes;
+    o.UseEllipsoid = g.UseEllipsoid;
+    if (g.RiseGroup >= 0) o.RiseGroup = g.RiseGroup;
+    p.s.UseLightTime = g.LightSpeed;
+}
+
+} // namespace
+
+void FollowSettings(Program& p) {
+    NatalSettings& natal = p.Own<NatalSettings>();
+    natal.OnChanged([&p, &natal] {
+        TakeSettingsOptions(p);
+        if (!natal.Bound() && p.Tech) p.Tech->RefreshAll();
+    });
+    p.Own<GeneralSettings>().OnChanged([&p] { TakeSettingsOptions(p); });
+    TakeSettingsOptions(p);
+}
 
 bool TTech::FormExists(const std::string& name) const {
     return Screen().FindForm(name) != nullptr;
@@ -66,7 +112,6 @@ void TTech::RefreshPass() {
     ShellFlags& f = p_.Flags;
     const Services& svc = p_.Svc;
     const ScreenHandler* screen = svc.ScreenOf(f.ScreenMode);
-    p_.ReadOptions();
 
     CalcAstroTime(s, TimeOptionsFor(p_.ChartOpt, p_.GeneralOpt));
     ShowUTLabels(s);

@@ -15,12 +15,16 @@
 
 #include "core/Files.h"
 #include "core/Stepping.h"
+#include "shell/NatalOptions.h"
 #include "ui/Components.h"
 #include "ui/WindowState.h"
 
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -75,14 +79,22 @@ protected:
     ui::TComboBox* BoundCombo(const std::string& component) const;
 
 private:
+    // A field with a text form of its own (numbers typed in edits, enums, codes): its value as
+    // the state lines keep it, and the value from such a text.
+    struct Coded {
+        const void* field;
+        std::function<std::string()> text;
+        std::function<void(const std::string&)> set;
+    };
     struct Field {
         std::string component;
-        std::variant<bool*, int*, std::string*> value;
+        std::variant<bool*, int*, std::string*, std::vector<std::string>*, Coded> value;
         bool stored = true;
         QPointer<QObject> control; // while bound
         ui::Kind kind = ui::Kind::Other;
     };
     std::string ValueText(const Field& f) const;
+    std::vector<std::string> OwnLines(const Field& f) const;
     void SetFromText(const Field& f, const std::string& text);
     void Pull(const Field& f);
     void Push(const Field& f);
@@ -90,6 +102,58 @@ private:
     std::string form_;
     std::vector<Field> fields_;
     QPointer<ui::TForm> bound_;
+    std::vector<std::function<void()>> listeners_;
+
+    // --- Further field kinds and the change signal ----------------------------------------------
+public:
+    // Runs `listener` after every change of a value: by Set, by a bound control (the user's or
+    // the code's), by a load.
+    void OnChanged(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    // A component's value as the state lines keep it ("True", "12", a text); empty for none.
+    std::string Text(const std::string& component) const;
+    bool Declares(const std::string& component) const { return FieldOf(component) != nullptr; }
+    // Sets a component's value from such a text (its control follows).
+    void SetText(const std::string& component, const std::string& text);
+    // The state lines `own` written into `lines`: each entry replaces the entry of the same
+    // window and component, or goes to the end; every other line stays as it is.
+    static void MergeStateLines(std::vector<std::string>& lines,
+                                const std::vector<std::string>& own);
+
+protected:
+    // The lines of a memo.
+    void Declare(std::string component, std::vector<std::string>& lines);
+    // A number typed in an edit: `parse` reads it from the text, which is kept as it was typed
+    // (the files keep "000" as "000"); a number set in code is written by `format`.
+    template <class N>
+    void DeclareNumber(std::string component, N& value, std::string text,
+                       N (*parse)(std::string_view), std::string (*format)(N)) {
+        auto kept = std::make_shared<std::string>(std::move(text));
+        value = parse(*kept);
+        DeclareCoded(
+            std::move(component), &value,
+            [&value, kept, parse, format] { return parse(*kept) == value ? *kept : format(value); },
+            [&value, kept, parse](const std::string& t) {
+                *kept = t;
+                value = parse(t);
+            });
+    }
+    // Radio buttons that choose one value of `value` together: each button's line says whether
+    // its value is the chosen one.
+    template <class E>
+    void DeclareChoice(E& value, std::vector<std::pair<std::string, E>> buttons) {
+        for (auto& [button, code] : buttons)
+            DeclareCoded(
+                std::move(button), &value,
+                [&value, code] { return value == code ? "True" : "False"; },
+                [&value, code](const std::string& t) {
+                    if (t == "True") value = code;
+                });
+    }
+    // Any other field: its text form as the state lines and its control hold it.
+    void DeclareCoded(std::string component, const void* field, std::function<std::string()> text,
+                      std::function<void(const std::string&)> set);
+    // Tells the listeners.
+    void Changed();
 };
 
 // A settings object over a plain struct of values: read with Get() (or ->), change with Set.
@@ -119,7 +183,11 @@ struct GeneralValues {
     bool ToolPanelFloating = false; // ToolCheckBox
     int Precession = -1;            // PrecessGroup: 0 none, 1 on each new chart, 2 always
     int PrinterFont = 1;            // PrinterFontRadioGroup: 0 the outside face, 1 the own
-    bool MoonParallax = false;      // MoonParall: the topocentric Moon
+    bool MoonParallax = true;       // MoonParall: the topocentric Moon
+    bool TrueNodes = true;          // NodeCheckBox: the true lunar nodes
+    bool UseEllipsoid = false;      // EEBox: the Earth as an ellipsoid
+    int RiseGroup = 0;              // RiseGroup: 0 upper limb with refraction, 1 centre, 2 none
+    bool LightSpeed = true;         // LightSpeed: the light time
 };
 class GeneralSettings : public Settings<GeneralValues> {
 public:
@@ -147,18 +215,32 @@ public:
     OwnPlaceSettings();
 };
 
-// --- The natal-chart settings ("KartForm") that other windows read ---------------------------
-struct NatalValues {
-    bool Helio = false;          // HelioBox: heliocentric
-    bool FocusBlackMoon = false; // SfocusButton: the Black Moon as the orbit's second focus
-    bool Major = true;           // MajorCheck
-    bool Minor = true;           // MinorCheck
-    std::string Shown;           // Existing: the shown points' flags
-    std::string HistoryMax;      // HistListMax: the history's length
-};
+// --- The natal-chart settings ("KartForm") -----------------------------------------------------
+// Every option of the natal chart (NatalOptions.h). The settings window binds its controls to
+// it; the computation, the wheel, printing, the tables and the reports read it, with the window
+// or without.
+using NatalValues = KartOptions;
 class NatalSettings : public Settings<NatalValues> {
 public:
     NatalSettings();
+    // The colours and dignities from their memos (at the start and after a settings file).
+    void DecodeMemos();
+    // The dignities changed in the grid go into their memo.
+    void EncodeStatus();
+    // A history length that is no positive whole number is written as the one it stands for.
+    void CorrectHistoryMax();
+    // A settings file "wrk\*.nch": the window's state lines, its memos with their blocks. The
+    // save keeps the lines of the file it does not write; a failed save leaves the file as it
+    // was.
+    // `windowLines`: the lines of the window's other components (its grids' columns, the
+    // aspect page), written too.
+    IoResult LoadSettingsFile(const fs::path& file);
+    IoResult SaveSettingsFile(const fs::path& file,
+                              const std::vector<std::string>& windowLines = {}) const;
+
+private:
+    std::string houseText_; // the house box's text as the files keep it
+    std::string coordText_; // the coordinate column box's text
 };
 
 // --- The chart kind (the birth-data window's "DataForm" buttons and method box) --------------

@@ -95,12 +95,6 @@ bool TTech::IsChironBody(int i) const {
     return name == Lang(p_.s, Cp("Хирон"), "Chiron");
 }
 
-void TTech::HouseSystemFromCombo() {
-    p_.ReadOptions();
-    const int h = p_.ChartOpt.HouseSystem;
-    if (h >= 1 && h <= kHouseSystemCount) p_.s.HouseSystem = h;
-}
-
 void TTech::SyncComboIndex(TComboBox& combo) {
     const int i = combo.IndexOf(combo.Text());
     if (i >= 0) {

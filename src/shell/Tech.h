@@ -53,7 +53,6 @@ public:
     // --- Names, combos, pictures ---
     std::string PointLabel(int i) const;
     bool IsChironBody(int i) const;
-    void HouseSystemFromCombo();
     static void SyncComboIndex(ui::TComboBox& combo);
     // The found file in PictureFileName (empty when none).
     bool FindPictureFile(const std::string& objectName);

@@ -12,10 +12,10 @@
 //                                                    run nothing
 // User input runs the same handlers. Click() runs a button's or menu item's OnClick.
 //
-// OnBound (check boxes, radio buttons, radio groups, edits, combo boxes) runs on every change of
-// the value, made in code or by the user, quiet or not, before the handler: a settings object
-// bound to the control takes the new value through it (shell/Settings.h), so the handler already
-// reads the new value from the object.
+// OnBound (check boxes, radio buttons, radio groups, edits, combo boxes, memos, track bars) runs on
+// every change of the value, made in code or by the user, quiet or not, before the handler: a
+// settings object bound to the control takes the new value through it (shell/Settings.h), so the
+// handler already reads the new value from the object.
 //
 // All texts are code page 1251 (std::string); QString appears only inside this layer.
 #pragma once
@@ -252,7 +252,7 @@ public:
     // fonts, "Symbol"; see FontTextFor): the text reads back as the bytes put there. The font
     // itself is the caller's.
     void SetFace(const std::string& face);
-    std::function<void()> OnChange;
+    std::function<void()> OnChange, OnBound;
 
 private:
     bool quiet_ = false;
@@ -473,7 +473,7 @@ public:
     int Position() const { return value(); }
     void SetPosition(int p); // clamped to Min..Max
     void SetRange(int min, int max);
-    std::function<void()> OnChange;
+    std::function<void()> OnChange, OnBound;
 
 private:
     bool quiet_ = false;

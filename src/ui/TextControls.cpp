@@ -66,7 +66,9 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* e) {
 
 TMemo::TMemo(QWidget* parent) : WithKeys<QPlainTextEdit>(parent) {
     QObject::connect(this, &QPlainTextEdit::textChanged, [this] {
-        if (!quiet_ && OnChange) OnChange();
+        if (quiet_) return;
+        if (OnBound) OnBound();
+        if (OnChange) OnChange();
     });
 }
 std::vector<std::string> TMemo::Lines() const {
@@ -94,6 +96,7 @@ void TMemo::SetLines(const std::vector<std::string>& lines) {
         shownLines_ = lines;
         shownText_ = toPlainText();
     }
+    if (OnBound) OnBound();
     if (OnChange) OnChange();
 }
 void TMemo::SetFace(const std::string& face) {

@@ -37,6 +37,10 @@ void SetSliderRange(QAbstractSlider* s, int lo, int hi, bool& quiet) {
 TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setRange(0, 10);
     setTickPosition(QSlider::TicksBelow);
+    // Every move, quiet or not, reaches OnBound first (a range that moves the slider too).
+    QObject::connect(this, &QAbstractSlider::valueChanged, [this] {
+        if (OnBound) OnBound();
+    });
     ConnectSlider(this, quiet_, OnChange);
 }
 void TTrackBar::SetPosition(int p) {

@@ -122,6 +122,14 @@ std::vector<std::string> StateValueLines(const std::string& form, const std::str
     return lines;
 }
 
+std::vector<std::string> StateMemoLines(const std::string& form, const std::string& component,
+                                        const std::vector<std::string>& memo) {
+    std::vector<std::string> lines{form + "," + component + ","};
+    for (const auto& l : memo) lines.push_back(EscapeMemoLine(l));
+    lines.emplace_back(kBlockEnd);
+    return lines;
+}
+
 std::vector<StateEntry> ParseStateLines(const std::vector<std::string>& lines) {
     std::vector<StateEntry> out;
     for (std::size_t i = 0; i < lines.size();) {

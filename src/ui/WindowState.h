@@ -40,6 +40,9 @@ std::vector<StateEntry> ParseStateLines(const std::vector<std::string>& lines);
 // The lines of one value "Form,Component,Value" (an empty value is an empty block).
 std::vector<std::string> StateValueLines(const std::string& form, const std::string& component,
                                          const std::string& value);
+// The lines of a memo: the value line, its lines, the block's end.
+std::vector<std::string> StateMemoLines(const std::string& form, const std::string& component,
+                                        const std::vector<std::string>& memo);
 
 class WindowStateFiles {
 public:

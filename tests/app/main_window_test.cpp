@@ -573,7 +573,6 @@ TEST_F(MainWindowTest, GetLongAnswersTheChartOfTheCoreCalledDirectly) {
     direct.Chiron = program->s.Chiron;
     ASSERT_NE(direct.Chiron, nullptr);
     ASSERT_TRUE(UnpackDatRecToChart(direct, program->s.DatRec1));
-    program->ReadOptions();
     CalcAstroTime(direct, TimeOptionsFor(program->ChartOpt, program->GeneralOpt));
     CalcChart(direct, program->ChartOpt, program->GeneralOpt, 0);
     std::vector<std::string> expected = {"PLong:"};

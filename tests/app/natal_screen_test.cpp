@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "chart/KartForm.h"
+#include "shell/Settings.h"
 
 namespace qor::shell {
 namespace {
@@ -43,8 +44,8 @@ TEST_F(MainWindowTest, NatalScreenDrawsTheWheelOfTheComputedChart) {
         sx += std::stod(line.substr(0, line.find(';')));
         sy += std::stod(line.substr(line.find(';') + 1));
     }
-    EXPECT_NEAR(sx / 12, half + kart->Options().XoTrackBar, 3);
-    EXPECT_NEAR(sy / 12, half + kart->Options().YoTrackBar, 3);
+    EXPECT_NEAR(sx / 12, half + program->Own<shell::NatalSettings>()->XoTrackBar, 3);
+    EXPECT_NEAR(sy / 12, half + program->Own<shell::NatalSettings>()->YoTrackBar, 3);
 }
 
 TEST_F(MainWindowTest, DrawingTheWheelNeverClosesTheMainWindow) {

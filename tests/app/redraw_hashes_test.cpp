@@ -167,11 +167,13 @@ TEST_F(RedrawHashes, NatalWheel) {
     for (const bool dbl : {false, true}) {
         ChartSnapshot snapshot;
         chart::KartOptions o;
+        o.Status = {}; // no dignities marked
+        o.TablAsp = o.TablAsp2 = {};
         o.MinorCheck = true;
         o.StarsCheck = !dbl;
         o.AfetBox = true;
         o.OutHsCheck = dbl;
-        o.AspectingMode = dbl ? 'X' : 'I';
+        o.XGroup = dbl ? 2 : 0;
         chart::KartChartState c;
         c.DoubleChart = dbl;
         c.HouseSystemName = "Placidus";

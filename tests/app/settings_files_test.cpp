@@ -42,8 +42,8 @@ TEST_F(SettingsFilesTest, TheStateFileRoundTripsThroughEveryObject) {
     EXPECT_EQ(program->Own<GeneralSettings>()->Precession, 2);
     EXPECT_TRUE(program->Own<GeneralSettings>()->ToolPanelFloating);
     EXPECT_TRUE(program->Own<MapSettings>()->Contour);
-    EXPECT_FALSE(program->Own<NatalSettings>()->Minor);
-    EXPECT_EQ(program->Own<NatalSettings>()->HistoryMax, "77");
+    EXPECT_FALSE(program->Own<NatalSettings>()->MinorCheck);
+    EXPECT_EQ(program->Own<NatalSettings>()->HistListMax, 77);
     EXPECT_EQ(program->Own<OwnPlaceSettings>()->city, "Tula");
 
     ASSERT_TRUE(program->StateFiles.SaveMainIni());

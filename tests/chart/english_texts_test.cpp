@@ -37,7 +37,6 @@ TEST_F(ChartWindowsTest, EnglishModeShowsEnglishTexts) {
     // item's number (not its name), and the wheel's name of it is the core's, the same words.
     for (int item = 0; item < kart->HouseComboBox->count(); ++item) {
         kart->HouseComboBox->SetItemIndex(item);
-        p->ReadOptions();
         EXPECT_EQ(p->ChartOpt.HouseSystem, item + 1);
         p->s.StatusText.clear();
         p->s.HouseSystem = ChartHouseSystem(p->s, p->ChartOpt);

@@ -7,6 +7,7 @@
 #include "core/SymbolFont.h"
 #include "core/Text.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "shell/SettingsDialogs.h"
 #include "ui/WindowState.h"
 
@@ -19,6 +20,9 @@ namespace qor::chart {
 namespace {
 
 using namespace ui;
+
+// The program's natal-chart settings, which the window's controls are bound to.
+#define Natal() (p->Own<shell::NatalSettings>().Get())
 
 // The window's saved lines without its place.
 std::vector<std::string> StateLines(const TForm& f) {
@@ -34,7 +38,7 @@ TEST_F(ChartWindowsTest, EveryOptionHasItsDefault) {
     expected.Elements = DefaultPointFlags(false);
     expected.DomShow = expected.DomAspecting = expected.DomTablAsp = DefaultHouseFlags();
     expected.Status = DecodeStatusMemo(DefaultStatusMemo());
-    EXPECT_TRUE(kart->Options() == expected);
+    EXPECT_TRUE(Natal() == expected);
     // the controls the window holds beyond the options
     EXPECT_EQ(kart->ComboBox1->Text(), "Широта"_cp);
     EXPECT_EQ(kart->AscDegreeEdit->Text(), "000");
@@ -48,8 +52,7 @@ TEST_F(ChartWindowsTest, EveryOptionHasItsDefault) {
     EXPECT_EQ(kart->Pln2TrackBar->maximum(), 70);
     EXPECT_FALSE(kart->ALng->isEnabled());
     EXPECT_EQ(p->s.SignRuler[1], 5); // Mars rules Aries
-    // the recompute hub reads the same controls
-    p->ReadOptions();
+    // the recompute hub reads the same settings
     EXPECT_EQ(p->AspectOpt.AspectingMode, 'I');
     EXPECT_TRUE(p->GeneralOpt.BlackMoonFocus);
     EXPECT_TRUE(p->ChartOpt.ArtaButton);
@@ -126,26 +129,26 @@ TEST_F(ChartWindowsTest, PlanetGridColumnsAndHeaders) {
     kart->PlnGridClick(1, 0);
     EXPECT_EQ(kart->Existing->Text(), std::string(26, '\x97').replace(25, 1, "|"));
     kart->PlnGridClick(1, 0);
-    EXPECT_EQ(kart->Options().Existing.substr(0, 25), std::string(25, '|'));
+    EXPECT_EQ(Natal().Existing.substr(0, 25), std::string(25, '|'));
 }
 
 TEST_F(ChartWindowsTest, HouseAndDignityGrids) {
     kart->DomShow->SetText("||");
-    EXPECT_TRUE(kart->Options().HouseShown(7)); // beyond the end: on
+    EXPECT_TRUE(Natal().HouseShown(7)); // beyond the end: on
     kart->DomGridClick(1, 7);
     EXPECT_EQ(kart->DomShow->Text().size(), 7u);
-    EXPECT_FALSE(kart->Options().HouseShown(7));
+    EXPECT_FALSE(Natal().HouseShown(7));
     kart->DomGridClick(1, 0); // house 1 on: all 12 off
     EXPECT_EQ(kart->DomShow->Text(), std::string(12, '\x97'));
 
-    EXPECT_TRUE(kart->PlnStatus.Has(kRulership, 5, 1)); // the Sun rules Leo
+    EXPECT_TRUE(Natal().Status.Has(kRulership, 5, 1)); // the Sun rules Leo
     kart->StatusGridClick(kRulership, 1, 4 * 14 + 3);
-    EXPECT_FALSE(kart->PlnStatus.Has(kRulership, 5, 1));
+    EXPECT_FALSE(Natal().Status.Has(kRulership, 5, 1));
     EXPECT_TRUE(kart->StatusChanged);
     EXPECT_EQ(p->s.SignRuler[5], 0);
-    const Dignities now = kart->PlnStatus;
+    const Dignities now = Natal().Status;
     kart->StatusGridClick(kRulership, 1, 12 * 14 + 1); // right of the twelfth glyph
-    EXPECT_TRUE(kart->PlnStatus == now);
+    EXPECT_TRUE(Natal().Status == now);
     // the memo follows when the window closes
     kart->show();
     kart->Close();
@@ -201,7 +204,7 @@ void AnswerColourDialog(std::optional<uint32_t> colour, int tries = 100) {
 TEST_F(ChartWindowsTest, ColourButtonsWriteTheMemo) {
     AnswerColourDialog(0x123456);
     kart->ZFireColor->Click();
-    EXPECT_EQ(kart->Colors.Fire, 0x123456u);
+    EXPECT_EQ(Natal().Colors.Fire, 0x123456u);
     EXPECT_EQ(kart->ColorMemo->Lines()[1],
               "ZodiacBelt:16766886;01193046;12910532;12582911;16770560");
     // the program's own dialog answered, never the toolkit's
@@ -209,12 +212,12 @@ TEST_F(ChartWindowsTest, ColourButtonsWriteTheMemo) {
     // closing the dialog keeps the colour
     AnswerColourDialog(std::nullopt);
     kart->ZFireColor->Click();
-    EXPECT_EQ(kart->Colors.Fire, 0x123456u);
+    EXPECT_EQ(Natal().Colors.Fire, 0x123456u);
     AnswerColourDialog(0);
     kart->HContourColor->Click();
     EXPECT_EQ(kart->ColorMemo->Lines()[3], "Contur:00000000");
     kart->ColorButton->SetChecked(true); // the coloured background is the chart's own
-    EXPECT_EQ(kart->Options().Background, WheelBackground::Colour);
+    EXPECT_EQ(Natal().Background, WheelBackground::Colour);
 }
 
 TEST_F(ChartWindowsTest, ASettingsFileBringsBackEveryControl) {
@@ -232,11 +235,12 @@ TEST_F(ChartWindowsTest, ASettingsFileBringsBackEveryControl) {
     AnswerColourDialog(0x00FF00);
     kart->BckColorButton->Click();
     kart->NchEdit->SetText("mine.nch");
-    const KartOptions saved = kart->Options();
 
     dialogs.fileAnswers = {dir / "wrk" / "mine.nch"};
     kart->SaveButtonClick();
     ASSERT_TRUE(std::filesystem::exists(dir / "wrk" / "mine.nch"));
+    // every option as saved, the dignities' memo written with them
+    const KartOptions saved = Natal();
     // the dignities changed since the window opened go into the file
     const std::vector<std::string> savedLines = StateLines(*kart);
     EXPECT_EQ(kart->StatusMemo->Lines()[7].substr(38, 1), "1");
@@ -258,15 +262,15 @@ TEST_F(ChartWindowsTest, ASettingsFileBringsBackEveryControl) {
     kart->BckColorButton->Click();
     kart->HelioBox->SetChecked(true);
     kart->NchEdit->SetText("other.nch");
-    ASSERT_FALSE(kart->Options() == saved);
+    ASSERT_FALSE(Natal() == saved);
 
     dialogs.fileAnswers = {dir / "wrk" / "mine.nch"};
     kart->LoadButtonClick();
-    EXPECT_TRUE(kart->Options() == saved);
+    EXPECT_TRUE(Natal() == saved);
     std::vector<std::string> loaded = StateLines(*kart);
     ASSERT_EQ(loaded.size(), savedLines.size());
     for (std::size_t i = 0; i < loaded.size(); ++i) EXPECT_EQ(loaded[i], savedLines[i]);
-    EXPECT_TRUE(kart->PlnStatus.Has(kFall, 3, 8));
+    EXPECT_TRUE(Natal().Status.Has(kFall, 3, 8));
     EXPECT_TRUE(kart->HouseComboBox->isEnabled());
     EXPECT_TRUE(p->Flags.Ready);
 
@@ -342,9 +346,9 @@ TEST_F(ChartWindowsTest, LoadingGivesReadyBackOnEveryWayOut) {
     EXPECT_TRUE(p->Flags.Ready);
     EXPECT_EQ(tech->RefreshCount, runs + 1);
     EXPECT_TRUE(kart->MinorCheck->Checked());
-    EXPECT_EQ(kart->Colors.HouseBelt, 1u);
-    EXPECT_EQ(kart->Colors.Water, 6u);
-    EXPECT_EQ(kart->Colors.KartBck, ChartColors{}.KartBck); // a missing line keeps its colour
+    EXPECT_EQ(Natal().Colors.HouseBelt, 1u);
+    EXPECT_EQ(Natal().Colors.Water, 6u);
+    EXPECT_EQ(Natal().Colors.KartBck, ChartColors{}.KartBck); // a missing line keeps its colour
     EXPECT_EQ(kart->NchEdit->Text(), "odd.nch");
 }
 

@@ -92,7 +92,7 @@ TEST_F(KartPicture, DoubleChart) {
     ComputeChart(f.s, 1985, 6, 12, 14, 30, 55.75, 37.62, 180);
     f.chart.DoubleChart = true;
     f.o.OutHsCheck = true;
-    f.o.AspectingMode = 'X';
+    f.o.XGroup = 2;
     f.o.RABox = true;
     f.Draw();
     Save("kart_double.png");

@@ -55,7 +55,6 @@ protected:
         ChartWindowsTest::TearDown();
     }
     void Recompute() {
-        p->ReadOptions();
         CalcAstroTime(p->s, TimeOptionsFor(p->ChartOpt, p->GeneralOpt));
         ShowUTLabels(p->s);
         CalcChart(p->s, p->ChartOpt, p->GeneralOpt, 0);

@@ -8,6 +8,7 @@
 #include "core/Files.h"
 #include "core/Planets.h"
 #include "core/Text.h"
+#include "shell/Settings.h"
 #include "shell/StartForms.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"
@@ -307,12 +308,9 @@ TEST_F(TabFormTest, BuildIgnoresTheChartAndLeavesItAlone) {
     const auto chart = EphemerisChart(plain);
     const std::string expected = ComputeEphemeris(plain, *chart, EphemerisKind::Annual, 2024);
 
-    // The settings windows hold the heliocentric chart and the parallax.
-    p->Svc.OptionReaders["KartForm"] = [](shell::Program& q) {
-        q.ChartOpt.HelioBox = true;
-        q.GeneralOpt.HorParallax = true;
-    };
-    p->ReadOptions();
+    // The settings hold the heliocentric chart and the parallax.
+    p->Own<shell::NatalSettings>().Set(&shell::NatalValues::HelioBox, true);
+    p->Own<shell::GeneralSettings>().Set(&shell::GeneralValues::MoonParallax, true);
     ASSERT_TRUE(p->ChartOpt.HelioBox);
     ASSERT_TRUE(p->GeneralOpt.HorParallax);
     AstroDat& s = p->s;

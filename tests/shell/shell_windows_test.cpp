@@ -67,7 +67,6 @@ TEST_F(ShellWindowsTest, SettingsChangesRunTheHub) {
     const int before = p->Tech->RefreshCount;
     p->Commands.RunUICommand("GenSet,NodeCheckBox", "False");
     EXPECT_EQ(p->Tech->RefreshCount, before + 1);
-    p->ReadOptions();
     EXPECT_FALSE(p->GeneralOpt.TrueNodes);
     // Light time recomputes the stars with the chart, and only around that pass.
     g->LightSpeed->SetChecked(false);

@@ -11,6 +11,7 @@
 #include "core/TimeStep.h"
 #include "shell/MainForm.h"
 #include "shell/MainLayout.h"
+#include "shell/Settings.h"
 #include "shell/StartForms.h"
 #include "support/QtApp.h"
 #include "support/RecordingReport.h"
@@ -215,8 +216,8 @@ TEST_F(TechTest, AHeliocentricChartClosesTheArabicParts) {
     TForm* pars = OpenWindow("Pars");
     tech->RefreshAll();
     EXPECT_TRUE(pars->isVisible());
-    // the settings window's reader says heliocentric
-    p->Svc.OptionReaders["KartForm"] = [](Program& p) { p.ChartOpt.HelioBox = true; };
+    // the natal settings say heliocentric
+    p->Own<NatalSettings>().Set(&NatalValues::HelioBox, true);
     tech->RefreshAll();
     EXPECT_FALSE(pars->isVisible());
     EXPECT_TRUE(p->Flags.HelioMode);
@@ -288,20 +289,12 @@ TEST_F(TechTest, PointLabelOfArabicPartsAndBodies) {
     EXPECT_EQ(tech->PointLabel(1), BodyName(s, 1));
 }
 
-TEST_F(TechTest, SyncComboIndexAndHouseSystem) {
+TEST_F(TechTest, SyncComboIndex) {
     auto* combo = kart->Add<TComboBox>("HouseComboBox");
     combo->SetItems({"Placidus", "Koch", "Equal"});
     combo->SetText("Equal");
     TTech::SyncComboIndex(*combo);
     EXPECT_EQ(combo->ItemIndex(), 2);
-    // the house system the settings window's reader gives
-    int system = 3;
-    p->Svc.OptionReaders["KartForm"] = [&system](Program& p) { p.ChartOpt.HouseSystem = system; };
-    tech->HouseSystemFromCombo();
-    EXPECT_EQ(p->s.HouseSystem, 3);
-    system = 0; // names none
-    tech->HouseSystemFromCombo();
-    EXPECT_EQ(p->s.HouseSystem, 3); // unchanged
     combo->SetText("Nowhere");
     TTech::SyncComboIndex(*combo);
     EXPECT_EQ(combo->ItemIndex(), 0);

@@ -1,4 +1,4 @@
-#include "chart/KartOptions.h"
+#include "shell/NatalOptions.h"
 
 #include "core/Formats.h"
 #include "core/Strings.h"
@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace qor::chart {
+namespace qor::shell {
 
 bool FlagAt(std::string_view flags, int p, bool otherwise) {
     if (p < 1 || p > static_cast<int>(flags.size())) return otherwise;
@@ -27,6 +27,34 @@ std::string DefaultPointFlags(bool on) {
 
 std::string DefaultHouseFlags() {
     return std::string(kFlagHouses, kFlagOn);
+}
+
+const std::vector<std::string>& CoordColumnNames(bool english) {
+    static const std::vector<std::string> ru = {"Долгота"_cp,   "Широта"_cp, "Пр.восхожд."_cp,
+                                                "Склонение"_cp, "Азимут"_cp, "Высота"_cp};
+    static const std::vector<std::string> en = {"Longitude",   "Latitude", "Right ascension",
+                                                "Declination", "Azimuth",  "Altitude"};
+    return english ? en : ru;
+}
+
+int CoordColumnOfText(std::string_view text) {
+    for (bool english : {false, true}) {
+        const auto& names = CoordColumnNames(english);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == text) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+uint32_t KartOptions::PaperColor() const {
+    switch (Background) {
+    case WheelBackground::Black:
+        return 0x000000;
+    case WheelBackground::Colour:
+        return Colors.KartBck;
+    default:
+        return 0xFFFFFF;
+    }
 }
 
 bool KartOptions::PointShown(int p, bool outer) const {
@@ -181,4 +209,4 @@ std::vector<std::string> DefaultStatusMemo() {
     return lines;
 }
 
-} // namespace qor::chart
+} // namespace qor::shell
