@@ -33,7 +33,7 @@ ReportChart CurrentReportChart(shell::Program& p) {
     AstroDat& s = p.s;
     p.ReadOptions();
     ReportChart c;
-    c.page = &p.AspTable;
+    c.page = &p.Snapshot.Page;
     // The first chart with itself, whatever pairs a double chart's wheel shows.
     c.aspects = p.Snapshot.Inner.AspMatrix;
     c.keyOf = TextKeys(s);

@@ -115,6 +115,7 @@ void Program::TakeSnapshot() {
     if (Svc.ReadySnapshot) rules = Svc.ReadySnapshot();
     TakeChartSnapshot(Snapshot, s, AspTable, rules, Flags.DoubleChart, Flags.ExterrBody,
                       Flags.HelioMode);
+    if (Svc.CompleteSnapshot) Svc.CompleteSnapshot(Snapshot);
 }
 
 // The settings windows keep their options in their controls; each window's reader copies them.

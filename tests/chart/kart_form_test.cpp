@@ -1,6 +1,7 @@
 // The natal-chart settings window: its defaults, the heliocentric and horizontal switches,
 // the flag grids, the colour buttons and the settings files.
 #include "ChartWindowsFixture.h"
+#include "chart/WheelMouse.h"
 #include "support/SourceDirs.h"
 
 #include "core/Files.h"
@@ -121,8 +122,13 @@ TEST_F(ChartWindowsTest, PlanetGridColumnsAndHeaders) {
     // a click toggles one point
     kart->PlnGridClick(1, 2);
     EXPECT_EQ(kart->Existing->Text()[1], '|');
-    // the header: row 1's point is on, so every point goes off, also points not listed
-    kart->RowPoint[26] = 0;
+    // the header: row 1's point is on, so every point goes off, also points not listed (the
+    // wheel's last drawing listed no point in row 26)
+    auto wheel = std::make_shared<NatalWheel>();
+    for (int r = 1; r <= 26; ++r) wheel->RowPoint[r] = static_cast<uint8_t>(r);
+    wheel->RowPoint[26] = 0;
+    wheel->DrawCount = 1;
+    RegisterWheelMouse(*p, wheel);
     kart->PlnGridClick(1, 0);
     EXPECT_EQ(kart->Existing->Text(), std::string(26, '\x97').replace(25, 1, "|"));
     kart->PlnGridClick(1, 0);
@@ -364,7 +370,9 @@ TEST_F(ChartWindowsTest, SeparatorEntriesOfTheComboBoxesAreUndone) {
 }
 
 TEST_F(ChartWindowsTest, TheHintShowsTheSpotUnderThePointer) {
-    kart->KartSpots = {"100;100;#15", "200;50;Sun"};
+    // the hot spots of the wheel's last drawing, as the wheel screen gives them
+    std::vector<std::string> spots = {"100;100;#15", "200;50;Sun"};
+    p->Svc.Screens['W'].Spots = [&spots] { return spots; };
     EXPECT_TRUE(kart->ShowChartHint(203, 47));
     EXPECT_EQ(p->s.StatusText, "Sun");
     EXPECT_TRUE(kart->ShowChartHint(96, 104));
@@ -372,7 +380,7 @@ TEST_F(ChartWindowsTest, TheHintShowsTheSpotUnderThePointer) {
     EXPECT_FALSE(kart->ShowChartHint(95, 100));
     EXPECT_EQ(p->s.StatusText, "");
     // a body's spot as the wheel writes it: the object's code after the text is not shown
-    kart->KartSpots.push_back("300;300;Mars (R) 12°34'56\" Leo;p050");
+    spots.push_back("300;300;Mars (R) 12°34'56\" Leo;p050");
     EXPECT_TRUE(kart->ShowChartHint(301, 299));
     EXPECT_EQ(p->s.StatusText, "Mars (R) 12°34'56\" Leo");
 
