@@ -84,8 +84,8 @@ struct KartServices {
 
 // Completes a snapshot just taken with what the wheel and the printed page read of the other
 // subsystems: the bright objects nearest the first chart's points when the table lists them (a
-// single chart with the stars column; the catalogues' places must be those of the chart's
-// moment) and the bodies' equator poles.
+// single chart with the stars column) and `sv` gives the catalogues (their places must be
+// those of the chart's moment), and the bodies' equator poles.
 void CompleteKartSnapshot(ChartSnapshot& snap, AstroDat& s, const KartOptions& o,
                           const KartChartState& c, const KartServices& sv);
 

@@ -80,13 +80,16 @@ SnapshotRules ReadySnapshot(shell::Program& p) {
     return rules;
 }
 
-// What the snapshot takes of the other subsystems for the wheel: the catalogues' places,
-// brought to the chart's moment first when the table lists the nearest objects.
-KartServices SnapshotSources(shell::Program& p, const KartOptions& o, const KartChartState& c) {
+// What the snapshot takes of the other subsystems for the wheel: the equator poles, and the
+// catalogues when the table lists the nearest objects (`stars`), their places brought to the
+// chart's moment first.
+KartServices SnapshotSources(shell::Program& p, const KartOptions& o, const KartChartState& c,
+                             bool stars) {
     KartServices sv;
-    if (const Catalogues* cat = p.Find<Catalogues>()) {
+    const Catalogues* cat = p.Find<Catalogues>();
+    if (cat && stars && o.StarsCheck && !c.DoubleChart) {
         // fifty years move the stars by 0.7 degrees: the table names those of the chart's moment
-        if (o.StarsCheck && !c.DoubleChart) shell::StarsToChartMoment(p);
+        shell::StarsToChartMoment(p);
         sv.Stars = &cat->Stars;
         sv.Deep = &cat->Deep;
     }
@@ -94,11 +97,13 @@ KartServices SnapshotSources(shell::Program& p, const KartOptions& o, const Kart
     return sv;
 }
 
-void CompleteSnapshot(shell::Program& p, ChartSnapshot& snap) {
+// The nearest objects cost a computation of the star places at every pass: they are taken while
+// the wheel is the screen, and by a print from another screen.
+void CompleteSnapshot(shell::Program& p, ChartSnapshot& snap, bool stars) {
     const KartOptions o = KartOptionsOf(KartFormOf());
     KartChartState c;
     ReadChartKind(p, c);
-    CompleteKartSnapshot(snap, p.s, o, c, SnapshotSources(p, o, c));
+    CompleteKartSnapshot(snap, p.s, o, c, SnapshotSources(p, o, c, stars));
 }
 
 } // namespace
@@ -182,14 +187,18 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
         const shell::ScreenHandler* wheel = p.Svc.ScreenOf('W');
         main->BlankScreen(wheel && wheel->Background ? wheel->Background() : 0xFFFFFF, 100);
         p.TakeSnapshot();
+        CompleteSnapshot(p, p.Snapshot, true); // the wheel's nearest objects
         p.Flags.ScreenMode = 'W';
         main->RedrawNatal();
     };
     // The wheel is drawn once after the first chart, whatever screen the start-up ends on.
     svc.ReadySnapshot = [&p] { return ReadySnapshot(p); };
-    svc.CompleteSnapshot = [&p](ChartSnapshot& snap) { CompleteSnapshot(p, snap); };
+    svc.CompleteSnapshot = [&p](ChartSnapshot& snap) {
+        CompleteSnapshot(p, snap, p.Flags.ScreenMode == 'W');
+    };
     svc.AddStartStep(shell::StartStage::FirstChart, "DrawKart", [&p, draw] {
         p.TakeSnapshot();
+        CompleteSnapshot(p, p.Snapshot, true);
         draw();
     });
     svc.ClearLabelOffsets = [wheel] { wheel->ClearLabelOffsets(); };
@@ -197,6 +206,8 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
     // The printed page reads what the screen reads and keeps the screen's state as it is.
     svc.PrintPage = [&p](QPaintDevice& device) {
         KartInputs in = GatherKartInputs(p);
+        if (in.Options.StarsCheck && !in.Chart.DoubleChart && !p.Snapshot.NearTaken)
+            CompleteSnapshot(p, p.Snapshot, true);
         const auto* gen = dynamic_cast<const shell::TGenSet*>(ui::Screen().FindForm("GenSet"));
         const bool winstar = gen && gen->PrinterFont() == shell::PrinterGlyphFont::WinStar;
         return PrintKart(p.s, in.Options, in.Chart, in.Services, PrintGlyphFace(p.s, winstar),

@@ -255,7 +255,7 @@ void CompleteKartSnapshot(ChartSnapshot& snap, AstroDat& s, const KartOptions& o
             snap.EquatorPoleLon[k] = sv.EquatorPoleLon(k);
     snap.Near = {};
     snap.NearTaken = false;
-    if (!o.StarsCheck || c.DoubleChart) return;
+    if (!o.StarsCheck || c.DoubleChart || (!sv.Stars && !sv.Deep)) return;
     for (int i = 1; i < static_cast<int>(snap.Near.size()); ++i) {
         NearObject& near = snap.Near[i];
         near.Name = NearBrightObject(s, sv, snap.First.Lon[i], near.Hint);

@@ -190,11 +190,16 @@ TEST_F(ChartWindowsTest, DignityGridDrawsTheSignGlyphs) {
 }
 
 // Answers the program's own colour dialog once it is open: the colour (blue-green-red) typed
-// into its three spins and "Этот" pressed, or, for nullopt, the window closed.
-void AnswerColourDialog(std::optional<uint32_t> colour, int tries = 100) {
-    QTimer::singleShot(0, [colour, tries] {
+// into its three spins and "Этот" pressed, or, for nullopt, the window closed. A try left over
+// from a test that has ended stops there: it must not answer or fail a later test's dialog.
+void AnswerColourDialog(std::optional<uint32_t> colour, int tries = 100,
+                        const testing::TestInfo* test = nullptr) {
+    if (!test) test = testing::UnitTest::GetInstance()->current_test_info();
+    QTimer::singleShot(0, [colour, tries, test] {
+        if (testing::UnitTest::GetInstance()->current_test_info() != test) return;
         auto* c = dynamic_cast<shell::TColorf*>(ui::Screen().FindForm("Colorf"));
-        if ((!c || !c->isVisible()) && tries > 0) return AnswerColourDialog(colour, tries - 1);
+        if ((!c || !c->isVisible()) && tries > 0)
+            return AnswerColourDialog(colour, tries - 1, test);
         ASSERT_TRUE(c && c->isVisible());
         if (!colour) return c->Close();
         c->SpinEdit1->SetValue(static_cast<int>(*colour & 0xFF));

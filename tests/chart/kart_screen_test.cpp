@@ -13,6 +13,8 @@
 #include "core/TimeStep.h"
 #include "shell/MainForm.h"
 
+#include <QImage>
+
 #include <set>
 
 namespace qor::chart {
@@ -176,6 +178,18 @@ TEST_F(KartScreenTest, NearestObjectUsesTheStarPlacesOfTheChartMoment) {
         EXPECT_NE(tail.find(";*" + std::to_string(regulus)), std::string::npos) << tail;
         EXPECT_NEAR(sky.Stars.StarLon[regulus] / kDegToRad, 149.13, 0.03);
     }
+
+    // Off the wheel a pass leaves the star places as they are (they cost more than the chart);
+    // a print from there takes them.
+    p->Flags.ScreenMode = 'S';
+    setMoment(2026);
+    p->TakeSnapshot();
+    EXPECT_EQ(computed, 2);
+    EXPECT_FALSE(p->Snapshot.NearTaken);
+    QImage page(800, 600, QImage::Format_RGB32);
+    ASSERT_TRUE(p->Svc.PrintPage(page));
+    EXPECT_EQ(computed, 3);
+    EXPECT_TRUE(p->Snapshot.NearTaken);
 }
 
 } // namespace
