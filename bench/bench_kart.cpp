@@ -82,18 +82,19 @@ struct KartBenchChart {
         o.AspectingMode = dbl ? 'X' : 'I';
         c.DoubleChart = dbl;
         c.HouseSystemName = "Placidus";
-        sv.Aspects = &table;
         sv.Snapshot = &snapshot;
         sv.Stars = &stars;
         sv.Deep = &deep;
         sv.EquatorPoleLon = [this](int k) { return BodyEquatorPole(s, k).lon; };
         Snap();
     }
-    // The recompute pass's share before a drawing: the aspect matrices.
+    // The recompute pass's share before a drawing: the aspect matrices, the nearest objects
+    // and the poles.
     void Snap() {
         qor::TakeChartSnapshot(snapshot, s, table,
                                qor::chart::ReadyKartSnapshot(o, c, nullptr, nullptr), c.DoubleChart,
                                c.ExterrBody, c.HelioMode);
+        qor::chart::CompleteKartSnapshot(snapshot, s, o, c, sv);
     }
 };
 

@@ -84,25 +84,24 @@ TAspTabl::TAspTabl(shell::Program& p) : TForm("AspTabl"), p_(p) {
 
 std::string TAspTabl::Flags() const {
     const KartOptions& o = p_.Own<shell::NatalSettings>().Get();
-    const ListedPoints listed = ListChartPoints(p_.s, p_.Flags.HelioMode, o.HorizontalBox,
+    const ListedPoints listed = ListChartPoints(p_.Snapshot, p_.Flags.HelioMode, o.HorizontalBox,
                                                 p_.Flags.HoraryChart, o.SeptenerBox);
     return AspectTableFlags(o.TablAsp.empty() ? DefaultPointFlags(true) : o.TablAsp,
                             listed.PointRow);
 }
 
 AspectTableInputs TAspTabl::Inputs() const {
-    const AstroDat& s = p_.s;
     const ChartSnapshot& snap = p_.Snapshot;
     AspectTableInputs in;
     in.Lon = &snap.First.Lon;
     in.LonBck = &snap.Second.Lon;
     in.Speed = &snap.First.Speed;
     in.SpeedBck = &snap.Second.Speed;
-    in.Table = &p_.AspTable;
+    in.Table = &snap.Page;
     in.Matrix = &snap.Aspects;
     in.DoubleChart = p_.Flags.DoubleChart;
     in.AspectingMode = p_.AspectOpt.AspectingMode;
-    in.DynMethod = s.DynMethod;
+    in.DynMethod = snap.SecondChart.Method;
     in.OrbBox = p_.Own<shell::NatalSettings>()->OrbBox;
     in.Exact = Naccur->Checked();
     in.EnglishMode = p_.s.EnglishMode;
@@ -191,7 +190,7 @@ void TAspTabl::DrawGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
     const std::string text = AspCellText(in, rp, cp, true);
     int x = r.x() + 3;
     if (a != 0) {
-        const char glyph = p_.AspTable.AspGlyph[a];
+        const char glyph = p_.Snapshot.Page.AspGlyph[a];
         if (glyph != 0) PaintFont16Text(g, p_.Font, x, glyphY, std::string(1, glyph), kBlack);
         x += kFont16Advance + 4;
         QFont bold = g.font();

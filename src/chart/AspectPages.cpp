@@ -137,6 +137,33 @@ void KartAspectPages::SelectAspectPageByKind(bool doubleChart) {
     AspTabControl->SetTabIndex(before);
 }
 
+const AspDefTable* KartAspectPages::PageOfKind(bool doubleChart) {
+    if (!form_.DfOrbBox->Checked()) return nullptr;
+    const std::string wanted = (doubleChart ? form_.TransTabEdit : form_.NatalTabEdit)->Text();
+    const int tab = AspectPageTab(wanted, doubleChart ? 1 : 0);
+    if (tab < 0) return nullptr;
+    const std::string name = AspTabControl->Tabs()[tab];
+    if (SamePageName(name, AspectLetterEdit->Text())) return nullptr;
+    // Read again only when the name or the file changed: the snapshot asks at every pass.
+    std::error_code ec;
+    const fs::path path = p_.s.DataPath(qor::AspectFileName(name));
+    const auto stamp = fs::last_write_time(path, ec);
+    const std::uintmax_t size = ec ? 0 : fs::file_size(path, ec);
+    KindPage& k = kindPage_;
+    if (k.name != name || ec || k.stamp != stamp || k.size != size) {
+        k = KindPage{};
+        k.name = name;
+        if (const auto lines = ReadAspectPageFile(p_.s, name)) {
+            std::vector<std::string> copy = *lines;
+            ReadAspectTable(k.table, copy);
+            k.read = !ec;
+            k.stamp = stamp;
+            k.size = size;
+        }
+    }
+    return k.read ? &k.table : nullptr;
+}
+
 void KartAspectPages::AspTabControlChange() {
     const std::vector<std::string> tabs = AspTabControl->Tabs();
     const int i = AspTabControl->TabIndex();

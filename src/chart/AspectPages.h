@@ -8,8 +8,10 @@
 // chart recomputed; an edit is only ever saved to the page whose file was read.
 #pragma once
 
+#include "core/Aspects.h"
 #include "ui/Forms.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,8 +52,13 @@ public:
     // (a setting kept from the other language), else -1. An empty name is the default page of
     // `defaultIndex` (0 natal, 1 double chart).
     int AspectPageTab(const std::string& name, int defaultIndex = -1) const;
-    // The automatic choice by chart kind (the wheel drawing's first step).
+    // The automatic choice by chart kind made the window's current page (when the window shows).
     void SelectAspectPageByKind(bool doubleChart);
+    // The page the chart kind asks for when the automatic choice is on and it is not the
+    // window's current page: its definitions read from its file (kept until the file or the
+    // name changes). Nothing (the current page in force) when the choice is off, the page is
+    // the current one, or its file cannot be read. The window's page stays as it is.
+    const AspDefTable* PageOfKind(bool doubleChart);
     // A page the user chose or made: the choice by chart kind is turned off (and said so).
     void PageChosenByHand();
     // The default page names of the current language: natal, transit, horary.
@@ -98,6 +105,14 @@ private:
     // The page whose file the lines are ("" when none was read), the orb editor's cell.
     std::string loadedAspectPage_;
     std::string failedAutoPage_; // the automatic choice's page that could not be read
+    // The page of the chart kind as PageOfKind read it last, and its file's stamp then.
+    struct KindPage {
+        std::string name;
+        std::filesystem::file_time_type stamp{};
+        std::uintmax_t size = 0;
+        bool read = false;
+        AspDefTable table;
+    } kindPage_;
     int orbEditCol_ = 0, orbEditRow_ = 0;
     ui::TPanel* panel_ = nullptr; // the tab's panel, where the orb editor stands
     // Makes the page current; one that cannot be read leaves the page shown current.

@@ -24,16 +24,16 @@ using ui::BrushStyle;
 using ui::Canvas;
 using ui::OffscreenBitmap;
 
-ListedPoints ListChartPoints(const AstroDat& s, bool helio, bool horizontal, bool horary,
+ListedPoints ListChartPoints(const ChartSnapshot& snap, bool helio, bool horizontal, bool horary,
                              bool septenary) {
     ListedPoints l;
-    l.LastPoint = 14 + s.NExtra;
-    if (!helio && !horizontal) l.LastPoint += s.ParsCount;
+    l.LastPoint = 14 + snap.NExtra;
+    if (!helio && !horizontal) l.LastPoint += snap.ActiveParts;
     l.LastPoint = std::clamp(l.LastPoint, 1, 26);
     for (int i = 1; i <= 26; ++i) {
         const bool hidden = (helio && (i == 2 || (i >= 11 && i <= 14))) ||
                             (horary && septenary && ((i >= 8 && i <= 10) || i >= 13)) ||
-                            (i == 10 && s.PlutoMissing) || i > l.LastPoint;
+                            (i == 10 && snap.PlutoMissing) || i > l.LastPoint;
         if (!hidden) {
             ++l.Count;
             l.PointRow[i] = static_cast<uint8_t>(l.Count);
@@ -44,19 +44,20 @@ ListedPoints ListChartPoints(const AstroDat& s, bool helio, bool horizontal, boo
     return l;
 }
 
-std::string ChartPointLabel(AstroDat& s, int i, bool earthForSun) {
+std::string ChartPointLabel(const ChartSnapshot& snap, int i, bool earthForSun) {
     if (i == 1 && earthForSun) return std::string(1, '\x10');
-    const int k = i - 14 - s.NExtra;
-    if (k >= 1 && k <= s.ParsCount && k < static_cast<int>(s.ParsGlyphs.size()))
-        return std::string(1, '\x12') + s.ParsGlyphs[k];
-    NamesAs glyphs(s, true, s.ShortNames);
-    return BodyName(s, i);
+    const int k = i - 14 - snap.NExtra;
+    if (k >= 1 && k <= snap.ActiveParts && k < static_cast<int>(snap.ParsGlyphs.size()))
+        return std::string(1, '\x12') + snap.ParsGlyphs[k];
+    // the body's symbol-font glyph; "5" past the bodies
+    if (i >= 0 && i <= 26) return std::string(1, BodyGlyph(i));
+    return "5";
 }
 
 namespace painting {
 
 std::string KartPainter::PointLabel(int i) const {
-    return ChartPointLabel(const_cast<AstroDat&>(s_), i, earthForSun_);
+    return ChartPointLabel(snap_, i, earthForSun_);
 }
 
 std::string KartPainter::AsteroidName(int i) const {
@@ -75,10 +76,10 @@ void KartPainter::Draw() {
         Wheel();
         const bool dbl = c_.DoubleChart;
         if (!dbl) {
-            if (w_.Houses == 1) Cusps(false, s_.PlanetLon, w_.KartInnerColor);
+            if (w_.Houses == 1) Cusps(false, snap_.First.Lon, w_.KartInnerColor);
         } else {
-            if (w_.Houses & 1) Cusps(false, s_.PlanetLon, w_.KartInnerColor);
-            if (w_.Houses & 2) Cusps(true, s_.PlanetLonBck, w_.KartOuterColor);
+            if (w_.Houses & 1) Cusps(false, snap_.First.Lon, w_.KartInnerColor);
+            if (w_.Houses & 2) Cusps(true, snap_.Second.Lon, w_.KartOuterColor);
         }
         Bodies();
         if (w_.AspToMask != 0) Aspects();
@@ -89,7 +90,6 @@ void KartPainter::Draw() {
     ChartTexts();
     w_.AspFromMask = 3;
     w_.AspToMask = 3;
-    s_.DMSFormat = 1;
     if (!w_.KartPendingText.empty()) {
         cv_.SetBrushStyle(BrushStyle::Solid);
         cv_.SetBrushColor(kKartNoteColor);
@@ -153,14 +153,13 @@ void KartPainter::SetUp() {
         second = cv_.TextWidth("-000" + deg + "00'00\"");
         extraL = o_.CLTrackBar;
         extraR = o_.CRATrackBar;
-        s_.DMSFormat = 1;
     } else {
         place = cv_.TextWidth("00") + 16 + cv_.TextWidth("00");
         second = cv_.TextWidth("-000" + deg + "00'");
         extraL = o_.SLTrackBar;
         extraR = o_.SRATrackBar;
-        s_.DMSFormat = 0;
     }
+    dms_ = o_.AccurBox ? 1 : 0;
     placeW_ = place;
     wl_ = degX_ + place + gap + Round(extraL * 4 * scale);
     second = std::max(second, place);
@@ -191,7 +190,7 @@ void KartPainter::SetUp() {
 
     w.KartFirstPln = 1;
     w.KartLastPln =
-        ListChartPoints(s_, c_.HelioMode, w.KartHorizontal, c_.HoraryChart, o_.SeptenerBox)
+        ListChartPoints(snap_, c_.HelioMode, w.KartHorizontal, c_.HoraryChart, o_.SeptenerBox)
             .LastPoint;
 
     w.KartSecondReady = false;
@@ -210,7 +209,7 @@ void KartPainter::SetUp() {
 
     // Listed after the second chart, which may leave Pluto without a place.
     const ListedPoints listed =
-        ListChartPoints(s_, c_.HelioMode, w.KartHorizontal, c_.HoraryChart, o_.SeptenerBox);
+        ListChartPoints(snap_, c_.HelioMode, w.KartHorizontal, c_.HoraryChart, o_.SeptenerBox);
     w.PointRow = listed.PointRow;
     w.RowPoint = listed.RowPoint;
     w.RowCount = listed.Count + 1;
@@ -223,7 +222,7 @@ void KartPainter::SetUp() {
             houses &= c_.PickInner ? ~1 : ~2;
         w.AspToMask &= ~2;
     } else {
-        w.KartStartAngle = KartStartLongitude(s_, o_);
+        w.KartStartAngle = KartStartLongitude(snap_, o_);
     }
     w.Houses = houses;
 
@@ -450,9 +449,9 @@ void KartPainter::Cusps(bool outer, const PointArray& lon, Colour colour) {
 // --- Body labels --------------------------------------------------------------------------
 
 void KartPainter::Bodies() {
-    PlaceBodyLabels(w_.KartWheel.Inner, s_.PlanetLon, false);
+    PlaceBodyLabels(w_.KartWheel.Inner, snap_.First.Lon, false);
     if (c_.DoubleChart && w_.KartSecondReady)
-        PlaceBodyLabels(w_.KartWheel.Outer, s_.PlanetLonBck, true);
+        PlaceBodyLabels(w_.KartWheel.Outer, snap_.Second.Lon, true);
 }
 
 void KartPainter::PlaceBodyLabels(TRing& ring, const PointArray& lon, bool outer) {
@@ -501,17 +500,18 @@ void KartPainter::PlaceBodyLabels(TRing& ring, const PointArray& lon, bool outer
             else
                 name = AsteroidName(i);
         }
-        const double l = outer ? s_.PlanetLonBck[i] : s_.PlanetLon[i];
-        const double v = outer ? s_.PlanetSpeedBck[i] : s_.PlanetSpeed[i];
+        const ChartPlaces& chart = PlacesOf(snap_, outer);
+        const double l = chart.Lon[i];
+        const double v = chart.Speed[i];
         std::string degree;
         {
             WordNames words(s_, true);
-            degree = w_.KartHorizontal ? FormatDMS(s_, l * kRadToArcSec)
+            degree = w_.KartHorizontal ? FormatDMSAs(dms_, l * kRadToArcSec)
                                        : FormatZodiacDMS(s_, l * kRadToArcSec);
         }
         // An approximate Chiron says so in its hint, in either chart.
-        if (ChironApproximate(s_, i, outer))
-            degree += ChironPlaceMark(s_, i, outer) + " " + ChironApproximateNote(s_);
+        if (SnapshotChironApproximate(snap_, i, outer))
+            degree += SnapshotPlaceMark(snap_, i, outer) + " " + ChironApproximateNote(s_);
         Spot(e.X, e.Y,
              name + " " + (v < 0 ? "(R) " : "") + degree + ";p" + IntToStrZ(i, 2) +
                  (outer ? "1" : "0"));
@@ -521,8 +521,7 @@ void KartPainter::PlaceBodyLabels(TRing& ring, const PointArray& lon, bool outer
 // --- Aspects ------------------------------------------------------------------------------
 
 void KartPainter::Aspects() {
-    if (!sv_.Aspects || !sv_.Snapshot) return;
-    const AspDefTable& t = *sv_.Aspects;
+    const AspDefTable& t = snap_.Page;
     AspectPairRange r;
     r.FirstPln = w_.KartFirstPln;
     r.LastPln = w_.KartLastPln;
@@ -532,7 +531,7 @@ void KartPainter::Aspects() {
     r.PointRow = &w_.PointRow;
     r.Inner = &w_.KartWheel.Inner;
     r.Outer = &w_.KartWheel.Outer;
-    ForEachShownAspect(o_, c_, t, sv_.Snapshot->Aspects, r, [&](int i, int j, int a) {
+    ForEachShownAspect(o_, c_, t, snap_.Aspects, r, [&](int i, int j, int a) {
         cv_.SetPenColor(static_cast<Colour>(w_.KartLightPaper ? t.Asp[a].AspColorLight
                                                               : t.Asp[a].AspColorDark));
         AspectLine(a, i, j);
@@ -540,10 +539,10 @@ void KartPainter::Aspects() {
 }
 
 void KartPainter::AspectLine(int a, int i, int j) {
-    const AspDefTable& t = *sv_.Aspects;
+    const AspDefTable& t = snap_.Page;
     const AspDef& def = t.Asp[a];
-    const AspectMatrix& m = sv_.Snapshot->Aspects;
-    const AspectChord ch = KartAspectChord(s_, o_, c_, def, m, i, j,
+    const AspectMatrix& m = snap_.Aspects;
+    const AspectChord ch = KartAspectChord(snap_, o_, c_, def, m, i, j,
                                            [this](double lon) { return w_.ScreenAngle(lon); });
     if (!ch.Shown) return;
     const char mode = c_.DoubleChart ? o_.AspectingMode() : 'I';
@@ -565,7 +564,7 @@ void KartPainter::AspectLine(int a, int i, int j) {
         const double h = (a2 - a1) / 2, mid = a1 + h;
         const int mx = k.CentreX + Round(r * std::cos(h) * std::cos(mid));
         const int my = k.CentreY - Round(r * std::cos(h) * std::sin(mid));
-        const bool blank = c_.DoubleChart && mode != 'I' && s_.DynMethod != ' ';
+        const bool blank = c_.DoubleChart && mode != 'I' && snap_.SecondChart.Method != ' ';
         const bool applying = m.AspApplying[i][j] != 0;
         const char* mark1 = blank ? " " : applying ? ">" : "<";
         const char* mark2 = blank ? " " : applying ? "<" : ">";
@@ -574,7 +573,7 @@ void KartPainter::AspectLine(int a, int i, int j) {
             WordNames words(s_);
             text = AspectDisplayName(s_, def.AspName) + " " + PointName(i) + "-" + PointName(j) + " ";
             text.append(mark1)
-                .append(Trim(FormatDMS(s_, (o_.OrbBox ? e : d) * kRadToArcSec)))
+                .append(Trim(FormatDMSAs(dms_, (o_.OrbBox ? e : d) * kRadToArcSec)))
                 .append(mark2);
         }
         Spot(mx, my, text + ";" + IntToStrZ(i, 2) + IntToStrZ(a, 2) + IntToStrZ(j, 2));
@@ -616,23 +615,20 @@ void KartPainter::OrbitMarks() {
             WheelGlyph(p.x() - 1 + (8 + bodyDx) * cell_ / 16, p.y() - 1, glyph, colour);
             Spot(p.x() - 4, p.y(), Msg(msg));
         };
-        mark(s_.Bodies[body][kBodyPerihelion], c1, "P", false, 0, 75);
-        mark(s_.Bodies[body][kBodyNode], c2, PointLabel(11), true, 5, 76);
-        if (i <= 9) {
-            const double pole = sv_.EquatorPoleLon ? sv_.EquatorPoleLon(body) : 0;
-            mark(pole, w_.KartInnerColor, "N", false, 0, 77);
-        }
+        mark(snap_.Bodies[body][kBodyPerihelion], c1, "P", false, 0, 75);
+        mark(snap_.Bodies[body][kBodyNode], c2, PointLabel(11), true, 5, 76);
+        if (i <= 9) mark(snap_.EquatorPoleLon[body], w_.KartInnerColor, "N", false, 0, 77);
     }
     cv_.SetPenColor(w_.KartInnerColor);
 }
 
 void KartPainter::SecondTitle() {
     const Colour col = w_.KartOuterColor;
-    const DatRecNameDateTime ndt = GetDatRecNameDateTime(s_.DatRec2);
+    const DatRecNameDateTime ndt = GetDatRecNameDateTime(snap_.SecondChart.Data);
     cv_.SetBrushStyle(BrushStyle::Solid);
     cv_.SetBrushColor(w_.KartPaperColor);
     const int y = scr_.ScrTop + 4 + w_.KartLineHeight;
-    Text(w_.KartTableX, y, SecondChartTitle(s_, c_.MethodText), col);
+    Text(w_.KartTableX, y, SecondChartTitle(s_, snap_.SecondChart, c_.MethodText), col);
     Text(w_.KartTableX, y + w_.KartLineHeight, ndt.date + "  " + ndt.time, col);
 }
 
@@ -696,15 +692,16 @@ std::string KartDataLine(const AstroDat& s, const KartOptions& o, const KartChar
     return Trim(line);
 }
 
-std::string SecondChartTitle(const AstroDat& s, const std::string& methodText) {
-    const DatRecNameDateTime ndt = GetDatRecNameDateTime(s.DatRec2);
+std::string SecondChartTitle(const AstroDat& s, const SecondChartKept& second,
+                             const std::string& methodText) {
+    const DatRecNameDateTime ndt = GetDatRecNameDateTime(second.Data);
     std::string method = methodText;
     const std::size_t colon = method.find(':');
     if (colon != std::string::npos) method.resize(colon);
-    std::string title = s.DynMethod == ' ' && !Trim(ndt.name).empty() ? ndt.name : method;
-    if (std::string("DZPpz").find(s.DynMethod) != std::string::npos &&
-        std::fabs(s.DirCoef - 1) > 0.0001) {
-        std::string coef = Trim(ShownNumber(s, 1, 3, s.DirCoef));
+    std::string title = second.Method == ' ' && !Trim(ndt.name).empty() ? ndt.name : method;
+    if (std::string("DZPpz").find(second.Method) != std::string::npos &&
+        std::fabs(second.Coefficient - 1) > 0.0001) {
+        std::string coef = Trim(ShownNumber(s, 1, 3, second.Coefficient));
         while (!coef.empty() && coef.back() == '0') coef.pop_back();
         if (!coef.empty() && coef.back() == ',') coef.pop_back();
         title += "(" + coef + ")";
@@ -729,16 +726,16 @@ KartSwitches ComputeKartSwitches(const KartOptions& o, bool doubleChart) {
     return sw;
 }
 
-double KartStartLongitude(const AstroDat& s, const KartOptions& o) {
+double KartStartLongitude(const ChartSnapshot& snap, const KartOptions& o) {
     switch (o.Start) {
     case WheelStart::BackAscendant:
-        return s.PlanetLonBck[kAscendantPoint];
+        return snap.Second.Lon[kAscendantPoint];
     case WheelStart::Degree:
         return o.StartDegree * kDegToRad;
     case WheelStart::Ascendant:
         break;
     }
-    return s.PlanetLon[kAscendantPoint];
+    return snap.First.Lon[kAscendantPoint];
 }
 
 SnapshotRules ReadyKartSnapshot(const KartOptions& o, const KartChartState& c,
@@ -796,14 +793,14 @@ void ForEachShownAspect(const KartOptions& o, const KartChartState& c, const Asp
     }
 }
 
-AspectChord KartAspectChord(const AstroDat& s, const KartOptions& o, const KartChartState& c,
-                            const AspDef& def, const AspectMatrix& m, int i, int j,
-                            const std::function<double(double)>& angleOf) {
+AspectChord KartAspectChord(const ChartSnapshot& snap, const KartOptions& o,
+                            const KartChartState& c, const AspDef& def, const AspectMatrix& m,
+                            int i, int j, const std::function<double(double)>& angleOf) {
     AspectChord ch;
     if (c.HoraryChart && o.CoinsBox && m.AspApplying[i][j] == 0) return ch;
     const char mode = c.DoubleChart ? o.AspectingMode() : 'I';
-    const double li = mode == 'O' ? s.PlanetLonBck[i] : s.PlanetLon[i];
-    const double lj = mode == 'I' ? s.PlanetLon[j] : s.PlanetLonBck[j];
+    const double li = mode == 'O' ? snap.Second.Lon[i] : snap.First.Lon[i];
+    const double lj = mode == 'I' ? snap.First.Lon[j] : snap.Second.Lon[j];
     ch.A1 = NormAngle(angleOf(li));
     ch.A2 = NormAngle(angleOf(lj));
     // the separation folded into 0..π before the aspect's angle is taken off it, so an
@@ -898,7 +895,7 @@ QPoint NatalWheel::PointAt(double r, double angle) const {
 void NatalWheel::DrawKart(AstroDat& s, const KartOptions& o, const KartChartState& chart,
                           const KartServices& services, const KartScreen& screen,
                           ui::OffscreenBitmap& b) {
-    if (!chart.Ready) return;
+    if (!chart.Ready || !services.Snapshot) return;
     KartReady = 0;
     painting::KartPainter(*this, s, o, chart, services, screen, b).Draw();
     ++DrawCount;

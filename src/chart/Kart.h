@@ -69,16 +69,25 @@ struct KartChartState {
 
 // The rest of the program, reached through calls. Each one may be empty.
 struct KartServices {
-    const AspDefTable* Aspects = nullptr; // the aspect page in force
-    // The chart as the recompute pass left it: the drawing reads its aspect matrix.
+    // The chart as the recompute pass left it: the drawing reads its places, its aspect page
+    // and matrix, and nothing of the live chart. Nothing is drawn without it.
     const ChartSnapshot* Snapshot = nullptr;
+    // What CompleteKartSnapshot reads into the snapshot: the catalogues (their places of the
+    // chart's moment) and the ecliptic longitude (radians) of the north pole of body k's
+    // equator (0..9).
     const StarCatalogue* Stars = nullptr;
     const DeepCatalogue* Deep = nullptr;
+    std::function<double(int)> EquatorPoleLon;
     // The body file's name of record n (the extra bodies are records point + 57).
     std::function<std::string(int)> BodyFileName;
-    // Ecliptic longitude (radians) of the north pole of body k's equator (0..9).
-    std::function<double(int)> EquatorPoleLon;
 };
+
+// Completes a snapshot just taken with what the wheel and the printed page read of the other
+// subsystems: the bright objects nearest the first chart's points when the table lists them (a
+// single chart with the stars column) and `sv` gives the catalogues (their places must be
+// those of the chart's moment), and the bodies' equator poles.
+void CompleteKartSnapshot(ChartSnapshot& snap, AstroDat& s, const KartOptions& o,
+                          const KartChartState& c, const KartServices& sv);
 
 // --- Geometry ----------------------------------------------------------------------------------
 
@@ -146,7 +155,8 @@ std::string KartDataLine(const AstroDat& s, const KartOptions& o, const KartChar
 // The second chart's title: its name for a transit or synastry with a name, else the method
 // (the method box's text up to its ":"), with a coefficient other than 1 of a direction or
 // progression in parentheses ("(1,25)").
-std::string SecondChartTitle(const AstroDat& s, const std::string& methodText);
+std::string SecondChartTitle(const AstroDat& s, const SecondChartKept& second,
+                             const std::string& methodText);
 
 // The chart points 1..26 the planet table lists, in order: bodies and extra bodies, the
 // active Arabic parts unless the chart is heliocentric or horizontal, without the Moon and the
@@ -158,13 +168,13 @@ struct ListedPoints {
     std::array<uint8_t, 27> RowPoint{}; // [1..26] point of each row (then the rest in order)
     int Count = 0;
 };
-ListedPoints ListChartPoints(const AstroDat& s, bool helio, bool horizontal, bool horary,
+ListedPoints ListChartPoints(const ChartSnapshot& snap, bool helio, bool horizontal, bool horary,
                              bool septenary);
 
 // The label of chart point i on the wheel: its glyph (the Earth's for the Sun of a
 // heliocentric chart), "\x12" and the letter of an active Arabic part; "5" or "?" for a point
 // that has no glyph.
-std::string ChartPointLabel(AstroDat& s, int i, bool earthForSun);
+std::string ChartPointLabel(const ChartSnapshot& snap, int i, bool earthForSun);
 
 // --- Shared by the screen and the printed page ------------------------------------------------
 
@@ -178,7 +188,7 @@ KartSwitches ComputeKartSwitches(const KartOptions& o, bool doubleChart);
 
 // The longitude (radians) at the wheel's start point: the ascendant, the second chart's, or the
 // settings' degree.
-double KartStartLongitude(const AstroDat& s, const KartOptions& o);
+double KartStartLongitude(const ChartSnapshot& snap, const KartOptions& o);
 
 // Readies the chart for its snapshot as the wheel and the printed page read it, before the
 // recompute pass takes the snapshot: makes the aspect page of the chart kind the current one
@@ -210,12 +220,13 @@ struct AspectChord {
     bool Shown = false, Thick = false;
     double A1 = 0, A2 = 0, Separation = 0, Orb = 0;
 };
-AspectChord KartAspectChord(const AstroDat& s, const KartOptions& o, const KartChartState& c,
-                            const AspDef& def, const AspectMatrix& m, int i, int j,
-                            const std::function<double(double)>& angleOf);
+AspectChord KartAspectChord(const ChartSnapshot& snap, const KartOptions& o,
+                            const KartChartState& c, const AspDef& def, const AspectMatrix& m,
+                            int i, int j, const std::function<double(double)>& angleOf);
 
-// The brightest named star or deep-sky object within 1° of longitude lon (radians), its name
-// (the first comma-separated field); tail gets the hint of its place and catalogue number.
+// The brightest named star or deep-sky object within 1° of longitude lon (radians) in the
+// catalogues of `sv`, its name (the first comma-separated field); tail gets the hint of its
+// place and catalogue number.
 std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, std::string& tail);
 
 // --- The screen --------------------------------------------------------------------------------

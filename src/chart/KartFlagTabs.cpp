@@ -1,6 +1,7 @@
 #include "chart/KartFlagTabs.h"
 
 #include "chart/KartForm.h"
+#include "chart/WheelMouse.h"
 #include "core/ChartState.h"
 #include "core/Formats.h"
 #include "core/Text.h"
@@ -56,6 +57,20 @@ void KartFlagTabs::WireFlagGrids() {
     DomGrid->OnMouseUp = [this](MouseButton b, Shift, int x, int y) { DomGridMouseUp(b, x, y); };
 }
 
+int KartFlagTabs::RowPoint(int row) const {
+    const WheelMouse* mouse = p_.Find<WheelMouse>();
+    if (!mouse || mouse->Wheel().DrawCount == 0 || row < 1 || row > 26) return row;
+    return mouse->Wheel().RowPoint[static_cast<std::size_t>(row)];
+}
+
+void KartFlagTabs::FollowWheelRows() {
+    const WheelMouse* mouse = p_.Find<WheelMouse>();
+    const bool drawn = mouse && mouse->Wheel().DrawCount > 0;
+    const int rows = drawn ? mouse->Wheel().RowCount : kFlagPoints + 1;
+    if (PlnGrid->RowCount() != rows) PlnGrid->SetRowCount(rows);
+    PlnGrid->Invalidate();
+}
+
 void KartFlagTabs::FlagsChanged(bool tableColumn) {
     if (tableColumn) {
         if (Screen().FormExists("AspTabl")) p_.Commands.RunUICommand("AspTabl,DrawGrid", "");
@@ -93,7 +108,7 @@ void KartFlagTabs::PlnGridDrawCell(QPainter& g, int col, int row, const QRect& r
         return;
     }
     if (row > kFlagPoints) return;
-    const int point = RowPoint[row];
+    const int point = RowPoint(row);
     if (col == 0) {
         std::string label = p_.Tech ? p_.Tech->PointLabel(point) : BodyName(p_.s, point);
         if (point == 1 && form_.HelioBox->Checked()) label = std::string(1, '\x10');
@@ -121,13 +136,13 @@ void KartFlagTabs::PlnGridClick(int col, int row) {
     std::string flags = e->Text();
     if (row == 0) {
         flags = FlagsOfLength(flags, kFlagPoints, ' ');
-        const int first = RowPoint[1];
+        const int first = RowPoint(1);
         const bool on = first >= 1 && flags[first - 1] == kFlagOn;
         for (int r = 1; r <= kFlagPoints; ++r)
-            if (RowPoint[r] >= 1 && RowPoint[r] <= kFlagPoints)
-                flags[RowPoint[r] - 1] = on ? kFlagOff : kFlagOn;
+            if (const int point = RowPoint(r); point >= 1 && point <= kFlagPoints)
+                flags[point - 1] = on ? kFlagOff : kFlagOn;
     } else {
-        const int point = row <= kFlagPoints ? RowPoint[row] : 0;
+        const int point = row <= kFlagPoints ? RowPoint(row) : 0;
         if (point < 1) return;
         if (static_cast<int>(flags.size()) < point) flags.resize(point, PadOfColumn(col));
         flags[point - 1] = flags[point - 1] == kFlagOn ? kFlagOff : kFlagOn;

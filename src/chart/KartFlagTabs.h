@@ -25,9 +25,11 @@ public:
               *Existing2 = nullptr, *Aspecting2 = nullptr, *TablAsp2 = nullptr;
     ui::TDrawGrid* DomGrid = nullptr;
     ui::TEdit *DomShow = nullptr, *DomAspecting = nullptr, *DomTablAsp = nullptr;
-    // The planet grid's rows: the point of row r and the row of point p (0 none), [1..26];
-    // the wheel drawing fills them, by default point r in row r.
-    std::array<int, 27> RowPoint{}, PointRow{};
+    // The point of the planet grid's row r (1..26): the row of the wheel's last drawing, point r
+    // before the wheel is drawn.
+    int RowPoint(int row) const;
+    // The planet grid takes as many rows as the wheel's last drawing lists points.
+    void FollowWheelRows();
 
     void PlnGridDrawCell(QPainter& g, int col, int row, const QRect& r);
     void PlnGridMouseUp(ui::MouseButton b, int x, int y);

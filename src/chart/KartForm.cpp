@@ -54,7 +54,6 @@ TKartForm::TKartForm(shell::Program& p)
     BuildColourTab(ColorPanel);
     BuildFileTab(SRPanel);
     BuildExterrPanel();
-    for (int r = 1; r <= kFlagPoints; ++r) RowPoint[r] = PointRow[r] = r;
     WireHandlers();
 
     TabControl->SetTabIndex(0);
@@ -63,6 +62,13 @@ TKartForm::TKartForm(shell::Program& p)
     // From here on every change of a control is the settings' and every change of the
     // settings the control's.
     p_.Own<shell::NatalSettings>().Bind(*this);
+    // Shown, the window lists the points of the wheel's last drawing and, when the page follows
+    // the chart kind, shows the page the chart takes.
+    OnShow = [this] {
+        FollowWheelRows();
+        SelectAspectPageByKind(p_.Flags.DoubleChart);
+    };
+    p_.Svc.RefreshWindow["KartForm"] = [this](TForm&) { FollowWheelRows(); };
 }
 
 // The off-Earth observer (no tab: settings lines and command paths only).
@@ -101,12 +107,15 @@ void TKartForm::WireHandlers() {
     OnClose = [this](CloseAction&) { FormClose(); };
 }
 
-TKartForm::~TKartForm() = default;
+TKartForm::~TKartForm() {
+    p_.Svc.RefreshWindow.erase("KartForm");
+}
 
 // --- Change handlers ----------------------------------------------------------------------------
 
 void TKartForm::Redraw() {
     if (p_.Tech) p_.Tech->RedrawIfNatal();
+    FollowWheelRows();
     TForm* table = Screen().FindForm("AspTabl");
     if (table && table->isVisible()) p_.Commands.RunUICommand("AspTabl,DrawGrid", "");
 }
@@ -152,12 +161,15 @@ void TKartForm::FormClose() {
 }
 
 void TKartForm::ClearLabelOffsets() {
-    if (OnClearLabelOffsets) OnClearLabelOffsets();
+    if (p_.Svc.ClearLabelOffsets) p_.Svc.ClearLabelOffsets();
 }
 
 bool TKartForm::ShowChartHint(int x, int y) {
     shell::TForm1* main = p_.Form1;
-    for (const std::string& line : KartSpots) {
+    const shell::ScreenHandler* wheel = p_.Svc.ScreenOf('W');
+    const std::vector<std::string> spots =
+        wheel && wheel->Spots ? wheel->Spots() : std::vector<std::string>{};
+    for (const std::string& line : spots) {
         std::string rest = line;
         const std::size_t a = rest.find(';');
         if (a == std::string::npos) continue;

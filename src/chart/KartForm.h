@@ -51,8 +51,6 @@ public:
     ui::TRadioButton *ExMerButton, *ExVenButton, *ExMarButton;
 
     int LastDegree = 0;
-    // The wheel's hot spots, lines "x;y;text" (the wheel drawing rebuilds them).
-    std::vector<std::string> KartSpots;
 
     // --- Handlers ---
     void Redraw();
@@ -62,8 +60,8 @@ public:
     void FormKeyPress(char& ch);
     void FormClose();
     void ClearLabelOffsets();
-    // The hover hint of the wheel at a point of the main window's paint box; true when a spot
-    // is there.
+    // The hover hint of the wheel at a point of the main window's paint box, from the hot spots
+    // of the wheel's last drawing; true when a spot is there.
     bool ShowChartHint(int x, int y);
 
     // --- Dignities, colours, settings files ---
@@ -71,9 +69,6 @@ public:
     void LoadStatusAndColors();
     bool SaveKartSettings(const fs::path& file);
     bool LoadKartSettings(const fs::path& file);
-
-    // Plugged in by the wheel drawing: zeroes the offsets of its body labels.
-    std::function<void()> OnClearLabelOffsets;
 
 private:
     void BuildExterrPanel();

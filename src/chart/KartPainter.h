@@ -30,12 +30,15 @@ public:
     explicit WordNames(AstroDat& s, bool shortNames = false) : NamesAs(s, false, shortNames) {}
 };
 
-// One drawing of the screen: the inputs, and the pieces in their order.
+// One drawing of the screen: the inputs, and the pieces in their order. The chart comes from
+// the snapshot alone; the program's state gives the words (language, names, message texts)
+// and is left as it was. What the drawing leaves is the wheel's own state (NatalWheel).
 class KartPainter {
 public:
     KartPainter(NatalWheel& w, AstroDat& s, const KartOptions& o, const KartChartState& c,
                 const KartServices& sv, const KartScreen& scr, OffscreenBitmap& b)
-        : w_(w), s_(s), o_(o), c_(c), sv_(sv), scr_(scr), b_(b), cv_(b.canvas()), font_(b.font()) {}
+        : w_(w), s_(s), o_(o), c_(c), sv_(sv), snap_(*sv.Snapshot), scr_(scr), b_(b),
+          cv_(b.canvas()), font_(b.font()) {}
 
     void Draw();
 
@@ -100,11 +103,13 @@ private:
     const KartOptions& o_;
     const KartChartState& c_;
     const KartServices& sv_;
+    const ChartSnapshot& snap_;
     const KartScreen& scr_;
     OffscreenBitmap& b_;
     Canvas& cv_;
     ui::Font16State font_;
     bool earthForSun_ = false;
+    int dms_ = 1;   // the angle texts' format: 1 with seconds, 0 degrees and minutes
     int cell_ = 16; // the wheel's glyph cell, grown with the wheel
     int wl_ = 0, w2_ = 0;
     int degX_ = 0;   // from a table row's glyph to its place, past the retrograde mark

@@ -45,22 +45,52 @@ void ReadChartKind(const shell::Program& p, KartChartState& c) {
     c.ExterrBody = f.ExterrBody;
 }
 
-// Before the pass takes the snapshot: the aspect page of the chart kind and the second chart.
+// Before the pass takes the snapshot: the second chart, and the aspect page of the chart kind
+// (read beside the settings window's current page, which stays as it is).
 SnapshotRules ReadySnapshot(shell::Program& p) {
     const shell::NatalSettings& natal = p.Own<shell::NatalSettings>();
     const KartOptions& o = natal.Get();
     KartChartState c;
     ReadChartKind(p, c);
     const DirectionOptions dir{o.KoeffCheckBox, natal.Text("KoeffEdit"), o.HorizontalBox, nullptr};
-    return ReadyKartSnapshot(
+    const AspDefTable* page = nullptr;
+    SnapshotRules rules = ReadyKartSnapshot(
         o, c,
-        [](bool doubleChart) {
-            if (TKartForm* k = KartFormOf()) k->SelectAspectPageByKind(doubleChart);
+        [&page](bool doubleChart) {
+            if (TKartForm* k = KartFormOf()) page = k->PageOfKind(doubleChart);
         },
         [&p, &dir] {
             CurrentChart engine(p.s, p.ChartOpt, p.GeneralOpt);
             return DirectionsReport(p.s, engine, dir);
         });
+    rules.Page = page;
+    return rules;
+}
+
+// What the snapshot takes of the other subsystems for the wheel: the equator poles, and the
+// catalogues when the table lists the nearest objects (`stars`), their places brought to the
+// chart's moment first.
+KartServices SnapshotSources(shell::Program& p, const KartOptions& o, const KartChartState& c,
+                             bool stars) {
+    KartServices sv;
+    const Catalogues* cat = p.Find<Catalogues>();
+    if (cat && stars && o.StarsCheck && !c.DoubleChart) {
+        // fifty years move the stars by 0.7 degrees: the table names those of the chart's moment
+        shell::StarsToChartMoment(p);
+        sv.Stars = &cat->Stars;
+        sv.Deep = &cat->Deep;
+    }
+    sv.EquatorPoleLon = [&p](int k) { return BodyEquatorPole(p.s, k).lon; };
+    return sv;
+}
+
+// The nearest objects cost a computation of the star places at every pass: they are taken while
+// the wheel is the screen, and by a print from another screen.
+void CompleteSnapshot(shell::Program& p, ChartSnapshot& snap, bool stars) {
+    const KartOptions& o = p.Own<shell::NatalSettings>().Get();
+    KartChartState c;
+    ReadChartKind(p, c);
+    CompleteKartSnapshot(snap, p.s, o, c, SnapshotSources(p, o, c, stars));
 }
 
 } // namespace
@@ -85,17 +115,8 @@ KartInputs GatherKartInputs(shell::Program& p) {
     c.MethodText = p.Own<shell::ChartKindSettings>()->MethodText;
 
     KartServices& sv = in.Services;
-    sv.Aspects = &p.AspTable;
     sv.Snapshot = &p.Snapshot;
-    if (const Catalogues* cat = p.Find<Catalogues>()) {
-        // The table names the bright object nearest each point: the places must be those of
-        // the chart's moment (fifty years move them by 0.7 degrees).
-        if (in.Options.StarsCheck) shell::StarsToChartMoment(p);
-        sv.Stars = &cat->Stars;
-        sv.Deep = &cat->Deep;
-    }
     sv.BodyFileName = p.Svc.BodyTableName;
-    sv.EquatorPoleLon = [&p](int k) { return BodyEquatorPole(p.s, k).lon; };
     in.Screen = KartScreenOf(p);
     return in;
 }
@@ -128,17 +149,7 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
             ui::SetColor(p.Form1->GeoNameLabel, kKartNoteColor);
         }
         wheel->DrawKart(p.s, in.Options, in.Chart, in.Services, in.Screen, *p.BufBitmap);
-        if (TKartForm* kart = KartFormOf()) {
-            kart->KartSpots = wheel->KartSpots;
-            for (int i = 1; i <= 26; ++i) {
-                kart->PointRow[i] = wheel->PointRow[i];
-                kart->RowPoint[i] = wheel->RowPoint[i];
-            }
-            kart->PlnGrid->SetRowCount(wheel->RowCount);
-            if (!kart->OnClearLabelOffsets)
-                kart->OnClearLabelOffsets = [wheel] { wheel->ClearLabelOffsets(); };
-            RefreshHoverHint(p, *kart);
-        }
+        if (TKartForm* kart = KartFormOf()) RefreshHoverHint(p, *kart);
     };
     shell::ScreenHandler& screen = svc.Screens['W'];
     screen.Draw = draw;
@@ -157,22 +168,27 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
         const shell::ScreenHandler* wheel = p.Svc.ScreenOf('W');
         main->BlankScreen(wheel && wheel->Background ? wheel->Background() : 0xFFFFFF, 100);
         p.TakeSnapshot();
+        CompleteSnapshot(p, p.Snapshot, true); // the wheel's nearest objects
         p.Flags.ScreenMode = 'W';
         main->RedrawNatal();
     };
     // The wheel is drawn once after the first chart, whatever screen the start-up ends on.
     svc.ReadySnapshot = [&p] { return ReadySnapshot(p); };
+    svc.CompleteSnapshot = [&p](ChartSnapshot& snap) {
+        CompleteSnapshot(p, snap, p.Flags.ScreenMode == 'W');
+    };
     svc.AddStartStep(shell::StartStage::FirstChart, "DrawKart", [&p, draw] {
         p.TakeSnapshot();
+        CompleteSnapshot(p, p.Snapshot, true);
         draw();
     });
-    const auto clearOffsets = [wheel] { wheel->ClearLabelOffsets(); };
-    svc.ClearLabelOffsets = clearOffsets;
-    if (TKartForm* kart = KartFormOf()) kart->OnClearLabelOffsets = clearOffsets;
+    svc.ClearLabelOffsets = [wheel] { wheel->ClearLabelOffsets(); };
     svc.KartPointRange = [wheel] { return std::pair{wheel->KartFirstPln, wheel->KartLastPln}; };
     // The printed page reads what the screen reads and keeps the screen's state as it is.
     svc.PrintPage = [&p](QPaintDevice& device) {
         KartInputs in = GatherKartInputs(p);
+        if (in.Options.StarsCheck && !in.Chart.DoubleChart && !p.Snapshot.NearTaken)
+            CompleteSnapshot(p, p.Snapshot, true);
         const auto* gen = dynamic_cast<const shell::TGenSet*>(ui::Screen().FindForm("GenSet"));
         const bool winstar = gen && gen->PrinterFont() == shell::PrinterGlyphFont::WinStar;
         return PrintKart(p.s, in.Options, in.Chart, in.Services, PrintGlyphFace(p.s, winstar),

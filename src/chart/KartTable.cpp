@@ -16,7 +16,7 @@ namespace qor::chart::painting {
 
 void KartPainter::DrawDignityMarks(int p, int x, int y) {
     const Colour colour = w_.KartInnerColor;
-    const double lonDeg = s_.PlanetLon[p] / kDegToRad;
+    const double lonDeg = snap_.First.Lon[p] / kDegToRad;
     const int sign = ClampedIndex(lonDeg / 30, 0, 11) + 1;
     static const char* const eng[5] = {"", "R", "D", "E", "F"};
     static const std::string rus[5] = {"", Cp("О"), Cp("И"), Cp("э"), Cp("п")};
@@ -68,7 +68,7 @@ void KartPainter::SecondColumn(int x, int y, int item, double lon, double lat, d
     default:
         return;
     }
-    Text(x, y, FormatDMS(s_, v * kRadToArcSec), colour);
+    Text(x, y, FormatDMSAs(dms_, v * kRadToArcSec), colour);
 }
 
 namespace {
@@ -113,14 +113,14 @@ void KartPainter::Table() {
             } else {
                 Glyph(x, y, label, col);
             }
-            const BodyRec& body = s_.Bodies[i];
+            const BodyRec& body = snap_.Bodies[i];
             if (body[kBodyMotion] < 0 && !o_.HelioBox) Glyph(x + 12, y, "\x11", col);
-            const double arcsec = s_.PlanetLon[i] * kRadToArcSec;
+            const double arcsec = snap_.First.Lon[i] * kRadToArcSec;
             if (w.KartHorizontal)
-                Text(x + degX_, y, FormatDMS(s_, arcsec), col);
+                Text(x + degX_, y, FormatDMSAs(dms_, arcsec), col);
             else
                 ui::DrawDegreeLabel(s_, b_, o_.AccurBox, x + degX_, y, col, arcsec);
-            const std::string mark = ChironPlaceMark(s_, i);
+            const std::string mark = SnapshotPlaceMark(snap_, i);
             if (!mark.empty()) Text(x + degX_ + placeW_ + 2, y, mark, col);
             x += wl_;
             if (o_.RABox) {
@@ -135,21 +135,22 @@ void KartPainter::Table() {
         if (outer) {
             const Colour col = w.KartOuterColor;
             Glyph(x, y, PointLabel(i), col);
-            if (s_.PlanetSpeedBck[i] < 0) Glyph(x + 12, y, "\x11", col);
-            const double arcsec = s_.PlanetLonBck[i] * kRadToArcSec;
+            if (snap_.Second.Speed[i] < 0) Glyph(x + 12, y, "\x11", col);
+            const double arcsec = snap_.Second.Lon[i] * kRadToArcSec;
             if (w.KartHorizontal)
-                Text(x + degX_, y, FormatDMS(s_, arcsec), col);
+                Text(x + degX_, y, FormatDMSAs(dms_, arcsec), col);
             else
                 ui::DrawDegreeLabel(s_, b_, o_.AccurBox, x + degX_, y, col, arcsec);
-            const std::string mark = ChironPlaceMark(s_, i, true);
+            const std::string mark = SnapshotPlaceMark(snap_, i, true);
             if (!mark.empty()) Text(x + degX_ + placeW_ + 2, y, mark, col);
             x += wl_;
             if (o_.RABox) {
-                if (i <= w.KartLastPln - s_.ParsCount) {
-                    const double lon = s_.PlanetLonSavedBck[i], lat = s_.PlanetLatBck[i];
-                    const EquPos e = EclToEquOfDate(s_, lat, lon);
-                    const double hourAngle = s_.SiderealTimeSecBck * 15 / kRadToArcSec - e.ra;
-                    const HorPos h = EquToHorizonCur(s_, hourAngle, e.dec);
+                if (i <= w.KartLastPln - snap_.ActiveParts) {
+                    const ChartPlaces& second = snap_.Second;
+                    const double lon = second.LonSaved[i], lat = second.Lat[i];
+                    const EquPos e = SnapshotEquatorial(snap_, lat, lon);
+                    const double hourAngle = second.SiderealTimeSec * 15 / kRadToArcSec - e.ra;
+                    const HorPos h = SnapshotHorizontal(snap_, hourAngle, e.dec);
                     SecondColumn(x, y, o_.CoordColumn, lon, lat, e.ra, e.dec, h.az, h.alt, true,
                                  col);
                 }
@@ -157,11 +158,10 @@ void KartPainter::Table() {
             }
         }
         if (!dbl && o_.StarsCheck) {
-            std::string tail;
-            const std::string name = chart::NearBrightObject(s_, sv_, s_.PlanetLon[i], tail);
-            if (!name.empty()) Text(x, y, name, w.KartInnerColor);
+            const NearObject& near = snap_.Near[i];
+            if (!near.Name.empty()) Text(x, y, near.Name, w.KartInnerColor);
             // a row with nothing near has no hint of its own
-            if (!tail.empty()) Spot(x + 7, y + 7, tail);
+            if (!near.Hint.empty()) Spot(x + 7, y + 7, near.Hint);
         }
     }
 
@@ -175,7 +175,7 @@ void KartPainter::Table() {
         const int p = 26 + h;
         if (w.KartHorizontal) {
             Text(x, y, IntToStrW(h, 2), col);
-            Text(x + cw + degX_, y, FormatDMS(s_, s_.PlanetLon[p] * kRadToArcSec), col);
+            Text(x + cw + degX_, y, FormatDMSAs(dms_, snap_.First.Lon[p] * kRadToArcSec), col);
         } else {
             if (h == 1 || h == 7)
                 Text(x - cw, y, h == 1 ? "Asc" : "Dsc", col);
@@ -184,40 +184,38 @@ void KartPainter::Table() {
             else
                 Text(x, y, IntToStrW(h, 2), col);
             ui::DrawDegreeLabel(s_, b_, o_.AccurBox, x + cw + degX_, y, col,
-                                s_.PlanetLon[p] * kRadToArcSec);
+                                snap_.First.Lon[p] * kRadToArcSec);
         }
         x += wl_;
-        auto cuspColumn = [&](const PointArray& lon, const PointArray& saved, const PointArray& lat,
-                              Colour colour) {
+        auto cuspColumn = [&](const ChartPlaces& chart, Colour colour) {
             if (o_.CoordColumn == 0) {
                 ui::DrawDegreeLabel(s_, b_, o_.AccurBox, x + 2 * cw, y, colour,
-                                    lon[p] * kRadToArcSec);
+                                    chart.Lon[p] * kRadToArcSec);
             } else if (o_.CoordColumn == 2) {
-                const EquPos e = EclToEquOfDate(s_, lat[p], saved[p]);
-                Text(x + cw, y, FormatDMS(s_, e.ra * kRadToArcSec), colour);
+                const EquPos e = SnapshotEquatorial(snap_, chart.Lat[p], chart.LonSaved[p]);
+                Text(x + cw, y, FormatDMSAs(dms_, e.ra * kRadToArcSec), colour);
             }
         };
         if (o_.RABox) {
-            cuspColumn(s_.PlanetLon, s_.PlanetLonSaved, s_.PlanetLat, col);
+            cuspColumn(snap_.First, col);
             x += w2_;
         }
         if (dbl) {
             const Colour oc = w.KartOuterColor;
-            const double arcsec = s_.PlanetLonBck[p] * kRadToArcSec;
+            const double arcsec = snap_.Second.Lon[p] * kRadToArcSec;
             if (w.KartHorizontal)
-                Text(x + cw + degX_, y, FormatDMS(s_, arcsec), oc);
+                Text(x + cw + degX_, y, FormatDMSAs(dms_, arcsec), oc);
             else
                 ui::DrawDegreeLabel(s_, b_, o_.AccurBox, x + cw + degX_, y, oc, arcsec);
             x += wl_;
             if (o_.RABox) {
-                cuspColumn(s_.PlanetLonBck, s_.PlanetLonSavedBck, s_.PlanetLatBck, oc);
+                cuspColumn(snap_.Second, oc);
                 x += w2_;
             }
         } else if (o_.StarsCheck) {
-            std::string tail;
-            const std::string name = chart::NearBrightObject(s_, sv_, s_.PlanetLon[p], tail);
-            if (!name.empty()) Text(x + cw, y, name, col);
-            if (!tail.empty()) Spot(x + cw + 7, y + 7, tail);
+            const NearObject& near = snap_.Near[p];
+            if (!near.Name.empty()) Text(x + cw, y, near.Name, col);
+            if (!near.Hint.empty()) Spot(x + cw + 7, y + 7, near.Hint);
         }
     }
 }
@@ -248,6 +246,21 @@ std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, st
         }
     }
     return NextField(name, ',');
+}
+
+void CompleteKartSnapshot(ChartSnapshot& snap, AstroDat& s, const KartOptions& o,
+                          const KartChartState& c, const KartServices& sv) {
+    if (sv.EquatorPoleLon)
+        for (int k = 0; k < static_cast<int>(snap.EquatorPoleLon.size()); ++k)
+            snap.EquatorPoleLon[k] = sv.EquatorPoleLon(k);
+    snap.Near = {};
+    snap.NearTaken = false;
+    if (!o.StarsCheck || c.DoubleChart || (!sv.Stars && !sv.Deep)) return;
+    for (int i = 1; i < static_cast<int>(snap.Near.size()); ++i) {
+        NearObject& near = snap.Near[i];
+        near.Name = NearBrightObject(s, sv, snap.First.Lon[i], near.Hint);
+    }
+    snap.NearTaken = true;
 }
 
 } // namespace qor::chart

@@ -37,11 +37,13 @@ std::string Char(unsigned char c) {
 }
 
 // One drawing of the page: the inputs, the page's own state, and the pieces in their order.
+// The chart comes from the snapshot alone; the program's state gives the words.
 class PagePainter {
 public:
     PagePainter(AstroDat& s, const KartOptions& o, const KartChartState& c, const KartServices& sv,
                 const GlyphFaceTable& f, Canvas& cv, PrintedPage& rec)
-        : s_(s), o_(o), c_(c), sv_(sv), f_(f), cv_(cv), rec_(rec), face_(f.faceName) {}
+        : s_(s), o_(o), c_(c), sv_(sv), snap_(*sv.Snapshot), f_(f), cv_(cv), rec_(rec),
+          face_(f.faceName) {}
 
     void Draw();
 
@@ -80,7 +82,7 @@ private:
         cv_.SetFontName(name);
         cv_.SetFontSize(points);
     }
-    std::string ObjGlyph(int k) const { return PrnObjGlyph(s_, f_, k); }
+    std::string ObjGlyph(int k) const { return PrnObjGlyph(snap_, f_, k); }
     double Angle(double lon) const {
         return counterClock_ ? kPi + lon - startAngle_ : startAngle_ - lon;
     }
@@ -118,7 +120,7 @@ private:
     void AsteroidName(int x, int y, int k);
     void PointQualities(int k, int x, int y);
     void SecondColumnOfPoint(int x, int y, int k);
-    void StarColumn(int x, int y, double lon);
+    void StarColumn(int x, int y, int point); // the object nearest a point of the first chart
     void SecondChartTitle();
     void Header();
 
@@ -126,6 +128,7 @@ private:
     const KartOptions& o_;
     const KartChartState& c_;
     const KartServices& sv_;
+    const ChartSnapshot& snap_;
     const GlyphFaceTable& f_;
     Canvas& cv_;
     PrintedPage& rec_;
@@ -155,13 +158,13 @@ void PagePainter::Draw() {
     SetUp();
     ZodiacRing();
     if (!c_.DoubleChart) {
-        if (sw_.Houses == 1) HouseCusps(false, s_.PlanetLon, kPrnInnerColor);
+        if (sw_.Houses == 1) HouseCusps(false, snap_.First.Lon, kPrnInnerColor);
     } else {
-        if (sw_.Houses & 1) HouseCusps(false, s_.PlanetLon, kPrnInnerColor);
-        if (sw_.Houses & 2) HouseCusps(true, s_.PlanetLonBck, kPrnOuterColor);
+        if (sw_.Houses & 1) HouseCusps(false, snap_.First.Lon, kPrnInnerColor);
+        if (sw_.Houses & 2) HouseCusps(true, snap_.Second.Lon, kPrnOuterColor);
     }
-    RingDraw(wheel_.Inner, s_.PlanetLon, s_.PlanetSpeed, false);
-    if (secondReady_) RingDraw(wheel_.Outer, s_.PlanetLonBck, s_.PlanetSpeedBck, true);
+    RingDraw(wheel_.Inner, snap_.First.Lon, snap_.First.Speed, false);
+    if (secondReady_) RingDraw(wheel_.Outer, snap_.Second.Lon, snap_.Second.Speed, true);
     if (sw_.AspToMask != 0) Aspects();
     NodesPerihelia();
     Table();
@@ -225,13 +228,13 @@ void PagePainter::SetUp() {
     if (!c_.HelioMode && c_.DoubleChart) secondReady_ = true;
     // Listed after the second chart, which may leave Pluto without a place.
     const ListedPoints listed =
-        ListChartPoints(s_, c_.HelioMode, horizontal_, c_.HoraryChart, o_.SeptenerBox);
+        ListChartPoints(snap_, c_.HelioMode, horizontal_, c_.HoraryChart, o_.SeptenerBox);
     firstPln_ = 1;
     lastPln_ = listed.LastPoint;
     pointRow_ = listed.PointRow;
     rowPoint_ = listed.RowPoint;
     rowCount_ = listed.Count + 1;
-    startAngle_ = KartStartLongitude(s_, o_);
+    startAngle_ = KartStartLongitude(snap_, o_);
 
     wheel_.Inner.ExistingFlags = o_.Existing;
     wheel_.Inner.AspectingFlags = o_.Aspecting;
@@ -404,8 +407,7 @@ void PagePainter::BodyLabel(const TRing& ring, int i, double lon, double speed, 
 }
 
 void PagePainter::Aspects() {
-    if (!sv_.Aspects || !sv_.Snapshot) return;
-    const AspDefTable& t = *sv_.Aspects;
+    const AspDefTable& t = snap_.Page;
     AspectPairRange r;
     r.FirstPln = firstPln_;
     r.LastPln = lastPln_;
@@ -415,15 +417,15 @@ void PagePainter::Aspects() {
     r.PointRow = &pointRow_;
     r.Inner = &wheel_.Inner;
     r.Outer = &wheel_.Outer;
-    ForEachShownAspect(o_, c_, t, sv_.Snapshot->Aspects, r, [&](int i, int j, int n) {
+    ForEachShownAspect(o_, c_, t, snap_.Aspects, r, [&](int i, int j, int n) {
         cv_.SetPenColor(static_cast<Colour>(t.Asp[n].AspColorLight));
         AspectLine(n, i, j);
     });
 }
 
 void PagePainter::AspectLine(int n, int i, int j) {
-    const AspectMatrix& m = sv_.Snapshot->Aspects;
-    const AspectChord ch = KartAspectChord(s_, o_, c_, sv_.Aspects->Asp[n], m, i, j,
+    const AspectMatrix& m = snap_.Aspects;
+    const AspectChord ch = KartAspectChord(snap_, o_, c_, snap_.Page.Asp[n], m, i, j,
                                            [this](double lon) { return Angle(lon); });
     if (!ch.Shown) return;
     cv_.SetPenWidth(ch.Thick ? 2 : 1);
@@ -461,12 +463,9 @@ void PagePainter::NodesPerihelia() {
             GlyphText(p.x() - lh_, p.y() - lh_, first, colour);
             GlyphText(p.x(), p.y() - lh_, glyph, colour);
         };
-        mark(s_.Bodies[body][kBodyPerihelion], kNavy, "P");
-        mark(s_.Bodies[body][kBodyNode], kRed, ObjGlyph(11));
-        if (i <= 9) {
-            const double pole = sv_.EquatorPoleLon ? sv_.EquatorPoleLon(body) : 0;
-            mark(pole, kPrnInnerColor, "N");
-        }
+        mark(snap_.Bodies[body][kBodyPerihelion], kNavy, "P");
+        mark(snap_.Bodies[body][kBodyNode], kRed, ObjGlyph(11));
+        if (i <= 9) mark(snap_.EquatorPoleLon[body], kPrnInnerColor, "N");
     }
     cv_.SetPenColor(kPrnInnerColor);
 }
@@ -574,7 +573,7 @@ void PagePainter::PointRow(int k, int& r) {
             TextOut(x, y, AngleDMSText(lon * toArcSec), colour);
         else
             ZodiacPos(x, y, lon * toArcSec, o_.AccurBox, colour);
-        const std::string mark = ChironPlaceMark(s_, k, outer);
+        const std::string mark = SnapshotPlaceMark(snap_, k, outer);
         if (!mark.empty()) {
             // in the text face: the glyph face has a sign where "~" stands
             const int at = cv_.PenPos().x() + 2;
@@ -593,9 +592,9 @@ void PagePainter::PointRow(int k, int& r) {
             AsteroidName(x, y, k);
         else
             label(g, kPrnInnerColor);
-        if (s_.Bodies[k][kBodyMotion] < 0 && !o_.HelioBox) retrograde(kPrnInnerColor);
+        if (snap_.Bodies[k][kBodyMotion] < 0 && !o_.HelioBox) retrograde(kPrnInnerColor);
         x += 2 * lh_;
-        position(s_.PlanetLon[k], kPrnInnerColor, false);
+        position(snap_.First.Lon[k], kPrnInnerColor, false);
         x += w1_;
         if (o_.RABox) {
             SecondColumnOfPoint(x, y, k);
@@ -612,13 +611,13 @@ void PagePainter::PointRow(int k, int& r) {
             AsteroidName(x, y, k);
         else
             label(g, kPrnOuterColor);
-        if (s_.PlanetSpeedBck[k] < 0) retrograde(kPrnOuterColor);
+        if (snap_.Second.Speed[k] < 0) retrograde(kPrnOuterColor);
         x += 2 * lh_;
-        position(s_.PlanetLonBck[k], kPrnOuterColor, true);
+        position(snap_.Second.Lon[k], kPrnOuterColor, true);
         x += w1_;
         if (o_.RABox) {
-            if (k <= lastPln_ - s_.ParsCount) {
-                const double lon = s_.PlanetLonBck[k], lat = s_.PlanetLatBck[k];
+            if (k <= lastPln_ - snap_.ActiveParts) {
+                const double lon = snap_.Second.Lon[k], lat = snap_.Second.Lat[k];
                 switch (o_.CoordColumn) {
                 case 0:
                     ZodiacPos(x, y, lon * toArcSec, o_.AccurBox, kPrnOuterColor);
@@ -628,7 +627,7 @@ void PagePainter::PointRow(int k, int& r) {
                     break;
                 case 2:
                 case 3: {
-                    const EquPos e = EclToEquOfDate(s_, lat, lon);
+                    const EquPos e = SnapshotEquatorial(snap_, lat, lon);
                     TextOut(x, y, AngleDMSText((o_.CoordColumn == 2 ? e.ra : e.dec) * toArcSec),
                             kPrnOuterColor);
                     break;
@@ -640,12 +639,12 @@ void PagePainter::PointRow(int k, int& r) {
             x += w2_;
         }
     } else if (o_.StarsCheck) {
-        StarColumn(x, y, s_.PlanetLon[k]);
+        StarColumn(x, y, k);
     }
 }
 
 void PagePainter::SecondColumnOfPoint(int x, int y, int k) {
-    const BodyRec& b = s_.Bodies[k];
+    const BodyRec& b = snap_.Bodies[k];
     switch (o_.CoordColumn) {
     case 0:
         ZodiacPos(x, y, b[kBodyLon] * kRadToArcSec, o_.AccurBox, kPrnInnerColor);
@@ -670,13 +669,12 @@ void PagePainter::SecondColumnOfPoint(int x, int y, int k) {
     }
 }
 
-void PagePainter::StarColumn(int x, int y, double lon) {
+void PagePainter::StarColumn(int x, int y, int point) {
     GlyphFont(12);
     const int big = cv_.TextHeight("X");
     TextFont(kNameFace, 8);
     const int dy = (big - cv_.TextHeight("X")) / 2;
-    std::string tail;
-    const std::string name = NearBrightObject(s_, sv_, lon, tail);
+    const std::string& name = snap_.Near[point].Name;
     if (!name.empty()) TextOut(x, y + dy, name, kPrnInnerColor);
     GlyphFont(12);
 }
@@ -687,7 +685,7 @@ void PagePainter::HouseRow(int h, int& r) {
     const int y = r * lh_;
     const int p = 26 + h;
     if (!measuring_) rec_.Rows.push_back({p, PageY(y), {}, {}});
-    const double c = s_.PlanetLon[p] * kRadToArcSec;
+    const double c = snap_.First.Lon[p] * kRadToArcSec;
     if (horizontal_) {
         RightText(x, y, std::to_string(h));
         TextOut(x + 3 * gw_, y, AngleDMSText(c), kPrnInnerColor);
@@ -697,30 +695,29 @@ void PagePainter::HouseRow(int h, int& r) {
         ZodiacPos(x + 2 * lh_, y, c, o_.AccurBox, kPrnInnerColor);
     }
     x += w1_;
-    auto cuspColumn = [&](const PointArray& lon, const PointArray& lat, Colour colour, int at) {
+    auto cuspColumn = [&](const ChartPlaces& chart, Colour colour, int at) {
         if (o_.CoordColumn == 0) {
-            ZodiacPos(at, y, lon[p] * kRadToArcSec, o_.AccurBox, colour);
+            ZodiacPos(at, y, chart.Lon[p] * kRadToArcSec, o_.AccurBox, colour);
         } else if (o_.CoordColumn == 2) {
-            const EquPos e = EclToEquOfDate(s_, lat[p], lon[p]);
+            const EquPos e = SnapshotEquatorial(snap_, chart.Lat[p], chart.Lon[p]);
             TextOut(at, y, AngleDMSText(e.ra * kRadToArcSec), colour);
         }
     };
     if (o_.RABox) {
-        cuspColumn(s_.PlanetLon, s_.PlanetLat, kPrnInnerColor,
-                   x + (o_.CoordColumn == 0 ? 2 * gw_ : gw_));
+        cuspColumn(snap_.First, kPrnInnerColor, x + (o_.CoordColumn == 0 ? 2 * gw_ : gw_));
         x += w2_;
     }
     if (c_.DoubleChart) {
         if (!horizontal_)
-            ZodiacPos(x + 4 * lh_, y, s_.PlanetLonBck[p] * kRadToArcSec, o_.AccurBox,
+            ZodiacPos(x + 4 * lh_, y, snap_.Second.Lon[p] * kRadToArcSec, o_.AccurBox,
                       kPrnOuterColor);
         x += w1_;
         // under the second chart's column of the point rows, clear of the cusp's own place
         if (o_.RABox)
-            cuspColumn(s_.PlanetLonBck, s_.PlanetLatBck, kPrnOuterColor,
+            cuspColumn(snap_.Second, kPrnOuterColor,
                        x + 2 * lh_ + (o_.CoordColumn == 0 ? 2 * gw_ : gw_));
     } else if (o_.StarsCheck) {
-        StarColumn(x + 2 * lh_, y, s_.PlanetLon[p]);
+        StarColumn(x + 2 * lh_, y, p);
         x += w2_;
     }
 }
@@ -733,7 +730,7 @@ void PagePainter::AsteroidName(int x, int y, int k) {
 }
 
 void PagePainter::PointQualities(int k, int x, int y) {
-    const double deg = s_.PlanetLon[k] / kDegToRad;
+    const double deg = snap_.First.Lon[k] / kDegToRad;
     const int sign = std::clamp(static_cast<int>(deg / 30), 0, 11) + 1;
     int status = 0;
     for (int st = kRulership; st <= kFall; ++st)
@@ -749,8 +746,8 @@ void PagePainter::PointQualities(int k, int x, int y) {
 
 void PagePainter::SecondChartTitle() {
     TextFont(kTextFace, 12);
-    const DatRecNameDateTime ndt = GetDatRecNameDateTime(s_.DatRec2);
-    const std::string title = chart::SecondChartTitle(s_, c_.MethodText);
+    const DatRecNameDateTime ndt = GetDatRecNameDateTime(snap_.SecondChart.Data);
+    const std::string title = chart::SecondChartTitle(s_, snap_.SecondChart, c_.MethodText);
     const int t = cv_.TextHeight(title.empty() ? "X" : title);
     TextOut(radius_, t + 5, title, kPrnOuterColor);
     TextOut(radius_, 2 * t + 5, ndt.date + "  " + ndt.time, kPrnOuterColor);
@@ -796,11 +793,11 @@ const GlyphFaceTable& PrintGlyphFace(AstroDat& s, bool winstarChosen) {
     return kQorGlyphFace;
 }
 
-std::string PrnObjGlyph(const AstroDat& s, const GlyphFaceTable& face, int k) {
+std::string PrnObjGlyph(const ChartSnapshot& snap, const GlyphFaceTable& face, int k) {
     if (k < 1 || k > 36) return {};
-    const int part = k - 14 - s.NExtra;
-    if (part >= 1 && part <= s.ParsCount && part < static_cast<int>(s.ParsGlyphs.size()))
-        return std::string(1, '\x7F') + s.ParsGlyphs[part];
+    const int part = k - 14 - snap.NExtra;
+    if (part >= 1 && part <= snap.ActiveParts && part < static_cast<int>(snap.ParsGlyphs.size()))
+        return std::string(1, '\x7F') + snap.ParsGlyphs[part];
     if (k == 15 && face.faceName != kQorGlyphFace.faceName)
         return std::string("]") + Char(face.points[15]) + "[";
     return Char(face.points[k]);
@@ -821,7 +818,7 @@ std::string PrnDignityLetter(int status, bool english) {
 bool PrintKart(AstroDat& s, const KartOptions& o, const KartChartState& chart,
                const KartServices& services, const GlyphFaceTable& face, QPaintDevice& device,
                PrintedPage* record) {
-    if (!chart.Ready) return false;
+    if (!chart.Ready || !services.Snapshot) return false;
     PrintedPage own;
     PrintedPage& rec = record ? *record : own;
     rec = PrintedPage{};

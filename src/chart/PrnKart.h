@@ -78,7 +78,7 @@ const GlyphFaceTable& PrintGlyphFace(AstroDat& s, bool winstarChosen);
 // The glyph text of chart point k (1..36) in the face: its code; for an active Arabic part the
 // character 127 and the part's letter; for point 15 of a face other than the program's own the
 // three characters "]", its code, "["; "5" for a body without a glyph.
-std::string PrnObjGlyph(const AstroDat& s, const GlyphFaceTable& face, int k);
+std::string PrnObjGlyph(const ChartSnapshot& snap, const GlyphFaceTable& face, int k);
 
 // The aspect glyph printed on the chord of aspect n (0 none): only aspects 4 and 6..13 that
 // the face has a glyph for.
@@ -88,9 +88,9 @@ unsigned char PrnAspectGlyph(const GlyphFaceTable& face, int n);
 std::string PrnDignityLetter(int status, bool english);
 
 // Draws the page on the device. Nothing is drawn (false) before the start-up has finished
-// (chart.Ready false) or when the painter cannot begin or end on the device (a printer that
-// refuses the job, a PDF file that cannot be written). The record, when given, gets what the
-// page placed.
+// (chart.Ready false), without a snapshot (services.Snapshot), or when the painter cannot begin or
+// end on the device (a printer that refuses the job, a PDF file that cannot be written). The
+// record, when given, gets what the page placed.
 bool PrintKart(AstroDat& s, const KartOptions& o, const KartChartState& chart,
                const KartServices& services, const GlyphFaceTable& face, QPaintDevice& device,
                PrintedPage* record = nullptr);

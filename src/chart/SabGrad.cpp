@@ -112,7 +112,7 @@ void ShowDegreeWindow(shell::Program& p, double dx, double dy) {
     box.DrawObjects = kart->ObjectsBox->Checked();
     if (box.DrawObjects) {
         DegreeObjectSources src;
-        src.Lon = &s.PlanetLon;
+        src.Lon = &p.Snapshot.First.Lon;
         src.LastPoint = wheel.KartLastPln;
         const std::string existing = wheel.KartWheel.Inner.ExistingFlags;
         const int observer = p.Flags.ExterrBody;
@@ -120,7 +120,7 @@ void ShowDegreeWindow(shell::Program& p, double dx, double dy) {
             return wheel.PointRow[i] != 0 && FlagAt(existing, i, true) && i != observer;
         };
         const bool helio = p.Flags.HelioMode;
-        src.Label = [&s, helio](int i) { return ChartPointLabel(s, i, helio); };
+        src.Label = [&p, helio](int i) { return ChartPointLabel(p.Snapshot, i, helio); };
         src.Name = [&p](int i) {
             return PointName(p.s, i, p.Flags.HelioMode, p.Svc.BodyTableName);
         };

@@ -164,7 +164,7 @@ bool WheelMouse::DoubleAcross() const {
 }
 
 bool WheelMouse::MethodAcross() const {
-    return DoubleAcross() && p_.s.DynMethod != ' ';
+    return DoubleAcross() && p_.Snapshot.SecondChart.Method != ' ';
 }
 
 void WheelMouse::SetCursor(int shape) {
@@ -538,15 +538,16 @@ void WheelMouse::ChartMenuPopup() {
     const auto name = [&](int n) { return PointName(s, n, helio, p_.Svc.BodyTableName); };
 
     if (TMenuItem* item = p_.Form1->NPlnName) {
-        const double lon = inner ? s.PlanetLonSaved[i] : s.PlanetLonSavedBck[i];
+        const double lon = PlacesOf(p_.Snapshot, !inner).LonSaved[i];
         item->SetCaption(name(i) + "  " + FormatZodiacDMS(s, lon * kRadToArcSec));
     }
     if (TMenuItem* vel = p_.Form1->Vel) {
-        const bool hidden = !inner && dbl && s.DynMethod != ' ' && o.AspectingMode() != 'I';
+        const bool hidden =
+            !inner && dbl && p_.Snapshot.SecondChart.Method != ' ' && o.AspectingMode() != 'I';
         vel->setVisible(!hidden);
-        const double v = inner ? s.PlanetSpeed[i] : s.PlanetSpeedBck[i]; // radians a day
+        const double v = PlacesOf(p_.Snapshot, !inner).Speed[i]; // radians a day
         std::string text;
-        if (i > s.NExtra + 14)
+        if (i > p_.Snapshot.NExtra + 14)
             text = "V:" + Trim(FormatDMS(s, v / 24 / 60 * kRadToArcSec)) +
                    Lang(s, " в минуту"_cp, " / minute");
         else
@@ -559,7 +560,8 @@ void WheelMouse::ChartMenuPopup() {
         vel->SetCaption(text);
     }
     if (TMenuItem* table = p_.Form1->NTablAsp) table->setEnabled(AspTableAllowed(i, inner));
-    if (TMenuItem* data = p_.Form1->NAstroData) data->setEnabled(inner && i <= s.NExtra + 14);
+    if (TMenuItem* data = p_.Form1->NAstroData)
+        data->setEnabled(inner && i <= p_.Snapshot.NExtra + 14);
 
     // The aspects of the point with the points shown and the cusps.
     for (int k = 1; k <= 9; ++k) {
@@ -585,9 +587,9 @@ void WheelMouse::ChartMenuPopup() {
         const int row = inner ? i : j, col = inner ? j : i;
         if (mode == 'I' && row == col) continue;
         const int asp = snap.Aspects.AspMatrix[row][col];
-        if (asp < 1 || asp > p_.AspTable.AspCount) continue;
+        if (asp < 1 || asp > snap.Page.AspCount) continue;
         ++found;
-        const AspDef& def = p_.AspTable.Asp[asp];
+        const AspDef& def = snap.Page.Asp[asp];
         AspCodes[found] = IntToStrZ(row, 2) + IntToStrZ(asp, 2) + IntToStrZ(col, 2);
         double x = std::fabs(ShortTurn(rowLon[row] - colLon[col]));
         if (o.OrbBox) x = std::fabs(ShortTurn(def.AspAngle - x));

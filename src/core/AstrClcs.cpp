@@ -106,7 +106,11 @@ EquPos EclToEquCur(const ChartEngine& e, double lat, double lon) {
 }
 
 HorPos EquToHorizonCur(const AstroDat& s, double hourAngle, double dec) {
-    const double sf = std::sin(s.ChartLat), cf = std::cos(s.ChartLat);
+    return EquToHorizonAt(s.ChartLat, hourAngle, dec);
+}
+
+HorPos EquToHorizonAt(double lat, double hourAngle, double dec) {
+    const double sf = std::sin(lat), cf = std::cos(lat);
     const double sd = std::sin(dec), cd = std::cos(dec), cH = std::cos(hourAngle);
     HorPos c;
     c.alt = std::asin(std::clamp(sf * sd + cf * cd * cH, -1.0, 1.0));

@@ -48,6 +48,8 @@ EclPos EquToEclCur(const ChartEngine& e, double dec, double ra);
 EquPos EclToEquCur(const ChartEngine& e, double lat, double lon);
 // Hour angle and declination to azimuth and altitude at the chart's latitude.
 HorPos EquToHorizonCur(const AstroDat& s, double hourAngle, double dec);
+// The same at latitude `lat` (radians).
+HorPos EquToHorizonAt(double lat, double hourAngle, double dec);
 // Altitude and azimuth back to the equator: ra = local sidereal time − hour angle (not
 // reduced), dec in [−π/2, π/2].
 EquPos HorizonToEquCur(const AstroDat& s, const ChartEngine& e, double alt, double az);

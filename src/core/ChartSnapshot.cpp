@@ -1,14 +1,21 @@
 #include "core/ChartSnapshot.h"
 
+#include "core/AstrClcs.h"
+#include "core/ChironTable.h"
+
+#include <cmath>
+
 namespace qor {
 
 ChartPlaces FirstPlacesOf(const AstroDat& s) {
-    return {s.PlanetLon, s.PlanetLat, s.PlanetSpeed, s.PlanetLonSaved, s.SiderealTimeSec};
+    const bool chiron = s.ChironSlot >= 1 && ChironApproximate(s, 14 + s.ChironSlot);
+    return {s.PlanetLon, s.PlanetLat, s.PlanetSpeed, s.PlanetLonSaved, s.SiderealTimeSec, chiron};
 }
 
 ChartPlaces SecondPlacesOf(const AstroDat& s) {
-    return {s.PlanetLonBck, s.PlanetLatBck, s.PlanetSpeedBck, s.PlanetLonSavedBck,
-            s.SiderealTimeSecBck};
+    const bool chiron = s.ChironSlot >= 1 && ChironApproximate(s, 14 + s.ChironSlot, true);
+    return {s.PlanetLonBck,      s.PlanetLatBck,       s.PlanetSpeedBck,
+            s.PlanetLonSavedBck, s.SiderealTimeSecBck, chiron};
 }
 
 AspectCharts ChartsOf(const ChartSnapshot& snap, bool doubleChart) {
@@ -30,6 +37,15 @@ void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s, const AspDefTable&
     out.First = FirstPlacesOf(s);
     out.Second = SecondPlacesOf(s);
     out.SecondComputed = rules.SecondComputed;
+    out.SecondChart = {s.DynMethod, s.DirCoef, s.ReturnJDBck, s.DatRec2};
+    out.Bodies = s.Bodies;
+    out.PlutoMissing = s.PlutoMissing;
+    out.ChironPoint = s.ChironSlot >= 1 && s.ChironSlot <= s.NExtra ? 14 + s.ChironSlot : 0;
+    out.ActiveParts = s.ParsCount;
+    out.ParsGlyphs = s.ParsGlyphs;
+    out.SinEps = s.SinEps;
+    out.CosEps = s.CosEps;
+    out.ChartLat = s.ChartLat;
     const AspectCharts from = AspectChartsOf(s, doubleChart, exterrBody, helio, rules.Horizontal);
     out.DoubleChart = doubleChart;
     out.Directions = from.directions;
@@ -37,16 +53,38 @@ void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s, const AspDefTable&
     out.NExtra = from.nExtra;
     out.ParsCount = from.parsCount;
     out.Options = rules.Options;
-    CalcAspects(page, rules.Options, ChartsOf(out, doubleChart), out.Aspects);
+    out.Page = rules.Page ? *rules.Page : page;
+    CalcAspects(out.Page, rules.Options, ChartsOf(out, doubleChart), out.Aspects);
     AspectOptions pair = rules.Options;
     pair.AspectingMode = 'I';
-    CalcAspects(page, pair, ChartsOf(out, false), out.Inner);
+    CalcAspects(out.Page, pair, ChartsOf(out, false), out.Inner);
     // The pair reports compare the two charts whatever kind the wheel shows.
     pair.AspectingMode = 'X';
-    CalcAspects(page, pair, ChartsOf(out, true), out.Cross);
+    CalcAspects(out.Page, pair, ChartsOf(out, true), out.Cross);
     pair.AspectingMode = 'O';
-    CalcAspects(page, pair, ChartsOf(out, true), out.Outer);
+    CalcAspects(out.Page, pair, ChartsOf(out, true), out.Outer);
+    out.Near = {};
+    out.NearTaken = false;
+    out.EquatorPoleLon = {};
     ++out.Pass;
+}
+
+bool SnapshotChironApproximate(const ChartSnapshot& snap, int point, bool second) {
+    return snap.ChironPoint != 0 && point == snap.ChironPoint &&
+           PlacesOf(snap, second).ChironApproximate;
+}
+
+std::string SnapshotPlaceMark(const ChartSnapshot& snap, int point, bool second) {
+    return SnapshotChironApproximate(snap, point, second) ? std::string(1, kApproximateMark)
+                                                          : std::string();
+}
+
+EquPos SnapshotEquatorial(const ChartSnapshot& snap, double lat, double lon) {
+    return EclToEquOf(snap.SinEps, snap.CosEps, std::sin(lat), std::cos(lat), lon);
+}
+
+HorPos SnapshotHorizontal(const ChartSnapshot& snap, double hourAngle, double dec) {
+    return EquToHorizonAt(snap.ChartLat, hourAngle, dec);
 }
 
 } // namespace qor

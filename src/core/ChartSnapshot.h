@@ -1,53 +1,114 @@
 // The chart as the recompute pass leaves it: the first chart, the second chart of a double
-// chart, and the aspect matrices over them. The pass builds it once, before anything is drawn;
-// the wheel, the printed page, the tables, the reports and the command link read it and never
-// compute it again while they paint or answer.
+// chart with what it keeps (method, coefficient, return moment, data set), the aspect page and
+// the matrices over them, the frame of the time step, and the bright objects nearest the first
+// chart's points. The pass builds it once, before anything is drawn; the wheel, the printed
+// page, the tables, the reports and the command link read it and never compute it again while
+// they paint or answer. A chart changed after it is taken shows at the next pass.
 #pragma once
 
 #include "core/Aspects.h"
 #include "core/AstroDat.h"
+#include "core/Ephemeris.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace qor {
 
 // The places of one chart: longitudes, latitudes and daily motions (radians, radians a day),
-// the longitudes before the house frame's change (PlanetLonSaved), the sidereal time (seconds).
+// the longitudes before the house frame's change (PlanetLonSaved), the sidereal time (seconds);
+// whether its Chiron (if any) is placed by an ellipse alone.
 struct ChartPlaces {
     PointArray Lon{}, Lat{}, Speed{}, LonSaved{};
     double SiderealTimeSec = 0;
+    bool ChironApproximate = false;
 };
 ChartPlaces FirstPlacesOf(const AstroDat& s);
 ChartPlaces SecondPlacesOf(const AstroDat& s);
 
-// How a snapshot's matrices are built: the aspect options in force, the horizontal frame, and
-// whether the pass computed the second chart (a double chart not seen from the Sun).
+// The second chart as the pass computed it: the method letter (blank a transit or synastry),
+// the coefficient of directions and progressions, the return's moment (Julian day, UT; 0 none)
+// and its data set.
+struct SecondChartKept {
+    char Method = ' ';
+    double Coefficient = 1.0;
+    double ReturnJD = 0;
+    DatRec Data{};
+};
+
+// The brightest named star or deep-sky object within a degree of a point: its name and the
+// hint of its place and catalogue number ("12°35'Leo;*4711"); both empty when none.
+struct NearObject {
+    std::string Name, Hint;
+};
+
+// How a snapshot's matrices are built: the aspect options in force, the horizontal frame,
+// whether the pass computed the second chart (a double chart not seen from the Sun), and the
+// aspect page of the chart's kind when it is not the program's current one.
 struct SnapshotRules {
     AspectOptions Options;
     bool Horizontal = false;
     bool SecondComputed = false;
+    const AspDefTable* Page = nullptr;
 };
 
 struct ChartSnapshot {
     ChartPlaces First, Second;
     bool SecondComputed = false;
+    SecondChartKept SecondChart;
+    // The first chart's body records (BodyRec fields, Ephemeris.h) and its point list.
+    std::array<BodyRec, kBodyRecords> Bodies{};
+    bool PlutoMissing = false;
+    int ChironPoint = 0; // the point that is Chiron (15..26), 0 none
+    // The active Arabic parts (points 15 + NExtra ..), whatever frame the matrices take, and
+    // their glyph letters [1..].
+    int ActiveParts = 0;
+    std::array<char, 10> ParsGlyphs{};
+    // The frame of the time step: the true obliquity's sine and cosine, the place's latitude
+    // (radians), for the tables' equatorial and horizontal columns.
+    double SinEps = 0, CosEps = 1, ChartLat = 0;
     // The charts the matrices compare (AspectChartsOf's rule).
     bool DoubleChart = false, Directions = false;
     int ExterrBody = 0, NExtra = 0, ParsCount = 0;
     AspectOptions Options;
+    AspDefTable Page;          // the aspect definitions the matrices were built with
     AspectMatrix Aspects;      // the pairs the options ask for (the wheel's and the tables')
     AspectMatrix Inner;        // the first chart with itself (the natal reports)
     AspectMatrix Cross, Outer; // the two charts across, and the second chart with itself
-    uint64_t Pass = 0;         // counts the snapshots taken
+    // [1..38] the object nearest each point of the first chart, when the wheel's table asks
+    // for them (NearTaken).
+    std::array<NearObject, 39> Near{};
+    bool NearTaken = false;
+    // [0..9] ecliptic longitude (radians) of the north pole of each body's equator at the
+    // chart's moment, for the orbit marks (filled with the near objects).
+    std::array<double, 10> EquatorPoleLon{};
+    uint64_t Pass = 0; // counts the snapshots taken
 };
 
 // The charts of the snapshot as the matrix builder takes them, pointing into the snapshot;
 // `doubleChart` false leaves the second chart out.
 AspectCharts ChartsOf(const ChartSnapshot& snap, bool doubleChart);
 
-// Takes the snapshot of the state: copies both charts' places and builds the matrices over
-// the copies with the aspect page `page`.
+// Takes the snapshot of the state: copies both charts' places and what the second chart keeps,
+// and builds the matrices over the copies with the aspect page `page` (rules.Page in its place
+// when given). The near objects are left to the caller.
 void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s, const AspDefTable& page,
                        const SnapshotRules& rules, bool doubleChart, int exterrBody, bool helio);
+
+// The places of one of the snapshot's charts.
+inline const ChartPlaces& PlacesOf(const ChartSnapshot& snap, bool second) {
+    return second ? snap.Second : snap.First;
+}
+
+// Chart point `point` of the first or (second) the second chart is an approximate Chiron.
+bool SnapshotChironApproximate(const ChartSnapshot& snap, int point, bool second = false);
+// The mark written after such a point's place (kApproximateMark), else empty.
+std::string SnapshotPlaceMark(const ChartSnapshot& snap, int point, bool second = false);
+
+// Ecliptic (lat, lon) to equatorial with the obliquity of the snapshot's time step.
+EquPos SnapshotEquatorial(const ChartSnapshot& snap, double lat, double lon);
+// Hour angle and declination to azimuth and altitude at the snapshot's latitude.
+HorPos SnapshotHorizontal(const ChartSnapshot& snap, double hourAngle, double dec);
 
 } // namespace qor

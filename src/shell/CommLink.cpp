@@ -670,8 +670,8 @@ void CommLink::MsgExecute() {
 }
 
 std::string CommLink::MsgGetLong(bool background) const {
-    // The second chart as the last recompute pass computed it, not as some window last drew it.
-    const PointArray& lon = background ? p_.Snapshot.Second.Lon : p_.s.PlanetLon;
+    // Both charts as the last recompute pass left them, not as some window last drew them.
+    const PointArray& lon = background ? p_.Snapshot.Second.Lon : p_.Snapshot.First.Lon;
     const auto [firstPoint, lastPoint] =
         p_.Svc.KartPointRange ? p_.Svc.KartPointRange() : std::pair{1, 10};
     auto deg = [&](int i) { return FormatTurnDegrees(9, 4, lon[i]); };

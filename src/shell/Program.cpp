@@ -116,6 +116,7 @@ void Program::TakeSnapshot() {
     if (Svc.ReadySnapshot) rules = Svc.ReadySnapshot();
     TakeChartSnapshot(Snapshot, s, AspTable, rules, Flags.DoubleChart, Flags.ExterrBody,
                       Flags.HelioMode);
+    if (Svc.CompleteSnapshot) Svc.CompleteSnapshot(Snapshot);
 }
 
 } // namespace qor::shell

@@ -214,6 +214,9 @@ struct Services {
     // the settings ask, computes the second chart of a double chart, and gives the options the
     // matrices are built with.
     std::function<SnapshotRules()> ReadySnapshot;
+    // After the snapshot is taken (chart): adds what the wheel reads of the other subsystems
+    // (the stars of the chart's moment nearest its points, the bodies' equator poles).
+    std::function<void(ChartSnapshot&)> CompleteSnapshot;
     // The natal chart's printed page (chart) on a printer's page, a PDF file or an image: the
     // main window's "print the natal chart"; false when the page could not be drawn.
     std::function<bool(QPaintDevice&)> PrintPage;
@@ -357,10 +360,11 @@ public:
     // screens switch (ScreenMode ' '). The one way a screen is redrawn.
     void DrawScreen(char mode);
 
-    // Takes the chart's snapshot: the chart subsystem readies the aspect page and the second
-    // chart (Services::ReadySnapshot), then the matrices are built over copies of both charts.
-    // The recompute pass calls it before anything is drawn, and so does every change of an
-    // option that the matrices or the second chart read.
+    // Takes the chart's snapshot: the chart subsystem readies the second chart and names the
+    // aspect page of the chart kind (Services::ReadySnapshot), the matrices are built over
+    // copies of both charts, and the chart subsystem completes it (Services::CompleteSnapshot).
+    // The recompute pass calls it once before anything is drawn, and so does every change of an
+    // option that the matrices or the second chart read; painting never does.
     void TakeSnapshot();
 
     // Runs the start-up steps of one stage in the order they were registered.

@@ -173,9 +173,9 @@ void TTech::ReplayWheelHover() {
 }
 
 void TTech::RefreshToolWindows() {
-    static const char* const kOrder[] = {"AstroForm", "Star",    "StarForm", "DeepStar",
-                                         "PlnForm",   "AspTabl", "StarConj", "Asteroids",
-                                         "MoonSgn",   "Pars",    "ExctAsp",  "Deep"};
+    static const char* const kOrder[] = {
+        "AstroForm", "Star",    "StarForm", "DeepStar", "PlnForm", "AspTabl", "StarConj",
+        "Asteroids", "MoonSgn", "Pars",     "ExctAsp",  "Deep",    "KartForm"};
     for (const char* name : kOrder) {
         TForm* form = Screen().LiveForm(name); // one not made yet is not open
         if (!form || !form->isVisible()) continue;

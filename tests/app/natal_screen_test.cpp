@@ -26,10 +26,9 @@ TEST_F(MainWindowTest, NatalScreenDrawsTheWheelOfTheComputedChart) {
     const auto [first, last] = program->Svc.KartPointRange();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(bodies, last - first + 1);
-    // the settings window's hint reads the same spots
+    // the settings window keeps no copy of them: its hint reads the screen's
     auto* kart = dynamic_cast<chart::TKartForm*>(Screen().FindForm("KartForm"));
     ASSERT_NE(kart, nullptr);
-    EXPECT_EQ(kart->KartSpots, spots);
     // the wheel is centred in the left square of the drawing area, the off-screen bitmap
     const QImage& img = program->BufBitmap->image();
     const int half = img.height() / 2;

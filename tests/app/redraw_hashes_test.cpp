@@ -178,7 +178,6 @@ TEST_F(RedrawHashes, NatalWheel) {
         c.DoubleChart = dbl;
         c.HouseSystemName = "Placidus";
         chart::KartServices sv;
-        sv.Aspects = &table;
         sv.Snapshot = &snapshot;
         sv.Stars = &stars;
         sv.Deep = &deep;
@@ -203,6 +202,7 @@ TEST_F(RedrawHashes, NatalWheel) {
             TakeChartSnapshot(snapshot, chart.s, table,
                               chart::ReadyKartSnapshot(o, c, nullptr, nullptr), c.DoubleChart,
                               c.ExterrBody, c.HelioMode);
+            chart::CompleteKartSnapshot(snapshot, chart.s, o, c, sv);
             wheel.DrawKart(chart.s, o, c, sv, screen, b);
         });
         Check(dbl ? "wheel_double" : "wheel_single", hash);

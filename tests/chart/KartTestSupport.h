@@ -54,7 +54,6 @@ struct KartFixture {
         o.Elements = DefaultPointFlags(false);
         o.DomShow = o.DomAspecting = DefaultHouseFlags();
         o.Status = DecodeStatusMemo(DefaultStatusMemo());
-        services.Aspects = &table;
         services.Snapshot = &snapshot;
         for (int i = 1; i <= 14; ++i) SetBody(i, kBodyDeg[i], 0.01);
         for (int h = 1; h <= 12; ++h)
@@ -86,6 +85,7 @@ struct KartFixture {
         const SnapshotRules r = ReadyKartSnapshot(o, chart, nullptr, computeSecond);
         TakeChartSnapshot(snapshot, s, table, r, chart.DoubleChart, chart.ExterrBody,
                           chart.HelioMode);
+        CompleteKartSnapshot(snapshot, s, o, chart, services);
     }
     void Draw() {
         TakeSnapshot();

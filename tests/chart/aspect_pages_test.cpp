@@ -183,8 +183,9 @@ TEST_F(AspectPagesTest, NewAspectEntersTheMatrixAndTheWheel) {
     auto wheel = RegisterKartScreen(*p);
     p->Flags.ScreenMode = 'W';
     const auto spotted = [&](const std::string& code) {
-        return std::any_of(kart->KartSpots.begin(), kart->KartSpots.end(),
-                           [&](const std::string& l) { return l.substr(l.rfind(';') + 1) == code; });
+        return std::any_of(
+            wheel->KartSpots.begin(), wheel->KartSpots.end(),
+            [&](const std::string& l) { return l.substr(l.rfind(';') + 1) == code; });
     };
 
     place(90); // 75° from the Sun at 15°

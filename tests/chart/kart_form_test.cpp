@@ -1,6 +1,7 @@
 // The natal-chart settings window: its defaults, the heliocentric and horizontal switches,
 // the flag grids, the colour buttons and the settings files.
 #include "ChartWindowsFixture.h"
+#include "chart/WheelMouse.h"
 #include "support/SourceDirs.h"
 
 #include "core/Files.h"
@@ -124,8 +125,13 @@ TEST_F(ChartWindowsTest, PlanetGridColumnsAndHeaders) {
     // a click toggles one point
     kart->PlnGridClick(1, 2);
     EXPECT_EQ(kart->Existing->Text()[1], '|');
-    // the header: row 1's point is on, so every point goes off, also points not listed
-    kart->RowPoint[26] = 0;
+    // the header: row 1's point is on, so every point goes off, also points not listed (the
+    // wheel's last drawing listed no point in row 26)
+    auto wheel = std::make_shared<NatalWheel>();
+    for (int r = 1; r <= 26; ++r) wheel->RowPoint[r] = static_cast<uint8_t>(r);
+    wheel->RowPoint[26] = 0;
+    wheel->DrawCount = 1;
+    RegisterWheelMouse(*p, wheel);
     kart->PlnGridClick(1, 0);
     EXPECT_EQ(kart->Existing->Text(), std::string(26, '\x97').replace(25, 1, "|"));
     kart->PlnGridClick(1, 0);
@@ -187,11 +193,16 @@ TEST_F(ChartWindowsTest, DignityGridDrawsTheSignGlyphs) {
 }
 
 // Answers the program's own colour dialog once it is open: the colour (blue-green-red) typed
-// into its three spins and "Этот" pressed, or, for nullopt, the window closed.
-void AnswerColourDialog(std::optional<uint32_t> colour, int tries = 100) {
-    QTimer::singleShot(0, [colour, tries] {
+// into its three spins and "Этот" pressed, or, for nullopt, the window closed. A try left over
+// from a test that has ended stops there: it must not answer or fail a later test's dialog.
+void AnswerColourDialog(std::optional<uint32_t> colour, int tries = 100,
+                        const testing::TestInfo* test = nullptr) {
+    if (!test) test = testing::UnitTest::GetInstance()->current_test_info();
+    QTimer::singleShot(0, [colour, tries, test] {
+        if (testing::UnitTest::GetInstance()->current_test_info() != test) return;
         auto* c = dynamic_cast<shell::TColorf*>(ui::Screen().FindForm("Colorf"));
-        if ((!c || !c->isVisible()) && tries > 0) return AnswerColourDialog(colour, tries - 1);
+        if ((!c || !c->isVisible()) && tries > 0)
+            return AnswerColourDialog(colour, tries - 1, test);
         ASSERT_TRUE(c && c->isVisible());
         if (!colour) return c->Close();
         c->SpinEdit1->SetValue(static_cast<int>(*colour & 0xFF));
@@ -368,7 +379,9 @@ TEST_F(ChartWindowsTest, SeparatorEntriesOfTheComboBoxesAreUndone) {
 }
 
 TEST_F(ChartWindowsTest, TheHintShowsTheSpotUnderThePointer) {
-    kart->KartSpots = {"100;100;#15", "200;50;Sun"};
+    // the hot spots of the wheel's last drawing, as the wheel screen gives them
+    std::vector<std::string> spots = {"100;100;#15", "200;50;Sun"};
+    p->Svc.Screens['W'].Spots = [&spots] { return spots; };
     EXPECT_TRUE(kart->ShowChartHint(203, 47));
     EXPECT_EQ(p->s.StatusText, "Sun");
     EXPECT_TRUE(kart->ShowChartHint(96, 104));
@@ -376,7 +389,7 @@ TEST_F(ChartWindowsTest, TheHintShowsTheSpotUnderThePointer) {
     EXPECT_FALSE(kart->ShowChartHint(95, 100));
     EXPECT_EQ(p->s.StatusText, "");
     // a body's spot as the wheel writes it: the object's code after the text is not shown
-    kart->KartSpots.push_back("300;300;Mars (R) 12°34'56\" Leo;p050");
+    spots.push_back("300;300;Mars (R) 12°34'56\" Leo;p050");
     EXPECT_TRUE(kart->ShowChartHint(301, 299));
     EXPECT_EQ(p->s.StatusText, "Mars (R) 12°34'56\" Leo");
 

@@ -13,6 +13,8 @@
 #include "core/TimeStep.h"
 #include "shell/MainForm.h"
 
+#include <QImage>
+
 #include <set>
 
 namespace qor::chart {
@@ -22,18 +24,19 @@ class KartScreenTest : public WheelScreenTest {
 protected:
     std::set<std::string> Codes() const {
         std::set<std::string> codes;
-        for (const std::string& line : kart->KartSpots)
+        for (const std::string& line : wheel->KartSpots)
             codes.insert(line.substr(line.rfind(';') + 1));
         return codes;
     }
 };
 
-TEST_F(KartScreenTest, DrawsFromTheSettingsWindowAndHandsItTheSpots) {
+TEST_F(KartScreenTest, DrawsFromTheSettingsWindowAndKeepsTheSpotsItself) {
     Draw();
-    ASSERT_FALSE(kart->KartSpots.empty());
-    EXPECT_EQ(kart->KartSpots, wheel->KartSpots);
+    ASSERT_FALSE(wheel->KartSpots.empty());
     EXPECT_EQ(p->Svc.Screens['W'].Spots(), wheel->KartSpots);
-    EXPECT_EQ(kart->PointRow[14], 14);
+    // the settings window's planet grid follows the wheel's rows when it looks
+    EXPECT_EQ(kart->RowPoint(14), 14);
+    kart->FollowWheelRows();
     EXPECT_EQ(kart->PlnGrid->RowCount(), 15);
     const std::set<std::string> before = Codes();
     EXPECT_EQ(before.count("010"), 1u);
@@ -81,14 +84,47 @@ TEST_F(KartScreenTest, LabelOffsetsClearedByTheHubAndThePendingNoteByTheMouse) {
     EXPECT_EQ(draws, 1);
 }
 
-TEST_F(KartScreenTest, AspectPageFollowsTheChartKind) {
+// The chart kind's page is the one the snapshot's matrices and the wheel take; the settings
+// window's current page stays the one the user looks at.
+TEST_F(KartScreenTest, AspectPageFollowsTheChartKindWithoutTurningTheWindowsPage) {
+    const auto lines = [](const AspDefTable& t) {
+        std::vector<std::string> l;
+        for (int a = 1; a <= t.AspCount; ++a) l.push_back(WriteAspectTable(t, a));
+        return l;
+    };
+    const std::vector<std::string> natal = lines(p->AspTable);
+    // No transit page made yet: the page shown stands for it (the window makes the page from
+    // it when the user opens it).
     p->Flags.DoubleChart = true;
     Draw();
-    EXPECT_EQ(kart->AspTabControl->TabIndex(), 1);
-    EXPECT_EQ(kart->AspectLetterEdit->Text(), "Транзит"_cp);
+    EXPECT_EQ(lines(p->Snapshot.Page), natal);
+    EXPECT_FALSE(std::filesystem::exists(p->s.DataPath(AspectFileName("Транзит"_cp))));
+
+    // A transit page of its own: the natal page without its last aspect.
+    std::vector<std::string> transit = natal;
+    ASSERT_GT(transit.size(), 1u);
+    transit.pop_back();
+    ASSERT_TRUE(SaveAspectPage(p->s, "Транзит"_cp, transit));
+    AspDefTable transitTable;
+    ReadAspectTable(transitTable, transit);
+    ASSERT_NE(lines(transitTable), natal);
+
+    Draw();
+    EXPECT_EQ(lines(p->Snapshot.Page), lines(transitTable));
+    EXPECT_EQ(kart->AspTabControl->TabIndex(), 0);
+    EXPECT_EQ(kart->AspectLetterEdit->Text(), "Натал"_cp);
+    EXPECT_EQ(lines(p->AspTable), natal);
     p->Flags.DoubleChart = false;
     Draw();
+    EXPECT_EQ(lines(p->Snapshot.Page), natal);
     EXPECT_EQ(kart->AspTabControl->TabIndex(), 0);
+
+    // Shown, the window turns to the page the chart takes: the user edits what is in force.
+    p->Flags.DoubleChart = true;
+    Draw();
+    kart->OnShow(); // what showing the window runs
+    EXPECT_EQ(kart->AspectLetterEdit->Text(), "Транзит"_cp);
+    EXPECT_EQ(lines(p->AspTable), lines(transitTable));
 }
 
 // The table's nearest bright object: star places computed for 2026 stand some 0.7 degrees
@@ -128,16 +164,32 @@ TEST_F(KartScreenTest, NearestObjectUsesTheStarPlacesOfTheChartMoment) {
         bool starsColumn;
         int computedAfter;
     } cases[] = {{false, 1}, {true, 2}, {true, 2}}; // off: left as they were; on: once
+    p->s.PlanetLon[1] = point;
     for (const Case& c : cases) {
         kart->StarsCheck->SetChecked(c.starsColumn);
-        KartInputs in = GatherKartInputs(*p);
+        p->TakeSnapshot();
         EXPECT_EQ(computed, c.computedAfter) << c.starsColumn;
+        // drawing the wheel moves no star: the snapshot holds what it names
+        p->Svc.Screens['W'].Draw();
+        EXPECT_EQ(computed, c.computedAfter) << c.starsColumn;
+        EXPECT_EQ(p->Snapshot.NearTaken, c.starsColumn);
         if (!c.starsColumn) continue;
-        std::string tail;
-        NearBrightObject(p->s, in.Services, point, tail);
+        const std::string& tail = p->Snapshot.Near[1].Hint;
         EXPECT_NE(tail.find(";*" + std::to_string(regulus)), std::string::npos) << tail;
         EXPECT_NEAR(sky.Stars.StarLon[regulus] / kDegToRad, 149.13, 0.03);
     }
+
+    // Off the wheel a pass leaves the star places as they are (they cost more than the chart);
+    // a print from there takes them.
+    p->Flags.ScreenMode = 'S';
+    setMoment(2026);
+    p->TakeSnapshot();
+    EXPECT_EQ(computed, 2);
+    EXPECT_FALSE(p->Snapshot.NearTaken);
+    QImage page(800, 600, QImage::Format_RGB32);
+    ASSERT_TRUE(p->Svc.PrintPage(page));
+    EXPECT_EQ(computed, 3);
+    EXPECT_TRUE(p->Snapshot.NearTaken);
 }
 
 } // namespace

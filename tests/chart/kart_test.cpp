@@ -575,19 +575,20 @@ TEST(KartDrawing, PendingNoteShowsUntilDropped) {
 
 TEST(KartTexts, SecondChartTitleCarriesACoefficientOtherThanOne) {
     AstroDat s;
-    s.DatRec2[0] = "Anna";
-    s.DynMethod = ' ';
-    EXPECT_EQ(SecondChartTitle(s, "Transit: to the chart"), "Anna");
-    s.DynMethod = 'P';
-    s.DirCoef = 1.25;
-    EXPECT_EQ(SecondChartTitle(s, "Progression: a day a year"), "Progression(1,25)");
-    s.DirCoef = 2.0;
-    EXPECT_EQ(SecondChartTitle(s, "Progression"), "Progression(2)");
-    s.DirCoef = 1.00005;
-    EXPECT_EQ(SecondChartTitle(s, "Progression"), "Progression");
-    s.DynMethod = 'S';
-    s.DirCoef = 1.5;
-    EXPECT_EQ(SecondChartTitle(s, "Solar return"), "Solar return");
+    SecondChartKept k;
+    k.Data[0] = "Anna";
+    k.Method = ' ';
+    EXPECT_EQ(SecondChartTitle(s, k, "Transit: to the chart"), "Anna");
+    k.Method = 'P';
+    k.Coefficient = 1.25;
+    EXPECT_EQ(SecondChartTitle(s, k, "Progression: a day a year"), "Progression(1,25)");
+    k.Coefficient = 2.0;
+    EXPECT_EQ(SecondChartTitle(s, k, "Progression"), "Progression(2)");
+    k.Coefficient = 1.00005;
+    EXPECT_EQ(SecondChartTitle(s, k, "Progression"), "Progression");
+    k.Method = 'S';
+    k.Coefficient = 1.5;
+    EXPECT_EQ(SecondChartTitle(s, k, "Solar return"), "Solar return");
 }
 
 } // namespace

@@ -130,6 +130,7 @@ struct PdfFixture : KartFixture {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf.string()));
         printer.setPageOrientation(QPageLayout::Landscape);
+        TakeSnapshot(); // the chart as the recompute pass leaves it
         return PrintKart(s, o, chart, services, face, printer);
     }
 };
@@ -338,6 +339,7 @@ TEST(PrnKartPdf, DoubleChartWithEveryColumnOptionKeepsBothChartsOnThePage) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(f.pdf.string()));
             printer.setPageOrientation(QPageLayout::Landscape);
+            f.TakeSnapshot();
             ASSERT_TRUE(PrintKart(f.s, f.o, f.chart, f.services, kQorGlyphFace, printer, &rec))
                 << label;
         }
@@ -452,6 +454,7 @@ TEST(PrnKartPdf, LongStarNamesStayInsideTheFrameAndASmallTableIsNotShrunk) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(f.pdf.string()));
         printer.setPageOrientation(QPageLayout::Landscape);
+        f.TakeSnapshot();
         ASSERT_TRUE(PrintKart(f.s, f.o, f.chart, f.services, kQorGlyphFace, printer, &rec));
     }
     double width = 0, height = 0;
@@ -471,6 +474,7 @@ TEST(PrnKartPdf, LongStarNamesStayInsideTheFrameAndASmallTableIsNotShrunk) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(plain.pdf.string()));
     printer.setPageOrientation(QPageLayout::Landscape);
+    plain.TakeSnapshot();
     ASSERT_TRUE(
         PrintKart(plain.s, plain.o, plain.chart, plain.services, kQorGlyphFace, printer, &small));
     EXPECT_EQ(small.TableScale, 1);

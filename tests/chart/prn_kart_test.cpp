@@ -191,13 +191,13 @@ TEST(PrnKartPage, AspectGlyphsComeFromTheFacesTables) {
         const bool winstar = carries && n != 4 && n != 9 && n != 12;
         EXPECT_EQ(PrnAspectGlyph(kWinstarGlyphFace, n) != 0, winstar) << n;
     }
-    AstroDat s;
+    ChartSnapshot s;
     s.NExtra = 2;
     EXPECT_EQ(PrnObjGlyph(s, kQorGlyphFace, 15), "\x9B");
     EXPECT_EQ(PrnObjGlyph(s, kWinstarGlyphFace, 15), "]\xEE[");
     EXPECT_EQ(PrnObjGlyph(s, kWinstarGlyphFace, 1), "\xA2");
     EXPECT_EQ(PrnObjGlyph(s, kQorGlyphFace, 17), "5");
-    s.ParsCount = 2;
+    s.ActiveParts = 2;
     s.ParsGlyphs[2] = 'F';
     EXPECT_EQ(PrnObjGlyph(s, kQorGlyphFace, 18), "\x7F"
                                                  "F");
