@@ -27,6 +27,10 @@ void FollowAppliedBirthData(bool show) {
     if (TDataForm* d = DataFormOf(); d && show) d->ShowAppliedData();
 }
 
+void FollowAppliedChartKind() {
+    if (TKartForm* k = KartFormOf()) k->ChartKindChanged();
+}
+
 void TellUser(shell::Program& p, MsgKind kind, const std::string& text, bool refusal) {
     if (!p.Flags.LinkCommand) {
         ui::Screen().Dlg().Message(kind, text, ui::MsgButtons::Ok);
@@ -108,6 +112,7 @@ void RegisterChartWindows(shell::Program& p) {
         if (TDataForm* d = DataFormOf()) d->BaseBtnClick();
     };
     svc.BirthDataApplied = FollowAppliedBirthData;
+    svc.ChartKindApplied = FollowAppliedChartKind;
     svc.BackBirthDataApplied = [] {
         if (TDataForm* d = DataFormOf(); d && d->ShowsBackSet()) d->ShowAppliedData();
     };

@@ -19,6 +19,7 @@
 #include "shell/MainLayout.h"
 #include "shell/ScreenSaver.h"
 #include "shell/SessionEnd.h"
+#include "shell/ChartKind.h"
 #include "shell/Settings.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/ShellWindows.h"
@@ -651,7 +652,7 @@ void TForm1::StepForms(StartRun& run) {
         // No saved state (first start, or lost): the default layout for this screen.
         LayoutMainControls(p_, true);
     }
-    if (!p_.Own<GeneralSettings>()->LastChartRun) p_.Own<ChartKindSettings>().SetNatal();
+    if (!p_.Own<GeneralSettings>()->LastChartRun) p_.Own<ChartKind>().ChooseType(ChartType::Natal);
     p_.Tech->Fonts.LoadFontSetting();
     p_.Tech->Fonts.ApplyFontToAllForms();
     p_.RunStartSteps(StartStage::Fonts);
@@ -766,11 +767,10 @@ void TForm1::StepScreen(StartRun&) {
 
     // Real time, the last double chart, panel hints, the tool panel, menu captions.
     f.RealTimeMode = p_.Own<GeneralSettings>()->StartAsClock;
-    ChartKindSettings& kind = p_.Own<ChartKindSettings>();
-    if (kind->Double && p_.Own<GeneralSettings>()->LastChartRun) {
-        kind.SyncMethod();
+    const ChartKindValue& kind = p_.Own<ChartKind>().Chosen();
+    if (kind.Double() && p_.Own<GeneralSettings>()->LastChartRun) {
         // The last chart of the history again, unless the method chosen is a synastry.
-        if (kind.Bound() && kind->Method != 1 && p_.Svc.RunChartHistory) {
+        if (kind.Method != 1 && p_.Svc.RunChartHistory) {
             const bool stars = f.StarsRecalc;
             f.StarsRecalc = true;
             p_.Svc.RunChartHistory(1, p_.Own<GeneralSettings>()->BackRealStart);
@@ -873,7 +873,7 @@ std::vector<TransientSetting> TForm1::TransientSettings() const {
     std::vector<TransientSetting> out;
     for (const TransientOption& t : kTransientOptions) out.push_back({t.form, t.component, t.off});
     // A double chart's transits go back to the transit kind.
-    if (p_.Own<ChartKindSettings>()->Double)
+    if (p_.Own<ChartKind>().Chosen().Double())
         out.push_back({"DataForm", "ComboBox", Lang(p_.s, "Транзит"_cp, "Transit")});
     return out;
 }

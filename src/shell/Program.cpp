@@ -68,6 +68,7 @@ Program::Program(const fs::path& programFolder)
     FormClasses.Register("FontEd", [this] { return new TFontEd(s, Font); });
     FormClasses.Register("ViewFont", [this] { return new TViewFont(s); });
     RegisterShellWindows(*this);
+    ListenToSettingsModels(*this);
     ChartOpt.ComputeParts = &ParsComputeChart;
 }
 

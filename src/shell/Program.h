@@ -193,6 +193,9 @@ struct Services {
     // natal-chart settings follow the chart kind; with `show` the birth-data window, where
     // there is one, shows the applied data set it edits.
     std::function<void(bool show)> BirthDataApplied;
+    // The applied chart kind was set (ChartKind::Apply), after the shell's flags followed it:
+    // the natal-chart settings follow the kind (chart).
+    Action ChartKindApplied;
     // The background data set was applied alone (real time in a double chart): the birth-data
     // window shows it when it shows the background set.
     Action BackBirthDataApplied;

@@ -9,12 +9,23 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
+#include "shell/ChartKind.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
 
 namespace qor::shell {
 
 using namespace ui;
+
+void ListenToSettingsModels(Program& p) {
+    p.Own<ChartKind>().Changed.Listen([&p](ChartKind::Change change) {
+        if (change != ChartKind::Change::Applied) return;
+        const ChartKindValue& kind = p.Own<ChartKind>().Applied();
+        p.Flags.DoubleChart = kind.Double();
+        p.Flags.HoraryChart = kind.Type == ChartType::Horary;
+        if (p.Svc.ChartKindApplied) p.Svc.ChartKindApplied();
+    });
+}
 
 bool TTech::FormExists(const std::string& name) const {
     return Screen().FindForm(name) != nullptr;

@@ -1,7 +1,6 @@
 #include "shell/Settings.h"
 
 #include "core/Formats.h"
-#include "shell/Tech.h"
 #include "ui/Components.h"
 #include "ui/Forms.h"
 
@@ -76,21 +75,52 @@ void SettingsObject::Load(const std::vector<ui::StateEntry>& entries) {
     }
 }
 
-std::size_t SettingsObject::SaveInto(std::vector<std::string>& lines) const {
+std::size_t ReplaceStateValues(
+    std::vector<std::string>& lines, const std::string& form,
+    const std::function<std::optional<std::string>(const std::string& component)>& valueOf) {
     const std::vector<ui::StateEntry> entries = ui::ParseStateLines(lines);
     std::size_t written = 0;
     // From the last entry back, so the places of the earlier ones hold.
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-        if (e->form != form_) continue;
-        const Field* f = FieldOf(e->component);
-        if (!f) continue;
-        const auto own = ui::StateValueLines(form_, f->component, ValueText(*f));
+        if (e->form != form) continue;
+        const std::optional<std::string> value = valueOf(e->component);
+        if (!value) continue;
+        const auto own = ui::StateValueLines(form, e->component, *value);
         const auto at = lines.begin() + static_cast<std::ptrdiff_t>(e->first);
         lines.erase(at, at + static_cast<std::ptrdiff_t>(e->count));
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(e->first), own.begin(), own.end());
         ++written;
     }
     return written;
+}
+
+IoResult LoadStateEntries(const fs::path& file,
+                          const std::function<void(const std::vector<ui::StateEntry>&)>& load) {
+    std::vector<std::string> lines;
+    const IoResult r = ReadTextLines(file, lines);
+    if (r.ok()) load(ui::ParseStateLines(lines));
+    return r;
+}
+
+IoResult SaveStateValues(const fs::path& file,
+                         const std::function<std::size_t(std::vector<std::string>&)>& saveInto,
+                         const std::vector<std::string>& own) {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        if (const IoResult r = ReadTextLines(file, lines); !r.ok()) return r;
+        if (saveInto(lines) == 0) lines.insert(lines.end(), own.begin(), own.end());
+    } else {
+        lines = own;
+    }
+    return WriteTextFileAtomic(file, lines);
+}
+
+std::size_t SettingsObject::SaveInto(std::vector<std::string>& lines) const {
+    return ReplaceStateValues(lines, form_, [this](const std::string& component) {
+        const Field* f = FieldOf(component);
+        return f ? std::optional<std::string>(ValueText(*f)) : std::nullopt;
+    });
 }
 
 std::vector<std::string> SettingsObject::Lines() const {
@@ -104,26 +134,12 @@ std::vector<std::string> SettingsObject::Lines() const {
 }
 
 IoResult SettingsObject::LoadFile(const fs::path& file) {
-    std::vector<std::string> lines;
-    const IoResult r = ReadTextLines(file, lines);
-    if (r.ok()) Load(ui::ParseStateLines(lines));
-    return r;
+    return LoadStateEntries(file, [this](const auto& entries) { Load(entries); });
 }
 
 IoResult SettingsObject::SaveFile(const fs::path& file) const {
-    std::vector<std::string> lines;
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        if (const IoResult r = ReadTextLines(file, lines); !r.ok()) return r;
-        // A file that names none of the values gets them at its end.
-        if (SaveInto(lines) == 0) {
-            const auto own = Lines();
-            lines.insert(lines.end(), own.begin(), own.end());
-        }
-    } else {
-        lines = Lines();
-    }
-    return WriteTextFileAtomic(file, lines);
+    return SaveStateValues(
+        file, [this](std::vector<std::string>& lines) { return SaveInto(lines); }, Lines());
 }
 
 const SettingsObject::Field* SettingsObject::FieldOf(const std::string& component) const {
@@ -263,24 +279,6 @@ NatalSettings::NatalSettings() : Settings("KartForm") {
     Declare("MinorCheck", v_.Minor);
     Declare("Existing", v_.Shown);
     Declare("HistListMax", v_.HistoryMax);
-}
-
-ChartKindSettings::ChartKindSettings() : Settings("DataForm") {
-    Declare("OneButton", v_.Natal);
-    Declare("TwoButton", v_.Double);
-    Declare("ComboBox", v_.Method, false);
-    Declare("ComboBox", v_.MethodText);
-}
-
-void ChartKindSettings::SetDoubleByFirstMethod() {
-    if (!Bound()) return;
-    if (ui::TComboBox* box = BoundCombo("ComboBox"); box && !box->Items().empty())
-        box->SetText(box->Items().front());
-    Set(&ChartKindValues::Double, true);
-}
-
-void ChartKindSettings::SyncMethod() {
-    if (ui::TComboBox* box = BoundCombo("ComboBox")) TTech::SyncComboIndex(*box);
 }
 
 } // namespace qor::shell

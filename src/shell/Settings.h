@@ -20,6 +20,8 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,6 +33,21 @@ class TForm;
 namespace qor::shell {
 
 class Program;
+
+// The state-file side every settings model shares. ReplaceStateValues puts new values into
+// state lines in place: each line (or block) of `form` whose component `valueOf` gives a value
+// for becomes that value's lines, every other line stays as it is; the number replaced.
+// SaveStateValues does that to a file atomically; a missing file, or one that names none of
+// the values, gets `own` (the model's lines) at its end. A failed save leaves the file as it was.
+std::size_t ReplaceStateValues(
+    std::vector<std::string>& lines, const std::string& form,
+    const std::function<std::optional<std::string>(const std::string& component)>& valueOf);
+// Reads a state file and hands its entries to `load` (not called when it cannot be read).
+IoResult LoadStateEntries(const fs::path& file,
+                          const std::function<void(const std::vector<ui::StateEntry>&)>& load);
+IoResult SaveStateValues(const fs::path& file,
+                         const std::function<std::size_t(std::vector<std::string>&)>& saveInto,
+                         const std::vector<std::string>& own);
 
 // What every settings object shares: its window's name, its values by component name, the
 // binding and the state-line codec. The typed objects below declare their fields.
@@ -159,30 +176,6 @@ struct NatalValues {
 class NatalSettings : public Settings<NatalValues> {
 public:
     NatalSettings();
-};
-
-// --- The chart kind (the birth-data window's "DataForm" buttons and method box) --------------
-struct ChartKindValues {
-    bool Natal = false;     // OneButton
-    bool Double = false;    // TwoButton
-    int Method = -1;        // ComboBox: the second chart's method, by item
-    std::string MethodText; // ComboBox: its text
-};
-class ChartKindSettings : public Settings<ChartKindValues> {
-public:
-    ChartKindSettings();
-    // A single (natal) chart: OneButton down, TwoButton up.
-    void SetNatal() {
-        Set(&ChartKindValues::Natal, true);
-        Set(&ChartKindValues::Double, false);
-    }
-    // A double chart by the first method (a transit chart's second data set): the method box
-    // shows its first item, then TwoButton goes down and runs its handler. Nothing while the
-    // window is not bound.
-    void SetDoubleByFirstMethod();
-    // The method's item follows its text (the state files keep the text alone): the item of
-    // that text, the first when none.
-    void SyncMethod();
 };
 
 } // namespace qor::shell

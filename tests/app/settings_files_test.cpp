@@ -5,6 +5,7 @@
 
 #include "chart/KartForm.h"
 #include "shell/Settings.h"
+#include "shell/ChartKind.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(SettingsFilesTest, TheStateFileRoundTripsThroughEveryObject) {
     ExpectRoundTrip(mainIni, program->Own<MapSettings>());
     ExpectRoundTrip(mainIni, program->Own<OwnPlaceSettings>());
     ExpectRoundTrip(mainIni, program->Own<NatalSettings>());
-    ExpectRoundTrip(mainIni, program->Own<ChartKindSettings>());
+    ExpectRoundTrip(mainIni, program->Own<ChartKind>());
 
     // The per-window file of the windows that keep their state there when they close.
     for (const char* form : {"GenSet", "GeoSet", "QorLoc"})
