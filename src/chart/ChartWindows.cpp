@@ -72,26 +72,13 @@ void RegisterChartWindows(shell::Program& p) {
     };
     svc.AddStartStep(shell::StartStage::Captions, "LoadDataCaptions",
                      onData(&TDataForm::LoadDataCaptions));
-    svc.DataFormToDatRec = onData(&TDataForm::DataFormToDatRec);
-    svc.DataFormToBackRec = onData(&TDataForm::DataFormToBackRec);
     svc.TakeBirthPlace = [](const shell::PlaceTexts& place) {
         if (TDataForm* d = DataFormOf()) d->TakePlace(place);
     };
     svc.TakeGeoMapPlace = [](const std::string& coordinates, const std::string& cityAndCountry) {
         if (TDataForm* d = DataFormOf()) d->TakeGeoMapPlace(coordinates, cityAndCountry);
     };
-    // The fields back as the chart moment (the main window's undo key): an empty zone or place
-    // field takes the computer's zone and the place of the chart so far.
-    svc.DataFormToMoment = [&p] {
-        TDataForm* d = DataFormOf();
-        if (!d) return;
-        if (Trim(d->dTEdit->Text()).empty())
-            d->dTEdit->SetText(MomentZoneText(ComputerZoneMinutes(UtcSecondsNow())));
-        if (Trim(d->LatEdit->Text()).empty()) d->LatEdit->SetText(FormatLatitude(p.s.ChartLat));
-        if (Trim(d->LongEdit->Text()).empty()) d->LongEdit->SetText(FormatLongitude(p.s.ChartLong));
-        d->DataFormToMoment();
-    };
-    svc.DatRecToDataForm = onData(&TDataForm::DatRecToDataForm);
+    svc.DatRecToDataForm = onData(&TDataForm::ShowAppliedData);
     svc.MomentToDataForm = onData(&TDataForm::MomentToDataForm);
     svc.MomentToDatRec = onData(&TDataForm::MomentToDatRec);
     svc.ApplyData = [] {

@@ -374,19 +374,19 @@ void TDataForm::MomentToDatRec() {
 
 // --- Chart kind and applying --------------------------------------------------------------------
 
-BirthDataParse TDataForm::FieldsData() const {
-    DatRec rec;
-    FieldsToRec(rec);
-    return ParseBirthData(p_.s, rec);
-}
-
 void TDataForm::ShowAppliedData() {
     RecToFields(ShowsBackSet() ? p_.s.DatRec2 : p_.s.DatRec1);
 }
 
 bool TDataForm::ApplyData() {
+    DatRec rec;
+    FieldsToRec(rec);
+    return ApplyRecord(rec);
+}
+
+bool TDataForm::ApplyRecord(const DatRec& rec) {
     if (!OKBtn->isEnabled()) return false;
-    const BirthDataParse data = FieldsData();
+    const BirthDataParse data = ParseBirthData(p_.s, rec);
     if (!data) {
         // Real time applies the fields every second: it says so on the status line only.
         if (p_.Flags.RealTimeMode)
@@ -411,20 +411,14 @@ void TDataForm::LoadDataCaptions() {
 
 void TDataForm::OKBtnClick() {
     p_.Own<shell::ChartKind>().Apply();
+    // With the background set on show, the edited background set is stored and the main set,
+    // as it stands, applied with it; the background set stays on show.
     const bool back = ShowsBackSet();
-    if (back) {
-        // The edited background set is stored and the main set applied with it.
-        DataFormToBackRec();
-        DatRecToDataForm();
-    }
+    if (back) DataFormToBackRec();
     const bool stars = p_.Flags.StarsRecalc;
     if (p_.Own<shell::GeneralSettings>()->Precession == 1) p_.Flags.StarsRecalc = true;
-    const bool applied = ApplyData();
+    const bool applied = back ? ApplyRecord(p_.s.DatRec1) : ApplyData();
     p_.Flags.StarsRecalc = stars;
-    if (back) {
-        DataFormToDatRec();
-        BackRecToDataForm();
-    }
     if (!applied) return;
     if (AddChartHistory) AddChartHistory();
     if (isVisible()) {
@@ -434,18 +428,14 @@ void TDataForm::OKBtnClick() {
 }
 
 void TDataForm::RealBtnClick() {
-    const OwnPlace place = p_.Own<shell::OwnPlaceSettings>().Get();
-    const RealTimeFields f = SetRealTime(place, UtcSecondsNow());
-    NameEdit->SetText(f.NameEdit);
-    DateEdit->SetText(f.DateEdit);
-    EraCheckBox->SetChecked(f.EraCheckBox);
-    TimeEdit->SetText(f.TimeEdit);
-    dTEdit->SetText(f.dTEdit);
-    if (!f.LatEdit.empty()) LatEdit->SetText(f.LatEdit);
-    if (!f.LongEdit.empty()) LongEdit->SetText(f.LongEdit);
-    CityEdit->SetText(f.CityEdit);
-    CountryEdit->SetText(f.CountryEdit);
-    SexGroup->SetItemIndex(f.SexGroup);
+    DatRec rec = RealTimeRecord(p_.Own<shell::OwnPlaceSettings>().Get(), UtcSecondsNow());
+    // The comment stays, and so does a place the own place does not name.
+    DatRec shown;
+    FieldsToRec(shown);
+    rec[kRecComment] = shown[kRecComment];
+    for (const int k : {kRecLat, kRecLong})
+        if (rec[k].empty()) rec[k] = shown[k];
+    RecToFields(rec);
 }
 
 void TDataForm::BaseBtnClick() {

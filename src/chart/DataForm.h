@@ -49,8 +49,8 @@ public:
     // chart kind and recomputes. False (and a message naming the field) when a field holds no
     // valid value or OK is disabled; then nothing changes.
     bool ApplyData();
-    // The fields as birth data, or the first field refused and why.
-    BirthDataParse FieldsData() const;
+    // The same for a record (the main set while the window shows the background set).
+    bool ApplyRecord(const DatRec& rec);
     // The data set the window edits (DatRec1, or DatRec2 while it shows the background set)
     // shown in the fields, after data was applied from elsewhere.
     void ShowAppliedData();

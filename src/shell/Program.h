@@ -177,10 +177,10 @@ struct Services {
 
     // --- Named slots --------------------------------------------------------------------------
 
-    // The birth-data window (chart): its fields from DatRec1 (and DatRec2), its fields as the
-    // chart moment, as DatRec1 and as DatRec2, and the applying of its fields as the chart
-    // (false when it refuses, e.g. its OK button is disabled).
-    Action DatRecToDataForm, DataFormToMoment, DataFormToDatRec, DataFormToBackRec;
+    // The birth-data window (chart): it shows the data set it edits as DatRec1 (or DatRec2)
+    // now holds; the applying of its fields as the chart (false when it refuses, e.g. its OK
+    // button is disabled). Nothing reads the data back from its fields.
+    Action DatRecToDataForm;
     std::function<bool()> ApplyData;
     // Whether the birth-data window takes its fields now (its OK button is enabled; true
     // without the window).

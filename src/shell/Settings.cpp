@@ -56,6 +56,7 @@ std::string SettingsObject::ValueText(const Field& f) const {
 }
 
 void SettingsObject::SetFromText(const Field& f, const std::string& text) {
+    const std::string before = ValueText(f);
     if (auto* b = std::get_if<bool*>(&f.value))
         **b = text == "True";
     else if (auto* i = std::get_if<int*>(&f.value))
@@ -63,9 +64,12 @@ void SettingsObject::SetFromText(const Field& f, const std::string& text) {
     else
         *std::get<std::string*>(f.value) = text;
     Push(f);
+    if (ValueText(f) != before) loadChanged_ = true;
 }
 
 void SettingsObject::Load(const std::vector<ui::StateEntry>& entries) {
+    loadChanged_ = false;
+    loading_ = true;
     for (const ui::StateEntry& e : entries) {
         if (e.form != form_) continue;
         for (const Field& f : fields_) {
@@ -73,6 +77,8 @@ void SettingsObject::Load(const std::vector<ui::StateEntry>& entries) {
                 SetFromText(f, e.block ? std::string() : e.value);
         }
     }
+    loading_ = false;
+    if (loadChanged_) Changed.Emit();
 }
 
 std::size_t ReplaceStateValues(
@@ -153,6 +159,8 @@ const SettingsObject::Field* SettingsObject::FieldOf(const std::string& componen
 
 void SettingsObject::Bind(ui::TForm& form) {
     bound_ = &form;
+    loading_ = true;
+    loadChanged_ = false;
     for (Field& f : fields_) {
         const ui::Component* c = form.FindComponent(f.component);
         f.control = c ? c->object : nullptr;
@@ -189,11 +197,23 @@ void SettingsObject::Bind(ui::TForm& form) {
         }
         Pull(f);
     }
+    loading_ = false;
+    if (loadChanged_) Changed.Emit();
 }
 
 // The control's value into the field.
 void SettingsObject::Pull(const Field& f) {
     if (f.control.isNull()) return;
+    const std::string before = ValueText(f);
+    PullValue(f);
+    if (ValueText(f) == before) return;
+    if (loading_)
+        loadChanged_ = true;
+    else
+        Changed.Emit();
+}
+
+void SettingsObject::PullValue(const Field& f) {
     const ui::Component c{f.control.data(), f.kind};
     if (auto* b = std::get_if<bool*>(&f.value)) {
         if (f.kind == Kind::CheckBox) **b = c.as<ui::TCheckBox>()->Checked();
@@ -226,7 +246,7 @@ void SettingsObject::Push(const Field& f) {
     }
     // The control may refuse a value (a radio button is not unchecked by code, an index out
     // of range is none): the object holds what the control holds.
-    Pull(f);
+    PullValue(f);
 }
 
 ui::TComboBox* SettingsObject::BoundCombo(const std::string& component) const {
@@ -241,6 +261,7 @@ void SettingsObject::Pushed(const void* field) {
         const bool same = std::visit([field](auto* v) { return v == field; }, f.value);
         if (same) Push(f);
     }
+    Changed.Emit();
 }
 
 // --- The five objects ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "core/Files.h"
 #include "core/Stepping.h"
+#include "shell/ChangeSignal.h"
 #include "ui/Components.h"
 #include "ui/WindowState.h"
 
@@ -53,6 +54,10 @@ IoResult SaveStateValues(const fs::path& file,
 // binding and the state-line codec. The typed objects below declare their fields.
 class SettingsObject {
 public:
+    // Emitted after a value changed, from the window's side or through Set or Load (once for
+    // a Load that changed any).
+    ChangeSignal<> Changed;
+
     explicit SettingsObject(std::string form) : form_(std::move(form)) {}
     virtual ~SettingsObject();
     SettingsObject(const SettingsObject&) = delete;
@@ -92,6 +97,10 @@ protected:
     ui::TComboBox* BoundCombo(const std::string& component) const;
 
 private:
+    // While Load or Bind takes many values: Changed waits and comes once at the end.
+    struct Field;
+    bool loading_ = false, loadChanged_ = false;
+    void PullValue(const Field& f);
     struct Field {
         std::string component;
         std::variant<bool*, int*, std::string*> value;

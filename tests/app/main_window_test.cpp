@@ -749,6 +749,20 @@ TEST_F(MainWindowTest, CopyToTheClipboardAndUndoOfUnappliedData) {
     int z = 'Z';
     form1->FormKeyDown(z, ssCtrl);
     EXPECT_EQ(s.DatRec1, applied);
+
+    // The undo works on the applied value: with no birth-data window the moment and both data
+    // sets come back all the same.
+    const int year = s.ChartYear, hour = s.ChartHour;
+    s.ChartYear = 1900;
+    s.ChartHour = (hour + 5) % 24;
+    s.DatRec2[kRecName] = "changed";
+    delete Screen().FindForm("DataForm");
+    z = 'Z';
+    form1->FormKeyDown(z, ssCtrl);
+    EXPECT_EQ(s.ChartYear, year);
+    EXPECT_EQ(s.ChartHour, hour);
+    EXPECT_EQ(s.DatRec1, applied);
+    EXPECT_EQ(s.DatRec2, s.DatRec2Applied);
 }
 
 } // namespace

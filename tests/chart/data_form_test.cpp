@@ -263,8 +263,11 @@ TEST_F(DataFormTest, OkOnTheBackgroundSetAppliesTheMainSetAndKeepsTheBackgroundO
     EXPECT_EQ(p->s.DatRec2Applied[kRecDate], "01.01.2000");
     EXPECT_EQ(data->DateEdit->Text(), "01.01.2000"); // still the background set on show
     EXPECT_EQ(data->Caption(), data->BackCaption);
+    // The main set was applied as a value, never read back from the fields: it is the applied
+    // record, in the window's own form.
+    EXPECT_EQ(p->s.DatRec1, p->s.DatRec1Applied);
     p->Commands.RunUICommand("DataForm,TempBtn", "");
-    EXPECT_EQ(data->DateEdit->Text(), "04.03.2024");
+    EXPECT_EQ(data->DateEdit->Text(), " 4.03.2024");
 }
 
 // The kind's buttons and method box and the chart-kind model are one: a button or a method
