@@ -144,7 +144,7 @@ struct GeneralValues {
     bool BackRealStart = false;     // BckRealStartBox: the history's background at start
     bool ToolPanelFloating = false; // ToolCheckBox
     int Precession = -1;            // PrecessGroup: 0 none, 1 on each new chart, 2 always
-    int PrinterFont = 1;            // PrinterFontRadioGroup: 0 the outside face, 1 the own
+    int PrinterFont = 1;            // PrinterFontRadioGroup: 0 the own face, 1 the outside one
     bool MoonParallax = false;      // MoonParall: the topocentric Moon
 };
 class GeneralSettings : public Settings<GeneralValues> {
