@@ -9,6 +9,7 @@
 #include "core/PageNames.h"
 #include "core/Text.h"
 #include "shell/BirthApply.h"
+#include "shell/ChartKind.h"
 #include "shell/SetBase.h"
 #include "ui/QtText.h"
 
@@ -477,7 +478,7 @@ void TBase::QuickViewUpdate() {
         return;
     }
     shell::BirthApply apply{*data.Data};
-    if (p_.Flags.DoubleChart) apply.Method = MethodLetter(d->MethodIndex);
+    apply.Method = p_.Own<shell::ChartKind>().MethodLetterToApply();
     shell::ApplyBirthData(p_, apply);
 }
 

@@ -9,6 +9,7 @@
 #include "core/ChartRecords.h"
 #include "core/Text.h"
 #include "shell/BirthApply.h"
+#include "shell/ChartKind.h"
 #include "shell/Settings.h"
 #include "ui/QtText.h"
 
@@ -54,10 +55,7 @@ std::string EntryRefused(shell::Program& p, int row) {
 HistoryEntry AppliedEntry(shell::Program& p) {
     HistoryEntry e;
     if (p.Flags.DoubleChart) {
-        int method = 0;
-        if (TDataForm* d = DataFormOf())
-            method = d->MethodIndex >= 0 ? d->MethodIndex : std::max(d->ComboBox->ItemIndex(), 0);
-        e.Kind = {HistoryKind::Double, method};
+        e.Kind = {HistoryKind::Double, p.Own<shell::ChartKind>().Chosen().Method};
         e.HasBack = true;
     } else {
         e.Kind = {p.Flags.HoraryChart ? HistoryKind::Horary : HistoryKind::Natal, -1};
@@ -96,8 +94,6 @@ bool AddChartHistory(shell::Program& p) {
 }
 
 bool RunChartHistory(shell::Program& p, int row, bool keepBackground) {
-    TDataForm* d = DataFormOf();
-    if (!d) return false;
     std::vector<std::string> lines;
     if (const IoResult r = ReadHistory(p.s, lines); !r.ok()) {
         TellFileProblem(p, r, false);
@@ -137,23 +133,23 @@ bool RunChartHistory(shell::Program& p, int row, bool keepBackground) {
     }
 
     // The main data set on show; real time stops.
-    if (d->ShowsBackSet()) d->TempBtnClick();
+    if (TDataForm* d = DataFormOf(); d && d->ShowsBackSet()) d->TempBtnClick();
     p.Flags.RealTimeMode = false;
 
+    // The entry's kind is the chart's; the birth-data window, where there is one, shows it.
+    shell::ChartKind& chartKind = p.Own<shell::ChartKind>();
     switch (kind->Kind) {
     case HistoryKind::Natal:
-        d->OneButton->SetChecked(true);
+        chartKind.Set({shell::ChartType::Natal, chartKind.Chosen().Method});
         break;
     case HistoryKind::Horary:
-        d->HorarButton->SetChecked(true);
+        chartKind.Set({shell::ChartType::Horary, chartKind.Chosen().Method});
         break;
     case HistoryKind::Double:
-        d->TwoButton->SetChecked(true);
-        d->ComboBox->SetItemIndex(kind->Method);
+        chartKind.Set({shell::ChartType::Double, kind->Method});
         break;
     }
-    d->ReadChartKind();
-    if (p.Flags.DoubleChart) apply.Method = MethodLetter(d->MethodIndex);
+    apply.Method = chartKind.MethodLetterToApply();
     const bool stars = p.Flags.StarsRecalc;
     if (p.Own<shell::GeneralSettings>()->Precession == 1) p.Flags.StarsRecalc = true;
     shell::ApplyBirthData(p, apply);

@@ -35,6 +35,10 @@ void FollowAppliedBirthData(bool show) {
     if (TDataForm* d = DataFormOf(); d && show) d->ShowAppliedData();
 }
 
+void FollowAppliedChartKind() {
+    if (TKartForm* k = KartFormOf()) k->ChartKindChanged();
+}
+
 void TellUser(shell::Program& p, MsgKind kind, const std::string& text, bool refusal) {
     if (!p.Flags.LinkCommand) {
         ui::Screen().Dlg().Message(kind, text, ui::MsgButtons::Ok);
@@ -76,26 +80,13 @@ void RegisterChartWindows(shell::Program& p) {
     };
     svc.AddStartStep(shell::StartStage::Captions, "LoadDataCaptions",
                      onData(&TDataForm::LoadDataCaptions));
-    svc.DataFormToDatRec = onData(&TDataForm::DataFormToDatRec);
-    svc.DataFormToBackRec = onData(&TDataForm::DataFormToBackRec);
     svc.TakeBirthPlace = [](const shell::PlaceTexts& place) {
         if (TDataForm* d = DataFormOf()) d->TakePlace(place);
     };
     svc.TakeGeoMapPlace = [](const std::string& coordinates, const std::string& cityAndCountry) {
         if (TDataForm* d = DataFormOf()) d->TakeGeoMapPlace(coordinates, cityAndCountry);
     };
-    // The fields back as the chart moment (the main window's undo key): an empty zone or place
-    // field takes the computer's zone and the place of the chart so far.
-    svc.DataFormToMoment = [&p] {
-        TDataForm* d = DataFormOf();
-        if (!d) return;
-        if (Trim(d->dTEdit->Text()).empty())
-            d->dTEdit->SetText(MomentZoneText(ComputerZoneMinutes(UtcSecondsNow())));
-        if (Trim(d->LatEdit->Text()).empty()) d->LatEdit->SetText(FormatLatitude(p.s.ChartLat));
-        if (Trim(d->LongEdit->Text()).empty()) d->LongEdit->SetText(FormatLongitude(p.s.ChartLong));
-        d->DataFormToMoment();
-    };
-    svc.DatRecToDataForm = onData(&TDataForm::DatRecToDataForm);
+    svc.DatRecToDataForm = onData(&TDataForm::ShowAppliedData);
     svc.MomentToDataForm = onData(&TDataForm::MomentToDataForm);
     svc.MomentToDatRec = onData(&TDataForm::MomentToDatRec);
     svc.ApplyData = [] {
@@ -116,6 +107,7 @@ void RegisterChartWindows(shell::Program& p) {
         if (TDataForm* d = DataFormOf()) d->BaseBtnClick();
     };
     svc.BirthDataApplied = FollowAppliedBirthData;
+    svc.ChartKindApplied = FollowAppliedChartKind;
     svc.BackBirthDataApplied = [] {
         if (TDataForm* d = DataFormOf(); d && d->ShowsBackSet()) d->ShowAppliedData();
     };

@@ -20,6 +20,8 @@ bool AskUser(shell::Program& p, const std::string& question);
 // What follows applied birth data (Services::BirthDataApplied): the natal-chart settings follow
 // the chart kind; with `show` the birth-data window shows the set it edits.
 void FollowAppliedBirthData(bool show);
+// The natal-chart settings follow the chart kind applied (Services::ChartKindApplied).
+void FollowAppliedChartKind();
 
 // The live windows, or nullptr.
 TDataForm* DataFormOf();

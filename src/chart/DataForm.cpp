@@ -1,7 +1,6 @@
 #include "chart/DataForm.h"
 
 #include "chart/ChartWindows.h"
-#include "chart/KartForm.h"
 #include "core/AstroMath.h"
 #include "core/BirthData.h"
 #include "core/ChartRecords.h"
@@ -10,6 +9,7 @@
 #include "core/Stepping.h"
 #include "core/Text.h"
 #include "shell/BirthApply.h"
+#include "shell/ChartKind.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
 #include "shell/Tech.h"
@@ -114,13 +114,6 @@ TDataForm::TDataForm(shell::Program& p) : TForm("DataForm"), p_(p) {
     HorarButton->OnClick = [this] { ComboBox->setEnabled(false); };
     TwoButton->OnClick = [this] { ComboBox->setEnabled(true); };
     ComboBox->OnKeyDown = [](int& key, Shift) { key = 0; };
-    // A method chosen in a double chart is the one the next applying takes, whether the window
-    // is shown or the command link chose it while the window was hidden.
-    ComboBox->OnChange = [this] {
-        if (!TwoButton->Checked() || ComboBox->ItemIndex() < 0) return;
-        MethodIndex = ComboBox->ItemIndex();
-        AppliedMethodText = ComboBox->Text();
-    };
     Timer->OnTimer = [this] { TimerTimer(); };
     OnShow = [this] { FormShow(); };
     OnClose = [this](CloseAction&) { FormClose(); };
@@ -151,17 +144,54 @@ TDataForm::TDataForm(shell::Program& p) : TForm("DataForm"), p_(p) {
     // A program whose chart windows are not registered (a window alone) follows applied data
     // all the same.
     if (!p_.Svc.BirthDataApplied) p_.Svc.BirthDataApplied = FollowAppliedBirthData;
+    if (!p_.Svc.ChartKindApplied) p_.Svc.ChartKindApplied = FollowAppliedChartKind;
     ZoneOfLongitude = [](const std::string& text) -> std::optional<int> {
         const auto lon = ParseLongitude(text);
         if (!lon) return std::nullopt;
         return static_cast<int>(RoundEven(*lon / kDegToRad / 15)) * 60;
     };
     ClearBtnClick();
-    p_.Own<shell::ChartKindSettings>().Bind(*this);
+    BindChartKind();
 }
 
-TKartForm* TDataForm::Kart() const {
-    return dynamic_cast<TKartForm*>(Screen().FindForm("KartForm"));
+TDataForm::~TDataForm() {
+    p_.Own<shell::ChartKind>().Changed.Unlisten(kindListener_);
+}
+
+// --- The chart kind -----------------------------------------------------------------------------
+
+void TDataForm::BindChartKind() {
+    shell::ChartKind& kind = p_.Own<shell::ChartKind>();
+    const std::pair<TRadioButton*, shell::ChartType> buttons[] = {
+        {OneButton, shell::ChartType::Natal},
+        {HorarButton, shell::ChartType::Horary},
+        {TwoButton, shell::ChartType::Double}};
+    for (const auto& [button, type] : buttons)
+        button->OnBound = [&kind, button, type] {
+            if (button->Checked()) kind.ChooseType(type);
+        };
+    // The list names the methods in the window's language (the English texts rename them);
+    // a text that is no method's (the command link may send one) leaves the choice as it is.
+    ComboBox->OnBound = [this, &kind] {
+        kind.SetMethodNames(ComboBox->Items());
+        if (const int i = ComboBox->IndexOf(ComboBox->Text()); i >= 0) kind.ChooseMethod(i);
+    };
+    kindListener_ = kind.Changed.Listen([this](shell::ChartKind::Change change) {
+        if (change == shell::ChartKind::Change::Chosen) ShowChartKind();
+    });
+    kind.SetMethodNames(ComboBox->Items());
+    ShowChartKind();
+}
+
+void TDataForm::ShowChartKind() {
+    const shell::ChartKindValue& v = p_.Own<shell::ChartKind>().Chosen();
+    // The method first: the double chart's button then finds it in the box.
+    if (ComboBox->ItemIndex() != v.Method || ComboBox->IndexOf(ComboBox->Text()) != v.Method)
+        ComboBox->SetItemIndex(v.Method);
+    TRadioButton* button = v.Type == shell::ChartType::Double   ? TwoButton
+                           : v.Type == shell::ChartType::Horary ? HorarButton
+                                                                : OneButton;
+    if (!button->Checked()) button->SetChecked(true);
 }
 
 // --- Masked edits -------------------------------------------------------------------------------
@@ -344,37 +374,19 @@ void TDataForm::MomentToDatRec() {
 
 // --- Chart kind and applying --------------------------------------------------------------------
 
-void TDataForm::ReadChartKind() {
-    shell::ShellFlags& f = p_.Flags;
-    const bool kind = OneButton->Checked() || HorarButton->Checked() || TwoButton->Checked();
-    if (OneButton->Checked() || HorarButton->Checked()) {
-        f.DoubleChart = false;
-        f.HoraryChart = HorarButton->Checked();
-        MethodIndex = -1;
-        ComboBox->setEnabled(false);
-    } else if (TwoButton->Checked()) {
-        f.DoubleChart = true;
-        f.HoraryChart = false;
-        AppliedMethodText = ComboBox->Text();
-        ComboBox->setEnabled(true);
-        if (const int i = ComboBox->IndexOf(ComboBox->Text()); i >= 0) MethodIndex = i;
-    }
-    if (TKartForm* kart = Kart(); kart && kind) kart->ChartKindChanged();
-}
-
-BirthDataParse TDataForm::FieldsData() const {
-    DatRec rec;
-    FieldsToRec(rec);
-    return ParseBirthData(p_.s, rec);
-}
-
 void TDataForm::ShowAppliedData() {
     RecToFields(ShowsBackSet() ? p_.s.DatRec2 : p_.s.DatRec1);
 }
 
 bool TDataForm::ApplyData() {
+    DatRec rec;
+    FieldsToRec(rec);
+    return ApplyRecord(rec);
+}
+
+bool TDataForm::ApplyRecord(const DatRec& rec) {
     if (!OKBtn->isEnabled()) return false;
-    const BirthDataParse data = FieldsData();
+    const BirthDataParse data = ParseBirthData(p_.s, rec);
     if (!data) {
         // Real time applies the fields every second: it says so on the status line only.
         if (p_.Flags.RealTimeMode)
@@ -384,7 +396,7 @@ bool TDataForm::ApplyData() {
         return false;
     }
     shell::BirthApply a{*data.Data};
-    if (p_.Flags.DoubleChart) a.Method = MethodLetter(MethodIndex);
+    a.Method = p_.Own<shell::ChartKind>().MethodLetterToApply();
     a.ShowInWindow = false;
     shell::ApplyBirthData(p_, a);
     return true;
@@ -394,26 +406,19 @@ void TDataForm::LoadDataCaptions() {
     MainCaption = GetMsgText(p_.s, 36);
     BackCaption = GetMsgText(p_.s, 37);
     SetCaption(MainCaption);
-    MethodIndex = -1;
     ComboBox->setEnabled(false);
 }
 
 void TDataForm::OKBtnClick() {
-    ReadChartKind();
+    p_.Own<shell::ChartKind>().Apply();
+    // With the background set on show, the edited background set is stored and the main set,
+    // as it stands, applied with it; the background set stays on show.
     const bool back = ShowsBackSet();
-    if (back) {
-        // The edited background set is stored and the main set applied with it.
-        DataFormToBackRec();
-        DatRecToDataForm();
-    }
+    if (back) DataFormToBackRec();
     const bool stars = p_.Flags.StarsRecalc;
     if (p_.Own<shell::GeneralSettings>()->Precession == 1) p_.Flags.StarsRecalc = true;
-    const bool applied = ApplyData();
+    const bool applied = back ? ApplyRecord(p_.s.DatRec1) : ApplyData();
     p_.Flags.StarsRecalc = stars;
-    if (back) {
-        DataFormToDatRec();
-        BackRecToDataForm();
-    }
     if (!applied) return;
     if (AddChartHistory) AddChartHistory();
     if (isVisible()) {
@@ -423,18 +428,14 @@ void TDataForm::OKBtnClick() {
 }
 
 void TDataForm::RealBtnClick() {
-    const OwnPlace place = p_.Own<shell::OwnPlaceSettings>().Get();
-    const RealTimeFields f = SetRealTime(place, UtcSecondsNow());
-    NameEdit->SetText(f.NameEdit);
-    DateEdit->SetText(f.DateEdit);
-    EraCheckBox->SetChecked(f.EraCheckBox);
-    TimeEdit->SetText(f.TimeEdit);
-    dTEdit->SetText(f.dTEdit);
-    if (!f.LatEdit.empty()) LatEdit->SetText(f.LatEdit);
-    if (!f.LongEdit.empty()) LongEdit->SetText(f.LongEdit);
-    CityEdit->SetText(f.CityEdit);
-    CountryEdit->SetText(f.CountryEdit);
-    SexGroup->SetItemIndex(f.SexGroup);
+    DatRec rec = RealTimeRecord(p_.Own<shell::OwnPlaceSettings>().Get(), UtcSecondsNow());
+    // The comment stays, and so does a place the own place does not name.
+    DatRec shown;
+    FieldsToRec(shown);
+    rec[kRecComment] = shown[kRecComment];
+    for (const int k : {kRecLat, kRecLong})
+        if (rec[k].empty()) rec[k] = shown[k];
+    RecToFields(rec);
 }
 
 void TDataForm::BaseBtnClick() {
@@ -503,14 +504,10 @@ void TDataForm::FormShow() {
     p_.Flags.RealTimeMode = false;
     TempBtn->setEnabled(ShowsBackSet());
     BackBtn->setEnabled(!ShowsBackSet());
-    AppliedMethodText = ComboBox->Text();
-    if (!OneButton->Checked() && !HorarButton->Checked()) {
-        p_.Flags.DoubleChart = true;
-        ComboBox->setEnabled(true);
-    } else {
-        p_.Flags.DoubleChart = false;
-        ComboBox->setEnabled(false);
-    }
+    // What the window shows is the kind in force from here; closing without OK comes back to it.
+    shell::ChartKind& kind = p_.Own<shell::ChartKind>();
+    kind.Apply();
+    ComboBox->setEnabled(kind.Applied().Double());
     BaseBtn->setDefault(true);
     BaseBtn->setFocus();
 }
@@ -523,18 +520,11 @@ void TDataForm::FormClose() {
     }
     if (p_.Form1 && p_.Form1->GetFromMap) p_.Form1->GetFromMap->setEnabled(false);
     // Leaving without OK undoes the choice of kind and method.
-    if (p_.Flags.DoubleChart)
-        TwoButton->SetChecked(true);
-    else if (p_.Flags.HoraryChart)
-        HorarButton->SetChecked(true);
-    else
-        OneButton->SetChecked(true);
-    ComboBox->setEnabled(p_.Flags.DoubleChart);
-    if (ComboBox->Text() != AppliedMethodText) {
-        ComboBox->SetText(AppliedMethodText);
-        if (const int i = ComboBox->IndexOf(AppliedMethodText); i >= 0) ComboBox->SetItemIndex(i);
-        if (p_.Tech) p_.Tech->RedrawIfNatal();
-    }
+    shell::ChartKind& kind = p_.Own<shell::ChartKind>();
+    const int method = kind.Chosen().Method;
+    kind.Revert();
+    ComboBox->setEnabled(kind.Applied().Double());
+    if (kind.Chosen().Method != method && p_.Tech) p_.Tech->RedrawIfNatal();
 }
 
 // --- Place from the map, zone shift -------------------------------------------------------------

@@ -17,11 +17,10 @@
 
 namespace qor::chart {
 
-class TKartForm;
-
 class TDataForm : public ui::TForm {
 public:
     explicit TDataForm(shell::Program& p);
+    ~TDataForm() override;
 
     ui::TLabel *NameLabel, *DateLabel, *TimeLabel, *ZoneLabel, *LatLabel, *LongLabel, *CityLabel,
         *CountryLabel;
@@ -40,21 +39,18 @@ public:
     ui::TTimer* Timer;
 
     std::string MainCaption, BackCaption;
-    int MethodIndex = -1;
-    std::string AppliedMethodText;
     int CaretPos = 1;
     ui::TEdit* RefocusEdit = nullptr;
     // The text each field was last refused with (said once, the focus taken back once).
     std::map<const ui::TEdit*, std::string> RefusedText;
 
-    // --- Chart kind and applying ---
-    void ReadChartKind();
+    // --- Applying ---
     // Checks every field, copies them into the chart moment and the main data set, sets the
     // chart kind and recomputes. False (and a message naming the field) when a field holds no
     // valid value or OK is disabled; then nothing changes.
     bool ApplyData();
-    // The fields as birth data, or the first field refused and why.
-    BirthDataParse FieldsData() const;
+    // The same for a record (the main set while the window shows the background set).
+    bool ApplyRecord(const DatRec& rec);
     // The data set the window edits (DatRec1, or DatRec2 while it shows the background set)
     // shown in the fields, after data was applied from elsewhere.
     void ShowAppliedData();
@@ -114,8 +110,12 @@ private:
     void FieldsToRec(DatRec& rec) const;
     void RecToFields(const DatRec& rec);
     void MomentToRec(DatRec& rec) const;
-    TKartForm* Kart() const;
+    // The chart kind's buttons and method box show the model's chosen kind, and a change of
+    // them is its choice.
+    void BindChartKind();
+    void ShowChartKind();
     shell::Program& p_;
+    int kindListener_ = 0;
 };
 
 } // namespace qor::chart

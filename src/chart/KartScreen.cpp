@@ -10,6 +10,7 @@
 #include "core/Directions.h"
 #include "core/Houses.h"
 #include "shell/MainForm.h"
+#include "shell/ChartKind.h"
 #include "shell/Settings.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/StarsAtChart.h"
@@ -112,7 +113,7 @@ KartInputs GatherKartInputs(shell::Program& p) {
         c.LongText = p.Tech->LongText;
     }
     c.HouseSystemName = HouseSystemName(p.s.HouseSystem, p.s.EnglishMode);
-    c.MethodText = p.Own<shell::ChartKindSettings>()->MethodText;
+    c.MethodText = p.Own<shell::ChartKind>().MethodText();
 
     KartServices& sv = in.Services;
     sv.Snapshot = &p.Snapshot;

@@ -2,6 +2,7 @@
 
 #include "core/AstroMath.h"
 #include "core/ChartMoment.h"
+#include "core/ChartRecords.h"
 #include "core/Formats.h"
 
 #include <algorithm>
@@ -283,16 +284,17 @@ PresentMoment PresentMomentIn(const std::string& ownZone, long long utcSeconds) 
     return p;
 }
 
-RealTimeFields SetRealTime(const OwnPlace& place, long long utcSeconds) {
+DatRec RealTimeRecord(const OwnPlace& place, long long utcSeconds) {
     const PresentMoment now = PresentMomentIn(place.zone, utcSeconds);
-    RealTimeFields f;
-    std::tie(f.DateEdit, f.TimeEdit) = LocalMomentTexts(now.local);
-    f.dTEdit = now.zoneText;
-    f.LatEdit = place.lat;
-    f.LongEdit = place.lon;
-    f.CityEdit = place.city;
-    f.CountryEdit = place.country;
-    return f;
+    DatRec rec{};
+    rec[kRecSex] = "2";
+    std::tie(rec[kRecDate], rec[kRecTime]) = LocalMomentTexts(now.local);
+    rec[kRecZone] = now.zoneText;
+    rec[kRecLat] = place.lat;
+    rec[kRecLong] = place.lon;
+    rec[kRecCity] = place.city;
+    rec[kRecCountry] = place.country;
+    return rec;
 }
 
 void ShowUTLabels(AstroDat& s) {

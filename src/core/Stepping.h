@@ -59,16 +59,11 @@ struct OwnPlace {
     std::string zone, lat, lon, city, country;
 };
 
-// What the birth-data window is filled with for the present moment.
-struct RealTimeFields {
-    std::string NameEdit; // empty
-    std::string DateEdit; // "dd.mm.yyyy"
-    bool EraCheckBox = false;
-    std::string TimeEdit; // "hh:nn:ss"
-    std::string dTEdit, LatEdit, LongEdit, CityEdit, CountryEdit;
-    int SexGroup = 2;
-};
-RealTimeFields SetRealTime(const OwnPlace& place, long long utcSeconds);
+// The chart record of the present moment at the own place: no name, sex unknown ("2"), the
+// local date "dd.mm.yyyy" and time "hh:nn:ss", the own place's zone (else the computer's),
+// latitude, longitude, city and country as the own place keeps them (empty where it keeps
+// none), no comment.
+DatRec RealTimeRecord(const OwnPlace& place, long long utcSeconds);
 
 // The universal time and date of the chart ("21:40:00", "04.03.2024"; a tens digit 0 of the
 // hour as a blank, years below 1 as "0044B"), kept in UTTimeText and UTDateText.

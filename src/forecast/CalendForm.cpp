@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "forecast/TabForm.h"
 #include "shell/MainForm.h"
+#include "shell/ChartKind.h"
 #include "shell/Settings.h"
 #include "ui/SymbolPainter.h"
 
@@ -149,7 +150,7 @@ void TCalend::CreateCalendar() {
     if (answer == MsgResult::No) {
         // The forecast date goes in as the second data set of a transit chart.
         if (!p_.Form1 || !p_.Form1->OpenToolWindow("DataForm")) return;
-        p_.Own<shell::ChartKindSettings>().SetDoubleByFirstMethod();
+        p_.Own<shell::ChartKind>().Choose({shell::ChartType::Double, 0});
         return;
     }
 

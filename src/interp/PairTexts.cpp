@@ -6,6 +6,7 @@
 #include "interp/ChartTexts.h"
 #include "shell/CommLink.h"
 #include "shell/MainForm.h"
+#include "shell/ChartKind.h"
 #include "shell/Settings.h"
 
 namespace qor::interp {
@@ -97,7 +98,7 @@ void IntSynastry(shell::Program& p, TInterp& w) {
     AstroDat& s = p.s;
     // The birth-data window's method list: "Транзит", "Синастрия", ...
     if (!p.Flags.DoubleChart || s.DynMethod != ' ' ||
-        p.Own<shell::ChartKindSettings>()->Method != 1)
+        p.Own<shell::ChartKind>().Chosen().Method != 1)
         return Refuse(p, w, GetMsgText(s, 9));
     if (ui::TForm* data = ui::Screen().FindForm("DataForm")) data->Close();
     w.RefreshBaseSettings();

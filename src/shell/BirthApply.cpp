@@ -22,6 +22,18 @@ void ApplyBackBirthData(Program& p, const BirthData& back) {
     if (p.Tech) p.Tech->RefreshAll();
 }
 
+void RestoreAppliedBirthData(Program& p) {
+    AstroDat& s = p.s;
+    s.DatRec1 = s.DatRec1Applied;
+    s.DatRec2 = s.DatRec2Applied;
+    if (const BirthDataParse d = ParseBirthData(s, s.DatRec1))
+        SetBirthData(s, *d.Data);
+    else
+        SetStatus(s, d.Problem);
+    if (p.Svc.DatRecToDataForm) p.Svc.DatRecToDataForm();
+    if (p.Tech) p.Tech->RefreshAll();
+}
+
 void ApplyStartBirthData(Program& p, const BirthData& d) {
     AstroDat& s = p.s;
     SetBirthData(s, d);

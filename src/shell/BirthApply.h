@@ -30,6 +30,11 @@ void ApplyBirthData(Program& p, const BirthApply& a);
 // it when it shows the background set (Services::BackBirthDataApplied); then one recompute.
 void ApplyBackBirthData(Program& p, const BirthData& back);
 
+// The main window's undo key: both data sets as they were last applied, the first one the
+// chart's moment again (a record that does not read leaves the moment and says why on the
+// status line); the birth-data window shows them; then one recompute.
+void RestoreAppliedBirthData(Program& p);
+
 // The start-up's data: both data sets and their applied copies, shown in the birth-data window.
 // The chart kind and the natal-chart settings stay as the saved state left them, and the first
 // recompute is the start's own.

@@ -9,6 +9,7 @@
 #include "shell/BirthApply.h"
 #include "shell/ClipForm.h"
 #include "shell/MainForm.h"
+#include "shell/ChartKind.h"
 #include "shell/Settings.h"
 #include "shell/Tech.h"
 
@@ -579,7 +580,7 @@ void CommLink::RunCommand(const std::string& line) {
     if (verb == "InitScr") {
         f.ScreenMode = 'W';
         f.RealTimeMode = false;
-        p_.Own<ChartKindSettings>().SetNatal();
+        p_.Own<ChartKind>().ChooseType(ChartType::Natal);
         if (p_.Tech) p_.Tech->StopDynamics();
         CloseModalWindow(ModalWindowName()); // a message box the user has not answered
         const std::vector<TForm*> forms = Screen().Forms();
@@ -652,6 +653,8 @@ void CommLink::MsgSetData(const std::string& args) {
         }
         apply.Back = *second.Data;
     }
+    // The chart kind in force with the method chosen last (the link may have chosen it).
+    apply.Method = p_.Own<ChartKind>().MethodLetterToApply();
     // A chart set by the driving program is its own moment: the clock must not take it back.
     p_.Flags.RealTimeMode = false;
     ApplyBirthData(p_, apply);

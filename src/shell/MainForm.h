@@ -226,7 +226,6 @@ private:
     void StepScreen(StartRun& run);
     void StepRunning(StartRun& run);
     void SetRealTimeAtStart();
-    void DataFormToDatRec();
     // The options that last one session and the values the state files keep for them.
     std::vector<TransientSetting> TransientSettings() const;
     void SetTransientOptionsOff();

@@ -4,6 +4,7 @@
 #include "shell/CommLink.h"
 #include "shell/MainForm.h"
 #include "shell/Printing.h"
+#include "shell/ChartKind.h"
 #include "shell/Settings.h"
 #include "shell/Tech.h"
 
@@ -127,7 +128,7 @@ const ItemDef kItems[] = {
     {"MiscMenu", "N74", "Календарь-&Прогноз", "Calend", nullptr},
     {"MiscMenu", "N75", "Движение планет", "MovPln", nullptr},
     {"MiscMenu", "N76", "&Луна в знаках Зодиака", nullptr, ACTION({
-         if (p.Own<ChartKindSettings>()->Double && p.Own<ChartKindSettings>()->Method != 0)
+         if (p.Own<ChartKind>().Chosen().Double() && p.Own<ChartKind>().Chosen().Method != 0)
              Screen().Dlg().Message(MsgKind::Information, GetMsgText(p.s, 109), MsgButtons::Ok);
          else
              f.OpenToolWindow("MoonSgn");

@@ -304,14 +304,7 @@ bool TForm1::RunMainKey(int key, Shift shift) {
         return true;
     }
     if (ctrl && !alt && key == 'Z') {
-        s.DatRec1 = s.DatRec1Applied;
-        s.DatRec2 = s.DatRec2Applied;
-        if (p_.Svc.DatRecToDataForm) p_.Svc.DatRecToDataForm();
-        if (p_.Svc.DataFormToMoment)
-            p_.Svc.DataFormToMoment();
-        else
-            UnpackDatRecToChart(s, s.DatRec1);
-        if (p_.Tech) p_.Tech->RefreshAll();
+        RestoreAppliedBirthData(p_);
         return true;
     }
     if (alt && !ctrl && key == 'M') {

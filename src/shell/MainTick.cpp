@@ -4,6 +4,7 @@
 #include "shell/CommLink.h"
 #include "shell/FlagScope.h"
 #include "shell/MainForm.h"
+#include "shell/ChartKind.h"
 #include "shell/Settings.h"
 #include "shell/ShellWindows.h"
 #include "shell/Tech.h"
@@ -95,7 +96,7 @@ void TForm1::MainClockTickRun() {
             OpenToolWindow("QorLoc");
     }
     // 5-6. The stepping windows move the source chart unless a double chart is shown.
-    const bool doubleChart = p_.Own<ChartKindSettings>()->Double;
+    const bool doubleChart = p_.Own<ChartKind>().Chosen().Double();
     if ((scr.FindForm("Dinamic") || scr.FindForm("Loc")) && !doubleChart && !f.SourceData) {
         f.SourceData = true;
         if (p_.Svc.SetDynamicsCaptions) p_.Svc.SetDynamicsCaptions();
@@ -179,7 +180,7 @@ void TForm1::RealTimerTimer() {
 
     // The computer's moment, in the zone of the chart it sets.
     const long long now = UtcSecondsNow();
-    const bool doubleChart = p_.Own<ChartKindSettings>()->Double;
+    const bool doubleChart = p_.Own<ChartKind>().Chosen().Double();
     // A double chart: real time moves the outer (background) chart, in its own zone. Else the
     // applied chart at the computer's moment. The birth-data window shows it.
     DatRec rec = doubleChart ? s.DatRec2 : s.DatRec1Applied;

@@ -29,7 +29,6 @@ Program::Program(const fs::path& programFolder)
       ScreenSaver(std::make_unique<ScreenSaverInhibitor>()) {
     gProgram = this;
     s.ProgramFolder = programFolder;
-    FollowSettings(*this);
     s.Report = &Report;
     Report.OnCaption = [this](const std::string& caption) {
         if (Form1) Form1->SetCaption(caption);
@@ -69,6 +68,7 @@ Program::Program(const fs::path& programFolder)
     FormClasses.Register("FontEd", [this] { return new TFontEd(s, Font); });
     FormClasses.Register("ViewFont", [this] { return new TViewFont(s); });
     RegisterShellWindows(*this);
+    ListenToSettingsModels(*this);
     ChartOpt.ComputeParts = &ParsComputeChart;
 }
 

@@ -171,10 +171,10 @@ struct Services {
 
     // --- Named slots --------------------------------------------------------------------------
 
-    // The birth-data window (chart): its fields from DatRec1 (and DatRec2), its fields as the
-    // chart moment, as DatRec1 and as DatRec2, and the applying of its fields as the chart
-    // (false when it refuses, e.g. its OK button is disabled).
-    Action DatRecToDataForm, DataFormToMoment, DataFormToDatRec, DataFormToBackRec;
+    // The birth-data window (chart): it shows the data set it edits as DatRec1 (or DatRec2)
+    // now holds; the applying of its fields as the chart (false when it refuses, e.g. its OK
+    // button is disabled). Nothing reads the data back from its fields.
+    Action DatRecToDataForm;
     std::function<bool()> ApplyData;
     // Whether the birth-data window takes its fields now (its OK button is enabled; true
     // without the window).
@@ -187,6 +187,9 @@ struct Services {
     // natal-chart settings follow the chart kind; with `show` the birth-data window, where
     // there is one, shows the applied data set it edits.
     std::function<void(bool show)> BirthDataApplied;
+    // The applied chart kind was set (ChartKind::Apply), after the shell's flags followed it:
+    // the natal-chart settings follow the kind (chart).
+    Action ChartKindApplied;
     // The background data set was applied alone (real time in a double chart): the birth-data
     // window shows it when it shows the background set.
     Action BackBirthDataApplied;
@@ -317,7 +320,7 @@ public:
     ui::FormClasses FormClasses;
 
     // The options the computation reads, as the settings models hold them (the recompute hub
-    // follows every change of the models: FollowSettings, Recompute.cpp).
+    // follows every change of the models: ListenToSettingsModels, Recompute.cpp).
     ChartOptions ChartOpt;
     GeneralOptions GeneralOpt;
     AspectOptions AspectOpt;
@@ -377,10 +380,5 @@ private:
 // The one Program of the run (set while one exists).
 Program* TheProgram();
 
-// The recompute hub follows the settings models: every change of the natal-chart or the
-// general settings goes into the options the computation reads, and a change made with no
-// window bound recomputes the chart (a bound window's own handlers do that). Made once, by
-// the Program.
-void FollowSettings(Program& p);
 
 } // namespace qor::shell

@@ -10,6 +10,7 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
+#include "shell/ChartKind.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
 
@@ -52,14 +53,21 @@ void TakeSettingsOptions(Program& p) {
 
 } // namespace
 
-void FollowSettings(Program& p) {
+void ListenToSettingsModels(Program& p) {
     NatalSettings& natal = p.Own<NatalSettings>();
-    natal.OnChanged([&p, &natal] {
+    natal.Changed.Listen([&p, &natal] {
         TakeSettingsOptions(p);
         if (!natal.Bound() && p.Tech) p.Tech->RefreshAll();
     });
-    p.Own<GeneralSettings>().OnChanged([&p] { TakeSettingsOptions(p); });
+    p.Own<GeneralSettings>().Changed.Listen([&p] { TakeSettingsOptions(p); });
     TakeSettingsOptions(p);
+    p.Own<ChartKind>().Changed.Listen([&p](ChartKind::Change change) {
+        if (change != ChartKind::Change::Applied) return;
+        const ChartKindValue& kind = p.Own<ChartKind>().Applied();
+        p.Flags.DoubleChart = kind.Double();
+        p.Flags.HoraryChart = kind.Type == ChartType::Horary;
+        if (p.Svc.ChartKindApplied) p.Svc.ChartKindApplied();
+    });
 }
 
 bool TTech::FormExists(const std::string& name) const {

@@ -1,7 +1,6 @@
 #include "shell/Settings.h"
 
 #include "core/Formats.h"
-#include "shell/Tech.h"
 #include "ui/Components.h"
 #include "ui/Forms.h"
 
@@ -70,14 +69,11 @@ void SettingsObject::DeclareCoded(std::string component, const void* field,
                        Kind::Other});
 }
 
-void SettingsObject::Changed() {
-    for (const auto& l : listeners_) l();
-}
-
 void SettingsObject::SetText(const std::string& component, const std::string& text) {
     if (const Field* f = FieldOf(component)) {
+        const std::string before = ValueText(*f);
         SetFromText(*f, text);
-        Changed();
+        if (ValueText(*f) != before) Changed.Emit();
     }
 }
 
@@ -97,6 +93,7 @@ std::string SettingsObject::ValueText(const Field& f) const {
 }
 
 void SettingsObject::SetFromText(const Field& f, const std::string& text) {
+    const std::string before = ValueText(f);
     if (auto* b = std::get_if<bool*>(&f.value))
         **b = text == "True";
     else if (auto* i = std::get_if<int*>(&f.value))
@@ -106,40 +103,62 @@ void SettingsObject::SetFromText(const Field& f, const std::string& text) {
     else if (auto* s = std::get_if<std::string*>(&f.value))
         **s = text;
     Push(f);
+    if (ValueText(f) != before) loadChanged_ = true;
 }
 
 void SettingsObject::Load(const std::vector<ui::StateEntry>& entries) {
+    loadChanged_ = false;
+    loading_ = true;
     for (const ui::StateEntry& e : entries) {
         if (e.form != form_) continue;
         for (const Field& f : fields_) {
             if (!f.stored || f.component != e.component) continue;
             if (auto* lines = std::get_if<std::vector<std::string>*>(&f.value)) {
                 // a memo's block; a plain value is one line
+                const std::vector<std::string> before = **lines;
                 **lines = e.block ? e.lines : std::vector<std::string>{e.value};
                 Push(f);
+                if (**lines != before) loadChanged_ = true;
             } else {
                 SetFromText(f, e.block ? std::string() : e.value);
             }
         }
     }
-    Changed();
+    loading_ = false;
+    if (loadChanged_) Changed.Emit();
 }
 
-std::size_t SettingsObject::SaveInto(std::vector<std::string>& lines) const {
+namespace {
+
+// ReplaceStateValues with each component's own lines (a memo's block, or a value's line).
+std::size_t ReplaceStateLines(
+    std::vector<std::string>& lines, const std::string& form,
+    const std::function<std::optional<std::vector<std::string>>(const std::string&)>& linesOf) {
     const std::vector<ui::StateEntry> entries = ui::ParseStateLines(lines);
     std::size_t written = 0;
     // From the last entry back, so the places of the earlier ones hold.
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-        if (e->form != form_) continue;
-        const Field* f = FieldOf(e->component);
-        if (!f) continue;
-        const auto own = OwnLines(*f);
+        if (e->form != form) continue;
+        const std::optional<std::vector<std::string>> own = linesOf(e->component);
+        if (!own) continue;
         const auto at = lines.begin() + static_cast<std::ptrdiff_t>(e->first);
         lines.erase(at, at + static_cast<std::ptrdiff_t>(e->count));
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(e->first), own.begin(), own.end());
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(e->first), own->begin(),
+                     own->end());
         ++written;
     }
     return written;
+}
+
+} // namespace
+
+std::size_t ReplaceStateValues(
+    std::vector<std::string>& lines, const std::string& form,
+    const std::function<std::optional<std::string>(const std::string& component)>& valueOf) {
+    return ReplaceStateLines(lines, form, [&](const std::string& component) {
+        const std::optional<std::string> value = valueOf(component);
+        return value ? std::optional(ui::StateValueLines(form, component, *value)) : std::nullopt;
+    });
 }
 
 std::vector<std::string> SettingsObject::OwnLines(const Field& f) const {
@@ -169,6 +188,35 @@ void SettingsObject::MergeStateLines(std::vector<std::string>& lines,
     }
 }
 
+IoResult LoadStateEntries(const fs::path& file,
+                          const std::function<void(const std::vector<ui::StateEntry>&)>& load) {
+    std::vector<std::string> lines;
+    const IoResult r = ReadTextLines(file, lines);
+    if (r.ok()) load(ui::ParseStateLines(lines));
+    return r;
+}
+
+IoResult SaveStateValues(const fs::path& file,
+                         const std::function<std::size_t(std::vector<std::string>&)>& saveInto,
+                         const std::vector<std::string>& own) {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        if (const IoResult r = ReadTextLines(file, lines); !r.ok()) return r;
+        if (saveInto(lines) == 0) lines.insert(lines.end(), own.begin(), own.end());
+    } else {
+        lines = own;
+    }
+    return WriteTextFileAtomic(file, lines);
+}
+
+std::size_t SettingsObject::SaveInto(std::vector<std::string>& lines) const {
+    return ReplaceStateLines(lines, form_, [this](const std::string& component) {
+        const Field* f = FieldOf(component);
+        return f ? std::optional(OwnLines(*f)) : std::nullopt;
+    });
+}
+
 std::vector<std::string> SettingsObject::Lines() const {
     std::vector<std::string> out;
     for (const Field& f : fields_) {
@@ -179,26 +227,12 @@ std::vector<std::string> SettingsObject::Lines() const {
 }
 
 IoResult SettingsObject::LoadFile(const fs::path& file) {
-    std::vector<std::string> lines;
-    const IoResult r = ReadTextLines(file, lines);
-    if (r.ok()) Load(ui::ParseStateLines(lines));
-    return r;
+    return LoadStateEntries(file, [this](const auto& entries) { Load(entries); });
 }
 
 IoResult SettingsObject::SaveFile(const fs::path& file) const {
-    std::vector<std::string> lines;
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        if (const IoResult r = ReadTextLines(file, lines); !r.ok()) return r;
-        // A file that names none of the values gets them at its end.
-        if (SaveInto(lines) == 0) {
-            const auto own = Lines();
-            lines.insert(lines.end(), own.begin(), own.end());
-        }
-    } else {
-        lines = Lines();
-    }
-    return WriteTextFileAtomic(file, lines);
+    return SaveStateValues(
+        file, [this](std::vector<std::string>& lines) { return SaveInto(lines); }, Lines());
 }
 
 const SettingsObject::Field* SettingsObject::FieldOf(const std::string& component) const {
@@ -212,16 +246,15 @@ const SettingsObject::Field* SettingsObject::FieldOf(const std::string& componen
 
 void SettingsObject::Bind(ui::TForm& form) {
     bound_ = &form;
+    loading_ = true;
+    loadChanged_ = false;
     for (Field& f : fields_) {
         const ui::Component* c = form.FindComponent(f.component);
         f.control = c ? c->object : nullptr;
         f.kind = c ? c->kind : Kind::Other;
         if (!c) continue;
         const Field* field = &f;
-        auto pull = [this, field] {
-            Pull(*field);
-            Changed();
-        };
+        auto pull = [this, field] { Pull(*field); };
         switch (c->kind) {
         case Kind::CheckBox:
             c->as<ui::TCheckBox>()->OnBound = pull;
@@ -257,7 +290,8 @@ void SettingsObject::Bind(ui::TForm& form) {
         }
         Pull(f);
     }
-    Changed();
+    loading_ = false;
+    if (loadChanged_) Changed.Emit();
 }
 
 namespace {
@@ -318,6 +352,18 @@ void SetControlText(const ui::Component& c, const std::string& text) {
 // The control's value into the field.
 void SettingsObject::Pull(const Field& f) {
     if (f.control.isNull()) return;
+    const auto* memo = std::get_if<std::vector<std::string>*>(&f.value);
+    const std::vector<std::string> linesBefore = memo ? **memo : std::vector<std::string>{};
+    const std::string before = ValueText(f);
+    PullValue(f);
+    if (ValueText(f) == before && (!memo || **memo == linesBefore)) return;
+    if (loading_)
+        loadChanged_ = true;
+    else
+        Changed.Emit();
+}
+
+void SettingsObject::PullValue(const Field& f) {
     const ui::Component c{f.control.data(), f.kind};
     if (auto* b = std::get_if<bool*>(&f.value)) {
         if (f.kind == Kind::CheckBox) **b = c.as<ui::TCheckBox>()->Checked();
@@ -367,7 +413,7 @@ void SettingsObject::Push(const Field& f) {
     }
     // The control may refuse a value (a radio button is not unchecked by code, an index out
     // of range is none): the object holds what the control holds.
-    Pull(f);
+    PullValue(f);
 }
 
 ui::TComboBox* SettingsObject::BoundCombo(const std::string& component) const {
@@ -389,7 +435,7 @@ void SettingsObject::Pushed(const void* field) {
             f.value);
         if (same) Push(f);
     }
-    Changed();
+    Changed.Emit();
 }
 
 // --- The five objects ---------------------------------------------------------------------------
@@ -610,24 +656,6 @@ IoResult NatalSettings::SaveSettingsFile(const fs::path& file,
     MergeStateLines(lines, windowLines);
     MergeStateLines(lines, Lines());
     return WriteTextFileAtomic(file, lines);
-}
-
-ChartKindSettings::ChartKindSettings() : Settings("DataForm") {
-    Declare("OneButton", v_.Natal);
-    Declare("TwoButton", v_.Double);
-    Declare("ComboBox", v_.Method, false);
-    Declare("ComboBox", v_.MethodText);
-}
-
-void ChartKindSettings::SetDoubleByFirstMethod() {
-    if (!Bound()) return;
-    if (ui::TComboBox* box = BoundCombo("ComboBox"); box && !box->Items().empty())
-        box->SetText(box->Items().front());
-    Set(&ChartKindValues::Double, true);
-}
-
-void ChartKindSettings::SyncMethod() {
-    if (ui::TComboBox* box = BoundCombo("ComboBox")) TTech::SyncComboIndex(*box);
 }
 
 } // namespace qor::shell

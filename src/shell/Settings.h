@@ -15,6 +15,7 @@
 
 #include "core/Files.h"
 #include "core/Stepping.h"
+#include "shell/ChangeSignal.h"
 #include "shell/NatalOptions.h"
 #include "ui/Components.h"
 #include "ui/WindowState.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,10 +38,29 @@ namespace qor::shell {
 
 class Program;
 
+// The state-file side every settings model shares. ReplaceStateValues puts new values into
+// state lines in place: each line (or block) of `form` whose component `valueOf` gives a value
+// for becomes that value's lines, every other line stays as it is; the number replaced.
+// SaveStateValues does that to a file atomically; a missing file, or one that names none of
+// the values, gets `own` (the model's lines) at its end. A failed save leaves the file as it was.
+std::size_t ReplaceStateValues(
+    std::vector<std::string>& lines, const std::string& form,
+    const std::function<std::optional<std::string>(const std::string& component)>& valueOf);
+// Reads a state file and hands its entries to `load` (not called when it cannot be read).
+IoResult LoadStateEntries(const fs::path& file,
+                          const std::function<void(const std::vector<ui::StateEntry>&)>& load);
+IoResult SaveStateValues(const fs::path& file,
+                         const std::function<std::size_t(std::vector<std::string>&)>& saveInto,
+                         const std::vector<std::string>& own);
+
 // What every settings object shares: its window's name, its values by component name, the
 // binding and the state-line codec. The typed objects below declare their fields.
 class SettingsObject {
 public:
+    // Emitted after a value changed, from the window's side or through Set or Load (once for
+    // a Load that changed any).
+    ChangeSignal<> Changed;
+
     explicit SettingsObject(std::string form) : form_(std::move(form)) {}
     virtual ~SettingsObject();
     SettingsObject(const SettingsObject&) = delete;
@@ -86,6 +107,10 @@ private:
         std::function<std::string()> text;
         std::function<void(const std::string&)> set;
     };
+    // While Load or Bind takes many values: Changed waits and comes once at the end.
+    struct Field;
+    bool loading_ = false, loadChanged_ = false;
+    void PullValue(const Field& f);
     struct Field {
         std::string component;
         std::variant<bool*, int*, std::string*, std::vector<std::string>*, Coded> value;
@@ -102,13 +127,9 @@ private:
     std::string form_;
     std::vector<Field> fields_;
     QPointer<ui::TForm> bound_;
-    std::vector<std::function<void()>> listeners_;
 
     // --- Further field kinds and the change signal ----------------------------------------------
 public:
-    // Runs `listener` after every change of a value: by Set, by a bound control (the user's or
-    // the code's), by a load.
-    void OnChanged(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     // A component's value as the state lines keep it ("True", "12", a text); empty for none.
     std::string Text(const std::string& component) const;
     bool Declares(const std::string& component) const { return FieldOf(component) != nullptr; }
@@ -152,8 +173,6 @@ protected:
     // Any other field: its text form as the state lines and its control hold it.
     void DeclareCoded(std::string component, const void* field, std::function<std::string()> text,
                       std::function<void(const std::string&)> set);
-    // Tells the listeners.
-    void Changed();
 };
 
 // A settings object over a plain struct of values: read with Get() (or ->), change with Set.
@@ -182,7 +201,7 @@ struct GeneralValues {
     bool BackRealStart = false;     // BckRealStartBox: the history's background at start
     bool ToolPanelFloating = false; // ToolCheckBox
     int Precession = -1;            // PrecessGroup: 0 none, 1 on each new chart, 2 always
-    int PrinterFont = 1;            // PrinterFontRadioGroup: 0 the outside face, 1 the own
+    int PrinterFont = 1;            // PrinterFontRadioGroup: 0 the own face, 1 the outside one
     bool MoonParallax = true;       // MoonParall: the topocentric Moon
     bool TrueNodes = true;          // NodeCheckBox: the true lunar nodes
     bool UseEllipsoid = false;      // EEBox: the Earth as an ellipsoid
@@ -241,30 +260,6 @@ public:
 private:
     std::string houseText_; // the house box's text as the files keep it
     std::string coordText_; // the coordinate column box's text
-};
-
-// --- The chart kind (the birth-data window's "DataForm" buttons and method box) --------------
-struct ChartKindValues {
-    bool Natal = false;     // OneButton
-    bool Double = false;    // TwoButton
-    int Method = -1;        // ComboBox: the second chart's method, by item
-    std::string MethodText; // ComboBox: its text
-};
-class ChartKindSettings : public Settings<ChartKindValues> {
-public:
-    ChartKindSettings();
-    // A single (natal) chart: OneButton down, TwoButton up.
-    void SetNatal() {
-        Set(&ChartKindValues::Natal, true);
-        Set(&ChartKindValues::Double, false);
-    }
-    // A double chart by the first method (a transit chart's second data set): the method box
-    // shows its first item, then TwoButton goes down and runs its handler. Nothing while the
-    // window is not bound.
-    void SetDoubleByFirstMethod();
-    // The method's item follows its text (the state files keep the text alone): the item of
-    // that text, the first when none.
-    void SyncMethod();
 };
 
 } // namespace qor::shell

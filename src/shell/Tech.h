@@ -79,6 +79,13 @@ private:
 void UICommand(const std::string& target, const std::string& command);
 std::string UIValue(const std::string& target);
 
+// The recompute hub listens to the settings models the program owns (Recompute.cpp): every
+// change of the natal-chart or the general settings goes into the options the computation
+// reads, and a change made with no window bound recomputes the chart (a bound window's own
+// handlers do that); the applied chart kind sets the shell's flags and the subsystems follow
+// it (Services::ChartKindApplied). The program connects it once, when it is made.
+void ListenToSettingsModels(Program& p);
+
 // The product title of the current language.
 std::string ProductTitle(const AstroDat& s);
 

@@ -9,6 +9,7 @@
 #include "sky/CosmosTools.h"
 #include "sky/CosmosWindows.h"
 #include "sky/SkyData.h"
+#include "sky/SkySettings.h"
 #include "sky/SpaceShip.h"
 #include "sky/Surface.h"
 
@@ -72,9 +73,9 @@ private:
 CosmosDrawOptions GatherCosmosOptions(const shell::Program& p) {
     CosmosDrawOptions o;
     // The cosmos view's own windows, when they are there.
-    if (const auto* orbits = dynamic_cast<const TOrbitSet*>(ui::Screen().FindForm("OrbitSet"))) {
-        o.EqatorBox = orbits->EqatorBox->Checked();
-        o.ImageBox = orbits->ImageBox->Checked();
+    if (const CosmosSettings* orbits = p.Find<CosmosSettings>()) {
+        o.EqatorBox = orbits->Get().Grid;
+        o.ImageBox = orbits->Get().Surface;
     }
     if (const auto* des = dynamic_cast<const TImgDes*>(ui::Screen().FindForm("ImgDes"))) {
         const std::string ring = Trim(des->SatRingEdit->Text());
@@ -96,7 +97,7 @@ std::shared_ptr<CosmosSky> RegisterCosmos(shell::Program& p, CosmosBodies& bodie
     sky->FocusMain = [&p] {
         if (p.Form1) p.Form1->activateWindow();
     };
-    RegisterCosmosWindows(p.FormClasses, sky);
+    RegisterCosmosWindows(p.FormClasses, sky, p.Own<CosmosSettings>());
     auto surfaces = std::make_shared<SurfaceCache>();
     shell::Services& svc = p.Svc;
     svc.Screens['S'].Switch = [&p] {

@@ -3,6 +3,7 @@
 #include "catalogue/StarCatalogue.h"
 #include "core/Text.h"
 #include "sky/StarInfo.h"
+#include "sky/SkySettings.h"
 #include "sky/StarMarks.h"
 
 #include <QImage>
@@ -22,7 +23,7 @@ void CosmosSky::SetInfoStar(int index) {
 
 // --- Settings window -------------------------------------------------------------------------
 
-TOrbitSet::TOrbitSet(CosmosSky& sky) : TForm("OrbitSet"), sky_(sky) {
+TOrbitSet::TOrbitSet(CosmosSky& sky, CosmosSettings& settings) : TForm("OrbitSet"), sky_(sky) {
     SetCaption("Космос"_cp);
     SetBorderStyle(BorderStyle::Dialog);
     SetToolWindow(true);
@@ -42,6 +43,7 @@ TOrbitSet::TOrbitSet(CosmosSky& sky) : TForm("OrbitSet"), sky_(sky) {
     };
     EqatorBox->OnClick = refresh;
     ImageBox->OnClick = refresh;
+    settings.Bind(*this);
 }
 
 // --- Legend ----------------------------------------------------------------------------------
@@ -292,8 +294,9 @@ void CentreOnStar(CosmosSky& sky, int s) {
     if (TForm* deep = Screen().FindForm("DeepStar")) deep->Close();
 }
 
-void RegisterCosmosWindows(FormClasses& classes, std::shared_ptr<CosmosSky> sky) {
-    classes.Register("OrbitSet", [sky] { return new TOrbitSet(*sky); });
+void RegisterCosmosWindows(FormClasses& classes, std::shared_ptr<CosmosSky> sky,
+                           CosmosSettings& settings) {
+    classes.Register("OrbitSet", [sky, &settings] { return new TOrbitSet(*sky, settings); });
     classes.Register("mStar", [] { return new TmStar; });
     classes.Register("StarForm", [sky] { return new TStarForm(*sky); });
     classes.Register("DeepStar", [sky] { return new TDeepStar(*sky); });

@@ -15,6 +15,7 @@ namespace qor {
 
 struct DeepCatalogue;
 struct StarCatalogue;
+class CosmosSettings;
 
 // The sky data the cosmos view and its windows work on, and what they call in the program.
 struct CosmosSky {
@@ -46,7 +47,7 @@ struct CosmosSky {
 // --- Settings window -------------------------------------------------------------------------
 class TOrbitSet : public ui::TForm {
 public:
-    explicit TOrbitSet(CosmosSky& sky);
+    TOrbitSet(CosmosSky& sky, CosmosSettings& settings);
     ui::TPanel* Panel1;
     ui::TCheckBox* EqatorBox; // the planetographic grid
     ui::TCheckBox* ImageBox;  // the surface regions
@@ -139,6 +140,7 @@ void ShowDeepStar(CosmosSky& sky, int star = 0);
 void CentreOnStar(CosmosSky& sky, int s);
 
 // Registers the window classes.
-void RegisterCosmosWindows(ui::FormClasses& classes, std::shared_ptr<CosmosSky> sky);
+void RegisterCosmosWindows(ui::FormClasses& classes, std::shared_ptr<CosmosSky> sky,
+                           CosmosSettings& settings);
 
 } // namespace qor

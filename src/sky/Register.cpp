@@ -9,6 +9,7 @@
 #include "sky/CosmosWindows.h"
 #include "sky/SkyData.h"
 #include "sky/SkyScreen.h"
+#include "sky/SkySettings.h"
 #include "sky/SkyStartLoads.h"
 #include "sky/StarConj.h"
 #include "sky/StarTable.h"
@@ -41,6 +42,15 @@ void Register(shell::Program& p) {
     start.Add([&loads](const LoadPlace& at) { loads.asteroids.Run(at, LoadAsteroidCatalogue); },
               static_cast<int>(StartStage::Asteroids));
 
+    // The sphere's and the cosmos view's settings from the saved state, their windows made or
+    // not (the cosmos settings window is made on first use).
+    svc.AddStartStep(StartStage::Fonts, "LoadSkySettings", [&p] {
+        const fs::path mainIni = p.s.DataPath(p.StateFiles.MainIniName());
+        std::error_code ec;
+        if (!fs::exists(mainIni, ec)) return;
+        p.Own<SkySettings>().LoadFile(mainIni);
+        p.Own<CosmosSettings>().LoadFile(mainIni);
+    });
     svc.AddStartStep(StartStage::Bodies, "LoadPlanetsMdb", [&s, &sky] {
         if (LoadPlanetsMdb(s, sky.Cosmos) <= 0)
             throw DamagedFilesError("planets.mdb cannot be read", {"planets.mdb"});

@@ -7,6 +7,7 @@
 #include "shell/Tech.h"
 #include "sky/CosmosTools.h"
 #include "sky/SkyData.h"
+#include "sky/SkySettings.h"
 #include "ui/QtText.h"
 
 #include <QPainter>
@@ -18,22 +19,10 @@ using namespace ui;
 // --- The sphere in the program --------------------------------------------------------------
 
 SkyOptions SkySphere::Options() const {
-    SkyOptions o;
+    SkyOptions o = p.Own<SkySettings>().Options();
     o.System = SkySystem;
     o.Equator = Equator;
     o.Ecliptic = Ecliptic;
-    const auto* w = dynamic_cast<Tsky*>(Screen().FindForm("sky"));
-    if (!w) return o;
-    o.Outside = w->ViewGroup->ItemIndex() == 1;
-    o.Horizon = w->HorizonBox->Checked();
-    o.Axes = w->AxesBox->Checked();
-    o.Stars = w->StarBox->Checked();
-    o.Planets = w->PlanetBox->Checked();
-    o.Zodiac = w->ZodiakBox->Checked();
-    o.Houses = w->HousBox->Checked();
-    o.White = w->WhiteButton->Checked();
-    o.Magn = w->Magn->Value();
-    o.AxisBody = std::max(0, w->AxesGroup->ItemIndex());
     return o;
 }
 
@@ -46,11 +35,10 @@ void SkySphere::InitSkyView() {
 }
 
 void SkySphere::ReadSkySettings() {
-    const auto* w = dynamic_cast<Tsky*>(Screen().FindForm("sky"));
-    if (!w) return;
-    SkySystem = std::clamp(w->SystemRadioGroup->ItemIndex(), 0, 2);
-    Ecliptic = w->EcliptCheckBox->Checked();
-    Equator = w->EquatCheckBox->Checked();
+    const SkyOptions o = p.Own<SkySettings>().Options();
+    SkySystem = o.System;
+    Ecliptic = o.Ecliptic;
+    Equator = o.Equator;
 }
 
 void SkySphere::SaveSkyView() {
@@ -111,9 +99,8 @@ void SkySphere::SkyClickAction() {
 }
 
 void SkySphere::SkyFixSunBox() {
-    auto* w = dynamic_cast<Tsky*>(Screen().FindForm("sky"));
-    const bool on = w && w->SunBox->Checked();
-    if (SkyFixSun(view, on)) return;
+    SkySettings& settings = p.Own<SkySettings>();
+    if (SkyFixSun(view, settings->FixSun)) return;
     // The Sun is not on the screen: the mode is not entered. Over the command link nothing
     // may wait on a person, so the text goes to the status line there.
     const std::string text = GetMsgText(p.s, 73, "");
@@ -121,7 +108,7 @@ void SkySphere::SkyFixSunBox() {
         SetStatus(p.s, text);
     else
         Screen().Dlg().Message(MsgKind::Information, text, MsgButtons::Ok);
-    if (w) w->SunBox->SetChecked(false);
+    settings.Set(&SkyValues::FixSun, false);
 }
 
 void SkySphere::Rotate(char sign, double step) {
@@ -252,7 +239,6 @@ Tsky::Tsky(SkySphere& sphere) : TForm("sky"), sphere_(sphere) {
     AxesGroup->OnClick = redraw;
     BlackButton->OnClick = redraw;
     WhiteButton->OnClick = redraw;
-    Magn->OnChange = redraw;
     SunBox->OnClick = [this] { sphere_.SkyFixSunBox(); };
     // The panel of the chosen tab in front (also when the saved state chose the tab).
     TabControl->OnChange = [this] {
@@ -265,6 +251,19 @@ Tsky::Tsky(SkySphere& sphere) : TForm("sky"), sphere_(sphere) {
         Close();
         if (sphere_.p.Form1) sphere_.p.Form1->OpenToolWindow("Find");
     };
+    // The controls are the model's; the spin edit is bound here, both ways.
+    SkySettings& model = sphere_.p.Own<SkySettings>();
+    model.Bind(*this);
+    Magn->SetValue(model->Magnitude);
+    Magn->OnChange = [this, &model, redraw] {
+        model.Set(&SkyValues::Magnitude, Magn->Value());
+        redraw();
+    };
+    magnListener_ = model.Changed.Listen([this, &model] { Magn->SetValue(model->Magnitude); });
+}
+
+Tsky::~Tsky() {
+    sphere_.p.Own<SkySettings>().Changed.Unlisten(magnListener_);
 }
 
 // --- Constellations window ------------------------------------------------------------------

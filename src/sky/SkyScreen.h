@@ -25,11 +25,11 @@ struct SkySphere {
     SkyData& data;
     std::shared_ptr<CosmosSky> cosmos; // the star and planet windows
     SkyView view;
-    // Copied from the settings window by ReadSkySettings.
+    // Taken from the settings (SkySettings) by ReadSkySettings.
     int SkySystem = kSkyHorizontal;
     bool Equator = true, Ecliptic = true;
 
-    // What the settings window holds now (its defaults when it is not there).
+    // What the settings hold now, with the system and circles last taken.
     SkyOptions Options() const;
     void InitSkyView();
     void ReadSkySettings();
@@ -40,7 +40,7 @@ struct SkySphere {
     // under the pointer.
     bool SkyMouseHover(int kind, int x, int y);
     void SkyClickAction();
-    // The fixed-Sun box of the settings window.
+    // The fixed-Sun setting changed.
     void SkyFixSunBox();
     void Rotate(char sign, double step);
     void Tilt(char sign, double step);
@@ -56,6 +56,7 @@ private:
 class Tsky : public ui::TForm {
 public:
     explicit Tsky(SkySphere& sphere);
+    ~Tsky() override;
     ui::TTabControl* TabControl;
     ui::TPanel* MainPanel;
     ui::TPanel* AxesPanel;
@@ -81,6 +82,7 @@ public:
 
 private:
     SkySphere& sphere_;
+    int magnListener_ = 0;
 };
 
 class TSozv : public ui::TForm {

@@ -7,7 +7,9 @@
 #include "core/ChartMoment.h"
 
 #include "core/ChartRecords.h"
+#include "core/BirthFields.h"
 #include "core/Text.h"
+#include "shell/ChartKind.h"
 #include "shell/ClipForm.h"
 #include "shell/CommLink.h"
 
@@ -330,6 +332,52 @@ TEST_F(CommandLinkTest, SetDataNeedsNoBirthDataWindowAndTheWindowShowsIt) {
     EXPECT_EQ(s.DatRec1[kRecSex], "0");
     EXPECT_EQ(s.DatRec1[kRecCity], "City");
     EXPECT_EQ(s.DatRec1Applied, s.DatRec1);
+}
+
+// The chart kind through the link: the birth-data window's kind and method chosen by their
+// paths are the model's choice, OK applies it, and every chart "SetData" sets is computed by
+// the method chosen last, whether the window is shown or hidden; a kind given to the model
+// (the history, "InitScr") shows in the window.
+TEST_F(CommandLinkTest, TheChartKindThroughTheLinkIsTheModelsAndTheWindowShowsIt) {
+    AstroDat& s = program->s;
+    const std::string place = ";+03:00;55\xB0"
+                              "45'N; 37\xB0"
+                              "37'E;City;Country";
+    ChartKind& kind = program->Own<ChartKind>();
+    TForm* data = Screen().FindForm("DataForm");
+    ASSERT_NE(data, nullptr);
+    auto* combo = data->Find<TComboBox>("ComboBox");
+    Link().ExecMsgCommand("Message;DataForm,;Show");
+    Link().ExecMsgCommand("Message;DataForm,TwoButton;");
+    EXPECT_TRUE(kind.Chosen().Double());
+    EXPECT_FALSE(kind.Applied().Double());
+    Link().ExecMsgCommand("Message;DataForm,OKBtn;");
+    EXPECT_TRUE(kind.Applied().Double());
+    EXPECT_TRUE(program->Flags.DoubleChart);
+    for (const bool shown : {true, false}) {
+        if (!shown) Link().ExecMsgCommand("Message;DataForm,;Close");
+        for (const int method : {9, 2, 13, 7, 1, 0}) {
+            const std::string name = MethodItems()[static_cast<std::size_t>(method)];
+            Link().ExecMsgCommand("Message;DataForm,ComboBox;" + name);
+            EXPECT_EQ(kind.Chosen().Method, method) << name;
+            Link().ExecMsgCommand("SetData;Radix;W;15.06.1990;14:30:00" + place +
+                                  ";Second;M;20.03.2027;12:00:00" + place);
+            EXPECT_EQ(s.DynMethod, MethodLetter(method)) << name << " shown " << shown;
+            EXPECT_EQ(kind.Applied().Type, ChartType::Double) << name;
+            EXPECT_TRUE(data->Find<TRadioButton>("TwoButton")->Checked());
+            EXPECT_EQ(combo->ItemIndex(), method);
+            EXPECT_EQ(combo->Text(), name);
+        }
+    }
+    kind.Set({ChartType::Horary, 4});
+    EXPECT_TRUE(data->Find<TRadioButton>("HorarButton")->Checked());
+    EXPECT_EQ(combo->ItemIndex(), 4);
+    EXPECT_TRUE(program->Flags.HoraryChart);
+    EXPECT_FALSE(program->Flags.DoubleChart);
+    Link().ExecMsgCommand("InitScr");
+    EXPECT_EQ(kind.Chosen().Type, ChartType::Natal);
+    EXPECT_TRUE(data->Find<TRadioButton>("OneButton")->Checked());
+    EXPECT_TRUE(Lines(dir / "msg" / "send.tmp").empty()); // no "Error;"
 }
 
 // The second chart of a double chart is computed by the recompute pass on every screen: off the

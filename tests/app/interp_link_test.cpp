@@ -12,6 +12,7 @@
 #include "interp/PairTexts.h"
 #include "shell/CommLink.h"
 #include "shell/Settings.h"
+#include "shell/ChartKind.h"
 #include "support/Controls.h"
 
 #include <QApplication>
@@ -149,7 +150,7 @@ TEST_F(InterpLinkTest, DoubleChartMethodsChosenThroughTheLink) {
                      "12:00:00" + place + "\r\nMessage;DataForm,ComboBox;" + items[i] + "\r\n");
                 EXPECT_EQ(box->ItemIndex(), i) << items[i];
                 EXPECT_EQ(box->Text(), items[i]);
-                EXPECT_EQ(program->Own<ChartKindSettings>()->Method, i) << items[i];
+                EXPECT_EQ(program->Own<ChartKind>().Chosen().Method, i) << items[i];
                 Send("Execute\r\n");
                 EXPECT_TRUE(program->Flags.DoubleChart);
                 EXPECT_EQ(program->s.DynMethod, MethodLetter(i)) << items[i] << " shown " << shown;

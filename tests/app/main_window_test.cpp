@@ -14,6 +14,7 @@
 #include "shell/ClipForm.h"
 #include "shell/CommLink.h"
 #include "shell/MainForm.h"
+#include "shell/ChartKind.h"
 #include "shell/Settings.h"
 #include "shell/StartForms.h"
 #include "shell/Tech.h"
@@ -515,7 +516,7 @@ TEST_F(MainWindowTest, RealTimeInADoubleChartMovesTheBackgroundSetInItsZone) {
                         "37'E;City;Country;Transit;M;01.01.2000;12:00:00;+10:00;33\xB0"
                         "52'S;151\xB0"
                         "12'E;Sydney;Australia");
-    program->Own<ChartKindSettings>().Set(&ChartKindValues::Double, true);
+    program->Own<ChartKind>().ChooseType(ChartType::Double);
     program->Flags.DoubleChart = true;
     s.DynMethod = ' ';
     const DatRec first = s.DatRec1;
@@ -747,6 +748,20 @@ TEST_F(MainWindowTest, CopyToTheClipboardAndUndoOfUnappliedData) {
     int z = 'Z';
     form1->FormKeyDown(z, ssCtrl);
     EXPECT_EQ(s.DatRec1, applied);
+
+    // The undo works on the applied value: with no birth-data window the moment and both data
+    // sets come back all the same.
+    const int year = s.ChartYear, hour = s.ChartHour;
+    s.ChartYear = 1900;
+    s.ChartHour = (hour + 5) % 24;
+    s.DatRec2[kRecName] = "changed";
+    delete Screen().FindForm("DataForm");
+    z = 'Z';
+    form1->FormKeyDown(z, ssCtrl);
+    EXPECT_EQ(s.ChartYear, year);
+    EXPECT_EQ(s.ChartHour, hour);
+    EXPECT_EQ(s.DatRec1, applied);
+    EXPECT_EQ(s.DatRec2, s.DatRec2Applied);
 }
 
 } // namespace

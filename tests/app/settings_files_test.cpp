@@ -5,6 +5,9 @@
 
 #include "chart/KartForm.h"
 #include "shell/Settings.h"
+#include "sky/CosmosScreen.h"
+#include "sky/SkySettings.h"
+#include "shell/ChartKind.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +55,7 @@ TEST_F(SettingsFilesTest, TheStateFileRoundTripsThroughEveryObject) {
     ExpectRoundTrip(mainIni, program->Own<MapSettings>());
     ExpectRoundTrip(mainIni, program->Own<OwnPlaceSettings>());
     ExpectRoundTrip(mainIni, program->Own<NatalSettings>());
-    ExpectRoundTrip(mainIni, program->Own<ChartKindSettings>());
+    ExpectRoundTrip(mainIni, program->Own<ChartKind>());
 
     // The per-window file of the windows that keep their state there when they close.
     for (const char* form : {"GenSet", "GeoSet", "QorLoc"})
@@ -77,6 +80,78 @@ TEST_F(SettingsFilesTest, ANatalSettingsFileRoundTrips) {
     kart->MajorCheck->SetChecked(true);
     ASSERT_TRUE(program->Own<NatalSettings>().LoadFile(nch).ok());
     EXPECT_FALSE(kart->MajorCheck->Checked());
+}
+
+// Each settings window and its model are one, both ways: a control set as the state files set
+// it is the model's value at once, and a value the model takes is in the control; each change
+// is said by the model's change signal. The cosmos window is made on first use.
+TEST_F(SettingsFilesTest, EveryWindowsControlsAndItsModelFollowEachOther) {
+    struct Case {
+        SettingsObject* model;
+        const char* component;
+        std::string a, b; // two values as the state files write them
+    };
+    GeneralSettings& general = program->Own<GeneralSettings>();
+    MapSettings& map = program->Own<MapSettings>();
+    OwnPlaceSettings& place = program->Own<OwnPlaceSettings>();
+    SkySettings& sky = program->Own<SkySettings>();
+    CosmosSettings& cosmos = program->Own<CosmosSettings>();
+    const Case cases[] = {
+        {&general, "SoundCheckBox", "False", "True"},
+        {&general, "PrecessGroup", "2", "0"},
+        {&general, "MoonParall", "False", "True"},
+        {&general, "ToolCheckBox", "True", "False"},
+        {&map, "ConturBox", "True", "False"},
+        {&map, "PromptCheckBox", "False", "True"},
+        {&map, "dTBox", "True", "False"},
+        {&place, "astCity", "Tula", "Omsk"},
+        {&place, "astdT", "+07:00", "+03:00"},
+        {&sky, "SystemRadioGroup", "2", "1"},
+        {&sky, "ViewGroup", "0", "1"},
+        {&sky, "StarBox", "True", "False"},
+        {&sky, "EcliptCheckBox", "False", "True"},
+        {&sky, "Magn", "4", "6"},
+        {&sky, "AxesGroup", "3", "0"},
+        {&cosmos, "EqatorBox", "True", "False"},
+        {&cosmos, "ImageBox", "False", "True"},
+    };
+    auto valueIn = [](const std::vector<std::string>& lines, const std::string& prefix) {
+        for (const std::string& l : lines)
+            if (l.rfind(prefix, 0) == 0) return l.substr(prefix.size());
+        return std::string("(none)");
+    };
+    for (const Case& c : cases) {
+        const std::string form = c.model->Form();
+        const std::string prefix = form + "," + c.component + ",";
+        TForm* window = Screen().Ensure(form);
+        ASSERT_NE(window, nullptr) << form;
+        auto control = [&] {
+            std::vector<std::string> lines;
+            WindowStateFiles::EncodeComponentState(form, *window->FindComponent(c.component), lines);
+            return valueIn(lines, prefix);
+        };
+        program->StateFiles.ApplyComponentState(*window, c.component, c.b);
+        int said = 0;
+        const int id = c.model->Changed.Listen([&said] { ++said; });
+        program->StateFiles.ApplyComponentState(*window, c.component, c.a);
+        EXPECT_EQ(control(), c.a) << prefix;
+        EXPECT_EQ(valueIn(c.model->Lines(), prefix), c.a) << prefix << " from the control";
+        EXPECT_EQ(said, 1) << prefix;
+        c.model->Load(ParseStateLines({prefix + c.b}));
+        EXPECT_EQ(valueIn(c.model->Lines(), prefix), c.b) << prefix;
+        EXPECT_EQ(control(), c.b) << prefix << " from the model";
+        EXPECT_EQ(said, 2) << prefix;
+        c.model->Load(ParseStateLines({prefix + c.b})); // no change, nothing said
+        EXPECT_EQ(said, 2) << prefix;
+        c.model->Changed.Unlisten(id);
+    }
+    // The screens read the models: the sphere's options and the cosmos view's.
+    EXPECT_EQ(sky.Options().Magn, 6);
+    EXPECT_EQ(sky.Options().AxisBody, 0);
+    EXPECT_TRUE(sky.Options().Outside);
+    EXPECT_FALSE(GatherCosmosOptions(*program).EqatorBox);
+    cosmos.Set(&CosmosValues::Grid, true);
+    EXPECT_TRUE(GatherCosmosOptions(*program).EqatorBox);
 }
 
 TEST_F(SettingsFilesTest, AChangeOfTheObjectIsWhatTheWindowsSave) {

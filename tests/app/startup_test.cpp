@@ -4,6 +4,7 @@
 #include "app/Subsystems.h"
 #include "chart/HistoryFile.h"
 #include "core/Aspects.h"
+#include "core/AstroMath.h"
 #include "core/ChartRecords.h"
 #include "core/Kepler.h"
 #include "core/ProgramFolder.h"
@@ -11,6 +12,7 @@
 #include "geo/Atlas.h"
 #include "geo/Coast.h"
 #include "geo/GeoMap.h"
+#include "shell/ChartKind.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
 #include "shell/StartForms.h"
@@ -309,6 +311,63 @@ TEST_F(StartupTest, TheStartsBirthDataNeedsNoBirthDataWindow) {
         const long long utc = local.toSecsSinceEpoch() - c.ChartZone * 60LL;
         EXPECT_GE(utc, before);
         EXPECT_LE(utc, after);
+    }
+}
+
+// The start reads the settings models, not the windows: with the birth-data, own-place,
+// general and map settings windows all empty stand-ins, the saved state still makes the first
+// chart: the own place's moment and place in a natal chart when the last chart is not asked
+// for, else the history's last chart again with its kind and method.
+TEST_F(StartupTest, TheFirstChartComesFromTheModelsWithNoSettingsWindow) {
+    Seed();
+    auto withoutWindows = [](Program& p) {
+        for (const char* name : {"DataForm", "QorLoc", "GenSet", "GeoSet"})
+            p.FormClasses.Register(name, [name] { return new PlaceholderForm(name, name); });
+    };
+    const std::string deg(1, '\xB0');
+    const std::string place = ";+04:00;53" + deg + "12'N; 50" + deg + "06'E;Samara;Russia;M;;";
+    ASSERT_TRUE(WriteTextFileAtomic(dir / "CHist.ini",
+                                    {"Соляр"_cp + ";Radix;15.06.1990;14:30:00" + place +
+                                     "Return;15.06.2026;09:00:00" + place})
+                    .ok());
+    for (const bool lastChart : {false, true}) {
+        SCOPED_TRACE(lastChart ? "the last chart again" : "a natal chart now");
+        const std::vector<std::string> state = {
+            "ScreenSize,1280,1024",
+            "QorLoc,astdT,+07:00",
+            "QorLoc,astLat,55" + deg + "02'N",
+            "QorLoc,astLong,082" + deg + "55'E",
+            "QorLoc,astCity,Novosibirsk",
+            "QorLoc,astCountry,Russia",
+            std::string("GenSet,LastChartRunBox,") + (lastChart ? "True" : "False"),
+            "GenSet,BckRealStartBox,False",
+            "DataForm,OneButton,False",
+            "DataForm,TwoButton,True",
+            "DataForm,ComboBox," + "Соляр"_cp};
+        ASSERT_TRUE(WriteTextFileAtomic(dir / "main.ini", state).ok());
+        ASSERT_EQ(Start({}, withoutWindows), 0);
+        const AstroDat& s = program->s;
+        const ChartKind& kind = program->Own<ChartKind>();
+        EXPECT_EQ(program->Own<OwnPlaceSettings>()->city, "Novosibirsk");
+        EXPECT_NE(s.PlanetLon[1], 0);
+        if (lastChart) {
+            EXPECT_EQ(s.DatRec1Applied[kRecName], "Radix");
+            EXPECT_EQ(s.DatRec2Applied[kRecName], "Return");
+            EXPECT_EQ(kind.Applied(), (ChartKindValue{ChartType::Double, 9}));
+            EXPECT_TRUE(program->Flags.DoubleChart);
+            EXPECT_EQ(s.DynMethod, 'S');
+            EXPECT_EQ(s.ChartYear, 1990);
+            EXPECT_EQ(s.ChartZone, 240);
+        } else {
+            EXPECT_EQ(s.DatRec1[kRecCity], "Novosibirsk");
+            EXPECT_EQ(s.DatRec1Applied, s.DatRec1);
+            EXPECT_EQ(s.ChartZone, 420);
+            EXPECT_NEAR(s.ChartLat / kDegToRad, 55 + 2 / 60.0, 1e-9);
+            EXPECT_NEAR(s.ChartLong / kDegToRad, 82 + 55 / 60.0, 1e-9);
+            EXPECT_EQ(kind.Chosen().Type, ChartType::Natal);
+            EXPECT_FALSE(program->Flags.DoubleChart);
+        }
+        Stop();
     }
 }
 

@@ -9,6 +9,8 @@
 #include "core/Stepping.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
+#include "core/BirthFields.h"
+#include "shell/ChartKind.h"
 #include "shell/Settings.h"
 
 #include <QApplication>
@@ -261,8 +263,55 @@ TEST_F(DataFormTest, OkOnTheBackgroundSetAppliesTheMainSetAndKeepsTheBackgroundO
     EXPECT_EQ(p->s.DatRec2Applied[kRecDate], "01.01.2000");
     EXPECT_EQ(data->DateEdit->Text(), "01.01.2000"); // still the background set on show
     EXPECT_EQ(data->Caption(), data->BackCaption);
+    // The main set was applied as a value, never read back from the fields: it is the applied
+    // record, in the window's own form.
+    EXPECT_EQ(p->s.DatRec1, p->s.DatRec1Applied);
     p->Commands.RunUICommand("DataForm,TempBtn", "");
-    EXPECT_EQ(data->DateEdit->Text(), "04.03.2024");
+    EXPECT_EQ(data->DateEdit->Text(), " 4.03.2024");
+}
+
+// The kind's buttons and method box and the chart-kind model are one: a button or a method
+// chosen in the window is the model's choice at once (applied only by OK), and a choice given
+// to the model shows in the controls, the method box enabled for a double chart alone.
+TEST_F(DataFormTest, TheKindControlsAndTheModelFollowEachOther) {
+    shell::ChartKind& kind = p->Own<shell::ChartKind>();
+    struct Case {
+        TRadioButton* button;
+        shell::ChartType type;
+        int method;
+    };
+    const Case cases[] = {{data->TwoButton, shell::ChartType::Double, 9},
+                          {data->HorarButton, shell::ChartType::Horary, 3},
+                          {data->TwoButton, shell::ChartType::Double, 13},
+                          {data->OneButton, shell::ChartType::Natal, 0},
+                          {data->TwoButton, shell::ChartType::Double, 1}};
+    const shell::ChartKindValue applied = kind.Applied();
+    for (const Case& c : cases) {
+        const shell::ChartKindValue v{c.type, c.method};
+        c.button->SetChecked(true);
+        data->ComboBox->SetItemIndex(c.method);
+        EXPECT_EQ(kind.Chosen(), v) << c.method;
+        EXPECT_EQ(kind.MethodText(), MethodItems()[static_cast<std::size_t>(c.method)]);
+        EXPECT_EQ(kind.Applied(), applied) << "a choice is not the chart's kind";
+    }
+    for (const Case& c : cases) {
+        kind.Choose({c.type, c.method});
+        EXPECT_TRUE(c.button->Checked()) << c.method;
+        EXPECT_EQ(data->ComboBox->ItemIndex(), c.method);
+        EXPECT_EQ(data->ComboBox->Text(), MethodItems()[static_cast<std::size_t>(c.method)]);
+        EXPECT_EQ(data->ComboBox->isEnabled(), c.type == shell::ChartType::Double) << c.method;
+    }
+    // The kind applied elsewhere (the history, the start) reaches the flags and the window.
+    kind.Set({shell::ChartType::Horary, 5});
+    EXPECT_TRUE(data->HorarButton->Checked());
+    EXPECT_TRUE(p->Flags.HoraryChart);
+    EXPECT_FALSE(p->Flags.DoubleChart);
+    // A window gone leaves the model as it was; a new one shows it.
+    delete data;
+    kind.Choose({shell::ChartType::Double, 11});
+    data = new TDataForm(*p);
+    EXPECT_TRUE(data->TwoButton->Checked());
+    EXPECT_EQ(data->ComboBox->ItemIndex(), 11);
 }
 
 TEST_F(DataFormTest, ClosingWithoutOkBringsBackTheKindAndMethod) {

@@ -8,6 +8,7 @@
 #include "chart/HistoryFile.h"
 #include "core/ChartRecords.h"
 #include "core/Text.h"
+#include "shell/ChartKind.h"
 #include "ui/EnglishTexts.h"
 
 #include <QApplication>
@@ -207,6 +208,51 @@ TEST_F(HistoryWindowTest, TheSecondDataSetIsKeptOrLoadedByTheKindOfEntry) {
         EXPECT_EQ(p->s.DatRec1Applied[kRecName], "Anna") << c.line;
         EXPECT_EQ(p->Flags.DoubleChart, c.doubleChart) << c.line;
     }
+}
+
+// The entries set the chart kind with no birth-data window: the model holds each entry's kind
+// and method, the chart is computed with it, and a window made afterwards shows it.
+TEST_F(HistoryWindowTest, EntriesSetTheChartKindWithoutTheBirthDataWindow) {
+    delete data;
+    data = nullptr;
+    PutLines({Line("Натал"_cp, kAnna), Line("Соляр"_cp, kBoris, &kVera), Line("Хорар"_cp, kGleb),
+              Line("Прогрессия MC: 1день=1году"_cp, kVera, &kAnna),
+              Line("Синастрия"_cp, kGleb, &kBoris)});
+    struct Case {
+        const char* name;
+        shell::ChartType type;
+        int method; // for a double chart
+        char letter;
+    };
+    const Case cases[] = {{"Anna", shell::ChartType::Natal, 0, 0},
+                          {"Boris", shell::ChartType::Double, 9, 'S'},
+                          {"Gleb", shell::ChartType::Horary, 0, 0},
+                          {"Vera", shell::ChartType::Double, 8, 'p'},
+                          {"Gleb", shell::ChartType::Double, 1, ' '},
+                          {"Anna", shell::ChartType::Natal, 0, 0}};
+    shell::ChartKind& kind = p->Own<shell::ChartKind>();
+    for (const Case& c : cases) {
+        const char before = p->s.DynMethod;
+        ASSERT_TRUE(RunChartHistory(*p, 5, false)) << c.name; // the oldest, which then is newest
+        EXPECT_EQ(p->s.DatRec1Applied[kRecName], c.name);
+        EXPECT_EQ(kind.Applied().Type, c.type) << c.name;
+        EXPECT_EQ(kind.Chosen(), kind.Applied()) << c.name;
+        EXPECT_EQ(p->Flags.DoubleChart, c.type == shell::ChartType::Double) << c.name;
+        EXPECT_EQ(p->Flags.HoraryChart, c.type == shell::ChartType::Horary) << c.name;
+        if (c.type == shell::ChartType::Double) {
+            EXPECT_EQ(kind.Applied().Method, c.method) << c.name;
+            EXPECT_EQ(p->s.DynMethod, c.letter) << c.name;
+        } else {
+            EXPECT_EQ(p->s.DynMethod, before) << c.name; // a single chart keeps the letter
+        }
+    }
+    // The last one ran again is recorded with its kind.
+    EXPECT_EQ(SplitHistoryLine(Lines().back())[0], "Натал"_cp);
+    data = new TDataForm(*p);
+    EXPECT_TRUE(data->OneButton->Checked());
+    ASSERT_TRUE(RunChartHistory(*p, 5, false)); // Boris's solar return, now the oldest
+    EXPECT_TRUE(data->TwoButton->Checked());
+    EXPECT_EQ(data->ComboBox->ItemIndex(), 9);
 }
 
 TEST_F(HistoryWindowTest, ANameWithALineBreakComesBackWithIt) {

@@ -1,4 +1,5 @@
 #include "core/AstroMath.h"
+#include "core/ChartRecords.h"
 #include "core/Stepping.h"
 
 #include "support/ComputerZone.h"
@@ -210,19 +211,22 @@ TEST(RealTime, PresentMomentWhateverTheComputersZone) {
     for (const auto& c : computers) {
         test::ComputerZoneAs computer(c.tz);
         EXPECT_EQ(ComputerZoneMinutes(summer), c.zone) << c.tz;
-        RealTimeFields f = SetRealTime({"+03:00", "55N", "37E", "Moscow", "Russia"}, summer);
-        EXPECT_EQ(f.DateEdit, "01.07.2024") << c.tz;
-        EXPECT_EQ(f.TimeEdit, "05:30:00") << c.tz;
-        EXPECT_EQ(f.dTEdit, "+03:00") << c.tz;
-        EXPECT_EQ(f.CityEdit, "Moscow");
-        EXPECT_EQ(f.NameEdit, "");
-        EXPECT_FALSE(f.EraCheckBox);
-        EXPECT_EQ(f.SexGroup, 2);
+        DatRec f = RealTimeRecord({"+03:00", "55N", "37E", "Moscow", "Russia"}, summer);
+        EXPECT_EQ(f[kRecDate], "01.07.2024") << c.tz;
+        EXPECT_EQ(f[kRecTime], "05:30:00") << c.tz;
+        EXPECT_EQ(f[kRecZone], "+03:00") << c.tz;
+        EXPECT_EQ(f[kRecLat], "55N");
+        EXPECT_EQ(f[kRecLong], "37E");
+        EXPECT_EQ(f[kRecCity], "Moscow");
+        EXPECT_EQ(f[kRecCountry], "Russia");
+        EXPECT_EQ(f[kRecName], "");
+        EXPECT_EQ(f[kRecComment], "");
+        EXPECT_EQ(f[kRecSex], "2");
         for (const char* own : {"", "+3"}) {
-            f = SetRealTime({own, "", "", "", ""}, summer);
-            EXPECT_EQ(f.DateEdit, c.date) << c.tz << " own \"" << own << "\"";
-            EXPECT_EQ(f.TimeEdit, c.time) << c.tz << " own \"" << own << "\"";
-            EXPECT_EQ(f.dTEdit, c.zoneText) << c.tz << " own \"" << own << "\"";
+            f = RealTimeRecord({own, "", "", "", ""}, summer);
+            EXPECT_EQ(f[kRecDate], c.date) << c.tz << " own \"" << own << "\"";
+            EXPECT_EQ(f[kRecTime], c.time) << c.tz << " own \"" << own << "\"";
+            EXPECT_EQ(f[kRecZone], c.zoneText) << c.tz << " own \"" << own << "\"";
         }
     }
 }

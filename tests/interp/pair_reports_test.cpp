@@ -6,6 +6,7 @@
 #include "InterpWindowFixture.h"
 #include "NatalReportSupport.h"
 #include "shell/Settings.h"
+#include "shell/ChartKind.h"
 #include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
@@ -471,7 +472,7 @@ TEST_F(PairReportsTest, SynastryBySex) {
     Charts("synastry");
     ui::TForm data("DataForm");
     auto* combo = data.Add<ui::TComboBox>("ComboBox");
-    P().Own<shell::ChartKindSettings>().Bind(data); // the stand-in holds the kind
+    P().Own<shell::ChartKind>().Choose({shell::ChartType::Double, 1});
     combo->addItems({"Transit", "Synastry"});
     combo->setCurrentIndex(1);
     data.show();
@@ -511,7 +512,7 @@ TEST_F(PairReportsTest, SynastryBySex) {
 TEST_F(PairReportsTest, PartnerPointsInTheNativesHouses) {
     ui::TForm data("DataForm");
     auto* combo = data.Add<ui::TComboBox>("ComboBox");
-    P().Own<shell::ChartKindSettings>().Bind(data); // the stand-in holds the kind
+    P().Own<shell::ChartKind>().Choose({shell::ChartType::Double, 1});
     combo->addItems({"Transit", "Synastry"});
     combo->setCurrentIndex(1);
     std::string text;
@@ -576,7 +577,7 @@ TEST_F(PairReportsTest, ShippedSynastryTextsReadTheSameWhicheverChartIsTheMainOn
                 Make(english);
                 ui::TForm data("DataForm");
                 auto* combo = data.Add<ui::TComboBox>("ComboBox");
-                P().Own<shell::ChartKindSettings>().Bind(data); // the stand-in holds the kind
+                P().Own<shell::ChartKind>().Choose({shell::ChartType::Double, 1});
                 combo->addItems({"Transit", "Synastry"});
                 combo->setCurrentIndex(1);
                 data.show();

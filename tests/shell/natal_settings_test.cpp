@@ -206,7 +206,7 @@ TEST_F(NatalSettingsTest, EachKindOfControlReachesTheSettingsAndBack) {
     NatalSettings natal;
     natal.Bind(*f);
     int changes = 0;
-    natal.OnChanged([&] { ++changes; });
+    natal.Changed.Listen([&] { ++changes; });
     const std::vector<std::string> memo = {"HouseBelt:9", "ZodiacBelt:1;2;3;4;5", "BckGround:6",
                                            "Contur:7"};
     const std::vector<KindCase> cases = {

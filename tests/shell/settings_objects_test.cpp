@@ -3,6 +3,10 @@
 // rewrite a file without touching what it does not own.
 #include "shell/Settings.h"
 
+#include "core/BirthFields.h"
+#include "core/Text.h"
+#include "shell/ChartKind.h"
+
 #include "shell/SettingsDialogs.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"
@@ -29,22 +33,9 @@ protected:
             while (TForm* f = Screen().FindForm(n)) delete f;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // A stand-in of the birth-data window's chart-kind controls.
-    TForm* KindWindow() {
-        auto* f = new TForm("DataForm");
-        one = f->Add<TRadioButton>("OneButton");
-        two = f->Add<TRadioButton>("TwoButton");
-        combo = f->Add<TComboBox>("ComboBox");
-        combo->SetItems({"Transit", "Progression", "Direction"});
-        one->SetChecked(true);
-        return f;
-    }
-
     test::TempDir dir;
     AstroDat s;
     ShellHooks hooks;
-    TRadioButton *one = nullptr, *two = nullptr;
-    TComboBox* combo = nullptr;
 };
 
 TEST_F(SettingsObjectTest, BindingTakesTheWindowsValuesAndFollowsEveryChange) {
@@ -99,72 +90,102 @@ TEST_F(SettingsObjectTest, TheObjectOutlivesItsWindow) {
     EXPECT_EQ(general->Precession, 2);
 }
 
-TEST_F(SettingsObjectTest, ChartKindFollowsTheRadioPairAndTheMethodBox) {
-    ChartKindSettings kind;
-    TForm* f = KindWindow();
-    kind.Bind(*f);
-    EXPECT_TRUE(kind->Natal);
-    EXPECT_FALSE(kind->Double);
-    two->SetChecked(true);
-    EXPECT_TRUE(kind->Double);
-    EXPECT_FALSE(kind->Natal);
-    kind.SetNatal();
-    EXPECT_TRUE(one->Checked());
-    EXPECT_FALSE(two->Checked());
-    EXPECT_FALSE(kind->Double);
-    // One box carries two values: its item and its text.
-    combo->SetItemIndex(1);
-    EXPECT_EQ(kind->Method, 1);
-    EXPECT_EQ(kind->MethodText, "Progression");
-    combo->SetText("Typed");
-    EXPECT_EQ(kind->MethodText, "Typed");
+// The chart kind: a choice is not the chart's kind until it is applied, and leaving it takes it
+// back; every change is said once, an application even when nothing changed (who follows the
+// kind looks again).
+TEST_F(SettingsObjectTest, TheChartKindIsChosenAppliedAndTakenBack) {
+    ChartKind kind;
+    std::vector<ChartKind::Change> heard;
+    const int id = kind.Changed.Listen([&](ChartKind::Change c) { heard.push_back(c); });
+    EXPECT_EQ(kind.Chosen(), (ChartKindValue{ChartType::Natal, 0}));
 
-    // Without a window the natal choice still takes the double chart back.
-    ChartKindSettings alone;
-    alone.Set(&ChartKindValues::Double, true);
-    alone.SetNatal();
-    EXPECT_TRUE(alone->Natal);
-    EXPECT_FALSE(alone->Double);
+    kind.Choose({ChartType::Double, 9});
+    EXPECT_EQ(kind.Applied().Type, ChartType::Natal);
+    EXPECT_EQ(kind.MethodLetterToApply(), 0); // a single chart keeps the letter in force
+    kind.Apply();
+    EXPECT_EQ(kind.Applied(), (ChartKindValue{ChartType::Double, 9}));
+    EXPECT_EQ(kind.MethodLetterToApply(), 'S');
+    kind.ChooseMethod(10); // the method chosen in a double chart is the next applying's
+    EXPECT_EQ(kind.MethodLetterToApply(), 'L');
+    kind.ChooseType(ChartType::Horary);
+    kind.Revert();
+    EXPECT_EQ(kind.Chosen(), (ChartKindValue{ChartType::Double, 9}));
+    kind.Apply();
+    const std::vector<ChartKind::Change> expected = {
+        ChartKind::Change::Chosen, ChartKind::Change::Applied, ChartKind::Change::Chosen,
+        ChartKind::Change::Chosen, ChartKind::Change::Chosen,  ChartKind::Change::Applied};
+    EXPECT_EQ(heard, expected);
+
+    // A method outside the list is refused; the same choice again is no change.
+    heard.clear();
+    for (int bad : {-1, 14, 1000}) kind.ChooseMethod(bad);
+    kind.Choose(kind.Chosen());
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(kind.Chosen().Method, 9);
+    kind.Changed.Unlisten(id);
+    kind.Set({ChartType::Natal, 2});
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(kind.Applied(), (ChartKindValue{ChartType::Natal, 2}));
 }
 
-// The calendar's "second data set" and the start's last double chart reach the method box
-// through the object: the radio button's handler runs once, as a click in code runs it, and
-// the item follows a text that the state file alone restored.
-TEST_F(SettingsObjectTest, ChartKindDoubleByFirstMethodRunsTheButtonsHandlerOnce) {
-    ChartKindSettings kind;
-    TForm* f = KindWindow();
-    kind.Bind(*f);
-    int clicks = 0;
-    two->OnClick = [&] { ++clicks; };
-    combo->SetItemIndex(2);
-    kind.SetDoubleByFirstMethod();
-    EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(two->Checked());
-    EXPECT_FALSE(one->Checked());
-    EXPECT_TRUE(kind->Double);
-    EXPECT_FALSE(kind->Natal);
-    EXPECT_EQ(combo->Text(), "Transit");
-    EXPECT_EQ(kind->MethodText, "Transit");
-    kind.SetDoubleByFirstMethod(); // already double: no second click
-    EXPECT_EQ(clicks, 1);
-
+// The kind's state lines: each kind and method read from the lines the window's state keeps,
+// written back in place of its own lines with every other line byte for byte.
+TEST_F(SettingsObjectTest, TheChartKindsStateLinesRoundTrip) {
     struct Case {
-        const char* text;
-        int item;
+        const char *one, *horary, *two;
+        std::string method;
+        ChartKindValue expected;
     };
-    for (const Case c : {Case{"Direction", 2}, Case{"Progression", 1}, Case{"Unknown", 0}}) {
-        combo->SetItemIndex(0);
-        combo->SetText(c.text); // as a state file restores it: the text, not the item
-        kind.SyncMethod();
-        EXPECT_EQ(kind->Method, c.item) << c.text;
-        EXPECT_EQ(combo->ItemIndex(), c.item) << c.text;
-    }
+    const Case cases[] = {
+        {"True", "False", "False", "Транзит"_cp, {ChartType::Natal, 0}},
+        {"False", "True", "False", "Соляр"_cp, {ChartType::Horary, 9}},
+        {"False", "False", "True", "Прогрессия лунара: 1сидерический месяц=1году"_cp,
+         {ChartType::Double, 13}},
+        {"False", "False", "True", "Синастрия"_cp, {ChartType::Double, 1}},
+        {"False", "False", "True", "no such method", {ChartType::Double, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> file = {
+            "ScreenSize,1280,1024",
+            std::string("DataForm,OneButton,") + c.one,
+            "DataForm,NameEdit,kept",
+            std::string("DataForm,TwoButton,") + c.two,
+            "//",
+            "DataForm,ComboBox," + c.method,
+            "GenSet,ComboBox,other",
+            std::string("DataForm,HorarButton,") + c.horary,
+            "DataForm,Size,1;2;3;4;"};
+        ChartKind kind;
+        kind.Load(ui::ParseStateLines(file));
+        EXPECT_EQ(kind.Chosen(), c.expected) << c.method;
+        EXPECT_EQ(kind.Applied(), ChartKindValue{}) << "loading applies nothing";
+        std::vector<std::string> lines = file;
+        EXPECT_EQ(kind.SaveInto(lines), 4u);
+        std::vector<std::string> written = file;
+        written[5] = "DataForm,ComboBox," + MethodItems()[static_cast<std::size_t>(c.expected.Method)];
+        EXPECT_EQ(lines, written) << c.method;
 
-    // Without a window neither touches anything.
-    ChartKindSettings alone;
-    alone.SetDoubleByFirstMethod();
-    alone.SyncMethod();
-    EXPECT_FALSE(alone->Double);
+        // Through a file: a fresh model reads what this one wrote.
+        const fs::path path = dir.path() / "main.ini";
+        ASSERT_TRUE(WriteTextFileAtomic(path, file).ok());
+        ASSERT_TRUE(kind.SaveFile(path).ok());
+        ChartKind fresh;
+        ASSERT_TRUE(fresh.LoadFile(path).ok());
+        EXPECT_EQ(fresh.Chosen(), c.expected);
+        EXPECT_EQ(fresh.Lines(), kind.Lines());
+    }
+    // A file without the kind's lines gets them at its end; a missing one gets them alone.
+    ChartKind kind;
+    kind.Choose({ChartType::Double, 3});
+    const fs::path other = dir.path() / "other.ini";
+    ASSERT_TRUE(WriteTextFileAtomic(other, {"GenSet,SoundCheckBox,True"}).ok());
+    ASSERT_TRUE(kind.SaveFile(other).ok());
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(other, lines).ok());
+    std::vector<std::string> expected = {"GenSet,SoundCheckBox,True"};
+    for (const std::string& l : kind.Lines()) expected.push_back(l);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(kind.Lines().back(), "DataForm,ComboBox," + MethodItems()[3]);
 }
 
 TEST_F(SettingsObjectTest, StateLinesChangeOnlyTheObjectsOwn) {
