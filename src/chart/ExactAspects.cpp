@@ -117,7 +117,7 @@ public:
                 UnpackDatRecToChart(s_, s_.DatRec2); // says which field is wrong
                 return r;
             }
-            SetChartMoment(s_, *outer.Moment);
+            s_.Moment() = *outer.Moment;
             UpdateCalendarForYear(s_);
         }
         r.Done = true;
@@ -125,7 +125,7 @@ public:
         // The scale: how far the deviation moves in one second.
         const double dev0 = Deviation(true);
         r.Separation = std::fabs(NormAngleSigned(lon1_ - lon2_));
-        const ChartMoment start = MomentOf(s_);
+        const ChartMoment start = s_.Moment();
         IncSecond(s_, 1);
         Compute();
         const double dev1 = Deviation(false);
@@ -144,7 +144,7 @@ public:
         double previous = dev0;
         for (int i = 1; i < kExactSamples; ++i) {
             MoveSteps(s_, r.Scale, r.Applying);
-            at[i] = MomentOf(s_);
+            at[i] = s_.Moment();
             Compute();
             const double d = Deviation(false);
             r.Samples[i] = d / kDegToRad;
@@ -172,7 +172,7 @@ public:
             StepSeconds(s_, step);
             if (std::fabs(y1) * kRadToArcSec < 0.5 || std::llabs(step) <= 1) break;
         }
-        r.Exact = MomentOf(s_);
+        r.Exact = s_.Moment();
         Compute();
         Deviation(false);
         r.Lon1 = lon1_;
@@ -217,7 +217,7 @@ private:
     }
 
     void Restart(const ChartMoment& m) {
-        SetChartMoment(s_, m);
+        s_.Moment() = m;
         UpdateCalendarForYear(s_);
     }
 

@@ -115,7 +115,7 @@ void RestoreBck(AstroDat& s, const SecondChart& c) {
 }
 
 void SetMomentAndCalendar(AstroDat& s, const ChartMoment& m) {
-    SetChartMoment(s, m);
+    s.Moment() = m;
     UpdateCalendarForYear(s);
 }
 

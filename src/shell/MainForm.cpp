@@ -843,10 +843,10 @@ void TForm1::DataFormToDatRec() {
     AstroDat& s = p_.s;
     DatRec& r = s.DatRec1;
     r = DatRec{};
-    const ChartMoment m = MomentOf(s);
+    const ChartMoment m = s.Moment();
     r[kRecDate] = MomentDateText(m);
     r[kRecTime] = MomentTimeText(m);
-    r[kRecZone] = MomentZoneText(m.ZoneMinutes);
+    r[kRecZone] = MomentZoneText(m.ChartZone);
     r[kRecLat] = FormatLatitude(s.ChartLat);
     r[kRecLong] = FormatLongitude(s.ChartLong);
     r[kRecCity] = p_.Own<OwnPlaceSettings>()->city;

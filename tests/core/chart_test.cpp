@@ -66,7 +66,7 @@ protected:
     void ChartAtTD(double jdTD) { ChartAtUT(jdTD - DeltaT(CenturiesJ2000(jdTD)) / 86400); }
     // Sets the civil chart moment (zone 0) of a Julian day of universal time.
     void SetMoment(double jdUT) {
-        SetChartMoment(s, MomentAtJD(MomentOf(s), jdUT));
+        s.Moment() = MomentAtJD(s.Moment(), jdUT);
         s.ChartZone = 0;
     }
     test::RecordingReport report;

@@ -46,15 +46,15 @@ TEST(ChartRecords, UnpacksFieldsAndRefusesBadOnes) {
         ParseChartMoment(s, Record(" 5.03.0044B", " 9:05:07", "+03:00", "55°45'N", " 37°37'E"));
     ASSERT_TRUE(p) << p.Problem;
     const ChartMoment& r = *p.Moment;
-    EXPECT_EQ(r.Year, -43);
-    EXPECT_EQ(r.Month, 3);
-    EXPECT_EQ(r.Day, 5);
-    EXPECT_EQ(r.Hour, 9);
-    EXPECT_EQ(r.Minute, 5);
-    EXPECT_EQ(r.Second, 7);
-    EXPECT_EQ(r.ZoneMinutes, 180);
-    EXPECT_NEAR(r.Lat / kDeg, 55.75, 1e-12);
-    EXPECT_NEAR(r.Long / kDeg, 37 + 37 / 60.0, 1e-12);
+    EXPECT_EQ(r.ChartYear, -43);
+    EXPECT_EQ(r.ChartMonth, 3);
+    EXPECT_EQ(r.ChartDay, 5);
+    EXPECT_EQ(r.ChartHour, 9);
+    EXPECT_EQ(r.ChartMinute, 5);
+    EXPECT_EQ(r.ChartSecond, 7);
+    EXPECT_EQ(r.ChartZone, 180);
+    EXPECT_NEAR(r.ChartLat / kDeg, 55.75, 1e-12);
+    EXPECT_NEAR(r.ChartLong / kDeg, 37 + 37 / 60.0, 1e-12);
 
     const DatRec bad[] = {
         Record(" 0.00.2000 ", "12:00:00", "+03:00", "55°45'N", " 37°37'E"),
