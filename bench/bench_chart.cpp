@@ -169,7 +169,7 @@ void BM_CalcHouses(benchmark::State& state) {
     double ramc = 0;
     for (auto _ : state) {
         ramc += 0.37;
-        f.ramc = NormAngle(ramc);
+        f.ramc = Angle0To2Pi(ramc);
         benchmark::DoNotOptimize(ComputeHouseCusps(system, f, &arcs));
     }
     state.SetLabel(Cp1251ToUtf8(HouseSystemName(system, true)));

@@ -433,8 +433,8 @@ CompositeChart CompositeOfMarked(const AstroDat& s, const std::vector<BaseRow>& 
     m.ChartMinute = t.Minute;
     m.ChartSecond = static_cast<int>(std::lround(t.Second));
     m.ChartZone = 0;
-    m.ChartLat = NormAngleSigned(latSum / count);
-    m.ChartLong = NormAngleSigned(ArcTan2Pos(sinSum / count, cosSum / count));
+    m.ChartLat = AngleFromMinusPi(latSum / count);
+    m.ChartLong = AngleFromMinusPi(ArcTan2Pos(sinSum / count, cosSum / count));
     c.Ok = true;
     return c;
 }

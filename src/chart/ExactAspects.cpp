@@ -58,9 +58,9 @@ ZoomedScale ZoomStepScale(double seconds, double zoom, double factor, int codeBe
 }
 
 double AspectDeviation(int aspect, double angle, double lon1, double lon2) {
-    if (aspect == kConjunction) return NormAngleSigned(lon1 - lon2);
-    if (aspect == kOpposition) return kPi - NormAngle(lon1 - lon2);
-    return angle - std::fabs(NormAngleSigned(lon1 - lon2));
+    if (aspect == kConjunction) return AngleFromMinusPi(lon1 - lon2);
+    if (aspect == kOpposition) return kPi - Angle0To2Pi(lon1 - lon2);
+    return angle - std::fabs(AngleFromMinusPi(lon1 - lon2));
 }
 
 bool CrossesExactness(double before, double after) {
@@ -124,13 +124,13 @@ public:
 
         // The scale: how far the deviation moves in one second.
         const double dev0 = Deviation(true);
-        r.Separation = std::fabs(NormAngleSigned(lon1_ - lon2_));
+        r.Separation = std::fabs(AngleFromMinusPi(lon1_ - lon2_));
         const ChartMoment start = s_.Moment();
         IncSecond(s_, 1);
         Compute();
         const double dev1 = Deviation(false);
         r.Applying = std::fabs(dev1) <= std::fabs(dev0);
-        const double rate = std::fabs(NormAngleSigned(dev1 - dev0)); // radians per second
+        const double rate = std::fabs(AngleFromMinusPi(dev1 - dev0)); // radians per second
         const double seconds = kDegToRad / NonZeroGuard(rate);
         const ZoomedScale z = ZoomStepScale(seconds, q_.Zoom, q_.ZoomFactor, q_.ScaleCodeBefore);
         r.Scale = z.Scale;

@@ -220,7 +220,7 @@ void TExctAsp::DrawTimeline() {
 
 std::string TExctAsp::ExactPositionText() const {
     if (!Result.Found) return {};
-    const ZodiacParts z = SplitZodiacSeconds(NormAngle(Result.Lon1) * kRadToArcSec);
+    const ZodiacParts z = SplitZodiacSeconds(Angle0To2Pi(Result.Lon1) * kRadToArcSec);
     return IntToStrZ(z.deg, 2) + kDegreeSign + IntToStrZ(z.min, 2) + "'" + IntToStrZ(z.sec, 2) +
            "\"";
 }
@@ -237,7 +237,7 @@ void TExctAsp::PaintStrip(QPainter& g) {
         const bool glyphs = s.GlyphNames, shortNames = s.ShortNames;
         s.GlyphNames = true;
         s.ShortNames = false;
-        const ZodiacParts z = SplitZodiacSeconds(NormAngle(lon) * kRadToArcSec);
+        const ZodiacParts z = SplitZodiacSeconds(Angle0To2Pi(lon) * kRadToArcSec);
         const std::string g = SignName(s, z.sign + 1);
         s.GlyphNames = glyphs;
         s.ShortNames = shortNames;

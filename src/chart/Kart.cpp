@@ -367,7 +367,7 @@ void KartPainter::Cusps(bool outer, const PointArray& lon, Colour colour) {
         const QPoint q1 = At(rA, a + kPi), q2 = At(rAxis, a + kPi);
         Line(q1.x(), q1.y(), q2.x(), q2.y());
         CuspLabel(outer, oppHouse, hz ? hzOpposite : opposite, -dx, -dy,
-                  NormAngle(lon[point] + kPi), colour);
+                  Angle0To2Pi(lon[point] + kPi), colour);
     };
     axis(kAscendantPoint, "Asc", "Dsc", 1, 7, "E", "W");
     axis(kMidheavenPoint, "MC", "IC", 10, 4, "S", "N");
@@ -743,12 +743,12 @@ AspectChord KartAspectChord(const AstroDat& s, const KartOptions& o, const KartC
     const char mode = c.DoubleChart ? o.AspectingMode : 'I';
     const double li = mode == 'O' ? s.PlanetLonBck[i] : s.PlanetLon[i];
     const double lj = mode == 'I' ? s.PlanetLon[j] : s.PlanetLonBck[j];
-    ch.A1 = NormAngle(angleOf(li));
-    ch.A2 = NormAngle(angleOf(lj));
+    ch.A1 = Angle0To2Pi(angleOf(li));
+    ch.A2 = Angle0To2Pi(angleOf(lj));
     // the separation folded into 0..π before the aspect's angle is taken off it, so an
     // arc of more than 180° counts as its complement
-    ch.Separation = std::fabs(ReduceAngle(ch.A1 - ch.A2));
-    ch.Orb = std::fabs(ReduceAngle(def.AspAngle - ch.Separation));
+    ch.Separation = std::fabs(AngleToPlusPi(ch.A1 - ch.A2));
+    ch.Orb = std::fabs(AngleToPlusPi(def.AspAngle - ch.Separation));
     const bool minor = def.AspKind == ' ';
     if (o.AspectAccur && ch.Orb > (minor ? 0.5 : 1.0) * kDegToRad) return ch;
     ch.Thick = o.AccurAspCheck && !o.AspectAccur && ch.Orb <= kDegToRad && !minor;

@@ -331,7 +331,7 @@ struct Calc {
             b[kBodyEccentricity] = el.e;
             b[kBodySemiMajorAxis] = el.a;
             b[kBodyNode] = node;
-            b[kBodyPerihelion] = NormAngle(peri + node);
+            b[kBodyPerihelion] = Angle0To2Pi(peri + node);
         }
         SetHelio(n, pos, vel);
     }
@@ -365,7 +365,7 @@ struct Calc {
         s.BodyDec[k] = q.dec;
     }
     void LunarVector(int k, double lon, double lat, double dist, const Angles& a) {
-        s.GeoSph[k] = {NormAngle(lon), lat, dist};
+        s.GeoSph[k] = {Angle0To2Pi(lon), lat, dist};
         s.GeoXYZ[k] = {dist * a.cb * a.cl, dist * a.cb * a.sl, dist * a.sb};
     }
     // The same in a full chart from the sines and cosines of the place, taken elsewhere; the
@@ -433,11 +433,11 @@ struct Calc {
             MoonPositionRate(s.ChartT + kDelta / kDaysPerCentury, rate2, VecLanes::Best);
         const NodeDir d2 = nodeAt(AnglesOf(later), rate2);
         const double n2 = ArcTan2Pos(d2.y, d2.x);
-        s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] = NormAngleSigned(n2 - n1) / kDelta;
+        s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] = AngleFromMinusPi(n2 - n1) / kDelta;
     }
 
     void BlackMoon() {
-        const double lon = NormAngle(kPi + s.Bodies[2][kBodyPerihelion]);
+        const double lon = Angle0To2Pi(kPi + s.Bodies[2][kBodyPerihelion]);
         const double incl = s.Bodies[2][kBodyInclination], node = s.Bodies[2][kBodyNode];
         const double lat = std::asin(std::sin(incl) * std::sin(lon - node));
         const double a = kMoonKm / kAstronomicalUnitKm, e = kMoonEccentricity;
@@ -449,7 +449,7 @@ struct Calc {
         if (opt.ArtaButton) {
             const double t = (s.ChartJD - 2451544.5) / kDaysPerCentury;
             auto poly = [&](double c0, double c1, double c2, double c3) {
-                return NormAngle((c0 + t * (c1 + t * (c2 + t * c3))) * kArcsecToRad);
+                return Angle0To2Pi((c0 + t * (c1 + t * (c2 + t * c3))) * kArcsecToRad);
             };
             const double P = poly(1145912.144, 21611340.504, -44.567, -0.053);
             const double node = poly(450160.28, -6962890.539, 7.455, 0.008);
@@ -473,7 +473,7 @@ struct Calc {
                 s.GeoSph[14] = {0, 0, dist};
                 return;
             }
-            const double lon = NormAngle(node + std::atan2(std::sin(u) * std::cos(j), std::cos(u)));
+            const double lon = Angle0To2Pi(node + std::atan2(std::sin(u) * std::cos(j), std::cos(u)));
             const double lat = std::asin(std::sin(u) * std::sin(j));
             const double dist =
                 kMoonKm * (1 - kMoonEccentricity * std::cos(u - P)) / kAstronomicalUnitKm;
@@ -483,7 +483,7 @@ struct Calc {
             double period = opt.SPeriod;
             if (std::fabs(period) < 0.00001) period = 0.00001;
             const double years = (s.ChartJD - 2451544.5) / kTropicalYearDays;
-            LunarPoint(14, NormAngle(lng * kDegToRad + kTwoPi / period * years), 0, 1);
+            LunarPoint(14, Angle0To2Pi(lng * kDegToRad + kTwoPi / period * years), 0, 1);
             s.Bodies[14][kBodyMotion] = kTwoPi / period / kTropicalYearDays;
         }
     }
@@ -499,7 +499,7 @@ struct Calc {
         // last bits, at the cost of five inverse functions. The places alone keep it (see
         // FromVector); so does Selena, whose latitude is shown as that way leaves it.
         if (!placesOnly && (k == 11 || k == 13)) {
-            s.GeoSph[k][0] = NormAngle(s.GeoSph[k][0] + s.NutPsi);
+            s.GeoSph[k][0] = Angle0To2Pi(s.GeoSph[k][0] + s.NutPsi);
             horizonWaits[nHorizon++] = k;
             return;
         }
@@ -807,7 +807,7 @@ struct Calc {
             std::copy(s.GeoXYZ[k].begin(), s.GeoXYZ[k].end(), b.begin() + kBodyHelioX);
             if (n == 1 && !exterr) {
                 BodyRec& e = s.Bodies[0];
-                e[kBodyHelioLon] = NormAngle(s.EarthHelio[0]);
+                e[kBodyHelioLon] = Angle0To2Pi(s.EarthHelio[0]);
                 e[kBodyHelioRadius] = s.GeoSph[0][2];
                 for (int i = 0; i < 3; ++i) e[kBodyHelioX + i] = -s.GeoXYZ[0][i];
             }
@@ -927,9 +927,9 @@ struct Calc {
             // the way back from the equator leaves, which would show as "-0°".
             s.GeoSph[11][1] = 0.0;
             // The south node is the point opposite.
-            s.GeoSph[12] = {NormAngle(s.GeoSph[11][0] + kPi), 0.0, s.GeoSph[11][2]};
+            s.GeoSph[12] = {Angle0To2Pi(s.GeoSph[11][0] + kPi), 0.0, s.GeoSph[11][2]};
             s.GeoXYZ[12] = Minus({0, 0, 0}, s.GeoXYZ[11]);
-            s.BodyRA[12] = NormAngle(s.BodyRA[11] + kPi);
+            s.BodyRA[12] = Angle0To2Pi(s.BodyRA[11] + kPi);
             s.BodyDec[12] = -s.BodyDec[11];
             if (!placesOnly) horizonWaits[nHorizon++] = 12; // in the common pass, as the node's
             storeWaits[nStores++] = {11, 11};
@@ -971,7 +971,7 @@ struct Calc {
         const Triple q = Precession().ToEquator({1, 0, 0});
         const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
         const double lon = ArcTan2Pos(q[1] * eps.cos + q[2] * eps.sin, q[0]);
-        s.SVP = NormAngleSigned(-0.4143702532443204 - lon);
+        s.SVP = AngleFromMinusPi(-0.4143702532443204 - lon);
         const std::string t = FormatDMS(s, s.SVP * kRadToArcSec);
         s.SVPText = t.empty() ? t : t.substr(1);
     }
@@ -992,7 +992,7 @@ struct Calc {
         s.ChartJD -= kSecondInDays;
         s.SiderealTimeSec = std::fmod(st - kSiderealPerSolarSecond + 86400.0, 86400.0);
         for (int i = 1; i <= last; ++i)
-            s.PlanetLon[i] = NormAngle(s.Bodies[i][kBodyLon] - s.PlanetSpeed[i] * kSecondInDays);
+            s.PlanetLon[i] = Angle0To2Pi(s.Bodies[i][kBodyLon] - s.PlanetSpeed[i] * kSecondInDays);
         HousesAndParts(false); // the cusps' latitudes follow with the chart's own
         PointArray before = s.PlanetLon;
         s.ChartJD = jd;
@@ -1000,7 +1000,7 @@ struct Calc {
         for (int i = 1; i <= last; ++i) s.PlanetLon[i] = s.Bodies[i][kBodyLon];
         HousesAndParts(true);
         auto speed = [&](int i) {
-            return NormAngleSigned(s.PlanetLon[i] - before[i]) / kSecondInDays;
+            return AngleFromMinusPi(s.PlanetLon[i] - before[i]) / kSecondInDays;
         };
         for (int i = firstPart; i <= lastPart; ++i) s.PlanetSpeed[i] = s.Bodies[i][kBodyMotion] = speed(i);
         for (int i = kFirstCuspPoint; i <= 38; ++i) s.PlanetSpeed[i] = speed(i);
@@ -1121,8 +1121,8 @@ void CalcMeanElements(AstroDat& s, int n) {
     b[kBodyInclination] = i;
     b[kBodyEccentricity] = e;
     b[kBodySemiMajorAxis] = a;
-    b[kBodyNode] = NormAngle(node);
-    b[kBodyPerihelion] = NormAngle(peri);
+    b[kBodyNode] = Angle0To2Pi(node);
+    b[kBodyPerihelion] = Angle0To2Pi(peri);
 }
 
 int ChartHouseSystem(AstroDat& s, const ChartOptions& opt) {
@@ -1218,7 +1218,7 @@ void SetHouses(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
     if (opt.HorizontalBox) {
         s.HouseSystem = kHousesEqualAsc;
         HouseCusps c{};
-        for (int h = 1; h <= 12; ++h) c[h] = NormAngle((h - 1) * kPi / 6 + 1e-9);
+        for (int h = 1; h <= 12; ++h) c[h] = Angle0To2Pi((h - 1) * kPi / 6 + 1e-9);
         cusps = c;
     } else {
         s.HouseSystem = ChartHouseSystem(s, opt);
@@ -1281,10 +1281,10 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
         s.PlanetLonSaved = s.PlanetLon;
         if (opt.HelioBox) {
             for (int i = 1; i <= last; ++i) s.PlanetLon[i] = s.Bodies[i][kBodyHelioLon];
-            s.PlanetLon[1] = NormAngle(kPi + s.PlanetLon[1]);
+            s.PlanetLon[1] = Angle0To2Pi(kPi + s.PlanetLon[1]);
             s.PlanetLon[0] = s.PlanetLon[1];
         } else if (opt.HorizontalBox) {
-            for (int i = 1; i <= last; ++i) s.PlanetLon[i] = NormAngle(-s.Bodies[i][kBodyAzimuth] - kPi / 2);
+            for (int i = 1; i <= last; ++i) s.PlanetLon[i] = Angle0To2Pi(-s.Bodies[i][kBodyAzimuth] - kPi / 2);
             CalcHouses(s, opt, gen);
         } else {
             c.SpeedsHousesParts();
@@ -1300,9 +1300,9 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
         c.Body(n == 12 ? 11 : n);
         s.PlanetLonSaved[n] = s.PlanetLon[n];
         if (opt.HelioBox) {
-            s.PlanetLon[n] = n == 1 ? NormAngle(s.Bodies[1][kBodyHelioLon] + kPi) : s.Bodies[n][kBodyHelioLon];
+            s.PlanetLon[n] = n == 1 ? Angle0To2Pi(s.Bodies[1][kBodyHelioLon] + kPi) : s.Bodies[n][kBodyHelioLon];
         } else if (opt.HorizontalBox) {
-            s.PlanetLon[n] = NormAngle(-s.Bodies[n][kBodyAzimuth] - kPi / 2);
+            s.PlanetLon[n] = Angle0To2Pi(-s.Bodies[n][kBodyAzimuth] - kPi / 2);
         }
     }
 }

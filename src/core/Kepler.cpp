@@ -61,7 +61,7 @@ double EccentricAnomaly(double M, double e, double* sinE, double* cosE) {
 }
 
 void KeplerState(const OrbitElements& el, double jd, Triple& pos, Triple& vel) {
-    const double M = NormAngleSigned(el.meanMotion * (jd - el.epoch) + el.meanAnomaly);
+    const double M = AngleFromMinusPi(el.meanMotion * (jd - el.epoch) + el.meanAnomaly);
     const double e = el.e;
     double sE, cE;
     EccentricAnomaly(M, e, &sE, &cE);

@@ -44,7 +44,7 @@ Vec3 PrecessEclipticVector(const Vec3& v, double T0, double eps0, double T, doub
 } // namespace
 
 double SolveKepler(double M, double e) {
-    M = NormAngleSigned(M);
+    M = AngleFromMinusPi(M);
     double E = e < 0.8 ? M : (M < 0 ? -kPi : kPi);
     for (int k = 0; k < 50; ++k) {
         const double dE = (E - e * std::sin(E) - M) / (1 - e * std::cos(E));

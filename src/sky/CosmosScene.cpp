@@ -332,8 +332,8 @@ private:
         SetChartName(s_, r.Name.substr(0, 12));
         const int poleOf = mode_ == 2 ? 3 : mode_ == 3 ? 4 : mode_ == 4 ? 0 : mode_;
         const PoleDirection pole = BodyEquatorPole(s_, poleOf);
-        v_.EquatorIncl = NormAngleSigned(kPi / 2 - pole.lat);
-        v_.EquatorNode = NormAngle(kPi / 2 + pole.lon);
+        v_.EquatorIncl = AngleFromMinusPi(kPi / 2 - pole.lat);
+        v_.EquatorNode = Angle0To2Pi(kPi / 2 + pole.lon);
         v_.EyeDistance = W_ / ppa_;
         v_.CentreMagnitude = BodyMagnitude(b_, slot_, b_.PlanetsMdb[slot_].Axis, v_.EyeDistance);
         centreHelio_ = HelioPosition(s_, v_.CentrePoint);
@@ -457,9 +457,9 @@ private:
             SetViewMatrix(bank_);
             v_.OrbitE = r.Ecc;
             const double M =
-                NormAngle2(r.MeanMotion * (s_.ChartJD - 2451545.5) + r.MeanLon - bank_.OrbitPeri);
+                Angle0To2Pi(r.MeanMotion * (s_.ChartJD - 2451545.5) + r.MeanLon - bank_.OrbitPeri);
             const KeplerSolution kep = SolveKepler(v_.OrbitA, v_.OrbitE, M);
-            v_.OrbitLon = NormAngle2(kep.trueAnomaly + bank_.OrbitPeri);
+            v_.OrbitLon = Angle0To2Pi(kep.trueAnomaly + bank_.OrbitPeri);
             v_.OrbitR = kep.r;
             f.Anomaly = v_.OrbitLon - bank_.OrbitPeri;
         }
@@ -632,7 +632,7 @@ private:
         double hours = b_.PlanetsMdb[slot_].RotationHours;
         if (hours == 0) hours = kDefaultRotationHours;
         const double omega = 2 * kPi / (hours / 24);
-        return NormAngle2(omega * (s_.ChartJD - 2433282.5));
+        return Angle0To2Pi(omega * (s_.ChartJD - 2433282.5));
     }
 
     void LitDisc(double gx, double gy, double R, ui::Colour light, ui::Colour dark,
@@ -931,7 +931,7 @@ double EarthGlobeTurn(double jdUT, double equatorNode, double equatorIncl) {
     double x = 1, y = 0, z = 0;
     ApplyMatrix3(bank.OrbitMatrix, x, y, z);
     const double ra0 = std::atan2(y * std::cos(equatorIncl) - z * std::sin(equatorIncl), x);
-    return NormAngle(SiderealTimeGreenwich(CenturiesJ2000(jdUT)) - ra0);
+    return Angle0To2Pi(SiderealTimeGreenwich(CenturiesJ2000(jdUT)) - ra0);
 }
 
 bool IsShipName(const std::string& name) {

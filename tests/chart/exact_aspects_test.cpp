@@ -337,7 +337,7 @@ TEST_F(ExactSearchTest, AMonthlyScanReportsNoMomentAtTheOpposition) {
         e.CalcAstroTime();
         e.CalcChart(1);
         e.CalcChart(2);
-        EXPECT_LT(std::fabs(NormAngleSigned(s.PlanetLon[1] - s.PlanetLon[2])) / kDegToRad, 0.01)
+        EXPECT_LT(std::fabs(AngleFromMinusPi(s.PlanetLon[1] - s.PlanetLon[2])) / kDegToRad, 0.01)
             << day;
         s.Moment() = keep;
     }
@@ -397,7 +397,7 @@ TEST_F(ExactSearchTest, DoubleChartAcrossLeavesBothChartsUntouched) {
         e.CalcAstroTime();
         e.CalcChart(coinside == 0 ? 5 : 1);
         const double moving = s.PlanetLon[coinside == 0 ? 5 : 1];
-        EXPECT_NEAR(std::fabs(NormAngleSigned(moving - fixed)) / kDegToRad, 120, 2.0 / 3600)
+        EXPECT_NEAR(std::fabs(AngleFromMinusPi(moving - fixed)) / kDegToRad, 120, 2.0 / 3600)
             << coinside;
         s.Moment() = keep;
         e.CalcAstroTime();

@@ -25,7 +25,7 @@ constexpr double kDeg = kDegToRad;
 constexpr double kArcsec = kArcsecToRad;
 
 double Gap(double a, double b) {
-    return std::fabs(NormAngleSigned(a - b));
+    return std::fabs(AngleFromMinusPi(a - b));
 }
 
 DatRec Record(const char* date, const char* time, const char* zone, const char* lat,
@@ -295,7 +295,7 @@ TEST_F(SecondChartTest, SolarArcDirections) {
     ASSERT_TRUE(DirectionsReport(s, e, {}, &memo));
     const double years = s.DirAge / 365.2422;
     const PointArray progressed = ChartAfter(years);
-    const double arc = NormAngle(progressed[1] - birth[1]);
+    const double arc = Angle0To2Pi(progressed[1] - birth[1]);
     EXPECT_NEAR(arc / kDeg, years * 0.9856, 1.0); // about the Sun's mean motion a year
     EXPECT_LT(Gap(s.PlanetLonBck[1], progressed[1]) / kArcsec, 0.1);
     EXPECT_LT(Gap(s.PlanetLonBck[2], birth[2] + arc) / kArcsec, 0.1);
@@ -335,7 +335,7 @@ TEST_F(SecondChartTest, ReturnsMeetTheBirthWithinOneArcsecond) {
         ASSERT_GE(e.fullChartJDs.size(), 2u);
         const double returnJD = e.fullChartJDs[e.fullChartJDs.size() - 2];
         if (c.method == 'F') {
-            const double want = NormAngle(birth[2] - birth[1]);
+            const double want = Angle0To2Pi(birth[2] - birth[1]);
             const double got =
                 test::NovaEngine::Longitude(2, returnJD) - test::NovaEngine::Longitude(1, returnJD);
             EXPECT_LT(Gap(got, want) / kArcsec, 1.0);

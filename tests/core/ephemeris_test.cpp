@@ -23,7 +23,7 @@ double Centuries(double jd) {
     return (jd - 2451545.0) / 36525.0;
 }
 double WrapDiff(double a, double b) {
-    return NormAngleSigned(a - b);
+    return AngleFromMinusPi(a - b);
 }
 
 // --- Nutation -------------------------------------------------------------------------------
@@ -124,7 +124,7 @@ TEST(SunTrueLongitude, MeeusExample25a) {
     // 1992 Oct 13.0 TD: true longitude 199.90988°, e = 0.016711668 (second-edition
     // polynomial; the first-edition one used here gives 0.01671165).
     const SunLongitude s = SunTrueLongitude(-0.072183436);
-    EXPECT_NEAR(NormAngle(s.lon) / kDeg, 199.90988, 2e-5);
+    EXPECT_NEAR(Angle0To2Pi(s.lon) / kDeg, 199.90988, 2e-5);
     EXPECT_NEAR(s.eccentricity, 0.016711668, 3e-8);
 }
 

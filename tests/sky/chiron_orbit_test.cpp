@@ -153,11 +153,11 @@ TEST_F(ChironWithSeries, TableReproducesTheIntegratedOrbit) {
         const double kepler = ElementBodyGeoLongitude(t.s, line, T);
         const double target = lonDeg * kDegToRad;
         const double interpolated =
-            NormAngleSigned(kepler + ChironCorrectionAt(table, jd) - target);
+            AngleFromMinusPi(kepler + ChironCorrectionAt(table, jd) - target);
         EXPECT_LT(std::abs(interpolated) / kDegToRad * 60, 1.0) << y << "-" << m << "-" << d;
-        const double monthly = NormAngleSigned(kepler + ChironCorrection(table, y, m) - target);
+        const double monthly = AngleFromMinusPi(kepler + ChironCorrection(table, y, m) - target);
         EXPECT_LT(std::abs(monthly) / kDegToRad * 60, 20.0) << y << "-" << m << "-" << d;
-        worstKepler = std::max(worstKepler, std::abs(NormAngleSigned(kepler - target)));
+        worstKepler = std::max(worstKepler, std::abs(AngleFromMinusPi(kepler - target)));
         ++count;
     }
     EXPECT_EQ(count, 20);

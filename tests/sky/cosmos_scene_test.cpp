@@ -31,7 +31,7 @@ constexpr ui::Colour kBlackPixel = 0;
 TEST(CosmosNumbers, EarthGlobeFollowsTheSiderealTime) {
     AstroDat s;
     const PoleDirection pole = BodyEquatorPole(s, 0);
-    const double incl = NormAngleSigned(kPi / 2 - pole.lat), node = NormAngle(kPi / 2 + pole.lon);
+    const double incl = AngleFromMinusPi(kPi / 2 - pole.lat), node = Angle0To2Pi(kPi / 2 + pole.lon);
     MatrixBank bank;
     bank.OrbitNode = node;
     bank.OrbitIncl = incl;
@@ -46,8 +46,8 @@ TEST(CosmosNumbers, EarthGlobeFollowsTheSiderealTime) {
         const double turn = EarthGlobeTurn(jd, node, incl);
         // UT taken for TT too: 70 s of the difference move the sidereal time by 0.003".
         const double gmst = eraGmst06(jd, 0, jd, 0);
-        EXPECT_NEAR(NormAngleSigned(raOf(turn, 0) - gmst), 0, 1 * kArcsecToRad * 15) << jd;
-        EXPECT_NEAR(NormAngleSigned(raOf(turn, kPi / 2) - gmst - kPi / 2), 0,
+        EXPECT_NEAR(AngleFromMinusPi(raOf(turn, 0) - gmst), 0, 1 * kArcsecToRad * 15) << jd;
+        EXPECT_NEAR(AngleFromMinusPi(raOf(turn, kPi / 2) - gmst - kPi / 2), 0,
                     1 * kArcsecToRad * 15)
             << jd;
     }
