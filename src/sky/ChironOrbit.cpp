@@ -43,21 +43,10 @@ Vec3 PrecessEclipticVector(const Vec3& v, double T0, double eps0, double T, doub
 
 } // namespace
 
-double SolveKepler(double M, double e) {
-    M = AngleFromMinusPi(M);
-    double E = e < 0.8 ? M : (M < 0 ? -kPi : kPi);
-    for (int k = 0; k < 50; ++k) {
-        const double dE = (E - e * std::sin(E) - M) / (1 - e * std::cos(E));
-        E -= dE;
-        if (std::abs(dE) < 1e-15) break;
-    }
-    return E;
-}
-
 OrbitState StateFromElements(const OsculatingElements& el, double mu, double jd) {
     const double n = std::sqrt(mu / (el.a * el.a * el.a));
-    const double E = SolveKepler(el.meanAnomaly + n * (jd - el.epoch), el.e);
-    const double cosE = std::cos(E), sinE = std::sin(E);
+    double sinE = 0, cosE = 0;
+    EccentricAnomaly(AngleFromMinusPi(el.meanAnomaly + n * (jd - el.epoch)), el.e, &sinE, &cosE);
     const double b = el.a * std::sqrt(1 - el.e * el.e);
     // Position and velocity in the orbit plane, x towards perihelion.
     const double px = el.a * (cosE - el.e), py = b * sinE;

@@ -5,6 +5,7 @@
 #include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
+#include "core/Kepler.h"
 #include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "sky/StarMarks.h"
@@ -458,7 +459,7 @@ private:
             v_.OrbitE = r.Ecc;
             const double M =
                 Angle0To2Pi(r.MeanMotion * (s_.ChartJD - 2451545.5) + r.MeanLon - bank_.OrbitPeri);
-            const KeplerSolution kep = SolveKepler(v_.OrbitA, v_.OrbitE, M);
+            const EllipsePlace kep = PlaceOnEllipse(v_.OrbitA, v_.OrbitE, M);
             v_.OrbitLon = Angle0To2Pi(kep.trueAnomaly + bank_.OrbitPeri);
             v_.OrbitR = kep.r;
             f.Anomaly = v_.OrbitLon - bank_.OrbitPeri;
@@ -882,30 +883,15 @@ double ModeBodyMagnitude(const CosmosBodies& b, int mode, double eyeAu) {
     return BodyMagnitude(b, slot, b.PlanetsMdb[slot].Axis, eyeAu);
 }
 
-KeplerSolution SolveKepler(double a, double e, double M) {
-    double lo = -10, hi = 10, mid = 0;
-    auto f = [&](double E) { return E - e * std::sin(E) - M; };
-    double flo = f(lo);
-    for (int i = 0; i < 200; ++i) {
-        const double m = (lo + hi) / 2;
-        const bool done = i > 0 && std::abs(m - mid) <= 1e-10;
-        mid = m;
-        if (done) break;
-        const double fm = f(m);
-        if ((fm < 0) == (flo < 0)) {
-            lo = m;
-            flo = fm;
-        } else {
-            hi = m;
-        }
-    }
-    KeplerSolution k;
-    k.E = mid;
-    const double q = 1 - e * std::cos(mid);
-    k.r = a * NonZeroGuard(q);
-    const double sinTerm = std::sqrt(std::max(0.0, 1 - e * e)) * std::sin(mid) / NonZeroGuard(q);
-    k.trueAnomaly = ArcTan2Pos(sinTerm, (std::cos(mid) - e) / NonZeroGuard(q));
-    return k;
+EllipsePlace PlaceOnEllipse(double a, double e, double M) {
+    EllipsePlace p;
+    double sinE = 0, cosE = 0;
+    p.E = EccentricAnomaly(AngleFromMinusPi(M), e, &sinE, &cosE);
+    const double q = 1 - e * cosE;
+    p.r = a * NonZeroGuard(q);
+    const double sinTerm = std::sqrt(std::max(0.0, 1 - e * e)) * sinE / NonZeroGuard(q);
+    p.trueAnomaly = ArcTan2Pos(sinTerm, (cosE - e) / NonZeroGuard(q));
+    return p;
 }
 
 SpaceVector HelioPosition(const AstroDat& s, int n) {

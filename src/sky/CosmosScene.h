@@ -131,12 +131,13 @@ double BodyMagnitude(const CosmosBodies& b, int slot, double sunAu, double eyeAu
 // The centre body of mode k from eyeAu (its own semi-major axis as the distance from the Sun).
 double ModeBodyMagnitude(const CosmosBodies& b, int mode, double eyeAu);
 
-// Kepler's equation E - e sin E = M by bisection on [-10, 10] rad to 1e-10 rad; then the
-// radius (a units) and the true anomaly in [0, 2π).
-struct KeplerSolution {
+// The place on an ellipse of semi-major axis a and eccentricity e at mean anomaly M (radians,
+// any): the eccentric anomaly of M taken to [−π, π) (EccentricAnomaly, Kepler.h), the radius
+// (a's units) and the true anomaly in [0, 2π) (Meeus, Astronomical Algorithms, ch. 30).
+struct EllipsePlace {
     double E = 0, r = 0, trueAnomaly = 0;
 };
-KeplerSolution SolveKepler(double a, double e, double meanAnomaly);
+EllipsePlace PlaceOnEllipse(double a, double e, double meanAnomaly);
 
 // The heliocentric ecliptic position (AU) of chart body n (0 the Earth, 1 the Sun at the
 // origin, 2 the Moon, 3.. the planets and extra bodies).

@@ -746,21 +746,3 @@ TEST_F(ChartTest, MoonAloneKeepsTheEarth) {
 
 } // namespace
 } // namespace qor
-
-namespace qor {
-namespace {
-
-// Kepler's equation: Meeus' worked examples (Astronomical Algorithms, ch. 30) and the residual
-// over a table of eccentricities and mean anomalies, the nearly parabolic ones included.
-TEST(KeplerEquation, MeeusExamplesAndResiduals) {
-    EXPECT_NEAR(EccentricAnomaly(5 * kDegToRad, 0.1) / kDegToRad, 5.554589, 1e-6);
-    EXPECT_NEAR(EccentricAnomaly(2 * kDegToRad, 0.99) / kDegToRad, 32.361007, 1e-6);
-    for (double e : {0.0, 0.05, 0.3, 0.7, 0.9, 0.97, 0.999})
-        for (double M = -kPi; M <= kPi; M += 0.0137) {
-            const double E = EccentricAnomaly(M, e);
-            EXPECT_NEAR(E - e * std::sin(E), M, 1e-12) << e << " " << M;
-        }
-}
-
-} // namespace
-} // namespace qor

@@ -59,12 +59,7 @@ TEST(ChironOrbit, UnperturbedIntegrationFollowsKepler) {
     EXPECT_NEAR(e0, -kGaussK2 / (2 * el.a), 1e-15); // vis-viva
 }
 
-TEST(ChironOrbit, KeplerSolutionsAndElements) {
-    for (double e : {0.0, 0.1, 0.38, 0.9, 0.99})
-        for (double M : {-3.0, -0.5, 0.0, 0.001, 1.0, 3.1}) {
-            const double E = SolveKepler(M, e);
-            EXPECT_NEAR(E - e * std::sin(E), M, 1e-14) << e << " " << M;
-        }
+TEST(ChironOrbit, StateOfACircularOrbit) {
     // A circular orbit of radius 1 in the ecliptic: speed k, position along the node line.
     const OrbitState s = StateFromElements({1, 0, 0, 0, 0, 0, 2451545.0}, kGaussK2, 2451545.0);
     EXPECT_NEAR(s.r.x, 1, 1e-15);
