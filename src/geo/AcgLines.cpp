@@ -2,6 +2,7 @@
 
 #include "core/AstroDat.h"
 #include "core/AstroMath.h"
+#include "core/Ephemeris.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -147,9 +148,9 @@ AcgInput AcgInputOf(const AstroDat& s, bool parallaxApplied) {
     for (int h = 1; h <= 6; ++h) {
         // the point a quarter beyond the cusp, on the ecliptic, with the true obliquity
         const double lon = s.PlanetLon[static_cast<std::size_t>(26 + h)] + kPi / 2;
-        in.houseRa[static_cast<std::size_t>(h)] =
-            ArcTan2Pos(std::sin(lon) * s.CosEps, std::cos(lon));
-        in.houseDec[static_cast<std::size_t>(h)] = std::asin(s.SinEps * std::sin(lon));
+        const EquPos q = EclToEquOf(s.SinEps, s.CosEps, 0.0, 1.0, lon);
+        in.houseRa[static_cast<std::size_t>(h)] = q.ra;
+        in.houseDec[static_cast<std::size_t>(h)] = q.dec;
     }
     return in;
 }

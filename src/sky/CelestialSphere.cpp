@@ -422,10 +422,8 @@ private:
         if (!o_.Houses) return;
         const AstroDat& s = in_.s;
         for (int k = 1; k <= 6; ++k) {
-            const double lam = Angle0To2Pi(s.PlanetLon[26 + k]);
-            double ra = std::atan(std::tan(lam) * s.CosEps);
-            if (lam > kPi / 2 && lam < 3 * kPi / 2) ra += kPi;
-            ra = Angle0To2Pi(ra);
+            // the right ascension of the cusp, a point of the ecliptic
+            const double ra = EclToEquOf(s.SinEps, s.CosEps, 0.0, 1.0, s.PlanetLon[26 + k]).ra;
             Circle(line, [this, ra](int n) {
                 const double t = (n - 1) * kCircleStep + kFirstPoint;
                 if (t <= kPi / 2) return Project(kSkyEquatorial, ra, t);

@@ -26,19 +26,13 @@ double Norm(const Vec3& a) {
     return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
 }
 
-// Rotation about the x axis: ecliptic to equatorial for +eps, back for -eps.
-Vec3 RotateX(const Vec3& v, double eps) {
-    const double c = std::cos(eps), s = std::sin(eps);
-    return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
-}
-
 // An ecliptic vector of the equinox T0 (obliquity eps0) to the ecliptic of T (obliquity eps).
 Vec3 PrecessEclipticVector(const Vec3& v, double T0, double eps0, double T, double eps) {
-    const Vec3 equ = RotateX(v, eps0);
+    const Vec3 equ = EclToEquRect(std::sin(eps0), std::cos(eps0), v);
     const Spherical sph = RectToSph(equ.x, equ.y, equ.z);
     double ra = sph.lon, dec = sph.lat;
     PrecessRaDec(ra, dec, T, T0);
-    return RotateX(SphToRect(ra, dec, sph.r), -eps);
+    return EquToEclRect(std::sin(eps), std::cos(eps), SphToRect(ra, dec, sph.r));
 }
 
 } // namespace
