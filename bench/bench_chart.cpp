@@ -34,7 +34,7 @@ AstroDat MoscowChartState() {
 void NextChartMoment(AstroDat& s, double& jd) {
     if (jd > 2470000) jd = 2440000.5;
     jd += 1.37;
-    SetChartMoment(s, MomentAtJD(MomentOf(s), jd));
+    s.Moment() = MomentAtJD(s.Moment(), jd);
 }
 
 ChartOptions PlacidusChart() {
@@ -130,7 +130,7 @@ void BM_AspectMatrix(benchmark::State& state) {
         const ChartOptions opt = PlacidusChart();
         GeneralOptions gen;
         for (int k = 0; k < 256; ++k) {
-            SetChartMoment(s, MomentAtJD(MomentOf(s), 2444000.5 + k * 3.71));
+            s.Moment() = MomentAtJD(s.Moment(), 2444000.5 + k * 3.71);
             CalcAstroTime(s, TimeOptionsFor(opt, gen));
             CalcChart(s, opt, gen, 0);
             charts.push_back({s.PlanetLon, s.PlanetSpeed});
@@ -169,7 +169,7 @@ void BM_CalcHouses(benchmark::State& state) {
     double ramc = 0;
     for (auto _ : state) {
         ramc += 0.37;
-        f.ramc = NormAngle(ramc);
+        f.ramc = Angle0To2Pi(ramc);
         benchmark::DoNotOptimize(ComputeHouseCusps(system, f, &arcs));
     }
     state.SetLabel(Cp1251ToUtf8(HouseSystemName(system, true)));

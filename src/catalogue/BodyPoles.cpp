@@ -45,12 +45,12 @@ PoleDirection BodyEquatorPole(const AstroDat& s, int k) {
         const double jd = s.ChartT * 36525 + 2451545;
         const double nodeDeg = 73.6667 + 1.3958333 * (jd - 2396758) / 36525;
         p.lat = kPi / 2 - kSunEquatorIncl;
-        p.lon = NormAngle(nodeDeg * kDegToRad - kPi / 2);
+        p.lon = Angle0To2Pi(nodeDeg * kDegToRad - kPi / 2);
         break;
     }
     case 2:
         p.lat = kPi / 2 - kMoonEquatorIncl;
-        p.lon = NormAngle(s.PlanetLon[11] + kPi / 2);
+        p.lon = Angle0To2Pi(s.PlanetLon[11] + kPi / 2);
         break;
     case 3:
     case 4:
@@ -61,10 +61,10 @@ PoleDirection BodyEquatorPole(const AstroDat& s, int k) {
     case 9: {
         const double years = (s.ChartJD - kJD1992) / 365.25;
         const PoleOf1992& t = kPoles1992[k - 3];
-        p.lon = NormAngle(t.lon + kPrecessionPerYear * years);
+        p.lon = Angle0To2Pi(t.lon + kPrecessionPerYear * years);
         p.lat = t.lat;
         if (k == 4 || k == 8) {
-            p.lon = NormAngle(p.lon + kPi);
+            p.lon = Angle0To2Pi(p.lon + kPi);
             p.lat = -p.lat;
         }
         break;

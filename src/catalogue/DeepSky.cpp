@@ -229,7 +229,7 @@ std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column) 
     auto declination = [&](double dec) {
         const int saved = s.DMSFormat;
         s.DMSFormat = 0;
-        text = FormatDMS(s, NormAngleSigned(dec) * kRadToArcSec);
+        text = FormatDMS(s, AngleFromMinusPi(dec) * kRadToArcSec);
         s.DMSFormat = saved;
     };
     switch (column) {
@@ -247,7 +247,7 @@ std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column) 
         break;
     }
     case 3:
-        text = FormatDMS(s, NormAngleSigned(r.Lat) * kRadToArcSec);
+        text = FormatDMS(s, AngleFromMinusPi(r.Lat) * kRadToArcSec);
         break;
     case 4:
         text = FormatHMSRad(true, r.RA);
@@ -315,7 +315,7 @@ int DeepCatalogue::BrightestNear(double lon, double limit, double brighterThan) 
     for (int n = 1; n <= DeepCount && n < static_cast<int>(DeepObjs.size()); ++n) {
         const DeepRec& r = DeepObjs[n];
         if (r.Lon == 0) continue;
-        if (std::fabs(ReduceAngle(r.Lon - lon)) < limit && r.Mag < best) {
+        if (std::fabs(AngleToPlusPi(r.Lon - lon)) < limit && r.Mag < best) {
             found = n;
             best = r.Mag;
         }

@@ -20,7 +20,7 @@ void StarProperMotion(double& ra, double& dec, double pmRA, double pmDec, double
     const double x = cd * ca - sa * east - sd * ca * north;
     const double y = cd * sa + ca * east - sd * sa * north;
     const double z = sd + cd * north;
-    ra = NormAngle(std::atan2(y, x));
+    ra = Angle0To2Pi(std::atan2(y, x));
     dec = std::atan2(z, std::hypot(x, y));
 }
 
@@ -47,7 +47,7 @@ struct MomentTerms {
         ApplyPrecession(precession, ra, dec);
         ApplyNutation(nutation, ra, dec);
         if (aberration) ApplyAberration(aberrationTerms, ra, dec);
-        ra = NormAngle(ra);
+        ra = Angle0To2Pi(ra);
     }
 };
 

@@ -71,8 +71,8 @@ std::string AspCellText(const AspectTableInputs& in, int rowPoint, int colPoint,
     if (a != 0 && in.OrbBox && glyphMode) {
         // The orb: how far the separation lies from the aspect's angle, always positive (a
         // trine whose points lie 240° apart is as exact as one 120° apart).
-        const double separation = std::fabs(NormAngleSigned2(l1 - l2));
-        value = std::fabs(NormAngleSigned2(in.Table->Asp[a].AspAngle - separation)) / kDegToRad;
+        const double separation = std::fabs(AngleToPlusPi(l1 - l2));
+        value = std::fabs(AngleToPlusPi(in.Table->Asp[a].AspAngle - separation)) / kDegToRad;
     }
     const std::string text =
         in.Exact ? FormatHoursDMS(true, value * 3600) : ShownNumber(in.EnglishMode, 5, 1, value);

@@ -67,7 +67,7 @@ public:
         case 4:
             return Angle(r[14]);
         case 5:
-            return Hours(NormAngle(s_.SiderealTimeSec * 15 * kTimeSecondToRad - r[13]));
+            return Hours(Angle0To2Pi(s_.SiderealTimeSec * 15 * kTimeSecondToRad - r[13]));
         case 6:
             return Angle(r[16]);
         case 7:

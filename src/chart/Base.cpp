@@ -759,8 +759,8 @@ void TBase::NcompClick() {
     d->EraCheckBox->SetChecked(date.BeforeEra);
     d->TimeEdit->SetText(MomentTimeText(c.Moment));
     d->dTEdit->SetText(MomentZoneText(0));
-    d->LatEdit->SetText(FormatLatitude(c.Moment.Lat));
-    d->LongEdit->SetText(FormatLongitude(c.Moment.Long));
+    d->LatEdit->SetText(FormatLatitude(c.Moment.ChartLat));
+    d->LongEdit->SetText(FormatLongitude(c.Moment.ChartLong));
     d->Memo->Clear();
     d->CityEdit->SetText("");
     d->CountryEdit->SetText("");

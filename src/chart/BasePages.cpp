@@ -414,9 +414,9 @@ CompositeChart CompositeOfMarked(const AstroDat& s, const std::vector<BaseRow>& 
         }
         c.Names += BarsToLineBreaks(r[1]) + ", ";
         jdSum += JulianDayUT(*m.Moment);
-        latSum += m.Moment->Lat;
-        cosSum += std::cos(m.Moment->Long);
-        sinSum += std::sin(m.Moment->Long);
+        latSum += m.Moment->ChartLat;
+        cosSum += std::cos(m.Moment->ChartLong);
+        sinSum += std::sin(m.Moment->ChartLong);
         ++count;
     }
     if (count == 0) {
@@ -426,15 +426,15 @@ CompositeChart CompositeOfMarked(const AstroDat& s, const std::vector<BaseRow>& 
     // The mean moment to the whole second (the calendar carries a rounded 60 s on).
     const DateTimeRec t = CalendarFromJD(jdSum / count);
     ChartMoment& m = c.Moment;
-    m.Year = t.Year;
-    m.Month = t.Month;
-    m.Day = static_cast<int>(std::floor(t.Day));
-    m.Hour = t.Hour;
-    m.Minute = t.Minute;
-    m.Second = static_cast<int>(std::lround(t.Second));
-    m.ZoneMinutes = 0;
-    m.Lat = NormAngleSigned(latSum / count);
-    m.Long = NormAngleSigned(ArcTan2Pos(sinSum / count, cosSum / count));
+    m.ChartYear = t.Year;
+    m.ChartMonth = t.Month;
+    m.ChartDay = static_cast<int>(std::floor(t.Day));
+    m.ChartHour = t.Hour;
+    m.ChartMinute = t.Minute;
+    m.ChartSecond = static_cast<int>(std::lround(t.Second));
+    m.ChartZone = 0;
+    m.ChartLat = AngleFromMinusPi(latSum / count);
+    m.ChartLong = AngleFromMinusPi(ArcTan2Pos(sinSum / count, cosSum / count));
     c.Ok = true;
     return c;
 }

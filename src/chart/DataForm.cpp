@@ -298,15 +298,15 @@ bool TDataForm::DataFormToMoment() {
 void TDataForm::MomentToDataForm() {
     const bool source = p_.Flags.SourceData;
     if (ShowsBackSet() == source) return; // the window shows the set the steps do not move
-    const ChartMoment m = MomentOf(p_.s);
-    if (CalendarDateValid(m.Year, m.Month, m.Day)) {
+    const ChartMoment m = p_.s.Moment();
+    if (CalendarDateValid(m.ChartYear, m.ChartMonth, m.ChartDay)) {
         const DateField d = MomentDateField(m);
         DateEdit->SetText(d.Text);
         EraCheckBox->SetChecked(d.BeforeEra);
     }
     TimeEdit->SetText(MomentTimeText(m));
-    LatEdit->SetText(FormatLatitude(m.Lat));
-    LongEdit->SetText(FormatLongitude(m.Long));
+    LatEdit->SetText(FormatLatitude(m.ChartLat));
+    LongEdit->SetText(FormatLongitude(m.ChartLong));
 }
 
 void TDataForm::FieldsToRec(DatRec& rec) const {
@@ -361,11 +361,11 @@ void TDataForm::BackRecToDataForm() {
 }
 
 void TDataForm::MomentToRec(DatRec& rec) const {
-    const ChartMoment m = MomentOf(p_.s);
+    const ChartMoment m = p_.s.Moment();
     rec[kRecDate] = MomentDateText(m);
     rec[kRecTime] = MomentTimeText(m);
-    rec[kRecLat] = FormatLatitude(m.Lat);
-    rec[kRecLong] = FormatLongitude(m.Long);
+    rec[kRecLat] = FormatLatitude(m.ChartLat);
+    rec[kRecLong] = FormatLongitude(m.ChartLong);
 }
 
 void TDataForm::MomentToDatRec() {
@@ -573,8 +573,8 @@ void TDataForm::ShiftTimeToZone(int zoneMinutes) {
     const int hours = zoneMinutes / 60;
     if (hours > 0) IncHour(s, hours);
     if (hours < 0) DecHour(s, -hours);
-    const ChartMoment m = MomentOf(s);
-    if (CalendarDateValid(m.Year, m.Month, m.Day)) {
+    const ChartMoment m = s.Moment();
+    if (CalendarDateValid(m.ChartYear, m.ChartMonth, m.ChartDay)) {
         const DateField d = MomentDateField(m);
         DateEdit->SetText(d.Text);
         EraCheckBox->SetChecked(d.BeforeEra);

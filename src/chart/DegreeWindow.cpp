@@ -42,8 +42,8 @@ std::string DegreeRulerName(AstroDat& s, int d) {
 double PointerLongitude(double dx, double dy, double startAngle, bool counterClock) {
     // The screen angle, counter-clockwise from 3 o'clock; the wheel puts longitude lon at
     // pi + lon - start (counter-clockwise) or start - lon (clockwise).
-    const double a = NormAngle(std::atan2(dy, dx));
-    return NormAngle(counterClock ? a - kPi + startAngle : startAngle - a);
+    const double a = Angle0To2Pi(std::atan2(dy, dx));
+    return Angle0To2Pi(counterClock ? a - kPi + startAngle : startAngle - a);
 }
 
 DegreeTextFiles DefaultDegreeTextFiles(bool english) {
@@ -93,7 +93,7 @@ std::vector<DegreeObject> DegreeObjects(const DegreeObjectSources& src, int d) {
         const int last = std::clamp(src.LastPoint, 0, 26);
         for (int i = 1; i <= last; ++i) {
             if ((src.Shown && !src.Shown(i)) || !inDegree(lon[i])) continue;
-            DegreeObject o{DegreeObject::Body, NormAngle(lon[i]), {}, true, i};
+            DegreeObject o{DegreeObject::Body, Angle0To2Pi(lon[i]), {}, true, i};
             o.Label = src.Label ? src.Label(i) : std::string();
             // An extra point without a glyph goes by its name.
             if (o.Label.empty() || o.Label == "5" || o.Label == "?") {
@@ -111,7 +111,7 @@ std::vector<DegreeObject> DegreeObjects(const DegreeObjectSources& src, int d) {
             if (c.StarLon[n] == 0 || c.YaleStars[n].Mag > kDegreeStarMagLimit ||
                 !inDegree(c.StarLon[n]))
                 continue;
-            out.push_back({DegreeObject::Star, NormAngle(c.StarLon[n]), UpToComma(StarName(c, n)),
+            out.push_back({DegreeObject::Star, Angle0To2Pi(c.StarLon[n]), UpToComma(StarName(c, n)),
                            false, n});
         }
     }
@@ -122,7 +122,7 @@ std::vector<DegreeObject> DegreeObjects(const DegreeObjectSources& src, int d) {
             const double lon = c.DeepObjs[n].Lon;
             if (lon == 0 || !inDegree(lon)) continue;
             const std::string name = src.DeepText ? src.DeepText(n) : c.DeepObjs[n].Code;
-            out.push_back({DegreeObject::DeepSky, NormAngle(lon), UpToComma(name), false, n});
+            out.push_back({DegreeObject::DeepSky, Angle0To2Pi(lon), UpToComma(name), false, n});
         }
     }
     if (src.Lon) {
@@ -131,7 +131,7 @@ std::vector<DegreeObject> DegreeObjects(const DegreeObjectSources& src, int d) {
             const double lon = (*src.Lon)[26 + h];
             if (!inDegree(lon)) continue;
             const std::string label = (h - 1) % 3 == 0 ? kAngles[(h - 1) / 3] : std::to_string(h);
-            out.push_back({DegreeObject::Cusp, NormAngle(lon), label, false, h});
+            out.push_back({DegreeObject::Cusp, Angle0To2Pi(lon), label, false, h});
         }
     }
     return out;

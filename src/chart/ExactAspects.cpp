@@ -58,9 +58,9 @@ ZoomedScale ZoomStepScale(double seconds, double zoom, double factor, int codeBe
 }
 
 double AspectDeviation(int aspect, double angle, double lon1, double lon2) {
-    if (aspect == kConjunction) return NormAngleSigned(lon1 - lon2);
-    if (aspect == kOpposition) return kPi - NormAngle(lon1 - lon2);
-    return angle - std::fabs(NormAngleSigned(lon1 - lon2));
+    if (aspect == kConjunction) return AngleFromMinusPi(lon1 - lon2);
+    if (aspect == kOpposition) return kPi - Angle0To2Pi(lon1 - lon2);
+    return angle - std::fabs(AngleFromMinusPi(lon1 - lon2));
 }
 
 bool CrossesExactness(double before, double after) {
@@ -117,20 +117,20 @@ public:
                 UnpackDatRecToChart(s_, s_.DatRec2); // says which field is wrong
                 return r;
             }
-            SetChartMoment(s_, *outer.Moment);
+            s_.Moment() = *outer.Moment;
             UpdateCalendarForYear(s_);
         }
         r.Done = true;
 
         // The scale: how far the deviation moves in one second.
         const double dev0 = Deviation(true);
-        r.Separation = std::fabs(NormAngleSigned(lon1_ - lon2_));
-        const ChartMoment start = MomentOf(s_);
+        r.Separation = std::fabs(AngleFromMinusPi(lon1_ - lon2_));
+        const ChartMoment start = s_.Moment();
         IncSecond(s_, 1);
         Compute();
         const double dev1 = Deviation(false);
         r.Applying = std::fabs(dev1) <= std::fabs(dev0);
-        const double rate = std::fabs(NormAngleSigned(dev1 - dev0)); // radians per second
+        const double rate = std::fabs(AngleFromMinusPi(dev1 - dev0)); // radians per second
         const double seconds = kDegToRad / NonZeroGuard(rate);
         const ZoomedScale z = ZoomStepScale(seconds, q_.Zoom, q_.ZoomFactor, q_.ScaleCodeBefore);
         r.Scale = z.Scale;
@@ -144,7 +144,7 @@ public:
         double previous = dev0;
         for (int i = 1; i < kExactSamples; ++i) {
             MoveSteps(s_, r.Scale, r.Applying);
-            at[i] = MomentOf(s_);
+            at[i] = s_.Moment();
             Compute();
             const double d = Deviation(false);
             r.Samples[i] = d / kDegToRad;
@@ -172,7 +172,7 @@ public:
             StepSeconds(s_, step);
             if (std::fabs(y1) * kRadToArcSec < 0.5 || std::llabs(step) <= 1) break;
         }
-        r.Exact = MomentOf(s_);
+        r.Exact = s_.Moment();
         Compute();
         Deviation(false);
         r.Lon1 = lon1_;
@@ -217,7 +217,7 @@ private:
     }
 
     void Restart(const ChartMoment& m) {
-        SetChartMoment(s_, m);
+        s_.Moment() = m;
         UpdateCalendarForYear(s_);
     }
 

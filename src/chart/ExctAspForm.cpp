@@ -27,9 +27,9 @@ constexpr Colour kMarkRed = 0x0000FF;
 } // namespace
 
 std::string ExactMomentLine(const ChartMoment& m) {
-    const std::string year = m.Year >= 1 ? IntToStrZ(m.Year, 4) : IntToStrZ(1 - m.Year, 4) + "B";
-    return IntToStrW(m.Day, 4) + "/" + IntToStrZ(m.Month, 2) + "/" + year + " " +
-           IntToStrW(m.Hour, 2) + ":" + IntToStrZ(m.Minute, 2) + ":" + IntToStrZ(m.Second, 2);
+    const std::string year = m.ChartYear >= 1 ? IntToStrZ(m.ChartYear, 4) : IntToStrZ(1 - m.ChartYear, 4) + "B";
+    return IntToStrW(m.ChartDay, 4) + "/" + IntToStrZ(m.ChartMonth, 2) + "/" + year + " " +
+           IntToStrW(m.ChartHour, 2) + ":" + IntToStrZ(m.ChartMinute, 2) + ":" + IntToStrZ(m.ChartSecond, 2);
 }
 
 TExctAsp::TExctAsp(shell::Program& p) : TForm("ExctAsp"), p_(p) {
@@ -217,7 +217,7 @@ void TExctAsp::DrawTimeline() {
 
 std::string TExctAsp::ExactPositionText() const {
     if (!Result.Found) return {};
-    const ZodiacParts z = SplitZodiacSeconds(NormAngle(Result.Lon1) * kRadToArcSec);
+    const ZodiacParts z = SplitZodiacSeconds(Angle0To2Pi(Result.Lon1) * kRadToArcSec);
     return IntToStrZ(z.deg, 2) + kDegreeSign + IntToStrZ(z.min, 2) + "'" + IntToStrZ(z.sec, 2) +
            "\"";
 }
@@ -234,7 +234,7 @@ void TExctAsp::PaintStrip(QPainter& g) {
         const bool glyphs = s.GlyphNames, shortNames = s.ShortNames;
         s.GlyphNames = true;
         s.ShortNames = false;
-        const ZodiacParts z = SplitZodiacSeconds(NormAngle(lon) * kRadToArcSec);
+        const ZodiacParts z = SplitZodiacSeconds(Angle0To2Pi(lon) * kRadToArcSec);
         const std::string g = SignName(s, z.sign + 1);
         s.GlyphNames = glyphs;
         s.ShortNames = shortNames;

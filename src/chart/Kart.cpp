@@ -427,7 +427,7 @@ void KartPainter::Cusps(bool outer, const PointArray& lon, Colour colour) {
         const QPoint q1 = At(rA, a + kPi), q2 = At(rAxis, a + kPi);
         Line(q1.x(), q1.y(), q2.x(), q2.y());
         CuspLabel(outer, oppHouse, hz ? hzOpposite : opposite, -dx, -dy,
-                  NormAngle(lon[point] + kPi), colour);
+                  Angle0To2Pi(lon[point] + kPi), colour);
     };
     axis(kAscendantPoint, "Asc", "Dsc", 1, 7, "E", "W");
     axis(kMidheavenPoint, "MC", "IC", 10, 4, "S", "N");

@@ -116,12 +116,12 @@ AspectChord KartAspectChord(const ChartSnapshot& snap, const KartOptions& o,
     const char mode = c.DoubleChart ? o.AspectingMode() : 'I';
     const double li = mode == 'O' ? snap.Second.Lon[i] : snap.First.Lon[i];
     const double lj = mode == 'I' ? snap.First.Lon[j] : snap.Second.Lon[j];
-    ch.A1 = NormAngle(angleOf(li));
-    ch.A2 = NormAngle(angleOf(lj));
+    ch.A1 = Angle0To2Pi(angleOf(li));
+    ch.A2 = Angle0To2Pi(angleOf(lj));
     // the separation folded into 0..π before the aspect's angle is taken off it, so an
     // arc of more than 180° counts as its complement
-    ch.Separation = std::fabs(ReduceAngle(ch.A1 - ch.A2));
-    ch.Orb = std::fabs(ReduceAngle(def.AspAngle - ch.Separation));
+    ch.Separation = std::fabs(AngleToPlusPi(ch.A1 - ch.A2));
+    ch.Orb = std::fabs(AngleToPlusPi(def.AspAngle - ch.Separation));
     const bool minor = def.AspKind == ' ';
     if (o.AspectAccur && ch.Orb > (minor ? 0.5 : 1.0) * kDegToRad) return ch;
     ch.Thick = o.AccurAspCheck && !o.AspectAccur && ch.Orb <= kDegToRad && !minor;

@@ -399,7 +399,7 @@ void PagePainter::BodyLabel(const TRing& ring, int i, double lon, double speed, 
     GlyphFont(8);
     if (!horizontal_) {
         const std::string degree =
-            std::to_string(static_cast<int>(NormAngle(lon) / kDegToRad) % 30 + 1);
+            std::to_string(static_cast<int>(Angle0To2Pi(lon) / kDegToRad) % 30 + 1);
         GlyphText(px, yc - cv_.TextHeight(degree), degree, ring.LabelColour);
     }
     if (speed < 0) GlyphText(px, yc, "R", ring.LabelColour);

@@ -50,12 +50,6 @@ bool OnCircle(long long d2, int r) {
     return std::llabs(d2 - r2) < kRingTolerance;
 }
 
-// Angle reduced to (-pi, pi].
-double ShortTurn(double a) {
-    a = std::remainder(a, 2 * kPi);
-    return a <= -kPi ? a + 2 * kPi : a;
-}
-
 } // namespace
 
 bool OnZodiacRing(const TKart& k, int x, int y) {
@@ -79,7 +73,7 @@ std::optional<double> PointerAngle(const TKart& k, int x, int y) {
     if (CentreDistance(k, x, y) < kCentreZone) return std::nullopt;
     const double a =
         std::atan2(static_cast<double>(k.CentreY) - y, static_cast<double>(x) - k.CentreX);
-    return NormAngle(a);
+    return Angle0To2Pi(a);
 }
 
 BodyPick PickChartBody(const NatalWheel& w, bool doubleChart, int exterrBody, int x, int y) {
@@ -108,7 +102,7 @@ BodyPick PickChartBody(const NatalWheel& w, bool doubleChart, int exterrBody, in
 // --- Time steps -------------------------------------------------------------------------------
 
 std::optional<long long> RingDragSeconds(double last, double now, Shift shift) {
-    const double delta = ShortTurn(last - now);
+    const double delta = AngleToPlusPi(last - now);
     const int fixed = (shift & ssShift) ? 1 : (shift & ssCtrl) ? 60 : (shift & ssAlt) ? 3600 : 0;
     if (fixed) {
         if (std::fabs(delta) <= 0.1) return std::nullopt;
@@ -118,8 +112,7 @@ std::optional<long long> RingDragSeconds(double last, double now, Shift shift) {
 }
 
 std::optional<long long> BodyDragSeconds(double lonTarget, double lonBody, double speed) {
-    double delta = ShortTurn(lonTarget - lonBody);
-    if (delta == kPi) delta = -kPi; // [-pi, pi)
+    const double delta = AngleFromMinusPi(lonTarget - lonBody);
     if (std::fabs(delta) < 60 * kArcsecToRad) return std::nullopt;
     if (!std::isfinite(speed) || std::fabs(speed) < kMinDragSpeed) return std::nullopt;
     const double t = std::clamp(delta / speed * 86400.0, -static_cast<double>(kMaxDragStep),
@@ -591,8 +584,8 @@ void WheelMouse::ChartMenuPopup() {
         ++found;
         const AspDef& def = snap.Page.Asp[asp];
         AspCodes[found] = IntToStrZ(row, 2) + IntToStrZ(asp, 2) + IntToStrZ(col, 2);
-        double x = std::fabs(ShortTurn(rowLon[row] - colLon[col]));
-        if (o.OrbBox) x = std::fabs(ShortTurn(def.AspAngle - x));
+        double x = std::fabs(AngleToPlusPi(rowLon[row] - colLon[col]));
+        if (o.OrbBox) x = std::fabs(AngleToPlusPi(def.AspAngle - x));
         const bool applying = snap.Aspects.AspApplying[row][col] != 0;
         const std::string aspName = AspectDisplayName(s, def.AspName);
         const std::string caption = aspName + " " + name(row) + "-" + name(col) + "  " +

@@ -91,7 +91,7 @@ std::string AngleToDmsStr(double x) {
 }
 
 std::string AngleToHmsStr(double x) {
-    return FormatSecondsHMS(true, NormAngle2(x) * kRadToArcSec / 15.0);
+    return FormatSecondsHMS(true, Angle0To2Pi(x) * kRadToArcSec / 15.0);
 }
 
 // Spherical astronomy after Meeus, Astronomical Algorithms, ch. 13 (13.1 to 13.6); the

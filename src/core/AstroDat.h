@@ -6,6 +6,7 @@
 // writes program-wide state takes it as its first argument.
 #pragma once
 
+#include "core/ChartMoment.h"
 #include "core/ChartState.h"
 #include "core/Files.h"
 #include "core/PlanetSeries.h"
@@ -23,24 +24,7 @@ namespace qor {
 
 class OrbitCache; // PerturbedOrbit.h
 
-// The current chart moment (local time of the chart, astronomical year numbering) and place.
-struct ChartContext {
-    int ChartYear = 2000;
-    int ChartMonth = 1;
-    int ChartDay = 1;
-    int ChartHour = 12;
-    int ChartMinute = 0;
-    int ChartSecond = 0;
-    int ChartZone = 0;    // minutes east of Greenwich: local time = UT + zone
-    double ChartLong = 0; // radians, east positive
-    double ChartLat = 0;  // radians, north positive
-};
-
 constexpr int kContextStackDepth = 6;
-
-// One chart's entered data: name, sex, date, time, zone, latitude, longitude, city, country,
-// comment (see ChartRecords.h for the forms of the fields).
-using DatRec = std::array<std::string, 10>;
 
 // The calendar of the chart moment as the time step found it (later date conversions change
 // GregorianCal and ChartLeapYear; the astronomical data window shows these).
@@ -50,11 +34,15 @@ struct TimeStepCalendar {
 };
 
 struct ContextSlot {
-    ChartContext context;
+    ChartMoment context;
     int february = 28;
 };
 
-struct AstroDat : ChartContext, ChartPoints {
+// The chart's moment and place (ChartYear .. ChartLong) are its ChartMoment base.
+struct AstroDat : ChartMoment, ChartPoints {
+    ChartMoment& Moment() { return *this; }
+    const ChartMoment& Moment() const { return *this; }
+
     // Language and naming.
     bool EnglishMode = false;
     bool GlyphNames = true;  // sign and body names as one symbol-font character

@@ -24,38 +24,17 @@ double WholeTurns(double a, bool halfTurn) {
 
 } // namespace
 
-double NormAngleReduced(double a) {
+double Angle0To2PiReduced(double a) {
     double r = a - WholeTurns(a, false) * kTwoPi;
     if (r < 0) r += kTwoPi;
     if (r >= kTwoPi) r = 0; // a tiny negative angle rounds to a full turn
     return r;
 }
 
-double NormAngleSigned(double a) {
+double AngleFromMinusPi(double a) {
     double r = a - WholeTurns(a, true) * kTwoPi;
     if (r >= kPi) r -= kTwoPi;
     return r;
-}
-
-double NormAngle2(double x) {
-    double r = x - kTwoPi * std::trunc(x / kTwoPi);
-    if (r < 0) r += kTwoPi;
-    if (r >= kTwoPi) r = 0;
-    return r;
-}
-
-double NormAngleSigned2(double x) {
-    if (x > kPi) return x - kTwoPi;
-    if (x < -kPi) return x + kTwoPi;
-    return x;
-}
-
-double ReduceAngle(double a) {
-    // The remainder of a value within a turn is the value itself: skip the division then.
-    if (!(std::fabs(a) < kTwoPi)) a = std::fmod(a, kTwoPi);
-    if (a > kPi) a -= kTwoPi;
-    if (a <= -kPi) a += kTwoPi;
-    return a;
 }
 
 double ArcTan2Pos(double y, double x) {
@@ -185,7 +164,7 @@ double SiderealTimeGreenwich(double T) {
     // Meeus 12.4, T in centuries of UT.
     const double deg =
         280.46061837 + 13185000.770053742 * T + 0.000387933 * T * T - T * T * T / 38710000.0;
-    return NormAngle(deg * kDegToRad);
+    return Angle0To2Pi(deg * kDegToRad);
 }
 
 double MeanObliquity(double T) {
@@ -215,7 +194,7 @@ double PlanetRotationAngle(int exterrBody, double T) {
         return 0;
     }
     const double deg = (T * 36525.0 / p) * (360.0 * p / q + 360.0);
-    return NormAngle(deg * kDegToRad);
+    return Angle0To2Pi(deg * kDegToRad);
 }
 
 namespace {

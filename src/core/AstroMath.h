@@ -35,17 +35,21 @@ struct DateTimeRec {
 };
 
 // --- Angles and vectors -----------------------------------------------------------------------
-double NormAngleReduced(double a);     // [0, 2π), NormAngle's reduction (any argument)
-// [0, 2π). An angle already inside the turn, clear of both ends, is itself (what the reduction
-// gives it, bit for bit); −0, ends and the rest go through the reduction.
-inline double NormAngle(double a) {
+// One family reduces an angle (radians) to one turn; each name says which ends it keeps.
+// Angle0To2Pi: [0, 2π). An angle already inside the turn, clear of both ends, is itself (what
+// the reduction gives it, bit for bit); −0, ends and the rest go through the reduction.
+double Angle0To2PiReduced(double a); // the reduction itself, for any argument
+inline double Angle0To2Pi(double a) {
     if (a > 0 && a < 6.28318) return a;
-    return NormAngleReduced(a);
+    return Angle0To2PiReduced(a);
 }
-double NormAngleSigned(double a);      // [−π, π)
-double NormAngle2(double x);           // [0, 2π), by truncation
-double NormAngleSigned2(double x);     // (−π, π], one correction only
-double ReduceAngle(double a);          // (−π, π], by the remainder of a turn
+// [−π, π): a difference of two longitudes, the shorter way round (half a turn is −π).
+double AngleFromMinusPi(double a);
+// (−π, π]: the same with half a turn as +π, as a geographic longitude keeps 180° east (a
+// whole turn is +0, never −0).
+inline double AngleToPlusPi(double a) {
+    return -AngleFromMinusPi(-a) + 0.0;
+}
 double ArcTan2Pos(double y, double x); // atan2 in [0, 2π)
 // An angle of atan2 taken to [0, 2π), as ArcTan2Pos takes it.
 inline double ArcTanTurn(double r) {

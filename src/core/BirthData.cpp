@@ -33,9 +33,9 @@ DatRec BirthRecordOf(const BirthData& d) {
     rec[kRecSex] = std::to_string(d.Sex >= kSexMale && d.Sex <= kSexUnknown ? d.Sex : kSexMale);
     rec[kRecDate] = MomentDateText(d.Moment);
     rec[kRecTime] = MomentTimeText(d.Moment);
-    rec[kRecZone] = MomentZoneText(d.Moment.ZoneMinutes);
-    rec[kRecLat] = FormatLatitude(d.Moment.Lat);
-    rec[kRecLong] = FormatLongitude(d.Moment.Long);
+    rec[kRecZone] = MomentZoneText(d.Moment.ChartZone);
+    rec[kRecLat] = FormatLatitude(d.Moment.ChartLat);
+    rec[kRecLong] = FormatLongitude(d.Moment.ChartLong);
     rec[kRecCity] = RecordSafeText(d.City, true);
     rec[kRecCountry] = RecordSafeText(d.Country, true);
     rec[kRecComment] = RecordSafeText(d.Comment, true);
@@ -46,7 +46,7 @@ void SetBirthData(AstroDat& s, const BirthData& d) {
     const std::string name = Trim(d.Name);
     SetChartName(s, name);
     s.ChartName = name;
-    SetChartMoment(s, d.Moment);
+    s.Moment() = d.Moment;
     s.DatRec1 = BirthRecordOf(d);
     s.DateShort1 = s.DatRec1[kRecDate].substr(0, 10);
 }

@@ -150,8 +150,8 @@ void CalcMeanElements(AstroDat& s, int n) {
     b[kBodyInclination] = i;
     b[kBodyEccentricity] = e;
     b[kBodySemiMajorAxis] = a;
-    b[kBodyNode] = NormAngle(node);
-    b[kBodyPerihelion] = NormAngle(peri);
+    b[kBodyNode] = Angle0To2Pi(node);
+    b[kBodyPerihelion] = Angle0To2Pi(peri);
 }
 
 int ChartHouseSystem(AstroDat& s, const ChartOptions& opt) {
@@ -245,7 +245,7 @@ void SetHouses(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
     if (opt.HorizontalBox) {
         s.HouseSystem = kHousesEqualAsc;
         HouseCusps c{};
-        for (int h = 1; h <= 12; ++h) c[h] = NormAngle((h - 1) * kPi / 6 + 1e-9);
+        for (int h = 1; h <= 12; ++h) c[h] = Angle0To2Pi((h - 1) * kPi / 6 + 1e-9);
         cusps = c;
     } else {
         s.HouseSystem = ChartHouseSystem(s, opt);
@@ -306,10 +306,10 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
         s.PlanetLonSaved = s.PlanetLon;
         if (opt.HelioBox) {
             for (int i = 1; i <= last; ++i) s.PlanetLon[i] = s.Bodies[i][kBodyHelioLon];
-            s.PlanetLon[1] = NormAngle(kPi + s.PlanetLon[1]);
+            s.PlanetLon[1] = Angle0To2Pi(kPi + s.PlanetLon[1]);
             s.PlanetLon[0] = s.PlanetLon[1];
         } else if (opt.HorizontalBox) {
-            for (int i = 1; i <= last; ++i) s.PlanetLon[i] = NormAngle(-s.Bodies[i][kBodyAzimuth] - kPi / 2);
+            for (int i = 1; i <= last; ++i) s.PlanetLon[i] = Angle0To2Pi(-s.Bodies[i][kBodyAzimuth] - kPi / 2);
             CalcHouses(s, opt, gen);
         } else {
             c.SpeedsHousesParts();
@@ -325,9 +325,9 @@ void CalcChart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
         c.Body(n == 12 ? 11 : n);
         s.PlanetLonSaved[n] = s.PlanetLon[n];
         if (opt.HelioBox) {
-            s.PlanetLon[n] = n == 1 ? NormAngle(s.Bodies[1][kBodyHelioLon] + kPi) : s.Bodies[n][kBodyHelioLon];
+            s.PlanetLon[n] = n == 1 ? Angle0To2Pi(s.Bodies[1][kBodyHelioLon] + kPi) : s.Bodies[n][kBodyHelioLon];
         } else if (opt.HorizontalBox) {
-            s.PlanetLon[n] = NormAngle(-s.Bodies[n][kBodyAzimuth] - kPi / 2);
+            s.PlanetLon[n] = Angle0To2Pi(-s.Bodies[n][kBodyAzimuth] - kPi / 2);
         }
     }
 }

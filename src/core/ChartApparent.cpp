@@ -18,7 +18,7 @@ void ChartPass::Finish(int k) {
     // last bits, at the cost of five inverse functions. The places alone keep it (see
     // FromVector); so does Selena, whose latitude is shown as that way leaves it.
     if (!placesOnly && (k == 11 || k == 13)) {
-        s.GeoSph[k][0] = NormAngle(s.GeoSph[k][0] + s.NutPsi);
+        s.GeoSph[k][0] = Angle0To2Pi(s.GeoSph[k][0] + s.NutPsi);
         horizonWaits[nHorizon++] = k;
         return;
     }

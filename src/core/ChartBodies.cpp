@@ -153,7 +153,7 @@ void ChartPass::ExtraBody(int n) {
         b[kBodyEccentricity] = el.e;
         b[kBodySemiMajorAxis] = el.a;
         b[kBodyNode] = node;
-        b[kBodyPerihelion] = NormAngle(peri + node);
+        b[kBodyPerihelion] = Angle0To2Pi(peri + node);
     }
     SetHelio(n, pos, vel);
 }
@@ -195,9 +195,9 @@ void ChartPass::Body(int n) {
         // the way back from the equator leaves, which would show as "-0°".
         s.GeoSph[11][1] = 0.0;
         // The south node is the point opposite.
-        s.GeoSph[12] = {NormAngle(s.GeoSph[11][0] + kPi), 0.0, s.GeoSph[11][2]};
+        s.GeoSph[12] = {Angle0To2Pi(s.GeoSph[11][0] + kPi), 0.0, s.GeoSph[11][2]};
         s.GeoXYZ[12] = Minus({0, 0, 0}, s.GeoXYZ[11]);
-        s.BodyRA[12] = NormAngle(s.BodyRA[11] + kPi);
+        s.BodyRA[12] = Angle0To2Pi(s.BodyRA[11] + kPi);
         s.BodyDec[12] = -s.BodyDec[11];
         if (!placesOnly) horizonWaits[nHorizon++] = 12; // in the common pass, as the node's
         storeWaits[nStores++] = {11, 11};
@@ -241,7 +241,7 @@ void ChartPass::SVP() {
     const Triple q = Precession().ToEquator({1, 0, 0});
     const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
     const double lon = ArcTan2Pos(q[1] * eps.cos + q[2] * eps.sin, q[0]);
-    s.SVP = NormAngleSigned(-0.4143702532443204 - lon);
+    s.SVP = AngleFromMinusPi(-0.4143702532443204 - lon);
     const std::string t = FormatDMS(s, s.SVP * kRadToArcSec);
     s.SVPText = t.empty() ? t : t.substr(1);
 }

@@ -49,7 +49,7 @@ void ChartPass::LunarPoint(int k, double lon, double lat, double dist) {
 
 // The geocentric vector (AU) of a lunar point from its place and the sines and cosines of it.
 void ChartPass::LunarVector(int k, double lon, double lat, double dist, const Angles& a) {
-    s.GeoSph[k] = {NormAngle(lon), lat, dist};
+    s.GeoSph[k] = {Angle0To2Pi(lon), lat, dist};
     s.GeoXYZ[k] = {dist * a.cb * a.cl, dist * a.cb * a.sl, dist * a.sb};
 }
 
@@ -120,13 +120,13 @@ void ChartPass::TrueNode() {
         MoonPositionRate(s.ChartT + kDelta / kDaysPerCentury, rate2, VecLanes::Best);
     const NodeDir d2 = nodeAt(AnglesOf(later), rate2);
     const double n2 = ArcTan2Pos(d2.y, d2.x);
-    s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] = NormAngleSigned(n2 - n1) / kDelta;
+    s.Bodies[11][kBodyMotion] = s.Bodies[12][kBodyMotion] = AngleFromMinusPi(n2 - n1) / kDelta;
 }
 
 // The Black Moon (point 13): the apogee of the Moon's mean orbit, at the apogee's distance or
 // at the empty focus, moving with the mean perigee.
 void ChartPass::BlackMoon() {
-    const double lon = NormAngle(kPi + s.Bodies[2][kBodyPerihelion]);
+    const double lon = Angle0To2Pi(kPi + s.Bodies[2][kBodyPerihelion]);
     const double incl = s.Bodies[2][kBodyInclination], node = s.Bodies[2][kBodyNode];
     const double lat = std::asin(std::sin(incl) * std::sin(lon - node));
     const double a = kMoonKm / kAstronomicalUnitKm, e = kMoonEccentricity;
@@ -140,7 +140,7 @@ void ChartPass::WhiteMoon() {
     if (opt.ArtaButton) {
         const double t = (s.ChartJD - 2451544.5) / kDaysPerCentury;
         auto poly = [&](double c0, double c1, double c2, double c3) {
-            return NormAngle((c0 + t * (c1 + t * (c2 + t * c3))) * kArcsecToRad);
+            return Angle0To2Pi((c0 + t * (c1 + t * (c2 + t * c3))) * kArcsecToRad);
         };
         const double P = poly(1145912.144, 21611340.504, -44.567, -0.053);
         const double node = poly(450160.28, -6962890.539, 7.455, 0.008);
@@ -164,7 +164,7 @@ void ChartPass::WhiteMoon() {
             s.GeoSph[14] = {0, 0, dist};
             return;
         }
-        const double lon = NormAngle(node + std::atan2(std::sin(u) * std::cos(j), std::cos(u)));
+        const double lon = Angle0To2Pi(node + std::atan2(std::sin(u) * std::cos(j), std::cos(u)));
         const double lat = std::asin(std::sin(u) * std::sin(j));
         const double dist =
             kMoonKm * (1 - kMoonEccentricity * std::cos(u - P)) / kAstronomicalUnitKm;
@@ -174,7 +174,7 @@ void ChartPass::WhiteMoon() {
         double period = opt.SPeriod;
         if (std::fabs(period) < 0.00001) period = 0.00001;
         const double years = (s.ChartJD - 2451544.5) / kTropicalYearDays;
-        LunarPoint(14, NormAngle(lng * kDegToRad + kTwoPi / period * years), 0, 1);
+        LunarPoint(14, Angle0To2Pi(lng * kDegToRad + kTwoPi / period * years), 0, 1);
         s.Bodies[14][kBodyMotion] = kTwoPi / period / kTropicalYearDays;
     }
 }

@@ -103,59 +103,42 @@ MomentParse ParseChartMoment(const AstroDat& s, const MomentTexts& t) {
 
 double JulianDayUT(const ChartMoment& m) {
     DateTimeRec rec;
-    rec.Year = m.Year;
-    rec.Month = m.Month;
-    rec.Day = m.Day;
-    const double ut = m.Hour + m.Minute / 60.0 + m.Second / 3600.0 - m.ZoneMinutes / 60.0;
+    rec.Year = m.ChartYear;
+    rec.Month = m.ChartMonth;
+    rec.Day = m.ChartDay;
+    const double ut = m.ChartHour + m.ChartMinute / 60.0 + m.ChartSecond / 3600.0 - m.ChartZone / 60.0;
     return JulianDayOf(rec) + ut / 24.0;
 }
 
 ChartMoment MomentAtJD(ChartMoment m, double jd) {
     const DateTimeRec r = CalendarFromJD(jd);
-    m.Year = r.Year;
-    m.Month = r.Month;
-    m.Day = static_cast<int>(r.Day);
-    m.Hour = r.Hour;
-    m.Minute = r.Minute;
-    m.Second = static_cast<int>(r.Second);
+    m.ChartYear = r.Year;
+    m.ChartMonth = r.Month;
+    m.ChartDay = static_cast<int>(r.Day);
+    m.ChartHour = r.Hour;
+    m.ChartMinute = r.Minute;
+    m.ChartSecond = static_cast<int>(r.Second);
     return m;
 }
 
 std::string MomentDateText(const ChartMoment& m) {
-    std::string date = IntToStrW(m.Day, 2) + "." + IntToStrZ(m.Month, 2) + ".";
-    date += m.Year <= 0 ? IntToStrZ(1 - m.Year, 4) + "B" : IntToStrZ(m.Year, 4);
+    std::string date = IntToStrW(m.ChartDay, 2) + "." + IntToStrZ(m.ChartMonth, 2) + ".";
+    date += m.ChartYear <= 0 ? IntToStrZ(1 - m.ChartYear, 4) + "B" : IntToStrZ(m.ChartYear, 4);
     return date;
 }
 
 DateField MomentDateField(const ChartMoment& m) {
-    return {MomentDateText(m).substr(0, 10), m.Year <= 0};
+    return {MomentDateText(m).substr(0, 10), m.ChartYear <= 0};
 }
 
 std::string MomentTimeText(const ChartMoment& m) {
-    return IntToStrW(m.Hour, 2) + ":" + IntToStrZ(m.Minute, 2) + ":" + IntToStrZ(m.Second, 2);
+    return IntToStrW(m.ChartHour, 2) + ":" + IntToStrZ(m.ChartMinute, 2) + ":" + IntToStrZ(m.ChartSecond, 2);
 }
 
 std::string MomentZoneText(int zoneMinutes) {
     const int a = zoneMinutes < 0 ? -zoneMinutes : zoneMinutes;
     return std::string(1, zoneMinutes < 0 ? '-' : '+') + IntToStrZ(a / 60, 2) + ":" +
            IntToStrZ(a % 60, 2);
-}
-
-ChartMoment MomentOf(const ChartContext& c) {
-    return {c.ChartYear,   c.ChartMonth, c.ChartDay, c.ChartHour, c.ChartMinute,
-            c.ChartSecond, c.ChartZone,  c.ChartLat, c.ChartLong};
-}
-
-void SetChartMoment(ChartContext& c, const ChartMoment& m) {
-    c.ChartYear = m.Year;
-    c.ChartMonth = m.Month;
-    c.ChartDay = m.Day;
-    c.ChartHour = m.Hour;
-    c.ChartMinute = m.Minute;
-    c.ChartSecond = m.Second;
-    c.ChartZone = m.ZoneMinutes;
-    c.ChartLat = m.Lat;
-    c.ChartLong = m.Long;
 }
 
 } // namespace qor

@@ -9,24 +9,31 @@
 // Gregorian reform dropped (5..14 October 1582).
 #pragma once
 
-#include "core/AstroDat.h"
-
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace qor {
 
+struct AstroDat; // AstroDat.h: the program's chart state, whose own moment is a ChartMoment
+
+// A moment and place: the program's current chart (AstroDat's base, saved and restored whole
+// by the context stack), a chart of the base, the history, the birth data.
 struct ChartMoment {
-    int Year = 2000; // astronomical numbering: 0 = 1 BC
-    int Month = 1;
-    int Day = 1;
-    int Hour = 12, Minute = 0, Second = 0; // civil time of the zone
-    int ZoneMinutes = 0;                   // east of Greenwich: civil time = UT + zone
-    double Lat = 0;                        // radians, north positive
-    double Long = 0;                       // radians, east positive
+    int ChartYear = 2000; // astronomical numbering: 0 = 1 BC
+    int ChartMonth = 1;
+    int ChartDay = 1;
+    int ChartHour = 12, ChartMinute = 0, ChartSecond = 0; // civil time of the zone
+    int ChartZone = 0;    // minutes east of Greenwich: civil time = UT + zone
+    double ChartLat = 0;  // radians, north positive
+    double ChartLong = 0; // radians, east positive
     bool operator==(const ChartMoment&) const = default;
 };
+
+// One chart's entered data: name, sex, date, time, zone, latitude, longitude, city, country,
+// comment (see ChartRecords.h for the forms of the fields).
+using DatRec = std::array<std::string, 10>;
 
 // Zone limits in minutes east (real zones run from −12:00 to +14:00).
 constexpr int kZoneMinMinutes = -12 * 60;
@@ -86,9 +93,5 @@ struct DateField {
 DateField MomentDateField(const ChartMoment& m);
 std::string MomentTimeText(const ChartMoment& m);
 std::string MomentZoneText(int zoneMinutes);
-
-// The chart moment of the state, and the state's moment set from a moment.
-ChartMoment MomentOf(const ChartContext& c);
-void SetChartMoment(ChartContext& c, const ChartMoment& m);
 
 } // namespace qor

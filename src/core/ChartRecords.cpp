@@ -19,7 +19,7 @@ bool UnpackDatRecToChart(AstroDat& s, const DatRec& rec) {
         ReportOf(s).ShowMessage(MsgKind::Warning, r.Problem);
         return false;
     }
-    SetChartMoment(s, *r.Moment);
+    s.Moment() = *r.Moment;
     return true;
 }
 

@@ -29,7 +29,7 @@ void ChartPass::Store(int n, int k) {
         std::copy(s.GeoXYZ[k].begin(), s.GeoXYZ[k].end(), b.begin() + kBodyHelioX);
         if (n == 1 && !exterr) {
             BodyRec& e = s.Bodies[0];
-            e[kBodyHelioLon] = NormAngle(s.EarthHelio[0]);
+            e[kBodyHelioLon] = Angle0To2Pi(s.EarthHelio[0]);
             e[kBodyHelioRadius] = s.GeoSph[0][2];
             for (int i = 0; i < 3; ++i) e[kBodyHelioX + i] = -s.GeoXYZ[0][i];
         }
@@ -120,7 +120,7 @@ void ChartPass::SpeedsHousesParts() {
     s.ChartJD -= kSecondInDays;
     s.SiderealTimeSec = std::fmod(st - kSiderealPerSolarSecond + 86400.0, 86400.0);
     for (int i = 1; i <= last; ++i)
-        s.PlanetLon[i] = NormAngle(s.Bodies[i][kBodyLon] - s.PlanetSpeed[i] * kSecondInDays);
+        s.PlanetLon[i] = Angle0To2Pi(s.Bodies[i][kBodyLon] - s.PlanetSpeed[i] * kSecondInDays);
     HousesAndParts(false); // the cusps' latitudes follow with the chart's own
     PointArray before = s.PlanetLon;
     s.ChartJD = jd;
@@ -128,7 +128,7 @@ void ChartPass::SpeedsHousesParts() {
     for (int i = 1; i <= last; ++i) s.PlanetLon[i] = s.Bodies[i][kBodyLon];
     HousesAndParts(true);
     auto speed = [&](int i) {
-        return NormAngleSigned(s.PlanetLon[i] - before[i]) / kSecondInDays;
+        return AngleFromMinusPi(s.PlanetLon[i] - before[i]) / kSecondInDays;
     };
     for (int i = firstPart; i <= lastPart; ++i) s.PlanetSpeed[i] = s.Bodies[i][kBodyMotion] = speed(i);
     for (int i = kFirstCuspPoint; i <= 38; ++i) s.PlanetSpeed[i] = speed(i);

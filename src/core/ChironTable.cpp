@@ -133,7 +133,7 @@ ChironState ChironSeenFrom(AstroDat& s, const ChironTable* table, double jd, con
         const double gx = c.pos[0] - earth[0], gy = c.pos[1] - earth[1];
         // the geocentric longitude's rate from the body's own motion
         ratePerDay = (gx * c.vel[1] - gy * c.vel[0]) / NonZeroGuard(gx * gx + gy * gy);
-        const double miss = NormAngleSigned(target - geoLon(c.pos));
+        const double miss = AngleFromMinusPi(target - geoLon(c.pos));
         if (std::fabs(miss) < 1e-11 || ratePerDay == 0) break;
         shift += miss / ratePerDay;
         ElementBodyState(c.elements, jd + shift, toDate, earth, lightTime, c.pos, c.vel);

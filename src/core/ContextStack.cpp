@@ -5,11 +5,11 @@ namespace qor {
 namespace {
 
 ContextSlot Capture(const AstroDat& s) {
-    return {static_cast<const ChartContext&>(s), s.MonthDays[2]};
+    return {s.Moment(), s.MonthDays[2]};
 }
 
 void Restore(AstroDat& s, const ContextSlot& slot) {
-    static_cast<ChartContext&>(s) = slot.context;
+    s.Moment() = slot.context;
     s.MonthDays[2] = slot.february;
 }
 

@@ -110,7 +110,7 @@ LunationSearch RefineLunation(AstroDat& s, ChartEngine& e, bool full, double fir
         StepMomentDays(s, t);
         ComputeSunMoon(e);
         const double relative = e.PlanetSpeed()[2] - e.PlanetSpeed()[1];
-        t = NormAngleSigned(Elongation(e, full)) / relative;
+        t = AngleFromMinusPi(Elongation(e, full)) / relative;
         if (std::abs(t) * 86400 <= 1) {
             r.converged = true;
             break;
@@ -128,7 +128,7 @@ LunationSearch FindNextLunation(AstroDat& s, ChartEngine& e, bool full, int maxS
     s.ChartMinute = 0;
     s.ChartSecond = 0;
     ComputeSunMoon(e);
-    const double t = NormAngle(Elongation(e, full)) / e.PlanetSpeed()[2];
+    const double t = Angle0To2Pi(Elongation(e, full)) / e.PlanetSpeed()[2];
     LunationSearch r = RefineLunation(s, e, full, t, maxSteps);
     e.SetHorParallax(parallax);
     return r;
@@ -148,9 +148,8 @@ DaySummary BuildDaySummary(AstroDat& s, ChartEngine& e, const GeneralOptions& op
 
         // The phase: Meeus' phase angle, signed by the side of the Sun the Moon is on.
         const MoonPhysRec phys = MoonPhysOfChart(s);
-        const double elongation = NormAngle(e.PlanetLon()[2] - e.PlanetLon()[1]);
-        d.phaseAngle = elongation < kPi ? -phys.i : phys.i;
-        if (d.phaseAngle >= kPi) d.phaseAngle -= kTwoPi;
+        const double elongation = Angle0To2Pi(e.PlanetLon()[2] - e.PlanetLon()[1]);
+        d.phaseAngle = AngleFromMinusPi(elongation < kPi ? -phys.i : phys.i);
         d.phaseFraction = phys.k;
 
         std::string text = SummaryDateLine(s);

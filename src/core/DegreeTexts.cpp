@@ -10,7 +10,7 @@ namespace qor {
 int DegreeOfLongitude(double lonRad) {
     // A whole degree given in radians comes back a hair short of itself: 1e-9° (4 micro-
     // arc-seconds) keeps it in its own degree.
-    const int d = static_cast<int>(std::floor(NormAngle(lonRad) / kDegToRad + 1e-9));
+    const int d = static_cast<int>(std::floor(Angle0To2Pi(lonRad) / kDegToRad + 1e-9));
     return d >= 0 && d < 360 ? d + 1 : 1;
 }
 

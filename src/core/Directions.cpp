@@ -43,7 +43,7 @@ void StepMinutes(AstroDat& s, long long n) {
 
 // (−π, π]
 double Signed(double a) {
-    double r = NormAngleSigned(a);
+    double r = AngleFromMinusPi(a);
     if (r == -kPi) r = kPi;
     return r;
 }
@@ -115,7 +115,7 @@ void RestoreBck(AstroDat& s, const SecondChart& c) {
 }
 
 void SetMomentAndCalendar(AstroDat& s, const ChartMoment& m) {
-    SetChartMoment(s, m);
+    s.Moment() = m;
     UpdateCalendarForYear(s);
 }
 
@@ -166,7 +166,7 @@ void DirectZodiacal(AstroDat& s, const BirthChart& b, double arc, int lastPoint)
     s.ChironApproximateBck = b.chironApproximate; // the birth chart's places, moved
     for (int i = 1; i <= kLastCusp; ++i) {
         if (i <= lastPoint) {
-            s.PlanetLonBck[i] = NormAngle(b.lon[i] + arc);
+            s.PlanetLonBck[i] = Angle0To2Pi(b.lon[i] + arc);
             s.PlanetSpeedBck[i] = kOneDegree;
         } else {
             s.PlanetLonBck[i] = b.lon[i];
@@ -228,7 +228,7 @@ void ArcToTimeShiftFine(AstroDat& s, ChartEngine& e, int i, int j) {
 void ArcToTimeShift2(AstroDat& s, ChartEngine& e, double target, bool forward) {
     const PointArray& saved = e.PlanetLonSaved();
     const double gap = target - (saved[2] - saved[1]);
-    const double arc = forward ? NormAngle(gap) : Signed(gap);
+    const double arc = forward ? Angle0To2Pi(gap) : Signed(gap);
     const double perHour = NonZeroGuard((e.PlanetSpeed()[2] - e.PlanetSpeed()[1]) / 24.0);
     ShiftChartHours(s, arc / perHour);
 }
@@ -319,8 +319,8 @@ bool DirectionsReport(AstroDat& s, ChartEngine& e, const DirectionOptions& opt,
             e.CalcChart(1);
             progressedSun = e.PlanetLon()[1];
             progressedSunSpeed = e.PlanetSpeed()[1];
-            solarArc = method == 'E' ? NormAngle(e.Body(1)[kBodyRA] - birth.ra[1])
-                                     : NormAngle(progressedSun - birth.lon[1]);
+            solarArc = method == 'E' ? Angle0To2Pi(e.Body(1)[kBodyRA] - birth.ra[1])
+                                     : Angle0To2Pi(progressedSun - birth.lon[1]);
             line(Cp("Возраст дирекции") + Num(years * s.DirCoef));
             line(Cp("Угол дирекции   ") + FormatDMS(s, solarArc * kRadToArcSec));
             break;
@@ -354,7 +354,7 @@ bool DirectionsReport(AstroDat& s, ChartEngine& e, const DirectionOptions& opt,
             break;
         }
         case 'F': {
-            const double target = NormAngle(birth.saved[2] - birth.saved[1]);
+            const double target = Angle0To2Pi(birth.saved[2] - birth.saved[1]);
             SetMomentAndCalendar(s, event);
             moved = true;
             bool converged = false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/AstroDat.h"
+#include "core/AstroMath.h"
 #include "core/VectorMath.h"
 
 #include <array>
@@ -158,6 +159,14 @@ EclPos EquToEclTrue(double sinEps, double cosEps, double dec, double ra);
 // The same with the sine and cosine of δ given too, for a place that goes on to the horizon:
 // the one equatorial-to-ecliptic rotation of the program (Meeus 13.1, 13.2).
 EclPos EquToEclTrueOf(double sinEps, double cosEps, double sinDec, double cosDec, double ra);
+// The same two rotations on a rectangular vector (x towards the equinox, unchanged): ecliptic
+// axes to equatorial ones and back, by the sine and cosine of the obliquity.
+inline Vec3 EclToEquRect(double sinEps, double cosEps, const Vec3& v) {
+    return {v.x, v.y * cosEps - v.z * sinEps, v.y * sinEps + v.z * cosEps};
+}
+inline Vec3 EquToEclRect(double sinEps, double cosEps, const Vec3& v) {
+    return {v.x, v.y * cosEps + v.z * sinEps, -v.y * sinEps + v.z * cosEps};
+}
 // Equatorial to horizontal for latitude φ and local sidereal time θ (radians).
 HorPos EquToHorizon(double phi, double lst, double dec, double ra);
 // The same with sin φ and cos φ given, for many places seen from one observer.

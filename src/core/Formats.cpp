@@ -133,7 +133,7 @@ std::optional<long long> ParseWholeInteger(std::string_view text) {
 }
 
 std::string FormatTurnDegrees(int w, int d, double rad) {
-    const std::string text = FloatToStrWD(w, d, NormAngle(rad) / kDegToRad);
+    const std::string text = FloatToStrWD(w, d, Angle0To2Pi(rad) / kDegToRad);
     // A longitude a hair below the full turn rounds up to "360.0…": it is the 0 of the turn.
     if (std::strtod(text.c_str(), nullptr) >= 360.0) return FloatToStrWD(w, d, 0.0);
     return text;
@@ -236,7 +236,7 @@ std::optional<int> ParseZoneOffset(std::string_view text) {
 }
 
 std::string FormatLatitude(double lat) {
-    lat = NormAngleSigned(lat);
+    lat = AngleFromMinusPi(lat);
     long long d, m;
     DegreesMinutes(lat, d, m);
     return IntToStrW(d, 2) + kDegreeSign + IntToStrZ(m, 2) + "'" + (lat >= 0 ? "N" : "S");

@@ -52,7 +52,7 @@ double Midheaven(const Frame& f) {
 // tan λ = −cos x / (sin x·cos ε + sin ε·tan φ); radians in [0, 2π). Outside the polar circles
 // the point is in the east, rising; beyond them it may lie in the west (see the conventions).
 double CuspAngle(double sinX, double cosX, const Frame& f) {
-    return NormAngle(ArcTan2Pos(cosX, -(sinX * f.cosEps + f.sinEps * f.tanPhi)));
+    return Angle0To2Pi(ArcTan2Pos(cosX, -(sinX * f.cosEps + f.sinEps * f.tanPhi)));
 }
 
 double CuspAngle(double x, const Frame& f) {
@@ -94,10 +94,10 @@ void OppositeCusps(HouseCusps& c) {
 void TrisectQuadrants(HouseCusps& c, double mc, double asc) {
     c[10] = mc;
     c[1] = asc;
-    const double q = NormAngle(asc - mc) / 3;
+    const double q = Angle0To2Pi(asc - mc) / 3;
     c[11] = mc + q;
     c[12] = mc + 2 * q;
-    const double q2 = NormAngle(mc + kPi - asc) / 3;
+    const double q2 = Angle0To2Pi(mc + kPi - asc) / 3;
     c[2] = asc + q2;
     c[3] = asc + 2 * q2;
     OppositeCusps(c);
@@ -156,8 +156,8 @@ void Koch(HouseCusps& c, const Frame& f, double mc, double asc) {
 void Alcabitius(HouseCusps& c, const HouseFrame& f, double mc, double asc) {
     const double m = RAOfLongitude(mc, f);
     const double a = RAOfLongitude(asc, f);
-    const double d = NormAngle(a - m) / 3;
-    const double d2 = NormAngle(kPi + m - a) / 3;
+    const double d = Angle0To2Pi(a - m) / 3;
+    const double d2 = Angle0To2Pi(kPi + m - a) / 3;
     c[10] = mc;
     c[1] = asc;
     c[11] = LongitudeOfRA(m + d, f);
@@ -227,7 +227,7 @@ void Jamaspa(HouseCusps& c, int system, const HouseFrame& f, const SunArcs& t, d
     if (system == kHousesJamaspaEqual)
         EqualFrom(c, 1, asc);
     else
-        TrisectQuadrants(c, NormAngle(mc), NormAngle(asc));
+        TrisectQuadrants(c, Angle0To2Pi(mc), Angle0To2Pi(asc));
 }
 
 } // namespace
@@ -294,7 +294,7 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     double sinRa[kN] = {}, cosRa[kN] = {};
     // A start known from the same frame a moment before moves on with the meridian by each
     // offset's rate; without one, the plain start's sines come from the meridian's.
-    const double turn = p.known ? NormAngleSigned(f.ramc - p.ramc) : 0;
+    const double turn = p.known ? AngleFromMinusPi(f.ramc - p.ramc) : 0;
     for (int i = 0; i < kN; ++i) {
         base[i] = f.ramc + kBase[i];
         ra[i] = p.known ? base[i] + p.offset[i] + p.rate[i] * turn : base[i];
@@ -366,7 +366,7 @@ void PlacidusInLanes(HouseCusps& c, const Frame& f, PlacidusStart& p) {
     xx[kN + 1] = -(f.sinRamc * f.cosEps + f.sinEps * f.tanPhi);
     AtanTwoN(y, xx, angle, kArcs);
     ArcTanTurnN(angle, kN + 2);
-    const double mc = angle[kN], asc = NormAngle(angle[kN + 1]);
+    const double mc = angle[kN], asc = Angle0To2Pi(angle[kN + 1]);
     c[10] = mc;
     c[1] = asc;
     c[11] = angle[0];
@@ -470,7 +470,7 @@ std::optional<HouseCusps> ComputeHouseCusps(int system, const HouseFrame& frame,
         return std::nullopt;
     }
     // The small shift lets a cusp of exactly 360° become 0°.
-    for (int h = 1; h <= 12; ++h) c[h] = NormAngle(c[h] + 1e-9);
+    for (int h = 1; h <= 12; ++h) c[h] = Angle0To2Pi(c[h] + 1e-9);
     return c;
 }
 

@@ -61,7 +61,7 @@ double EccentricAnomaly(double M, double e, double* sinE, double* cosE) {
 }
 
 void KeplerState(const OrbitElements& el, double jd, Triple& pos, Triple& vel) {
-    const double M = NormAngleSigned(el.meanMotion * (jd - el.epoch) + el.meanAnomaly);
+    const double M = AngleFromMinusPi(el.meanMotion * (jd - el.epoch) + el.meanAnomaly);
     const double e = el.e;
     double sE, cE;
     EccentricAnomaly(M, e, &sE, &cE);
@@ -119,14 +119,15 @@ Turn3 EclipticJ2000ToDateTurn(double T, double epsMean) {
     std::array<Triple, 3> m{}; // m[row][column]
     for (int k = 0; k < 3; ++k) {
         const Triple e{k == 0 ? 1.0 : 0.0, k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0};
-        const double x = e[0], y = e[1] * c0 - e[2] * s0, z = e[1] * s0 + e[2] * c0;
-        double ra = ArcTan2Pos(y, x), dec = std::asin(std::clamp(z, -1.0, 1.0));
+        const Vec3 q = EclToEquRect(s0, c0, {e[0], e[1], e[2]});
+        double ra = ArcTan2Pos(q.y, q.x), dec = std::asin(std::clamp(q.z, -1.0, 1.0));
         PrecessRaDec(ra, dec, T, 0);
-        const double X = std::cos(dec) * std::cos(ra), Y = std::cos(dec) * std::sin(ra),
-                     Z = std::sin(dec);
-        m[0][k] = X;
-        m[1][k] = Y * c1 + Z * s1;
-        m[2][k] = -Y * s1 + Z * c1;
+        const Vec3 p = EquToEclRect(s1, c1,
+                                    {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra),
+                                     std::sin(dec)});
+        m[0][k] = p.x;
+        m[1][k] = p.y;
+        m[2][k] = p.z;
     }
     return m;
 }
@@ -232,9 +233,9 @@ void CalcAsteroidList(AstroDat& s, const GeneralOptions& gen, std::vector<Astero
             r.lat = std::atan2(u[2], std::hypot(u[0], u[1]));
             continue;
         }
-        double ra = ArcTan2Pos(y * s.CosEps - g[2] * s.SinEps, x);
-        double dec =
-            std::asin(std::clamp((y * s.SinEps + g[2] * s.CosEps) / NonZeroGuard(dist), -1.0, 1.0));
+        const Vec3 q = EclToEquRect(s.SinEps, s.CosEps, {x, y, g[2]});
+        double ra = ArcTan2Pos(q.y, q.x);
+        double dec = std::asin(std::clamp(q.z / NonZeroGuard(dist), -1.0, 1.0));
         if (s.UseLightTime) ApplyAberration(aberration, ra, dec);
         TopocentricParallax(s, ra, dec, dist, lst);
         const EclPos e = EquToEclTrue(sinEps, cosEps, dec, ra);

@@ -45,7 +45,7 @@ MoonPhysRec MoonPhysEphemeris(const MoonPos& moon, const Spherical& sun, double 
     const double A =
         ArcTan2Pos(std::sin(W) * std::cos(beta) * std::cos(I) - std::sin(beta) * std::sin(I),
                    std::cos(W) * std::cos(beta));
-    r.lp = NormAngleSigned(A - a.F);
+    r.lp = AngleFromMinusPi(A - a.F);
     r.bp = std::asin(-std::sin(W) * std::cos(beta) * std::sin(I) - std::sin(beta) * std::cos(I));
 
     const MoonLibrationAngles lib = MoonPhysLibration(a, T);
@@ -84,7 +84,7 @@ MoonPhysRec MoonPhysOfChart(const AstroDat& s) {
     const Spherical earth = PlanetHelio(s.Planets, 3, T);
     Spherical sun;
     sun.r = earth.r;
-    sun.lon = NormAngle(earth.lon + kPi - 20.4898 * kArcsecToRad / (earth.r > 0 ? earth.r : 1.0));
+    sun.lon = Angle0To2Pi(earth.lon + kPi - 20.4898 * kArcsecToRad / (earth.r > 0 ? earth.r : 1.0));
     sun.lat = -earth.lat;
     return MoonPhysEphemeris(moon, sun, s.NutEps, s.NutPsi, s.EpsMean, T);
 }

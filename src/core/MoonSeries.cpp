@@ -380,7 +380,7 @@ QOR_MOON_WIDE void MoonRowSumsWide(const MoonRowSet& set, const double* sn, cons
 // `rates`, their rates in radians per century: the same operations in the same order as
 // PolyDegToRad and PolyDegRate one at a time (M's missing fourth power a zero, which leaves
 // every sum as it is), so every value is the same to the bit. An angle the reduction finds
-// inside the turn comes back as it was, as NormAngle returns it.
+// inside the turn comes back as it was, as Angle0To2Pi returns it.
 QOR_MOON_WIDE void MoonArgumentsWide(double T, bool rates, double* angle, double* rate) {
     RowLanes8 coef[5] = {};
     for (int i = 0; i <= 4; ++i)
@@ -554,7 +554,7 @@ MoonPos MoonSeries(double T, MoonPos* rate, VecLanes lanes) {
 
     MoonPos p;
     p.lon = Lp + sl * 1e-6 * kDegToRad;
-    p.lon = NormAngle(p.lon);
+    p.lon = Angle0To2Pi(p.lon);
     p.lat = sb * 1e-6 * kDegToRad;
     p.distKm = 385000.56 + sr * 0.001;
     if (rate) {

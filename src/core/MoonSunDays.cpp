@@ -78,7 +78,7 @@ LunationSearch FindPreviousNewMoon(AstroDat& s, const ChartOptions& opt, int max
     e.CalcChart(kMoon);
     // The Moon's age estimated from its mean motion; at the conjunction itself, no step.
     const double age =
-        NormAngle(e.PlanetLon()[kMoon] - e.PlanetLon()[kSun]) / e.PlanetSpeed()[kMoon];
+        Angle0To2Pi(e.PlanetLon()[kMoon] - e.PlanetLon()[kSun]) / e.PlanetSpeed()[kMoon];
     return RefineLunation(s, e, false, -age, maxSteps);
 }
 
@@ -113,7 +113,7 @@ EquinoxSearch FindVernalEquinox(AstroDat& s, const ChartOptions& opt, int year) 
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         e.CalcAstroTime();
         e.CalcChart(kSun);
-        const double days = NormAngleSigned(e.PlanetLon()[kSun]) / e.PlanetSpeed()[kSun];
+        const double days = AngleFromMinusPi(e.PlanetLon()[kSun]) / e.PlanetSpeed()[kSun];
         if (std::abs(days) * 86400 <= 1) {
             r.found = true;
             break;

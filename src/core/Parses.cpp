@@ -137,7 +137,7 @@ bool RenameParsPage(AstroDat& s, std::vector<std::string>& pages, std::size_t in
 
 int HouseRuler(const PointArray& lon, const ParsInputs& in, int h) {
     if (h < 1 || h > 12) return 0; // the cusps are points 27..38
-    const int sign = ClampedIndex(NormAngle(lon[26 + h]) / kDegToRad / 30.0, 0, 11);
+    const int sign = ClampedIndex(Angle0To2Pi(lon[26 + h]) / kDegToRad / 30.0, 0, 11);
     return in.SignRuler[sign + 1];
 }
 
@@ -241,7 +241,7 @@ bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon,
             if (point > 0 && point <= 40) value = lon[point];
             if (trace) {
                 s.ParsTrace.push_back(sign > 0 ? '+' : '-');
-                s.ParsTrace += NoBlanks(FormatDMS(s, NormAngle(value) * kRadToArcSec));
+                s.ParsTrace += NoBlanks(FormatDMS(s, Angle0To2Pi(value) * kRadToArcSec));
                 s.ParsTrace.push_back(' ');
             }
         }
@@ -250,7 +250,7 @@ bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon,
         sign = f[op] == '+' ? 1 : -1;
         pos = op + 1;
     }
-    s.ParsResult = NormAngle(sum);
+    s.ParsResult = Angle0To2Pi(sum);
     if (trace) s.ParsTrace += "= " + NoBlanks(FormatDMS(s, s.ParsResult * kRadToArcSec));
     if (s.ParsError) ReportFormulaError(s, formula);
     return true;

@@ -263,7 +263,7 @@ OrbitElements OsculatingElementsOf(const Triple& pos, const Triple& vel, double 
     const double argLat = along(pos.data());
     double trueAnomaly;
     if (el.e > 1e-12) {
-        el.argPerihelion = NormAngle(along(ev));
+        el.argPerihelion = Angle0To2Pi(along(ev));
         trueAnomaly = argLat - el.argPerihelion;
     } else {
         el.argPerihelion = 0;
@@ -271,7 +271,7 @@ OrbitElements OsculatingElementsOf(const Triple& pos, const Triple& vel, double 
     }
     const double E = 2 * std::atan2(std::sqrt(1 - el.e) * std::sin(trueAnomaly / 2),
                                     std::sqrt(1 + el.e) * std::cos(trueAnomaly / 2));
-    el.meanAnomaly = NormAngle(E - el.e * std::sin(E));
+    el.meanAnomaly = Angle0To2Pi(E - el.e * std::sin(E));
     el.meanMotion = MeanMotionOf(el.a);
     return el;
 }

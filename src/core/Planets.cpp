@@ -329,7 +329,7 @@ Spherical VsopSums(const PlanetSeries& series, int i, double T, Spherical* rate,
     const double tau = T / 10.0;
     double v[3], d[3];
     SeriesSums(b, fit, tau, v, rate ? d : nullptr);
-    p.lon = NormAngle(v[0]);
+    p.lon = Angle0To2Pi(v[0]);
     p.lat = v[1];
     p.r = v[2];
     if (rate) {
@@ -472,7 +472,7 @@ constexpr double kPlutoP0 = 238.96, kPlutoP1 = 144.96;
 // The place and, when asked, the rates from the sums of the rows.
 Spherical PlutoFromSums(double T, const double* sum, const double* dsum, Spherical* rate) {
     Spherical p;
-    p.lon = NormAngle((1e-6 * sum[0] + 238.956785 + 144.96 * T) * kDegToRad);
+    p.lon = Angle0To2Pi((1e-6 * sum[0] + 238.956785 + 144.96 * T) * kDegToRad);
     p.lat = (1e-6 * sum[1] - 3.908202) * kDegToRad;
     p.r = 1e-7 * sum[2] + 40.7247248;
     if (rate) {

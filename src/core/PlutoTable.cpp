@@ -96,7 +96,7 @@ std::optional<Spherical> PlutoHelioRate(const PlanetSeries& series, double T, Sp
     rate.lat = (v.z * rho2 - r.z * (r.x * v.x + r.y * v.y)) / (d2 * rho) * 36525.0;
     rate.r = (r.x * v.x + r.y * v.y + r.z * v.z) / d * 36525.0;
     Spherical out = RectToSph(r.x, r.y, r.z);
-    out.lon = NormAngle(out.lon);
+    out.lon = Angle0To2Pi(out.lon);
     return out;
 }
 

@@ -31,7 +31,7 @@ double RiseAltitude(const ChartEngine& e, const GeneralOptions& opt, int kind) {
 
 // A day angle in [0, 2π) as hours of the chart's zone time in [0, 24).
 double ZoneHours(const AstroDat& s, double angle) {
-    double h = NormAngle(angle) * 12.0 / kPi + s.ChartZone / 60.0;
+    double h = Angle0To2Pi(angle) * 12.0 / kPi + s.ChartZone / 60.0;
     if (h >= 24) h -= 24;
     if (h < 0) h += 24;
     return h;
@@ -50,7 +50,7 @@ struct RiseSetOffsets {
 RiseSetOffsets SolveRiseSet(const AstroDat& s, const ChartEngine& e, const GeneralOptions& opt,
                             int kind, double dDec, double dRA, double dec, double H) {
     const double phi = s.GeocLat;
-    H = NormAngleSigned(H);
+    H = AngleFromMinusPi(H);
     if (H == -kPi) H = kPi;
     // Turns of the hour angle per day.
     const double r = kSiderealPerSolar - dRA / kTwoPi;
@@ -98,7 +98,7 @@ BodyAt ComputeBodyAt(ChartEngine& e, int body, double T, double localSiderealRad
     BodyAt b;
     b.ra = e.Body(body)[kBodyRA];
     b.dec = e.Body(body)[kBodyDec];
-    b.dRA = NormAngle(b.ra - ra1);
+    b.dRA = Angle0To2Pi(b.ra - ra1);
     b.dDec = b.dec - dec1;
     b.H = localSiderealRad + days * kSiderealPerSolar * kTwoPi - b.ra;
     return b;

@@ -15,7 +15,7 @@ namespace qor {
 
 // Degrees of a polynomial c0 + c1 T + ... in radians, reduced to [0, 2π).
 inline double PolyDegToRad(const double* c, int degree, double T) {
-    return NormAngle(EvalPolynomial(c, degree, T) * kDegToRad);
+    return Angle0To2Pi(EvalPolynomial(c, degree, T) * kDegToRad);
 }
 
 // Its derivative in radians per century.

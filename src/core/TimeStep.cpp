@@ -23,7 +23,7 @@ void EarthFrame(AstroDat& s, double tUT) {
 
 // Local apparent sidereal time in seconds of time from a Greenwich angle θ (radians).
 double LocalSiderealSeconds(const AstroDat& s, double theta) {
-    return NormAngle(theta + s.ChartLong) / 15.0 * kRadToArcSec;
+    return Angle0To2Pi(theta + s.ChartLong) / 15.0 * kRadToArcSec;
 }
 
 } // namespace

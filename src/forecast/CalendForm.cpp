@@ -132,7 +132,7 @@ void TCalend::CreateCalendar() {
         ReportOf(s).ShowMessage(MsgKind::Warning, second.Problem);
         return;
     }
-    const int year = second.Moment->Year;
+    const int year = second.Moment->ChartYear;
     std::string name = Trim(s.DatRec1[kRecName]);
     if (name.empty()) name = Lang(s, "без имени"_cp, "unnamed");
     const std::string question =

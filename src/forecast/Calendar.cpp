@@ -56,7 +56,7 @@ int CalendarHarmony(int bodyNature, int aspectNature, int w) {
 }
 
 int SignOfLongitude(double lon) {
-    const double deg = NormAngle(lon) / kDegToRad;
+    const double deg = Angle0To2Pi(lon) / kDegToRad;
     return std::clamp(static_cast<int>(deg / 30.0), 0, kSigns - 1) + 1;
 }
 

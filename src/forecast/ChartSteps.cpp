@@ -49,9 +49,7 @@ double StepAngle(int deg, int min, int sec) {
 }
 
 void ShiftLocLongitude(AstroDat& s, int deg, int min, int sec) {
-    s.ChartLong += StepAngle(deg, min, sec);
-    if (s.ChartLong > kPi) s.ChartLong -= 2 * kPi;
-    if (s.ChartLong < -kPi) s.ChartLong += 2 * kPi;
+    s.ChartLong = AngleToPlusPi(s.ChartLong + StepAngle(deg, min, sec));
 }
 
 bool ShiftLocLatitude(AstroDat& s, int deg, int min, int sec) {
@@ -62,7 +60,7 @@ bool ShiftLocLatitude(AstroDat& s, int deg, int min, int sec) {
     }
     // Over the pole: as far from it on the other side, half a turn round.
     s.ChartLat = (lat > 0 ? kPi : -kPi) - lat;
-    s.ChartLong = NormAngleSigned(s.ChartLong + kPi);
+    s.ChartLong = AngleFromMinusPi(s.ChartLong + kPi);
     return true;
 }
 

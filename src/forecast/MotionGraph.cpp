@@ -270,7 +270,7 @@ int MotionGeometry::XRight() const {
 }
 
 int MotionGeometry::Column(double lon) const {
-    const double a = NormAngle2(lon * 360.0 / harm.degrees) / kDegToRad;
+    const double a = Angle0To2Pi(lon * 360.0 / harm.degrees) / kDegToRad;
     return kGraphLeftX + RoundEvenInt(a / 360.0 * harm.divisions * divisionWidth);
 }
 
@@ -420,7 +420,7 @@ MotionResult DrawDecadeTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::F
 }
 
 double DirectedLongitude(double sinEps, double cosEps, double ra, double dec, double arc) {
-    return NormAngle(EquToEclTrue(sinEps, cosEps, dec, ra + arc).lon);
+    return Angle0To2Pi(EquToEclTrue(sinEps, cosEps, dec, ra + arc).lon);
 }
 
 void MoveToProgressedJanuary(AstroDat& s, int year, double birthJd, double jan1Jd) {

@@ -76,8 +76,8 @@ std::string TransitTableEntries(const TransitTableInput& in, int w, double trans
         if (!HasPlace(natal)) continue;
         const int a = AspectTestHit(*in.table, 1, natal, transitLon);
         if (a < 1 || a > kTableAspects || !AspectAllowed(*in.table, a, in.aspMode)) continue;
-        const double dev = NormAngleSigned(in.table->Asp[static_cast<std::size_t>(a)].AspAngle -
-                                           std::abs(NormAngleSigned(natal - transitLon)));
+        const double dev = AngleFromMinusPi(in.table->Asp[static_cast<std::size_t>(a)].AspAngle -
+                                           std::abs(AngleFromMinusPi(natal - transitLon)));
         const long long minutes = RoundEven(dev / kDegToRad * 60.0);
         out += in.glyphs.point[static_cast<std::size_t>(p)] +
                in.glyphs.aspect[static_cast<std::size_t>(a)] +

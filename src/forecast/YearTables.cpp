@@ -314,7 +314,7 @@ private:
         const double sun = chart_.Body(1)[kBodyLon];
         chart_.CalcChart(2);
         const double moon = chart_.Body(2)[kBodyLon];
-        return NormAngleSigned(moon - sun + offset);
+        return AngleFromMinusPi(moon - sun + offset);
     }
 
     // New and full moons: the annual file's days bracket them, the chart computation at both
@@ -345,8 +345,8 @@ private:
             const Sample& b = samples[k];
             for (bool full : {false, true}) {
                 const double offset = full ? kPi : 0.0;
-                const double da = NormAngleSigned(a.moon - a.sun + offset);
-                const double db = NormAngleSigned(b.moon - b.sun + offset);
+                const double da = AngleFromMinusPi(a.moon - a.sun + offset);
+                const double db = AngleFromMinusPi(b.moon - b.sun + offset);
                 if (!(da <= 0 && db > 0 && db - da < kPi)) continue;
                 const long long t = LastSecondBeforeRoot(
                     a.sec, da, b.sec, db, false, [&](long long m) { return Elongation(m, offset); });
@@ -718,16 +718,16 @@ private:
     }
 
     void Crossings(long long a, double la, long long b, double lb) {
-        const double move = NormAngleSigned(lb - la);
+        const double move = AngleFromMinusPi(lb - la);
         if (move == 0) return;
         const bool forward = move > 0;
         // The sign boundaries between la and la + move, in the direction of motion.
         const double from = forward ? la : la + move, to = forward ? la + move : la;
         for (int k = static_cast<int>(std::floor(from / kSignWidth)) + 1; k * kSignWidth <= to;
              ++k) {
-            const double boundary = NormAngle(k * kSignWidth);
+            const double boundary = Angle0To2Pi(k * kSignWidth);
             const long long at = LastSecondBefore(a, b, forward ? false : true, [&](long long m) {
-                return NormAngleSigned(Longitude(m) - boundary) >= 0;
+                return AngleFromMinusPi(Longitude(m) - boundary) >= 0;
             });
             const int entered = ((forward ? k : k - 1) % 12 + 12) % 12;
             if (at >= 0 && at < span_) events_.push_back({at, entered});

@@ -2,6 +2,7 @@
 
 #include "core/AstroDat.h"
 #include "core/AstroMath.h"
+#include "core/Ephemeris.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -77,7 +78,7 @@ AcgLines ComputeAcgLines(const AcgInput& in) {
         if (!in.ascDsc || !Chosen(in, i)) continue;
         const double ra = in.ra[static_cast<std::size_t>(i)];
         const double dec = in.dec[static_cast<std::size_t>(i)];
-        const double r = NormAngle(ra - gst);
+        const double r = Angle0To2Pi(ra - gst);
         for (int a : {0, 2, 3, 4}) {
             if (a != 0 && !in.majorAspects) continue;
             AcgCurve c;
@@ -85,7 +86,7 @@ AcgLines ComputeAcgLines(const AcgInput& in) {
             c.aspect = a;
             c.label = in.glyph[static_cast<std::size_t>(i)] + AcgAspectChar(a) + '\x0E';
             c.reference = r;
-            c.ra = NormAngle(ra - a * kStep);
+            c.ra = Angle0To2Pi(ra - a * kStep);
             c.dec = dec;
             c.points = HorizonCurve(gst, c.ra, dec);
             out.curves.push_back(std::move(c));
@@ -101,7 +102,7 @@ AcgLines ComputeAcgLines(const AcgInput& in) {
             m.planet = i;
             m.aspect = a;
             m.label = in.glyph[static_cast<std::size_t>(i)] + AcgAspectChar(a) + '\x0F';
-            m.longitude = NormAngle(NormAngle(ra - a * kStep) - gst);
+            m.longitude = Angle0To2Pi(Angle0To2Pi(ra - a * kStep) - gst);
             out.meridians.push_back(std::move(m));
         }
     }
@@ -147,9 +148,9 @@ AcgInput AcgInputOf(const AstroDat& s, bool parallaxApplied) {
     for (int h = 1; h <= 6; ++h) {
         // the point a quarter beyond the cusp, on the ecliptic, with the true obliquity
         const double lon = s.PlanetLon[static_cast<std::size_t>(26 + h)] + kPi / 2;
-        in.houseRa[static_cast<std::size_t>(h)] =
-            ArcTan2Pos(std::sin(lon) * s.CosEps, std::cos(lon));
-        in.houseDec[static_cast<std::size_t>(h)] = std::asin(s.SinEps * std::sin(lon));
+        const EquPos q = EclToEquOf(s.SinEps, s.CosEps, 0.0, 1.0, lon);
+        in.houseRa[static_cast<std::size_t>(h)] = q.ra;
+        in.houseDec[static_cast<std::size_t>(h)] = q.dec;
     }
     return in;
 }
@@ -311,7 +312,7 @@ private:
         if (c.planet == 0) {
             int h = std::atoi(text.c_str());
             if (h >= 1 && h <= 3) h += 6;
-            const double d = std::remainder(lon - c.reference, 2 * kPi);
+            const double d = AngleToPlusPi(lon - c.reference);
             if (d <= -kPi / 6 && h >= 7 && h <= 9) h -= 6;
             if (d > kPi / 6 && h >= 4 && h <= 6) h += 6;
             text = h == 1    ? "Asc"
@@ -327,7 +328,7 @@ private:
             return;
         }
         // The setting half (east of R): conjunction and sextile become their setting marks.
-        const double d = std::remainder(lon - c.reference, 2 * kPi);
+        const double d = AngleToPlusPi(lon - c.reference);
         if (text.size() >= 2) {
             char& a = text[text.size() - 2];
             if (d > 0) {

@@ -340,7 +340,7 @@ GeoGrid ComputeGeoGrid(const GeoMapView& v, int lineStep, int labelStep, GeoLabe
 
 std::pair<int, int> GeoPixelOf(const GeoMapView& v, double latRad, double lonRad) {
     const double left = v.view.left / kRadToUnits;
-    const double dx = NormAngle(lonRad - left);
+    const double dx = Angle0To2Pi(lonRad - left);
     return {static_cast<int>(std::lround(Far(dx * kRadToUnits * v.scaleX))) + v.leftMargin,
             static_cast<int>(std::lround(Far((latRad * kRadToUnits - v.view.top) * v.scaleY))) +
                 v.topMargin};
@@ -349,7 +349,7 @@ std::pair<int, int> GeoPixelOf(const GeoMapView& v, double latRad, double lonRad
 std::pair<double, double> SubPointOf(const GeoSky& sky, int planet) {
     const double gst = sky.lstRad - sky.chartLong;
     return {sky.dec[static_cast<std::size_t>(planet)],
-            NormAngleSigned(sky.ra[static_cast<std::size_t>(planet)] - gst)};
+            AngleFromMinusPi(sky.ra[static_cast<std::size_t>(planet)] - gst)};
 }
 
 std::string CityLabelName(const CityNameRec& n) {

@@ -348,7 +348,7 @@ void ChartReports::IntStarConj(int p) {
             const double starLon = stars.StarLon[static_cast<std::size_t>(i)];
             const YaleRec& y = stars.YaleStars[static_cast<std::size_t>(i)];
             if (starLon == 0 || y.NameOffset == 0) continue;
-            const double sep = NormAngleSigned2(starLon - lon);
+            const double sep = AngleToPlusPi(starLon - lon);
             if (std::fabs(sep) * kRadToArcSec >= kConjunctionArcsec) continue;
             std::string told;
             const auto lines = FirstSectionLines(*bytes, [&](const std::string& k) {
@@ -367,7 +367,7 @@ void ChartReports::IntStarConj(int p) {
             const DeepRec& d = deep.DeepObjs[static_cast<std::size_t>(i)];
             const std::string code = Trim(d.Code);
             if (d.Lon == 0 || code.empty() || DeepObjText(s, deep, i, 0).empty()) continue;
-            const double sep = NormAngleSigned2(d.Lon - lon);
+            const double sep = AngleToPlusPi(d.Lon - lon);
             if (std::fabs(sep) * kRadToArcSec >= kConjunctionArcsec) continue;
             const auto lines =
                 FirstSectionLines(*bytes, [&](const std::string& k) { return k == code; });

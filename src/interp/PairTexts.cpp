@@ -19,7 +19,7 @@ std::string BackLine(shell::Program& p) {
     const MomentParse m = ParseChartMoment(p.s, r);
     if (!m) return Trim(r[kRecDate]) + "   " + Trim(r[kRecTime]) + " (" + zone + ")   " + city;
     const ChartMoment& c = *m.Moment;
-    return PairChartLine(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, zone, city);
+    return PairChartLine(c.ChartYear, c.ChartMonth, c.ChartDay, c.ChartHour, c.ChartMinute, c.ChartSecond, zone, city);
 }
 
 // The moment of the solar or lunar return found, in the zone and at the place of the second
@@ -33,8 +33,8 @@ std::string ReturnLine(shell::Program& p) {
     // The return is found to the whole second: half a second keeps it from falling a second
     // short in the conversion.
     const ChartMoment c =
-        MomentAtJD(*m.Moment, s.ReturnJDBck + m.Moment->ZoneMinutes / 1440.0 + 0.5 / 86400);
-    return PairChartLine(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, Trim(r[kRecZone]),
+        MomentAtJD(*m.Moment, s.ReturnJDBck + m.Moment->ChartZone / 1440.0 + 0.5 / 86400);
+    return PairChartLine(c.ChartYear, c.ChartMonth, c.ChartDay, c.ChartHour, c.ChartMinute, c.ChartSecond, Trim(r[kRecZone]),
                          r[kRecCity]);
 }
 

@@ -229,7 +229,7 @@ void ReportWriter::DegreeMark(int point) {
 }
 
 std::string SeparationText(const AstroDat& s, double lon1, double lon2) {
-    double d = std::fabs(NormAngle(lon1) - NormAngle(lon2)) / kDegToRad;
+    double d = std::fabs(Angle0To2Pi(lon1) - Angle0To2Pi(lon2)) / kDegToRad;
     if (d >= 180) d = 360 - d;
     return ShownNumber(s, 5, 1, d) + kDegreeSign;
 }

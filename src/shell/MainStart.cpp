@@ -467,13 +467,13 @@ void TForm1::SetRealTimeAtStart() {
     // An own place that does not read leaves the chart where it was, and both data sets are
     // that moment at the own place's city; the start goes on.
     SetStatus(s, data.Problem);
-    const ChartMoment m = MomentOf(s);
+    const ChartMoment m = s.Moment();
     DatRec& r = s.DatRec1;
     r = DatRec{};
     r[kRecSex] = "2";
     r[kRecDate] = MomentDateText(m);
     r[kRecTime] = MomentTimeText(m);
-    r[kRecZone] = MomentZoneText(m.ZoneMinutes);
+    r[kRecZone] = MomentZoneText(m.ChartZone);
     r[kRecLat] = FormatLatitude(s.ChartLat);
     r[kRecLong] = FormatLongitude(s.ChartLong);
     r[kRecCity] = rec[kRecCity];

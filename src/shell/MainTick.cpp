@@ -191,7 +191,7 @@ void TForm1::RealTimerTimer() {
             SetStatus(s, back.Problem);
             return;
         }
-        zone = back.Data->Moment.ZoneMinutes;
+        zone = back.Data->Moment.ChartZone;
     }
     const auto [date, time] = RealTimeTexts(now, zone);
     rec[kRecDate] = date;

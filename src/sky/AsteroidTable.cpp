@@ -48,7 +48,7 @@ std::string AngleText(AstroDat& s, double rad) {
 std::string LongitudeText(AstroDat& s, double rad) {
     const bool saved = s.ShortNames;
     s.ShortNames = true;
-    std::string t = FormatZodiacDMS(s, NormAngle(rad) * kRadToArcSec);
+    std::string t = FormatZodiacDMS(s, Angle0To2Pi(rad) * kRadToArcSec);
     s.ShortNames = saved;
     return t;
 }

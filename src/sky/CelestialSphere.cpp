@@ -59,7 +59,7 @@ SkyPoint SkyProject(const SkyView& v, double lon, double lat) {
 }
 
 double SkyRelativeLon(const SkyView& v, int system, double lon) {
-    return NormAngle(system == kSkyHorizontal ? lon - v.CentreLon : v.CentreLon - lon);
+    return Angle0To2Pi(system == kSkyHorizontal ? lon - v.CentreLon : v.CentreLon - lon);
 }
 
 void SkyGeometry(SkyView& v, int width, int height, int displayHeight, int zoom) {
@@ -102,7 +102,7 @@ void SkyFrame::Convert(int from, double lon, double lat, int to, double& outLon,
         const double sh = std::sin(lat), ch = std::cos(lat), cA = std::cos(lon);
         dec = std::asin(std::clamp(sinPhi * sh - cosPhi * ch * cA, -1.0, 1.0));
         const double hour = ArcTan2Pos(std::sin(lon) * ch, sh * cosPhi + ch * sinPhi * cA);
-        ra = NormAngle(lst - hour);
+        ra = Angle0To2Pi(lst - hour);
     }
     if (to == kSkyEquatorial) {
         outLon = ra;
@@ -198,7 +198,7 @@ void ClearHover(SkyView& v) {
 bool RotateSkyLon(SkyView& v, int system, char sign, double step) {
     double d = v.Step * kDegToRad * step;
     if (system == kSkyHorizontal) d = -d;
-    v.CentreLon = NormAngle(sign == '+' ? v.CentreLon + d : v.CentreLon - d);
+    v.CentreLon = Angle0To2Pi(sign == '+' ? v.CentreLon + d : v.CentreLon - d);
     ClearHover(v);
     return true;
 }
@@ -264,7 +264,7 @@ void ReadSkyEdit(SkyView& v, const std::string& text) {
     int zoom = 0;
     if (!ParseSkyEdit(text, tilt, centre, zoom)) ParseSkyEdit(kSkyEditDefault, tilt, centre, zoom);
     v.Tilt = tilt;
-    v.CentreLon = centre >= 0 && centre < kTwoPi ? centre : NormAngle(centre);
+    v.CentreLon = centre >= 0 && centre < kTwoPi ? centre : Angle0To2Pi(centre);
     v.Zoom = zoom;
     v.Step = zoom >= 1600 ? 1 : 10;
 }
@@ -351,7 +351,7 @@ private:
             const double perPixel = kDegToRad / v_.PixelsPerDegree;
             if (dx != 0) v_.CentreLon += (o_.System == kSkyHorizontal ? dx : -dx) * perPixel;
             if (dy != 0) v_.Tilt -= dy * perPixel;
-            v_.CentreLon = NormAngle(v_.CentreLon);
+            v_.CentreLon = Angle0To2Pi(v_.CentreLon);
             v_.Tilt = std::clamp(v_.Tilt, -kPi / 2, kPi / 2);
         }
     }
@@ -422,14 +422,12 @@ private:
         if (!o_.Houses) return;
         const AstroDat& s = in_.s;
         for (int k = 1; k <= 6; ++k) {
-            const double lam = NormAngle(s.PlanetLon[26 + k]);
-            double ra = std::atan(std::tan(lam) * s.CosEps);
-            if (lam > kPi / 2 && lam < 3 * kPi / 2) ra += kPi;
-            ra = NormAngle(ra);
+            // the right ascension of the cusp, a point of the ecliptic
+            const double ra = EclToEquOf(s.SinEps, s.CosEps, 0.0, 1.0, s.PlanetLon[26 + k]).ra;
             Circle(line, [this, ra](int n) {
                 const double t = (n - 1) * kCircleStep + kFirstPoint;
                 if (t <= kPi / 2) return Project(kSkyEquatorial, ra, t);
-                if (t <= 3 * kPi / 2) return Project(kSkyEquatorial, NormAngle(ra + kPi), kPi - t);
+                if (t <= 3 * kPi / 2) return Project(kSkyEquatorial, Angle0To2Pi(ra + kPi), kPi - t);
                 return Project(kSkyEquatorial, ra, t - kTwoPi);
             });
         }

@@ -26,38 +26,21 @@ double Norm(const Vec3& a) {
     return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
 }
 
-// Rotation about the x axis: ecliptic to equatorial for +eps, back for -eps.
-Vec3 RotateX(const Vec3& v, double eps) {
-    const double c = std::cos(eps), s = std::sin(eps);
-    return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
-}
-
 // An ecliptic vector of the equinox T0 (obliquity eps0) to the ecliptic of T (obliquity eps).
 Vec3 PrecessEclipticVector(const Vec3& v, double T0, double eps0, double T, double eps) {
-    const Vec3 equ = RotateX(v, eps0);
+    const Vec3 equ = EclToEquRect(std::sin(eps0), std::cos(eps0), v);
     const Spherical sph = RectToSph(equ.x, equ.y, equ.z);
     double ra = sph.lon, dec = sph.lat;
     PrecessRaDec(ra, dec, T, T0);
-    return RotateX(SphToRect(ra, dec, sph.r), -eps);
+    return EquToEclRect(std::sin(eps), std::cos(eps), SphToRect(ra, dec, sph.r));
 }
 
 } // namespace
 
-double SolveKepler(double M, double e) {
-    M = NormAngleSigned(M);
-    double E = e < 0.8 ? M : (M < 0 ? -kPi : kPi);
-    for (int k = 0; k < 50; ++k) {
-        const double dE = (E - e * std::sin(E) - M) / (1 - e * std::cos(E));
-        E -= dE;
-        if (std::abs(dE) < 1e-15) break;
-    }
-    return E;
-}
-
 OrbitState StateFromElements(const OsculatingElements& el, double mu, double jd) {
     const double n = std::sqrt(mu / (el.a * el.a * el.a));
-    const double E = SolveKepler(el.meanAnomaly + n * (jd - el.epoch), el.e);
-    const double cosE = std::cos(E), sinE = std::sin(E);
+    double sinE = 0, cosE = 0;
+    EccentricAnomaly(AngleFromMinusPi(el.meanAnomaly + n * (jd - el.epoch)), el.e, &sinE, &cosE);
     const double b = el.a * std::sqrt(1 - el.e * el.e);
     // Position and velocity in the orbit plane, x towards perihelion.
     const double px = el.a * (cosE - el.e), py = b * sinE;

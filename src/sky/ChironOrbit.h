@@ -29,8 +29,6 @@ struct OsculatingElements {
     double a = 0, e = 0, incl = 0, node = 0, argPeri = 0, meanAnomaly = 0, epoch = 0;
 };
 
-// The eccentric anomaly of a mean anomaly (Newton's method, |error| < 1e-15 rad), e < 1.
-double SolveKepler(double meanAnomaly, double e);
 // Position and velocity of the elements at Julian day jd on the unperturbed ellipse of the
 // gravitational parameter mu (AU³/day²).
 OrbitState StateFromElements(const OsculatingElements& el, double mu, double jd);

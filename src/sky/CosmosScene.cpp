@@ -42,25 +42,6 @@ int SatelliteSlot(int mode, int k) {
     return mode == 1 ? CosmosModeSlot(k + 1) : CosmosModeSlot(mode) + k;
 }
 
-// Thousands separated by blanks in a text without a decimal comma.
-std::string GroupThousands(std::string t) {
-    if (t.find_first_of(",.") != std::string::npos) return t; // a fraction is never grouped
-    if (t.size() > 3) t.insert(t.size() - 3, " ");
-    if (t.size() > 7) t.insert(t.size() - 7, " ");
-    return t;
-}
-
-// At least 100: the whole number with the digits after the third set to 0; 10 up to 100 one
-// decimal; below 10 two.
-std::string ThreeRules(const AstroDat& s, double v) {
-    if (v >= 100) {
-        std::string digits = std::to_string(std::llround(v));
-        for (std::size_t i = 3; i < digits.size(); ++i) digits[i] = '0';
-        return digits;
-    }
-    return Trim(ShownNumber(s, 0, v >= 10 ? 1 : 2, v));
-}
-
 // Where a line from (x1, y1) to (x2, y2) enters and leaves the box; false when it misses it.
 bool ClipToBox(double& x1, double& y1, double& x2, double& y2, double w, double h) {
     double t0 = 0, t1 = 1;
@@ -332,8 +313,8 @@ private:
         SetChartName(s_, r.Name.substr(0, 12));
         const int poleOf = mode_ == 2 ? 3 : mode_ == 3 ? 4 : mode_ == 4 ? 0 : mode_;
         const PoleDirection pole = BodyEquatorPole(s_, poleOf);
-        v_.EquatorIncl = NormAngleSigned(kPi / 2 - pole.lat);
-        v_.EquatorNode = NormAngle(kPi / 2 + pole.lon);
+        v_.EquatorIncl = AngleFromMinusPi(kPi / 2 - pole.lat);
+        v_.EquatorNode = Angle0To2Pi(kPi / 2 + pole.lon);
         v_.EyeDistance = W_ / ppa_;
         v_.CentreMagnitude = BodyMagnitude(b_, slot_, b_.PlanetsMdb[slot_].Axis, v_.EyeDistance);
         centreHelio_ = HelioPosition(s_, v_.CentrePoint);
@@ -457,9 +438,9 @@ private:
             SetViewMatrix(bank_);
             v_.OrbitE = r.Ecc;
             const double M =
-                NormAngle2(r.MeanMotion * (s_.ChartJD - 2451545.5) + r.MeanLon - bank_.OrbitPeri);
-            const KeplerSolution kep = SolveKepler(v_.OrbitA, v_.OrbitE, M);
-            v_.OrbitLon = NormAngle2(kep.trueAnomaly + bank_.OrbitPeri);
+                Angle0To2Pi(r.MeanMotion * (s_.ChartJD - 2451545.5) + r.MeanLon - bank_.OrbitPeri);
+            const EllipsePlace kep = PlaceOnEllipse(v_.OrbitA, v_.OrbitE, M);
+            v_.OrbitLon = Angle0To2Pi(kep.trueAnomaly + bank_.OrbitPeri);
             v_.OrbitR = kep.r;
             f.Anomaly = v_.OrbitLon - bank_.OrbitPeri;
         }
@@ -632,7 +613,7 @@ private:
         double hours = b_.PlanetsMdb[slot_].RotationHours;
         if (hours == 0) hours = kDefaultRotationHours;
         const double omega = 2 * kPi / (hours / 24);
-        return NormAngle2(omega * (s_.ChartJD - 2433282.5));
+        return Angle0To2Pi(omega * (s_.ChartJD - 2433282.5));
     }
 
     void LitDisc(double gx, double gy, double R, ui::Colour light, ui::Colour dark,
@@ -847,104 +828,6 @@ std::string CosmosViewLine(CosmosBodies& b) {
     return std::to_string(mode) + ": " + Trim(FloatToStrWD(0, 7, b.CosmosScale(mode))) + " " +
            Trim(FloatToStrWD(0, 3, b.ModeAngleX(mode))) + " " +
            Trim(FloatToStrWD(0, 3, b.ModeAngleZ(mode)));
-}
-
-std::string DistanceText(const AstroDat& s, double au) {
-    if (au >= kCosmosAuPerParsec)
-        return Trim(ShownNumber(s, 0, 1, au / kCosmosAuPerParsec)) + Lang(s, Cp(" пс"), " ps");
-    if (au >= 1) return GroupThousands(ThreeRules(s, au)) + Lang(s, Cp(" ае"), " au");
-    return GroupThousands(ThreeRules(s, au * kCosmosKmPerAu)) + Lang(s, Cp(" км"), " km");
-}
-
-double SunMagnitude(double eyeAu) {
-    const double d = eyeAu * kCosmosKmPerAu;
-    return -2.5 * std::log10(3.02e21 / NonZeroGuard(d * d)) - 13.89;
-}
-
-double BodyMagnitudeOf(double diameterKm, double sunAu, double eyeAu) {
-    const double R = diameterKm / 2;
-    const double r = std::max(sunAu * kCosmosKmPerAu, 10000.0);
-    const double d = eyeAu * kCosmosKmPerAu;
-    const double q = R / NonZeroGuard(r * d);
-    const double F = q * q * (2.0 / 3.0) * 0.5 * 3.02e21;
-    return -2.5 * std::log10(NonZeroGuard(F)) - 13.89;
-}
-
-double BodyMagnitude(const CosmosBodies& b, int slot, double sunAu, double eyeAu) {
-    if (slot == 1) return SunMagnitude(eyeAu);
-    if (slot < 0 || slot >= kPlanetsMdbSlots) return 999;
-    return BodyMagnitudeOf(b.PlanetsMdb[slot].Diameter, sunAu, eyeAu);
-}
-
-double ModeBodyMagnitude(const CosmosBodies& b, int mode, double eyeAu) {
-    const int slot = CosmosModeSlot(mode);
-    if (slot < 0) return 999;
-    return BodyMagnitude(b, slot, b.PlanetsMdb[slot].Axis, eyeAu);
-}
-
-KeplerSolution SolveKepler(double a, double e, double M) {
-    double lo = -10, hi = 10, mid = 0;
-    auto f = [&](double E) { return E - e * std::sin(E) - M; };
-    double flo = f(lo);
-    for (int i = 0; i < 200; ++i) {
-        const double m = (lo + hi) / 2;
-        const bool done = i > 0 && std::abs(m - mid) <= 1e-10;
-        mid = m;
-        if (done) break;
-        const double fm = f(m);
-        if ((fm < 0) == (flo < 0)) {
-            lo = m;
-            flo = fm;
-        } else {
-            hi = m;
-        }
-    }
-    KeplerSolution k;
-    k.E = mid;
-    const double q = 1 - e * std::cos(mid);
-    k.r = a * NonZeroGuard(q);
-    const double sinTerm = std::sqrt(std::max(0.0, 1 - e * e)) * std::sin(mid) / NonZeroGuard(q);
-    k.trueAnomaly = ArcTan2Pos(sinTerm, (std::cos(mid) - e) / NonZeroGuard(q));
-    return k;
-}
-
-SpaceVector HelioPosition(const AstroDat& s, int n) {
-    if (n < 0 || n >= kBodyRecords || n == 1) return {};
-    if (n == 2) {
-        const BodyRec& e = s.Bodies[0];
-        const BodyRec& m = s.Bodies[2];
-        return {e[kBodyHelioX] + m[kBodyHelioX], e[kBodyHelioY] + m[kBodyHelioY],
-                e[kBodyHelioZ] + m[kBodyHelioZ]};
-    }
-    const BodyRec& b = s.Bodies[n];
-    return {b[kBodyHelioX], b[kBodyHelioY], b[kBodyHelioZ]};
-}
-
-double EarthGlobeTurn(double jdUT, double equatorNode, double equatorIncl) {
-    MatrixBank bank;
-    bank.OrbitPeri = 0;
-    bank.OrbitNode = equatorNode;
-    bank.OrbitIncl = equatorIncl;
-    SetViewMatrix(bank);
-    // The frame's first axis (the globe's longitude 0 unturned) in ecliptic axes, and its right
-    // ascension on that equator.
-    double x = 1, y = 0, z = 0;
-    ApplyMatrix3(bank.OrbitMatrix, x, y, z);
-    const double ra0 = std::atan2(y * std::cos(equatorIncl) - z * std::sin(equatorIncl), x);
-    return NormAngle(SiderealTimeGreenwich(CenturiesJ2000(jdUT)) - ra0);
-}
-
-bool IsShipName(const std::string& name) {
-    const std::string t = Trim(name);
-    return t == Cp("Корабль") || t == "SkyShip";
-}
-
-int SunViewPoint(int k) {
-    if (k == 1 || k == 2) return k + 2;
-    if (k == 3) return 0;
-    if (k >= 4 && k <= 9) return k + 1;
-    if (k >= 10 && k <= 21) return k + 5;
-    return -1;
 }
 
 } // namespace qor

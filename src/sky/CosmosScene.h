@@ -11,6 +11,7 @@
 
 #include "core/AstroDat.h"
 #include "sky/CosmosBodies.h"
+#include "sky/CosmosNumbers.h"
 #include "sky/Geometry3D.h"
 #include "sky/StarInfo.h"
 #include "ui/OffscreenBitmap.h"
@@ -25,8 +26,6 @@ struct DeepCatalogue;
 struct StarCatalogue;
 struct SurfaceRegions;
 
-constexpr double kCosmosKmPerAu = 149600000;
-constexpr double kCosmosAuPerParsec = 206264.80624709636;
 constexpr int kMaxScreenCoord = 32000; // a projected point beyond this is never drawn
 constexpr int kSatFrames = 22;         // satellites 1..21 of a mode; 0 the centre
 
@@ -115,44 +114,5 @@ void CosmosRedraw(CosmosView& view, CosmosInputs& in, ui::OffscreenBitmap& bmp);
 
 // The view of the current mode as the service form shows it: "mode: scale angleX angleZ".
 std::string CosmosViewLine(CosmosBodies& b);
-
-// A distance (AU) with its unit: parsecs from one parsec, else astronomical units from 1 AU,
-// else kilometres; three significant digits from 100 on, thousands set apart by blanks.
-std::string DistanceText(const AstroDat& s, double au);
-
-// Apparent magnitude of the Sun seen from eyeAu.
-double SunMagnitude(double eyeAu);
-// Apparent magnitude of a body of that diameter (km) at sunAu from the Sun (at least 10 000 km)
-// seen from eyeAu: a disc half lit.
-double BodyMagnitudeOf(double diameterKm, double sunAu, double eyeAu);
-// Body-table slot `slot` seen from eyeAu: the Sun by its own rule; another body at the
-// distance from the Sun `sunAu`.
-double BodyMagnitude(const CosmosBodies& b, int slot, double sunAu, double eyeAu);
-// The centre body of mode k from eyeAu (its own semi-major axis as the distance from the Sun).
-double ModeBodyMagnitude(const CosmosBodies& b, int mode, double eyeAu);
-
-// Kepler's equation E - e sin E = M by bisection on [-10, 10] rad to 1e-10 rad; then the
-// radius (a units) and the true anomaly in [0, 2π).
-struct KeplerSolution {
-    double E = 0, r = 0, trueAnomaly = 0;
-};
-KeplerSolution SolveKepler(double a, double e, double meanAnomaly);
-
-// The heliocentric ecliptic position (AU) of chart body n (0 the Earth, 1 the Sun at the
-// origin, 2 the Moon, 3.. the planets and extra bodies).
-SpaceVector HelioPosition(const AstroDat& s, int n);
-
-// The turn of the Earth's globe at a moment (Julian day, UT) in the frame of its equator (node
-// and inclination on the ecliptic, as the view sets them): the angle by which the globe's
-// longitude 0 stands east of the frame's first axis, so that the Greenwich meridian faces the
-// right ascension of the Greenwich sidereal time.
-double EarthGlobeTurn(double jdUT, double equatorNode, double equatorIncl);
-
-// The name of a free body slot that makes it the space ship ("Корабль" or "SkyShip").
-bool IsShipName(const std::string& name);
-
-// The chart point of satellite k of the Sun-centred view: 1, 2 Mercury and Venus, 3 the Earth,
-// 4..9 Mars..Pluto, 10..21 the extra bodies 15..26; -1 otherwise.
-int SunViewPoint(int k);
 
 } // namespace qor

@@ -81,7 +81,7 @@ CosmosTarget FindCosmosObject(AstroDat& s, const CosmosBodies& b, const StarCata
 
 double PairMidDirection(const AstroDat& s, int a, int b) {
     if (a < 0 || b < 0 || a >= kBodyRecords || b >= kBodyRecords) return 0;
-    const double delta = NormAngle(s.Bodies[a][kBodyHelioLon] - s.Bodies[b][kBodyHelioLon]);
+    const double delta = Angle0To2Pi(s.Bodies[a][kBodyHelioLon] - s.Bodies[b][kBodyHelioLon]);
     const double ra = s.Bodies[a][kBodyHelioRadius], rb = s.Bodies[b][kBodyHelioRadius];
     const double half = delta / 2;
     const double k = (ra - rb) / NonZeroGuard(ra + rb);
@@ -89,7 +89,7 @@ double PairMidDirection(const AstroDat& s, int a, int b) {
     // from the law of tangents. At Δ = 0 the three lie on one line.
     const double diff =
         std::sin(half) == 0 ? (k >= 0 ? kPi : -kPi) : 2 * std::atan(std::cos(half) * k / std::sin(half));
-    return NormAngle((kPi + diff - delta) / 2);
+    return Angle0To2Pi((kPi + diff - delta) / 2);
 }
 
 AimPoint CosmosTargetPoint(const AstroDat& s, const CosmosView& v, const CosmosBodies& b,

@@ -184,7 +184,7 @@ void TurnModeAngle(CosmosBodies& b, char axis, double degrees) {
                 : axis == 'Z' ? b.ModeAngleZ(mode)
                               : b.ModeAngleF(mode);
     if (std::abs(a) > 4 * kPi) a = 0.001;
-    a = NormAngle(NonZeroGuard(a + degrees * kPi / 180));
+    a = Angle0To2Pi(NonZeroGuard(a + degrees * kPi / 180));
 }
 
 void CosmosZoom(CosmosBodies& b, const CosmosView& v, double factor, bool shipCentre) {

@@ -58,7 +58,7 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
         };
         for (int i = 1; i <= stars; ++i) {
             if (c.StarLon[i] == 0 || c.YaleStars[i].NameOffset == 0) continue;
-            const double delta = NormAngleSigned2(c.StarLon[i] - lon);
+            const double delta = AngleToPlusPi(c.StarLon[i] - lon);
             if (std::fabs(delta) > kOrb + kExactly) continue;
             header();
             std::string designation = StarDesignation(s, c, i, true);
@@ -71,7 +71,7 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
         }
         for (int j = 1; j <= deep; ++j) {
             const DeepRec& o = d.DeepObjs[j];
-            const double delta = NormAngleSigned2(o.Lon - lon);
+            const double delta = AngleToPlusPi(o.Lon - lon);
             if (std::fabs(delta) > kOrb + kExactly) continue;
             header();
             rows.push_back({{},

@@ -30,7 +30,7 @@ std::string Parsecs(const AstroDat& s, double pc) {
 
 // The latitude brought into -90°..90° the way the windows show it.
 double ShownLatitude(double lat) {
-    if (lat > kPi) lat -= 2 * kPi;
+    lat = AngleToPlusPi(lat);
     if (lat > kPi / 2) lat = kPi - lat;
     return lat;
 }
@@ -224,7 +224,7 @@ DeepStarTexts FillDeepStarInfo(const AstroDat& s, StarCatalogue& c, int n, const
     if (centre) {
         xyz(P, t.HelioX, t.HelioY, t.HelioZ);
         t.FrameTitle = Lang(s, Cp("Солнца"), "   Sun");
-        t.FrameLongitude = Dms(NormAngle(kPi + lon));
+        t.FrameLongitude = Dms(Angle0To2Pi(kPi + lon));
         t.FrameLatitude = Dms(-lat);
         xyz({-P.x, -P.y, -P.z}, t.FrameX, t.FrameY, t.FrameZ);
         t.ScreenX = t.ScreenY = "0";

@@ -34,7 +34,7 @@ double StripPixelsPerRadian(const StripView& v) {
 }
 
 int StripX(const StripView& v, double lon) {
-    return v.cx - RoundInt(NormAngleSigned(lon - v.CentreLon) * StripPixelsPerRadian(v) * v.Zoom);
+    return v.cx - RoundInt(AngleFromMinusPi(lon - v.CentreLon) * StripPixelsPerRadian(v) * v.Zoom);
 }
 
 int StripY(const StripView& v, double lat) {
@@ -43,7 +43,7 @@ int StripY(const StripView& v, double lat) {
 
 void StripInverse(const StripView& v, int x, int y, double& lon, double& lat) {
     const double scale = StripPixelsPerRadian(v) * v.Zoom;
-    lon = NormAngle((v.cx - x) / (scale > 0 ? scale : 1) + v.CentreLon);
+    lon = Angle0To2Pi((v.cx - x) / (scale > 0 ? scale : 1) + v.CentreLon);
     lat = v.H > 0 ? double(v.cy - y) / v.H * kPi : 0;
 }
 

@@ -148,7 +148,7 @@ std::string StarCellText(AstroDat& s, const StarCatalogue& c, int n, int column,
         text = FormatZodiacDMS(s, At(c.StarLon, n) * kRadToArcSec);
         break;
     case 9:
-        text = FormatDMSRad(s, NormAngleSigned(At(c.StarLat, n)));
+        text = FormatDMSRad(s, AngleFromMinusPi(At(c.StarLat, n)));
         break;
     case 10:
         text = FormatHMSRadSpaced(true, s.EnglishMode,
@@ -156,7 +156,7 @@ std::string StarCellText(AstroDat& s, const StarCatalogue& c, int n, int column,
         break;
     case 11:
         text =
-            FormatDMSRad(s, NormAngleSigned(j2000 ? At(c.StarDec2000, n) : At(c.StarDecDate, n)));
+            FormatDMSRad(s, AngleFromMinusPi(j2000 ? At(c.StarDec2000, n) : At(c.StarDecDate, n)));
         break;
     case 12:
         text = FormatDMSRad(s, At(c.StarAzimuth, n));

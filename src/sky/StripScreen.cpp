@@ -114,7 +114,7 @@ bool StripScreen::StarAstrMouse(int kind, int x, int y) {
         if (view.DragStart >= 0) {
             const double scale = StripPixelsPerRadian(view) * view.Zoom;
             view.CentreLon =
-                NormAngleSigned((x - view.DragStart) / (scale > 0 ? scale : 1) + view.CentreLon);
+                AngleFromMinusPi((x - view.DragStart) / (scale > 0 ? scale : 1) + view.CentreLon);
             view.DragStart = x;
             Redraw();
         }
@@ -222,7 +222,7 @@ bool StripScreen::FindOnSky(const std::string& name) {
         return false;
     }
     SkyView& v = sphere->view;
-    v.CentreLon = NormAngle(lon);
+    v.CentreLon = Angle0To2Pi(lon);
     v.Tilt = std::clamp(lat, -kPi / 2, kPi / 2);
     sphere->RedrawSkyIfShown();
     const SkyPoint at = SkyProject(v, SkyRelativeLon(v, system, lon), lat);

@@ -188,13 +188,13 @@ TEST_F(ChartSnapshotTest, AChartChangedAfterTheSnapshotShowsAtTheNextPassOnly) {
 
     AstroDat& s = program->s;
     for (int i = 1; i <= 38; ++i) {
-        s.PlanetLon[i] = NormAngle(s.PlanetLon[i] + 0.7);
+        s.PlanetLon[i] = Angle0To2Pi(s.PlanetLon[i] + 0.7);
         s.PlanetLonSaved[i] = s.PlanetLon[i];
-        s.PlanetLonBck[i] = NormAngle(s.PlanetLonBck[i] + 1.3);
+        s.PlanetLonBck[i] = Angle0To2Pi(s.PlanetLonBck[i] + 1.3);
         s.PlanetSpeed[i] = -s.PlanetSpeed[i];
         s.PlanetSpeedBck[i] = -s.PlanetSpeedBck[i];
     }
-    for (BodyRec& b : s.Bodies) b[kBodyLon] = NormAngle(b[kBodyLon] + 0.7);
+    for (BodyRec& b : s.Bodies) b[kBodyLon] = Angle0To2Pi(b[kBodyLon] + 0.7);
     s.DatRec2[0] = "Someone else";
 
     EXPECT_EQ(Wheel(), wheel);

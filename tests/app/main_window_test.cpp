@@ -530,10 +530,10 @@ TEST_F(MainWindowTest, RealTimeInADoubleChartMovesTheBackgroundSetInItsZone) {
     EXPECT_EQ(s.DatRec2[kRecCity], "Sydney");
     const BirthDataParse back = ParseBirthData(s, s.DatRec2);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back.Data->Moment.ZoneMinutes, 600);
+    EXPECT_EQ(back.Data->Moment.ChartZone, 600);
     const QDateTime expected = QDateTime::currentDateTimeUtc().addSecs(600 * 60);
     const ChartMoment& m = back.Data->Moment;
-    const QDateTime got(QDate(m.Year, m.Month, m.Day), QTime(m.Hour, m.Minute, m.Second), Qt::UTC);
+    const QDateTime got(QDate(m.ChartYear, m.ChartMonth, m.ChartDay), QTime(m.ChartHour, m.ChartMinute, m.ChartSecond), Qt::UTC);
     EXPECT_LE(std::llabs(got.secsTo(expected)), 2);
     // the second chart of this moment is what the pass left for the readers
     EXPECT_EQ(program->Snapshot.Second.Lon, s.PlanetLonBck);

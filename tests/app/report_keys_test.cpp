@@ -43,7 +43,7 @@ protected:
         for (int p = 1; p <= 40; ++p) {
             const double turn = (p >= 27 && p <= 38 ? 15 : 0) * kDegToRad;
             s.PlanetLonBck[static_cast<std::size_t>(p)] =
-                NormAngle(s.PlanetLon[static_cast<std::size_t>(p)] + turn);
+                Angle0To2Pi(s.PlanetLon[static_cast<std::size_t>(p)] + turn);
         }
         program->Flags.DoubleChart = true;
         s.DynMethod = method;

@@ -142,7 +142,7 @@ TEST_F(StarWindowTest, FindsTheStarOnTheSkyScreens) {
     w->N3Click();
     EXPECT_EQ(program->Flags.ScreenMode, 'A');
     EXPECT_FALSE(Visible("Star"));
-    EXPECT_NEAR(NormAngleSigned(Sky().Strip->view.CentreLon - Stars().StarLon[IndexOfBS(7001)]), 0,
+    EXPECT_NEAR(AngleFromMinusPi(Sky().Strip->view.CentreLon - Stars().StarLon[IndexOfBS(7001)]), 0,
                 1e-9);
     EXPECT_TRUE(dialogs.Messages().empty());
     // a star without a name cannot be found there: message 108

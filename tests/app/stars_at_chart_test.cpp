@@ -69,7 +69,7 @@ Place ErfaPlace(double ra2000, double dec2000, double pmRA, double pmDec, double
 
 // Arc-seconds between two angles.
 double ArcSec(double a, double b) {
-    return std::fabs(NormAngleSigned(a - b)) * kRadToArcSec;
+    return std::fabs(AngleFromMinusPi(a - b)) * kRadToArcSec;
 }
 
 // "123°45'06"" (or with a sign) in arc-seconds.

@@ -237,7 +237,7 @@ TEST_F(StartupTest, OneMissingFileIsNamedAlone) {
 // and the birth-data window's Now button all hold it.
 TEST_F(StartupTest, EveryNowIsTheOwnPlacesWhateverTheComputersZone) {
     Seed();
-    auto utcOf = [](const ChartContext& c) {
+    auto utcOf = [](const ChartMoment& c) {
         const QDateTime local(QDate(c.ChartYear, c.ChartMonth, c.ChartDay),
                               QTime(c.ChartHour, c.ChartMinute, c.ChartSecond), Qt::UTC);
         return local.toSecsSinceEpoch() - c.ChartZone * 60LL;
@@ -304,8 +304,8 @@ TEST_F(StartupTest, TheStartsBirthDataNeedsNoBirthDataWindow) {
         EXPECT_EQ(s.DatRecStart, s.DatRec1);
         AstroDat unpacked;
         ASSERT_TRUE(UnpackDatRecToChart(unpacked, s.DatRec1)) << s.DatRec1[kRecDate];
-        const ChartContext& c = unpacked;
-        EXPECT_EQ(MomentOf(c), MomentOf(static_cast<const ChartContext&>(s)));
+        const ChartMoment& c = unpacked;
+        EXPECT_EQ(c, s.Moment());
         const QDateTime local(QDate(c.ChartYear, c.ChartMonth, c.ChartDay),
                               QTime(c.ChartHour, c.ChartMinute, c.ChartSecond), Qt::UTC);
         const long long utc = local.toSecsSinceEpoch() - c.ChartZone * 60LL;
@@ -397,7 +397,7 @@ TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRun
     AstroDat unpacked;
     unpacked.Report = s.Report;
     ASSERT_TRUE(UnpackDatRecToChart(unpacked, s.DatRec1));
-    EXPECT_EQ(static_cast<const ChartContext&>(unpacked).ChartDay, s.ChartDay);
+    EXPECT_EQ(unpacked.ChartDay, s.ChartDay);
     EXPECT_EQ(unpacked.ChartYear, s.ChartYear);
     EXPECT_EQ(unpacked.ChartHour * 3600 + unpacked.ChartMinute * 60 + unpacked.ChartSecond,
               s.ChartHour * 3600 + s.ChartMinute * 60 + s.ChartSecond);

@@ -36,7 +36,7 @@ long long MomentSeconds(const AstroDat& s, const DatRec& rec) {
     const MomentParse m = ParseChartMoment(s, rec);
     if (!m) return 0;
     const ChartMoment& c = *m.Moment;
-    return chart::LocalSeconds(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second);
+    return chart::LocalSeconds(c.ChartYear, c.ChartMonth, c.ChartDay, c.ChartHour, c.ChartMinute, c.ChartSecond);
 }
 long long UtSeconds(int y, int mo, int d, int h, int mi, int sec) {
     return chart::LocalSeconds(y, mo, d, h, mi, sec);

@@ -82,7 +82,7 @@ TEST(BodyPoles, TheMoonsPoleCirclesTheEclipticPoleWithItsNode) {
         SetMoment(t.s, jd);
         const double T = t.s.ChartT, d = jd - 2451545.0;
         // the mean ascending node (Meeus, Astronomical Algorithms, 47.7)
-        t.s.PlanetLon[11] = NormAngle((125.0445479 - 1934.1362891 * T) * kDegToRad);
+        t.s.PlanetLon[11] = Angle0To2Pi((125.0445479 - 1934.1362891 * T) * kDegToRad);
         // IAU 2009 lunar pole with its periodic terms (Archinal et al. 2011, table 2)
         auto sinD = [](double deg) { return std::sin(deg * kDegToRad); };
         auto cosD = [](double deg) { return std::cos(deg * kDegToRad); };

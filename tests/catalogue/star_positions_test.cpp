@@ -163,7 +163,7 @@ TEST(StarPositions, DeepSkyObjectsComeToTheDate) {
     // Fifty years later precession has moved it by about 50" a year in longitude.
     SetTimeBlock(t.s, 2451545.0 + 50 * 365.25);
     ComputeStarPositions(t.s, c, &d);
-    EXPECT_NEAR(NormAngleSigned(d.DeepObjs[31].Lon - e.lon) / kArcsecToRad, 50 * 50.29, 60);
+    EXPECT_NEAR(AngleFromMinusPi(d.DeepObjs[31].Lon - e.lon) / kArcsecToRad, 50 * 50.29, 60);
 }
 
 // Horizontal coordinates: a star at the celestial pole stands at the latitude's altitude; an
@@ -222,7 +222,7 @@ TEST(StarPositions, ApparentPlacesAgreeWithErfa) {
             eraAtci13(c.StarRA2000[i], c.StarDec2000[i], r.PmRA / 100, r.PmDec / 100, px, 0,
                       2400000.5, jde - 2400000.5, &ri, &di, &eo);
             const double ra = eraAnp(ri - eo);
-            const double dRA = NormAngleSigned(c.StarRADate[i] - ra) * std::cos(di) * kRadToArcSec;
+            const double dRA = AngleFromMinusPi(c.StarRADate[i] - ra) * std::cos(di) * kRadToArcSec;
             const double dDec = (c.StarDecDate[i] - di) * kRadToArcSec;
             EXPECT_LT(std::fabs(dRA), 1.0) << "BS " << bs << " at " << jde;
             EXPECT_LT(std::fabs(dDec), 1.0) << "BS " << bs << " at " << jde;
@@ -255,7 +255,7 @@ TEST(StarPositions, ApparentPlacesAgreeWithPythonEphem) {
         ComputeStarPositions(t.s, c, nullptr);
         const int i = IndexOfBS(c, bs);
         ASSERT_GT(i, 0) << bs;
-        const double dRA = NormAngleSigned(c.StarRADate[i] - ra) * std::cos(dec) * kRadToArcSec;
+        const double dRA = AngleFromMinusPi(c.StarRADate[i] - ra) * std::cos(dec) * kRadToArcSec;
         const double dDec = (c.StarDecDate[i] - dec) * kRadToArcSec;
         EXPECT_LT(std::fabs(dRA), 1.0) << line;
         EXPECT_LT(std::fabs(dDec), 1.0) << line;
@@ -289,7 +289,7 @@ TEST(StarPositions, ProperMotionAgreesWithErfa) {
                       0);
             double ourRA = c.StarRA2000[i], ourDec = c.StarDec2000[i];
             StarProperMotion(ourRA, ourDec, r.PmRA, r.PmDec, years / 100);
-            EXPECT_NEAR(NormAngleSigned(ourRA - ra) * std::cos(dec) * kRadToArcSec, 0, 0.005)
+            EXPECT_NEAR(AngleFromMinusPi(ourRA - ra) * std::cos(dec) * kRadToArcSec, 0, 0.005)
                 << bs << " " << years;
             EXPECT_NEAR((ourDec - dec) * kRadToArcSec, 0, 0.005) << bs << " " << years;
         }

@@ -57,7 +57,7 @@ struct KartFixture {
         services.Snapshot = &snapshot;
         for (int i = 1; i <= 14; ++i) SetBody(i, kBodyDeg[i], 0.01);
         for (int h = 1; h <= 12; ++h)
-            s.PlanetLon[26 + h] = NormAngle((kAscDeg + 30 * (h - 1)) * kDegToRad);
+            s.PlanetLon[26 + h] = Angle0To2Pi((kAscDeg + 30 * (h - 1)) * kDegToRad);
         s.PlanetLonSaved = s.PlanetLon;
         s.ChartName = "Fixture";
     }

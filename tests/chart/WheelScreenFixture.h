@@ -30,7 +30,7 @@ protected:
             p->s.PlanetSpeed[i] = 0.01;
         }
         for (int h = 1; h <= 12; ++h)
-            p->s.PlanetLon[26 + h] = NormAngle((test::kAscDeg + 30 * (h - 1)) * kDegToRad);
+            p->s.PlanetLon[26 + h] = Angle0To2Pi((test::kAscDeg + 30 * (h - 1)) * kDegToRad);
         wheel = RegisterKartScreen(*p);
         p->Flags.ScreenMode = 'W';
     }

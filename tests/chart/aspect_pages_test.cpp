@@ -178,7 +178,7 @@ TEST_F(AspectPagesTest, NewAspectEntersTheMatrixAndTheWheel) {
         }
         p->s.PlanetLon[13] = body13 * kDegToRad;
         for (int h = 1; h <= 12; ++h)
-            p->s.PlanetLon[26 + h] = NormAngle((test::kAscDeg + 30 * (h - 1)) * kDegToRad);
+            p->s.PlanetLon[26 + h] = Angle0To2Pi((test::kAscDeg + 30 * (h - 1)) * kDegToRad);
     };
     auto wheel = RegisterKartScreen(*p);
     p->Flags.ScreenMode = 'W';

@@ -40,7 +40,7 @@ protected:
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     }
     void ChartAt(double jdUT, double latDeg, double lonDeg) {
-        SetChartMoment(s, qor::test::MomentOfJD(jdUT));
+        s.Moment() = qor::test::MomentOfJD(jdUT);
         s.ChartZone = 0;
         s.ChartLat = latDeg * kDegToRad;
         s.ChartLong = lonDeg * kDegToRad;

@@ -128,8 +128,8 @@ TEST(BaseComposite, MeanMomentAndPlace) {
     date[0][0] = date[1][0] = "|";
     c = CompositeOfMarked(s, date);
     ASSERT_TRUE(c.Ok);
-    EXPECT_NEAR(std::fabs(c.Moment.Long), kPi, 1e-9);
-    EXPECT_NEAR(c.Moment.Lat, -10 * kDegToRad, 1e-12);
+    EXPECT_NEAR(std::fabs(c.Moment.ChartLong), kPi, 1e-9);
+    EXPECT_NEAR(c.Moment.ChartLat, -10 * kDegToRad, 1e-12);
     // a mean of 59.6 s is the next minute, never ":60"
     std::vector<BaseRow> secs;
     for (const char* t : {"12:00:59", "12:00:59", "12:00:59", "12:00:59", "12:01:02"}) {
@@ -138,8 +138,8 @@ TEST(BaseComposite, MeanMomentAndPlace) {
     }
     c = CompositeOfMarked(s, secs);
     ASSERT_TRUE(c.Ok);
-    EXPECT_EQ(c.Moment.Minute, 1);
-    EXPECT_EQ(c.Moment.Second, 0);
+    EXPECT_EQ(c.Moment.ChartMinute, 1);
+    EXPECT_EQ(c.Moment.ChartSecond, 0);
     // a marked record that does not read refuses the whole, naming it and the field
     std::vector<BaseRow> bad{Rec("Good"), Rec("Bad", "31.02.1990")};
     bad[0][0] = bad[1][0] = "|";

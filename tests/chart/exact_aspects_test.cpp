@@ -156,7 +156,7 @@ struct StateCopy {
           method(s.DynMethod), gregorian(s.GregorianCal), monthDays(s.MonthDays),
           depth(s.ContextDepth) {}
     void ExpectSame(const AstroDat& s) const {
-        const ChartContext& c = s;
+        const ChartMoment& c = s;
         EXPECT_EQ(std::memcmp(&context, &c, sizeof c), 0);
         const ChartPoints& p = s;
         EXPECT_TRUE(p.PlanetLon == points.PlanetLon);
@@ -182,7 +182,7 @@ struct StateCopy {
         EXPECT_EQ(s.MonthDays, monthDays);
         EXPECT_EQ(s.ContextDepth, depth);
     }
-    ChartContext context;
+    ChartMoment context;
     ChartPoints points;
     double jd, t, st, nutPsi, eps;
     TimeStepCalendar calendar;
@@ -205,7 +205,7 @@ protected:
     }
     // The chart at a moment of universal time (zone 0, to the second).
     void ChartAt(double jdUT, double latDeg = 55.75, double lonDeg = 37.62) {
-        SetChartMoment(s, qor::test::MomentOfJD(jdUT));
+        s.Moment() = qor::test::MomentOfJD(jdUT);
         s.ChartZone = 0;
         s.ChartLat = latDeg * kDegToRad;
         s.ChartLong = lonDeg * kDegToRad;
@@ -275,11 +275,11 @@ TEST_F(ExactSearchTest, MeeusNewMoonOfFebruary1977) {
     const ExactAspectResult r = Find(1, kConjunction, 2);
     ASSERT_TRUE(r.Found);
     CurrentChart e(s, opt, gen);
-    ChartContext keep = s;
-    SetChartMoment(s, r.Exact);
+    ChartMoment keep = s;
+    s.Moment() = r.Exact;
     e.CalcAstroTime();
     const double jdTD = JdOf(r.Exact) + s.DeltaTSec / kDay;
-    static_cast<ChartContext&>(s) = keep;
+    s.Moment() = keep;
     EXPECT_NEAR((jdTD - 2443192.65118) * kDay, 0, 60);
 }
 
@@ -331,15 +331,15 @@ TEST_F(ExactSearchTest, AMonthlyScanReportsNoMomentAtTheOpposition) {
                 ++jumps;
         if (!r.Found) continue;
         ++found;
-        ChartContext keep = s;
-        SetChartMoment(s, r.Exact);
+        ChartMoment keep = s;
+        s.Moment() = r.Exact;
         CurrentChart e(s, opt, gen);
         e.CalcAstroTime();
         e.CalcChart(1);
         e.CalcChart(2);
-        EXPECT_LT(std::fabs(NormAngleSigned(s.PlanetLon[1] - s.PlanetLon[2])) / kDegToRad, 0.01)
+        EXPECT_LT(std::fabs(AngleFromMinusPi(s.PlanetLon[1] - s.PlanetLon[2])) / kDegToRad, 0.01)
             << day;
-        static_cast<ChartContext&>(s) = keep;
+        s.Moment() = keep;
     }
     EXPECT_GT(jumps, 0); // the case arose
 }
@@ -392,14 +392,14 @@ TEST_F(ExactSearchTest, DoubleChartAcrossLeavesBothChartsUntouched) {
         if (!r.Found) continue;
         // the moving point at the exact moment stands a trine from the fixed one
         const double fixed = coinside == 0 ? s.PlanetLonBck[1] : s.PlanetLon[5];
-        ChartContext keep = s;
-        SetChartMoment(s, r.Exact);
+        ChartMoment keep = s;
+        s.Moment() = r.Exact;
         e.CalcAstroTime();
         e.CalcChart(coinside == 0 ? 5 : 1);
         const double moving = s.PlanetLon[coinside == 0 ? 5 : 1];
-        EXPECT_NEAR(std::fabs(NormAngleSigned(moving - fixed)) / kDegToRad, 120, 2.0 / 3600)
+        EXPECT_NEAR(std::fabs(AngleFromMinusPi(moving - fixed)) / kDegToRad, 120, 2.0 / 3600)
             << coinside;
-        static_cast<ChartContext&>(s) = keep;
+        s.Moment() = keep;
         e.CalcAstroTime();
         e.CalcChart(0);
     }

@@ -423,7 +423,7 @@ TEST(KartDrawing, DoubleChartDrawsTheOuterRingAndItsCusps) {
     f.chart.DoubleChart = true;
     f.o.OutHsCheck = true;
     f.s.PlanetLonBck = f.s.PlanetLon;
-    for (int i = 1; i <= 38; ++i) f.s.PlanetLonBck[i] = NormAngle(f.s.PlanetLon[i] + 0.2);
+    for (int i = 1; i <= 38; ++i) f.s.PlanetLonBck[i] = Angle0To2Pi(f.s.PlanetLon[i] + 0.2);
     bool computed = false;
     f.computeSecond = [&] {
         computed = true;
@@ -487,7 +487,7 @@ TEST(KartDrawing, CuspNumbersOfTheTwoChartsStandApart) {
         f.chart.DoubleChart = true;
         f.o.OutHsCheck = true;
         for (int i = 1; i <= 38; ++i)
-            f.s.PlanetLonBck[i] = NormAngle(f.s.PlanetLon[i] + shift * kDegToRad);
+            f.s.PlanetLonBck[i] = Angle0To2Pi(f.s.PlanetLon[i] + shift * kDegToRad);
         f.Draw();
         const auto spots = f.SpotsByCode();
         ui::Canvas& cv = f.bitmap.canvas(); // still in the font of the cusp numbers

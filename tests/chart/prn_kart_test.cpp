@@ -159,7 +159,7 @@ TEST(PrnKartPage, CuspLinesLieOnTheirAnglesInBothCharts) {
     PageFixture f;
     f.chart.DoubleChart = true;
     f.o.OutHsCheck = true;
-    for (int i = 1; i <= 38; ++i) f.s.PlanetLonBck[i] = NormAngle(f.s.PlanetLon[i] + 0.3);
+    for (int i = 1; i <= 38; ++i) f.s.PlanetLonBck[i] = Angle0To2Pi(f.s.PlanetLon[i] + 0.3);
     ASSERT_TRUE(f.Print());
     const TKart& k = f.rec.Wheel;
     ASSERT_EQ(f.rec.Cusps.size(), 24u);
@@ -374,7 +374,7 @@ TEST(PrnKartPage, CuspNumbersOfTheTwoChartsNeverCoverEachOther) {
         f.chart.DoubleChart = true;
         f.o.OutHsCheck = true;
         for (int i = 1; i <= 38; ++i)
-            f.s.PlanetLonBck[i] = NormAngle(f.s.PlanetLon[i] + shift * kDegToRad);
+            f.s.PlanetLonBck[i] = Angle0To2Pi(f.s.PlanetLon[i] + shift * kDegToRad);
         ASSERT_TRUE(f.Print());
         const std::vector<QRect>& boxes = f.rec.CuspLabels;
         ASSERT_EQ(boxes.size(), 24u) << shift;

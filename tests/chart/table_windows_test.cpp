@@ -118,10 +118,10 @@ TEST_F(TableWindowsTest, ExactAspectsShowTheNewMoonAndLeaveTheChart) {
     EXPECT_EQ(w->StepText(), "1 час"_cp);
     // the new moon of 10 March 2024 at 9:00 UT, 12:00 at Moscow
     const ChartMoment& m = w->Result.Exact;
-    EXPECT_EQ(std::vector<int>({m.Year, m.Month, m.Day, m.Hour}),
+    EXPECT_EQ(std::vector<int>({m.ChartYear, m.ChartMonth, m.ChartDay, m.ChartHour}),
               std::vector<int>({2024, 3, 10, 12}));
     EXPECT_EQ(w->ExactMomentText(),
-              "  10/03/2024 12:" + IntToStrZ(m.Minute, 2) + ":" + IntToStrZ(m.Second, 2));
+              "  10/03/2024 12:" + IntToStrZ(m.ChartMinute, 2) + ":" + IntToStrZ(m.ChartSecond, 2));
     const std::string caption = w->Caption();
     EXPECT_EQ(caption.rfind("Соединение Солнце-Луна  >"_cp, 0), 0u) << Cp1251ToUtf8(caption);
     EXPECT_EQ(caption.back(), '<');

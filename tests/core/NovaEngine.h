@@ -61,7 +61,7 @@ public:
             lonSaved_ = lon_;
             const double ramc = sidereal_ * 15.0 * kArcsecToRad;
             for (int h = 1; h <= 12; ++h) {
-                lon_[26 + h] = NormAngle(ramc + kPi / 2 + (h - 1) * kPi / 6);
+                lon_[26 + h] = Angle0To2Pi(ramc + kPi / 2 + (h - 1) * kPi / 6);
                 speed_[26 + h] = kTwoPi * 1.0027379;
             }
         } else {
@@ -90,7 +90,7 @@ public:
             ln_get_solar_ecl_coords(jd, &p);
         else
             ln_get_lunar_ecl_coords(jd, &p, 0);
-        return NormAngle(p.lng * kDegToRad);
+        return Angle0To2Pi(p.lng * kDegToRad);
     }
 
 protected:
@@ -112,7 +112,7 @@ protected:
         }
         const double step = 1.0 / 24.0;
         const double rate =
-            NormAngleSigned(Longitude(n, jd + step) - Longitude(n, jd - step)) / (2 * step);
+            AngleFromMinusPi(Longitude(n, jd + step) - Longitude(n, jd - step)) / (2 * step);
         BodyRec& b = bodies_[n];
         b[kBodyRA] = equ.ra * kDegToRad;
         b[kBodyDec] = equ.dec * kDegToRad;
@@ -121,7 +121,7 @@ protected:
         b[kBodyAltitude] = std::asin(std::sin(s_.GeocLat) * std::sin(b[kBodyDec]) +
                                      std::cos(s_.GeocLat) * std::cos(b[kBodyDec]) * std::cos(H));
         b[kBodyMotion] = rate;
-        lon_[n] = NormAngle(ecl.lng * kDegToRad);
+        lon_[n] = Angle0To2Pi(ecl.lng * kDegToRad);
         lat_[n] = ecl.lat * kDegToRad;
         speed_[n] = rate;
     }

@@ -395,7 +395,7 @@ struct FixtureChart {
     FixtureChart() {
         for (int i = 0; i < 41; ++i) lon[i] = (200 + 7.3 * i) * kDeg; // spread out
         auto set = [&](int p, double deg, double perDay) {
-            lon[p] = NormAngle(deg * kDeg);
+            lon[p] = Angle0To2Pi(deg * kDeg);
             speed[p] = perDay * kDeg;
         };
         set(1, 100, 1);
@@ -603,7 +603,7 @@ TEST(AspectMatrixTest, QuickAnswersAgreeWithTheFullCheck) {
             for (auto& l : lon) l = any(rng);
             // A few points exactly at window edges from the Sun.
             for (int k = 0; k < 6; ++k)
-                lon[2 + k] = NormAngle(lon[1] + edges[(round + k) % 20] * kDeg);
+                lon[2 + k] = Angle0To2Pi(lon[1] + edges[(round + k) % 20] * kDeg);
             AspectMatrix m;
             CalcAspects(t, opt, {&lon, &speed}, m);
             for (int i = 1; i <= 38; ++i)
@@ -809,10 +809,10 @@ TEST(AspectMatrixTest, CrowdedWindowEndsAgreeWithTheFullCheck) {
     int hits = 0;
     for (const double d : seps) {
         PointArray lon{}, speed{};
-        for (int p = 1; p <= 38; ++p) lon[p] = NormAngle(p * 0.4);
+        for (int p = 1; p <= 38; ++p) lon[p] = Angle0To2Pi(p * 0.4);
         lon[3] = 1.0; // Mercury (class 3) and the White Moon (class 11, with the last class)
-        lon[4] = NormAngle(1.0 + d);
-        lon[14] = NormAngle(1.0 - d);
+        lon[4] = Angle0To2Pi(1.0 + d);
+        lon[14] = Angle0To2Pi(1.0 - d);
         for (const VecLanes lanes : kMatrixLanes) {
             AspectMatrix m;
             CalcAspects(t, opt, {&lon, &speed}, m, lanes);

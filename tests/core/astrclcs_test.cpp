@@ -119,8 +119,8 @@ TEST(Conversions, MeeusVenusHorizonAndBack) {
     // Back to the equator: a southern declination stays negative.
     const EquPos equ = HorizonToEquCur(s, e, hor.alt, hor.az);
     EXPECT_NEAR(equ.dec / kDeg, -6.719892, 1e-7);
-    EXPECT_NEAR(NormAngle(equ.ra) / kDeg, NormAngle((lstDeg - 64.352133) * kDeg) / kDeg, 1e-7);
-    EXPECT_NEAR(NormAngle(equ.ra) / kDeg, 347.3193375, 2e-4); // Meeus' α, rounded H
+    EXPECT_NEAR(Angle0To2Pi(equ.ra) / kDeg, Angle0To2Pi((lstDeg - 64.352133) * kDeg) / kDeg, 1e-7);
+    EXPECT_NEAR(Angle0To2Pi(equ.ra) / kDeg, 347.3193375, 2e-4); // Meeus' α, rounded H
 }
 
 TEST(Conversions, HorizonRoundTripOverTheSky) {
@@ -133,7 +133,7 @@ TEST(Conversions, HorizonRoundTripOverTheSky) {
                 const HorPos hor = EquToHorizonCur(s, H * kDeg, dec * kDeg);
                 const EquPos equ = HorizonToEquCur(s, e, hor.alt, hor.az);
                 EXPECT_NEAR(equ.dec / kDeg, dec, 1e-9) << lat << " " << H;
-                EXPECT_NEAR(NormAngle(-equ.ra) / kDeg, H, 1e-9) << lat << " " << dec;
+                EXPECT_NEAR(Angle0To2Pi(-equ.ra) / kDeg, H, 1e-9) << lat << " " << dec;
             }
     }
 }

@@ -160,7 +160,7 @@ TEST(SiderealTime, AgreesWithErfaGmst82) {
     for (int i = 0; i < 2000; ++i) {
         const double x = jd(rng);
         const double d =
-            NormAngleSigned(SiderealTimeGreenwich(CenturiesJ2000(x)) - eraGmst82(x, 0.0));
+            AngleFromMinusPi(SiderealTimeGreenwich(CenturiesJ2000(x)) - eraGmst82(x, 0.0));
         EXPECT_LT(std::fabs(d), 1e-8) << x;
     }
 }
@@ -185,21 +185,25 @@ TEST(Angles, NormalisationAndArcTangent) {
     EXPECT_DOUBLE_EQ(ArcTan2Pos(0, 0), 0);
 
     for (double a : {-1e-17, -7.0, -kTwoPi, 0.0, 1.0, kTwoPi, 100.0, -1e6}) {
-        const double n = NormAngle(a);
+        const double n = Angle0To2Pi(a);
         EXPECT_GE(n, 0) << a;
         EXPECT_LT(n, kTwoPi) << a;
         EXPECT_NEAR(std::remainder(n - a, kTwoPi), 0, 1e-9) << a;
-        const double n2 = NormAngle2(a);
-        EXPECT_GE(n2, 0) << a;
-        EXPECT_LT(n2, kTwoPi) << a;
-        const double sgn = NormAngleSigned(a);
+        const double sgn = AngleFromMinusPi(a);
         EXPECT_GE(sgn, -kPi) << a;
         EXPECT_LT(sgn, kPi) << a;
+        const double east = AngleToPlusPi(a);
+        EXPECT_GT(east, -kPi) << a;
+        EXPECT_LE(east, kPi) << a;
+        EXPECT_NEAR(std::remainder(east - a, kTwoPi), 0, 1e-9) << a;
     }
-    EXPECT_DOUBLE_EQ(NormAngleSigned(kPi), -kPi);
-    EXPECT_DOUBLE_EQ(NormAngleSigned2(kPi), kPi); // (−π, π]
-    EXPECT_DOUBLE_EQ(NormAngleSigned2(4.0), 4.0 - kTwoPi);
-    EXPECT_DOUBLE_EQ(NormAngleSigned2(-4.0), -4.0 + kTwoPi);
+    // Half a turn: −π in [−π, π), +π in (−π, π], from either side.
+    for (double half : {kPi, -kPi, 3 * kPi, -3 * kPi}) {
+        EXPECT_DOUBLE_EQ(AngleFromMinusPi(half), -kPi) << half;
+        EXPECT_DOUBLE_EQ(AngleToPlusPi(half), kPi) << half;
+    }
+    EXPECT_DOUBLE_EQ(AngleToPlusPi(4.0), 4.0 - kTwoPi);
+    EXPECT_DOUBLE_EQ(AngleToPlusPi(-4.0), -4.0 + kTwoPi);
 }
 
 // The reductions count the turns by a multiplication where that is safe and give what the
@@ -216,6 +220,11 @@ TEST(Angles, ReductionCountsTheTurnsAsTheDivisionDoes) {
     auto signedByDivision = [](double a) {
         double r = a - std::floor(a / kTwoPi + 0.5) * kTwoPi;
         if (r >= kPi) r -= kTwoPi;
+        return r;
+    };
+    auto eastByDivision = [](double a) {
+        double r = a - std::ceil(a / kTwoPi - 0.5) * kTwoPi;
+        if (r <= -kPi) r += kTwoPi;
         return r;
     };
     auto same = [](double x, double y) {
@@ -240,11 +249,15 @@ TEST(Angles, ReductionCountsTheTurnsAsTheDivisionDoes) {
     }
     int differ = 0;
     for (double a : angles) {
-        if (!same(NormAngleReduced(a), byDivision(a)) && ++differ <= 5)
-            ADD_FAILURE() << std::setprecision(17) << a << ": " << NormAngleReduced(a)
+        if (!same(Angle0To2Pi(a), byDivision(a)) && ++differ <= 5)
+            ADD_FAILURE() << std::setprecision(17) << a << ": " << Angle0To2Pi(a)
                           << " against " << byDivision(a);
-        if (!same(NormAngleSigned(a), signedByDivision(a)) && ++differ <= 5)
-            ADD_FAILURE() << std::setprecision(17) << a << ": signed " << NormAngleSigned(a)
+        const double east = AngleToPlusPi(a);
+        if (!same(east, eastByDivision(a)) && ++differ <= 5)
+            ADD_FAILURE() << std::setprecision(17) << a << ": east " << AngleToPlusPi(a)
+                          << " against " << eastByDivision(a);
+        if (!same(AngleFromMinusPi(a), signedByDivision(a)) && ++differ <= 5)
+            ADD_FAILURE() << std::setprecision(17) << a << ": signed " << AngleFromMinusPi(a)
                           << " against " << signedByDivision(a);
     }
     EXPECT_EQ(differ, 0);
@@ -306,7 +319,7 @@ TEST(Observer, TopocentricParallaxMeeus40a) {
 
 TEST(Houses, HouseOfLongitudeAcrossAries) {
     PointArray p{};
-    for (int i = 0; i < 12; ++i) p[27 + i] = NormAngle((200.0 + 30.0 * i) * kDegToRad);
+    for (int i = 0; i < 12; ++i) p[27 + i] = Angle0To2Pi((200.0 + 30.0 * i) * kDegToRad);
     EXPECT_EQ(HouseOfLongitude(p, 205 * kDegToRad), 1);
     EXPECT_EQ(HouseOfLongitude(p, 350 * kDegToRad), 6); // house 6 runs 350°..20°
     EXPECT_EQ(HouseOfLongitude(p, 5 * kDegToRad), 6);

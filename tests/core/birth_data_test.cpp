@@ -121,7 +121,7 @@ TEST(BirthData, SetMakesItTheChartsMomentNameAndRecord) {
     s.DatRec2 = in;
     SetBirthData(s, d);
     EXPECT_EQ(s.ChartName, "Anna");
-    EXPECT_EQ(MomentOf(s), d.Moment);
+    EXPECT_EQ(s.Moment(), d.Moment);
     EXPECT_EQ(s.ChartYear, -43);
     EXPECT_EQ(s.ChartZone, -330);
     EXPECT_EQ(s.DatRec1, BirthRecordOf(d));

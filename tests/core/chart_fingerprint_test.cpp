@@ -321,10 +321,10 @@ struct ChartResult {
 ChartResult ComputeChart(AstroDat& s, const AspDefTable& aspects, int k) {
     // A spread of moments from 1600 to 2200 that falls on every hour and minute.
     ChartMoment m = MomentAtJD({}, MomentOf(k));
-    m.ZoneMinutes = (k % 27 - 12) * 60;
-    m.Lat = (-66.0 + (k * 7.31 - 132.0 * std::floor(k * 7.31 / 132.0))) * kDegToRad;
-    m.Long = (-180.0 + std::fmod(k * 13.77, 360.0)) * kDegToRad;
-    SetChartMoment(s, m);
+    m.ChartZone = (k % 27 - 12) * 60;
+    m.ChartLat = (-66.0 + (k * 7.31 - 132.0 * std::floor(k * 7.31 / 132.0))) * kDegToRad;
+    m.ChartLong = (-180.0 + std::fmod(k * 13.77, 360.0)) * kDegToRad;
+    s.Moment() = m;
     s.UseLightTime = k % 5 != 0;
 
     ChartOptions opt;

@@ -99,9 +99,9 @@ TEST(ChartMoment, EveryFieldAcceptedOrRefusedInItsOwnCalendar) {
             EXPECT_FALSE(p.Problem.empty()) << what;
             continue;
         }
-        EXPECT_EQ(p.Moment->Year, c.year) << what;
-        EXPECT_EQ(p.Moment->Month, c.month) << what;
-        EXPECT_EQ(p.Moment->Day, c.day) << what;
+        EXPECT_EQ(p.Moment->ChartYear, c.year) << what;
+        EXPECT_EQ(p.Moment->ChartMonth, c.month) << what;
+        EXPECT_EQ(p.Moment->ChartDay, c.day) << what;
     }
 }
 
@@ -150,25 +150,21 @@ TEST(ChartMoment, TextsOfTheMomentReadBackToIt) {
         const std::string date = MomentDateText(m);
         const DateField field = MomentDateField(m);
         EXPECT_EQ(field.Text, date.substr(0, 10));
-        EXPECT_EQ(field.BeforeEra, m.Year <= 0);
+        EXPECT_EQ(field.BeforeEra, m.ChartYear <= 0);
         const MomentParse p =
-            ParseChartMoment(s, MomentTexts{date, MomentTimeText(m), MomentZoneText(m.ZoneMinutes),
+            ParseChartMoment(s, MomentTexts{date, MomentTimeText(m), MomentZoneText(m.ChartZone),
                                             "00" + kDeg + "00'N", "000" + kDeg + "00'E"});
         ASSERT_TRUE(p) << date << p.Problem;
-        EXPECT_EQ(p.Moment->Year, m.Year);
-        EXPECT_EQ(p.Moment->Month, m.Month);
-        EXPECT_EQ(p.Moment->Day, m.Day);
-        EXPECT_EQ(p.Moment->Hour, m.Hour);
-        EXPECT_EQ(p.Moment->Second, m.Second);
-        EXPECT_EQ(p.Moment->ZoneMinutes, m.ZoneMinutes);
+        EXPECT_EQ(p.Moment->ChartYear, m.ChartYear);
+        EXPECT_EQ(p.Moment->ChartMonth, m.ChartMonth);
+        EXPECT_EQ(p.Moment->ChartDay, m.ChartDay);
+        EXPECT_EQ(p.Moment->ChartHour, m.ChartHour);
+        EXPECT_EQ(p.Moment->ChartSecond, m.ChartSecond);
+        EXPECT_EQ(p.Moment->ChartZone, m.ChartZone);
     }
     EXPECT_EQ(MomentDateText({-43, 3, 5}), " 5.03.0044B");
     EXPECT_EQ(MomentTimeText({2000, 1, 1, 9, 5, 7}), " 9:05:07");
     EXPECT_EQ(MomentZoneText(-330), "-05:30");
-    // the state's moment and back
-    ChartContext c;
-    SetChartMoment(c, moments[1]);
-    EXPECT_EQ(MomentOf(c), moments[1]);
 }
 
 TEST(Calendar, MonthLengthsAndTheReformLiveOnce) {

@@ -66,7 +66,7 @@ protected:
     void ChartAtTD(double jdTD) { ChartAtUT(jdTD - DeltaT(CenturiesJ2000(jdTD)) / 86400); }
     // Sets the civil chart moment (zone 0) of a Julian day of universal time.
     void SetMoment(double jdUT) {
-        SetChartMoment(s, MomentAtJD(MomentOf(s), jdUT));
+        s.Moment() = MomentAtJD(s.Moment(), jdUT);
         s.ChartZone = 0;
     }
     test::RecordingReport report;
@@ -88,10 +88,10 @@ double DmsToRad(int d, int m, double sec) {
 // to 0.2" and nutation to the 63 terms of IAU 1980 above 0.0003": 0.5" in each coordinate.
 TEST_F(ChartTest, MeeusWorkedExamples) {
     ChartAtTD(2448908.5); // 1992 October 13.0 TD
-    EXPECT_NEAR(NormAngleSigned(s.Bodies[1][kBodyRA] - HmsToRad(13, 13, 30.749)), 0, 0.5 * kArcsec);
+    EXPECT_NEAR(AngleFromMinusPi(s.Bodies[1][kBodyRA] - HmsToRad(13, 13, 30.749)), 0, 0.5 * kArcsec);
     EXPECT_NEAR(s.Bodies[1][kBodyDec] - DmsToRad(-7, 47, 1.74), 0, 0.5 * kArcsec);
     ChartAtTD(2448976.5); // 1992 December 20.0 TD
-    EXPECT_NEAR(NormAngleSigned(s.Bodies[4][kBodyRA] - HmsToRad(21, 4, 41.454)), 0, 0.5 * kArcsec);
+    EXPECT_NEAR(AngleFromMinusPi(s.Bodies[4][kBodyRA] - HmsToRad(21, 4, 41.454)), 0, 0.5 * kArcsec);
     EXPECT_NEAR(s.Bodies[4][kBodyDec] - DmsToRad(-18, 53, 16.84), 0, 0.5 * kArcsec);
 }
 
@@ -119,7 +119,7 @@ TEST_F(ChartTest, EveryBodyAgainstPythonEphem) {
             lastJd = jd;
         }
         const double dRa =
-            NormAngleSigned(s.Bodies[p][kBodyRA] - ra * kDegToRad) * std::cos(dec * kDegToRad);
+            AngleFromMinusPi(s.Bodies[p][kBodyRA] - ra * kDegToRad) * std::cos(dec * kDegToRad);
         const double dDec = s.Bodies[p][kBodyDec] - dec * kDegToRad;
         const double pos = std::hypot(dRa, dDec) / kArcsec;
         const double dSpeed = std::fabs(s.PlanetSpeed[p] / kDegToRad - speed);
@@ -140,27 +140,27 @@ TEST_F(ChartTest, LunarPoints) {
     for (bool trueNodes : {false, true}) {
         gen.TrueNodes = trueNodes;
         ChartAtUT(2460000.3);
-        EXPECT_EQ(s.PlanetLon[12], NormAngle(s.PlanetLon[11] + kPi)) << trueNodes;
+        EXPECT_EQ(s.PlanetLon[12], Angle0To2Pi(s.PlanetLon[11] + kPi)) << trueNodes;
         EXPECT_LT(s.PlanetSpeed[11], 0.5 * kDegToRad);
     }
     // The mean node against Meeus 47 (Ω of the Moon), its mean motion −0.0529539°/day.
     gen.TrueNodes = false;
     ChartAtTD(2448724.5); // 1992 April 12.0 TD: Ω = 274.400656°
-    EXPECT_NEAR(NormAngleSigned(s.PlanetLon[11] - s.NutPsi - 274.400656 * kDegToRad), 0,
+    EXPECT_NEAR(AngleFromMinusPi(s.PlanetLon[11] - s.NutPsi - 274.400656 * kDegToRad), 0,
                 1e-3 * kDegToRad);
     EXPECT_NEAR(s.PlanetSpeed[11] / kDegToRad, -0.0529539, 1e-6);
     // The true node swings about the mean one by at most 1.7°.
     gen.TrueNodes = true;
     ChartAtTD(2448724.5);
-    EXPECT_LT(std::fabs(NormAngleSigned(s.PlanetLon[11] - s.NutPsi - 274.400656 * kDegToRad)),
+    EXPECT_LT(std::fabs(AngleFromMinusPi(s.PlanetLon[11] - s.NutPsi - 274.400656 * kDegToRad)),
               1.8 * kDegToRad);
     // The Black Moon is the mean apogee, the White Moon (Selena) runs with its period.
-    EXPECT_NEAR(s.PlanetLon[13], NormAngle(s.Bodies[2][kBodyPerihelion] + kPi + s.NutPsi), 1e-6);
+    EXPECT_NEAR(s.PlanetLon[13], Angle0To2Pi(s.Bodies[2][kBodyPerihelion] + kPi + s.NutPsi), 1e-6);
     opt.ArtaButton = false;
     opt.SLng = 0;
     opt.SPeriod = 7.0;
     ChartAtUT(2451544.5 + 365.2422 * 3.5);
-    EXPECT_NEAR(NormAngleSigned(s.PlanetLon[14] - s.NutPsi - kPi), 0, 1e-6);
+    EXPECT_NEAR(AngleFromMinusPi(s.PlanetLon[14] - s.NutPsi - kPi), 0, 1e-6);
 }
 
 // Both nodes lie on the ecliptic: their latitude is +0 in every way a chart is computed, so the
@@ -223,16 +223,16 @@ TEST_F(ChartTest, SyneticVernalPointAgainstErfaPrecession) {
 TEST_F(ChartTest, HeliocentricAndHorizontalCharts) {
     opt.HelioBox = true;
     ChartAtUT(2455000.5);
-    EXPECT_NEAR(s.PlanetLon[1], NormAngle(s.Bodies[1][kBodyHelioLon] + kPi), 1e-12);
+    EXPECT_NEAR(s.PlanetLon[1], Angle0To2Pi(s.Bodies[1][kBodyHelioLon] + kPi), 1e-12);
     EXPECT_EQ(s.PlanetLon[0], s.PlanetLon[1]);
     EXPECT_NEAR(s.PlanetLon[5], s.Bodies[5][kBodyHelioLon], 1e-12);
     opt.HelioBox = false;
     opt.HorizontalBox = true;
     ChartAtUT(2455000.5, 50, 10);
     for (int i = 1; i <= 10; ++i)
-        EXPECT_NEAR(s.PlanetLon[i], NormAngle(-s.Bodies[i][kBodyAzimuth] - kPi / 2), 1e-12);
+        EXPECT_NEAR(s.PlanetLon[i], Angle0To2Pi(-s.Bodies[i][kBodyAzimuth] - kPi / 2), 1e-12);
     for (int h = 1; h <= 12; ++h)
-        EXPECT_NEAR(s.PlanetLon[26 + h], NormAngle((h - 1) * kPi / 6 + 1e-9), 1e-12);
+        EXPECT_NEAR(s.PlanetLon[26 + h], Angle0To2Pi((h - 1) * kPi / 6 + 1e-9), 1e-12);
     EXPECT_EQ(s.HouseSystem, kHousesEqualAsc);
 }
 
@@ -529,7 +529,7 @@ TEST_F(ChartTest, ObserverOnMars) {
     EXPECT_EQ(s.NutPsi, 0);
     CalcChartAltFrame(s, opt, gen);
     EXPECT_NEAR(s.Bodies[0][kBodyDistance], 0.373, 0.005);
-    EXPECT_NEAR(std::fabs(NormAngleSigned(s.PlanetLon[0] - s.PlanetLon[1])), 0, 2 * kDegToRad);
+    EXPECT_NEAR(std::fabs(AngleFromMinusPi(s.PlanetLon[0] - s.PlanetLon[1])), 0, 2 * kDegToRad);
     EXPECT_NEAR(PlanetEquatorInclination(3), 0.034 * kDegToRad, 1e-15);
     EXPECT_NEAR(PlanetEquatorInclination(4), 177.36 * kDegToRad, 1e-15);
 }
@@ -602,8 +602,8 @@ TEST_F(ChartTest, JamaspaHousesFromSunrise) {
     EXPECT_EQ(s.ChartJD, jd);
     EXPECT_EQ(s.SiderealTimeSec, st);
     EXPECT_EQ(s.HouseSystem, kHousesJamaspaEqual);
-    EXPECT_NEAR(NormAngleSigned(s.PlanetLon[27] - s.PlanetLon[1]), 0, 0.1 * kDegToRad);
-    EXPECT_NEAR(NormAngleSigned(s.PlanetLon[28] - s.PlanetLon[27]), kPi / 6, 1e-9);
+    EXPECT_NEAR(AngleFromMinusPi(s.PlanetLon[27] - s.PlanetLon[1]), 0, 0.1 * kDegToRad);
+    EXPECT_NEAR(AngleFromMinusPi(s.PlanetLon[28] - s.PlanetLon[27]), kPi / 6, 1e-9);
 }
 
 } // namespace
@@ -636,15 +636,15 @@ TEST_F(ChartTest, ExtraBodyAgainstPythonEphem) {
         f >> jd >> ra >> dec;
         ChartAtUT(jd);
         const double dRa =
-            NormAngleSigned(s.Bodies[15][kBodyRA] - ra * kDegToRad) * std::cos(dec * kDegToRad);
+            AngleFromMinusPi(s.Bodies[15][kBodyRA] - ra * kDegToRad) * std::cos(dec * kDegToRad);
         EXPECT_LT(std::hypot(dRa, s.Bodies[15][kBodyDec] - dec * kDegToRad), 2 * kArcsec) << jd;
         CalcAsteroidList(s, gen, list, 1);
         const EquPos q = EclToEqu(s.EpsMean + s.NutEps, list[0].lat, list[0].lon);
-        const double dRaList = NormAngleSigned(q.ra - ra * kDegToRad) * std::cos(dec * kDegToRad);
+        const double dRaList = AngleFromMinusPi(q.ra - ra * kDegToRad) * std::cos(dec * kDegToRad);
         const double miss = std::hypot(dRaList, q.dec - dec * kDegToRad);
         largest = std::max(largest, miss);
         EXPECT_LT(miss, 2 * kArcsec) << jd;
-        EXPECT_LT(std::fabs(NormAngleSigned(list[0].lon - s.PlanetLon[15])), 0.01 * kArcsec);
+        EXPECT_LT(std::fabs(AngleFromMinusPi(list[0].lon - s.PlanetLon[15])), 0.01 * kArcsec);
         EXPECT_LT(std::fabs(list[0].lat - s.PlanetLat[15]), 0.01 * kArcsec);
         ++rows;
     }
@@ -693,7 +693,7 @@ TEST_F(ChartTest, CatalogueAsteroidsAgainstIntegratedOrbits) {
         std::vector<AsteroidRecord> list{elements[f[0]]};
         CalcAsteroidList(s, gen, list, 1);
         const EquPos q = EclToEqu(s.EpsMean + s.NutEps, list[0].lat, list[0].lon);
-        const double dRa = NormAngleSigned(q.ra - ra * kDegToRad) * std::cos(dec * kDegToRad);
+        const double dRa = AngleFromMinusPi(q.ra - ra * kDegToRad) * std::cos(dec * kDegToRad);
         const double miss = std::hypot(dRa, q.dec - dec * kDegToRad);
         largest = std::max(largest, miss);
         EXPECT_LT(miss, 30 * kArcsec) << f[0] << " " << jd << " " << miss / kArcsec << "\"";
@@ -741,25 +741,7 @@ TEST_F(ChartTest, MoonAloneKeepsTheEarth) {
     CalcTimeScales(s);
     CalcChart(s, opt, gen, 2);
     EXPECT_EQ(s.EarthXYZ, earth);
-    EXPECT_GT(std::fabs(NormAngleSigned(s.PlanetLon[2] - moon)), 10 * kDegToRad);
-}
-
-} // namespace
-} // namespace qor
-
-namespace qor {
-namespace {
-
-// Kepler's equation: Meeus' worked examples (Astronomical Algorithms, ch. 30) and the residual
-// over a table of eccentricities and mean anomalies, the nearly parabolic ones included.
-TEST(KeplerEquation, MeeusExamplesAndResiduals) {
-    EXPECT_NEAR(EccentricAnomaly(5 * kDegToRad, 0.1) / kDegToRad, 5.554589, 1e-6);
-    EXPECT_NEAR(EccentricAnomaly(2 * kDegToRad, 0.99) / kDegToRad, 32.361007, 1e-6);
-    for (double e : {0.0, 0.05, 0.3, 0.7, 0.9, 0.97, 0.999})
-        for (double M = -kPi; M <= kPi; M += 0.0137) {
-            const double E = EccentricAnomaly(M, e);
-            EXPECT_NEAR(E - e * std::sin(E), M, 1e-12) << e << " " << M;
-        }
+    EXPECT_GT(std::fabs(AngleFromMinusPi(s.PlanetLon[2] - moon)), 10 * kDegToRad);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ constexpr double kDeg = kDegToRad;
 constexpr double kArcsec = kArcsecToRad;
 
 double Gap(double a, double b) {
-    return std::fabs(NormAngleSigned(a - b));
+    return std::fabs(AngleFromMinusPi(a - b));
 }
 
 DatRec Record(const char* date, const char* time, const char* zone, const char* lat,
@@ -46,15 +46,15 @@ TEST(ChartRecords, UnpacksFieldsAndRefusesBadOnes) {
         ParseChartMoment(s, Record(" 5.03.0044B", " 9:05:07", "+03:00", "55°45'N", " 37°37'E"));
     ASSERT_TRUE(p) << p.Problem;
     const ChartMoment& r = *p.Moment;
-    EXPECT_EQ(r.Year, -43);
-    EXPECT_EQ(r.Month, 3);
-    EXPECT_EQ(r.Day, 5);
-    EXPECT_EQ(r.Hour, 9);
-    EXPECT_EQ(r.Minute, 5);
-    EXPECT_EQ(r.Second, 7);
-    EXPECT_EQ(r.ZoneMinutes, 180);
-    EXPECT_NEAR(r.Lat / kDeg, 55.75, 1e-12);
-    EXPECT_NEAR(r.Long / kDeg, 37 + 37 / 60.0, 1e-12);
+    EXPECT_EQ(r.ChartYear, -43);
+    EXPECT_EQ(r.ChartMonth, 3);
+    EXPECT_EQ(r.ChartDay, 5);
+    EXPECT_EQ(r.ChartHour, 9);
+    EXPECT_EQ(r.ChartMinute, 5);
+    EXPECT_EQ(r.ChartSecond, 7);
+    EXPECT_EQ(r.ChartZone, 180);
+    EXPECT_NEAR(r.ChartLat / kDeg, 55.75, 1e-12);
+    EXPECT_NEAR(r.ChartLong / kDeg, 37 + 37 / 60.0, 1e-12);
 
     const DatRec bad[] = {
         Record(" 0.00.2000 ", "12:00:00", "+03:00", "55°45'N", " 37°37'E"),
@@ -295,7 +295,7 @@ TEST_F(SecondChartTest, SolarArcDirections) {
     ASSERT_TRUE(DirectionsReport(s, e, {}, &memo));
     const double years = s.DirAge / 365.2422;
     const PointArray progressed = ChartAfter(years);
-    const double arc = NormAngle(progressed[1] - birth[1]);
+    const double arc = Angle0To2Pi(progressed[1] - birth[1]);
     EXPECT_NEAR(arc / kDeg, years * 0.9856, 1.0); // about the Sun's mean motion a year
     EXPECT_LT(Gap(s.PlanetLonBck[1], progressed[1]) / kArcsec, 0.1);
     EXPECT_LT(Gap(s.PlanetLonBck[2], birth[2] + arc) / kArcsec, 0.1);
@@ -335,7 +335,7 @@ TEST_F(SecondChartTest, ReturnsMeetTheBirthWithinOneArcsecond) {
         ASSERT_GE(e.fullChartJDs.size(), 2u);
         const double returnJD = e.fullChartJDs[e.fullChartJDs.size() - 2];
         if (c.method == 'F') {
-            const double want = NormAngle(birth[2] - birth[1]);
+            const double want = Angle0To2Pi(birth[2] - birth[1]);
             const double got =
                 test::NovaEngine::Longitude(2, returnJD) - test::NovaEngine::Longitude(1, returnJD);
             EXPECT_LT(Gap(got, want) / kArcsec, 1.0);

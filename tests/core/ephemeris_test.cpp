@@ -23,7 +23,7 @@ double Centuries(double jd) {
     return (jd - 2451545.0) / 36525.0;
 }
 double WrapDiff(double a, double b) {
-    return NormAngleSigned(a - b);
+    return AngleFromMinusPi(a - b);
 }
 
 // --- Nutation -------------------------------------------------------------------------------
@@ -124,7 +124,7 @@ TEST(SunTrueLongitude, MeeusExample25a) {
     // 1992 Oct 13.0 TD: true longitude 199.90988°, e = 0.016711668 (second-edition
     // polynomial; the first-edition one used here gives 0.01671165).
     const SunLongitude s = SunTrueLongitude(-0.072183436);
-    EXPECT_NEAR(NormAngle(s.lon) / kDeg, 199.90988, 2e-5);
+    EXPECT_NEAR(Angle0To2Pi(s.lon) / kDeg, 199.90988, 2e-5);
     EXPECT_NEAR(s.eccentricity, 0.016711668, 3e-8);
 }
 
@@ -332,6 +332,82 @@ TEST(Transformations, EquToEclTrueAtTheSolstitialColure) {
     const EclPos w = EquToEclTrue(s, 0.0, 1.5 * kPi);
     EXPECT_GE(w.lon, 0);
     EXPECT_LT(w.lon, kTwoPi);
+}
+
+// The one rotation between the ecliptic and the equator, against ERFA's (eraRx by the
+// obliquity, between eraS2c and eraC2s): random places over the sphere at random obliquities,
+// both ways, spherical and rectangular, with the poles of either frame and places on both
+// sides of the 0°/360° seam among them. Compared as directions, to 1e-14 rad (a few units in
+// the last place) and, near a pole, what the arc sine of a latitude's sine loses there (up to
+// 3e-8 rad at the pole, where the longitude is anything); the rectangular forms to 1e-15.
+// Longitudes and right ascensions stay in [0, 2π).
+TEST(Transformations, EclipticAndEquatorAgreeWithErfa) {
+    std::mt19937_64 rng(std::random_device{}());
+    std::uniform_real_distribution<double> u(0, 1);
+    struct Place {
+        double lon, lat;
+    };
+    std::vector<Place> places;
+    for (int i = 0; i < 20000; ++i) places.push_back({kTwoPi * u(rng), std::asin(2 * u(rng) - 1)});
+    for (double lat : {kPi / 2, -kPi / 2, kPi / 2 - 1e-9, -kPi / 2 + 1e-12})
+        for (double lon : {0.0, 1.0, kPi, 4.5}) places.push_back({lon, lat});
+    for (double lon : {0.0, 1e-15, std::nextafter(kTwoPi, 0), kTwoPi - 1e-13, -1e-15})
+        for (double lat : {-0.4, -1e-17, 0.0, 1e-17, 0.3}) places.push_back({lon, lat});
+    // Rotates a place about the x axis the way ERFA does: the equator's places from the
+    // ecliptic's with −ε, back with +ε.
+    auto erfaTurned = [](double phi, double lon, double lat, double out[3]) {
+        double r[3][3], p[3];
+        eraIr(r);
+        eraRx(phi, r);
+        eraS2c(lon, lat, p);
+        eraRxp(r, p, out);
+    };
+    auto apart = [](double lon, double lat, double want[3]) {
+        double p[3];
+        eraS2c(lon, lat, p);
+        return eraSepp(p, want);
+    };
+    // The arc sine turns an error of a few units in the last place of a latitude's sine into
+    // that much over the latitude's cosine, and into 1.5e-8 rad at the pole itself.
+    auto tolerance = [](double wantLat) {
+        return 1e-14 + std::min(3e-8, 1e-15 / std::cos(wantLat));
+    };
+    double worst = 0;
+    for (const Place& pl : places) {
+        const double eps = u(rng) < 0.5 ? EpsJ2000 : 0.45 * u(rng);
+        const double se = std::sin(eps), ce = std::cos(eps);
+        double want[3], wantLon, wantLat;
+        // ecliptic to equator
+        erfaTurned(-eps, pl.lon, pl.lat, want);
+        eraC2s(want, &wantLon, &wantLat);
+        const EquPos q = EclToEqu(eps, pl.lat, pl.lon);
+        ASSERT_GE(q.ra, 0) << pl.lon << " " << pl.lat;
+        ASSERT_LT(q.ra, kTwoPi) << pl.lon << " " << pl.lat;
+        const double d1 = apart(q.ra, q.dec, want);
+        ASSERT_LT(d1, tolerance(wantLat)) << "to the equator " << pl.lon << " " << pl.lat;
+        // equator to ecliptic: the place itself read as (α, δ)
+        erfaTurned(eps, pl.lon, pl.lat, want);
+        eraC2s(want, &wantLon, &wantLat);
+        const EclPos e = EquToEclTrue(se, ce, pl.lat, pl.lon);
+        ASSERT_GE(e.lon, 0) << pl.lon << " " << pl.lat;
+        ASSERT_LT(e.lon, kTwoPi) << pl.lon << " " << pl.lat;
+        const double d2 = apart(e.lon, e.lat, want);
+        ASSERT_LT(d2, tolerance(wantLat)) << "to the ecliptic " << pl.lon << " " << pl.lat;
+        if (std::cos(wantLat) > 0.1) worst = std::max({worst, d1, d2});
+        // the rectangular forms, component by component
+        double p[3];
+        eraS2c(pl.lon, pl.lat, p);
+        const Vec3 v{p[0], p[1], p[2]};
+        erfaTurned(-eps, pl.lon, pl.lat, want);
+        const Vec3 equ = EclToEquRect(se, ce, v);
+        erfaTurned(eps, pl.lon, pl.lat, p);
+        const Vec3 ecl = EquToEclRect(se, ce, v);
+        const double d3 = std::max({std::fabs(equ.x - want[0]), std::fabs(equ.y - want[1]),
+                                    std::fabs(equ.z - want[2]), std::fabs(ecl.x - p[0]),
+                                    std::fabs(ecl.y - p[1]), std::fabs(ecl.z - p[2])});
+        ASSERT_LT(d3, 1e-15) << pl.lon << " " << pl.lat;
+    }
+    RecordProperty("worstSeparation", std::to_string(worst));
 }
 
 TEST(Transformations, MeeusExample13b) {

@@ -42,7 +42,7 @@ SkyPoint Sky(const HouseFrame& f, double lon, double ramc) {
     const double x = std::cos(lon), y = std::sin(lon) * f.cosEps, z = std::sin(lon) * f.sinEps;
     p.ra = std::atan2(y, x);
     p.dec = std::asin(z);
-    p.hourAngle = NormAngleSigned(ramc - p.ra);
+    p.hourAngle = AngleFromMinusPi(ramc - p.ra);
     p.v = {std::cos(p.dec) * std::cos(p.hourAngle), -std::cos(p.dec) * std::sin(p.hourAngle),
            std::sin(p.dec)};
     p.zenithDot = p.v.x * std::cos(f.lat) + p.v.z * std::sin(f.lat);
@@ -51,7 +51,7 @@ SkyPoint Sky(const HouseFrame& f, double lon, double ramc) {
 }
 
 double DiffDeg(double a, double b) {
-    return NormAngleSigned(a - b) / kDegToRad;
+    return AngleFromMinusPi(a - b) / kDegToRad;
 }
 
 // Angle of the point about the north-south axis of the horizon, from the zenith to the east.
@@ -167,19 +167,19 @@ TEST_P(HouseDefinition, CampanusDividesThePrimeVertical) {
 // Porphyry trisects the ecliptic quadrants, Alcabitius the right-ascension quadrants.
 TEST_P(HouseDefinition, PorphyryAndAlcabitiusTrisections) {
     auto p = Cusps(kHousesPorphyry);
-    const double q = NormAngle(p[1] - p[10]) / 3;
+    const double q = Angle0To2Pi(p[1] - p[10]) / 3;
     EXPECT_NEAR(DiffDeg(p[11], p[10] + q), 0, kTolDeg);
     EXPECT_NEAR(DiffDeg(p[12], p[10] + 2 * q), 0, kTolDeg);
-    const double q2 = NormAngle(p[4] - p[1]) / 3;
+    const double q2 = Angle0To2Pi(p[4] - p[1]) / 3;
     EXPECT_NEAR(DiffDeg(p[2], p[1] + q2), 0, kTolDeg);
     EXPECT_NEAR(DiffDeg(p[3], p[1] + 2 * q2), 0, kTolDeg);
 
     auto a = Cusps(kHousesAlcabitius);
     auto ra = [&](double lon) { return Sky(f, lon, f.ramc).ra; };
-    const double arc = NormAngle(ra(a[1]) - f.ramc) / 3;
+    const double arc = Angle0To2Pi(ra(a[1]) - f.ramc) / 3;
     EXPECT_NEAR(DiffDeg(ra(a[11]), f.ramc + arc), 0, kTolDeg);
     EXPECT_NEAR(DiffDeg(ra(a[12]), f.ramc + 2 * arc), 0, kTolDeg);
-    const double arc2 = NormAngle(f.ramc + kPi - ra(a[1])) / 3;
+    const double arc2 = Angle0To2Pi(f.ramc + kPi - ra(a[1])) / 3;
     EXPECT_NEAR(DiffDeg(ra(a[2]), ra(a[1]) + arc2), 0, kTolDeg);
     EXPECT_NEAR(DiffDeg(ra(a[3]), ra(a[1]) + 2 * arc2), 0, kTolDeg);
 }
@@ -280,7 +280,7 @@ TEST(Houses, PlacidusSideBySideAsOneByOne) {
             } cusps[] = {
                 {11, 1.0 / 3, true}, {12, 2.0 / 3, true}, {2, 2.0 / 3, false}, {3, 1.0 / 3, false}};
             for (const auto& c : cusps) {
-                const double one = NormAngle(PlacidusCusp(f, c.fraction, c.above) + 1e-9);
+                const double one = Angle0To2Pi(PlacidusCusp(f, c.fraction, c.above) + 1e-9);
                 for (const HouseCusps* found : {&fresh, &warm})
                     worst =
                         std::max(worst, std::fabs(std::remainder((*found)[c.cusp] - one, kTwoPi)));

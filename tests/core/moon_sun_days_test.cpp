@@ -54,12 +54,12 @@ protected:
     // The chart moment of a universal-time Julian day in a zone, at a place (degrees).
     void At(double jdUT, double latDeg = 55.75, double lonDeg = 37.62, int zone = 0) {
         const ChartMoment m = test::MomentOfJD(jdUT + zone / 1440.0);
-        s.ChartYear = m.Year;
-        s.ChartMonth = m.Month;
-        s.ChartDay = m.Day;
-        s.ChartHour = m.Hour;
-        s.ChartMinute = m.Minute;
-        s.ChartSecond = m.Second;
+        s.ChartYear = m.ChartYear;
+        s.ChartMonth = m.ChartMonth;
+        s.ChartDay = m.ChartDay;
+        s.ChartHour = m.ChartHour;
+        s.ChartMinute = m.ChartMinute;
+        s.ChartSecond = m.ChartSecond;
         s.ChartZone = zone;
         s.ChartLat = latDeg * kDegToRad;
         s.ChartLong = lonDeg * kDegToRad;
@@ -370,7 +370,7 @@ TEST_F(MoonSunDaysTest, PlanetaryHoursAgainstPyEphem) {
         for (int i = 1; i <= 12; ++i) {
             const ChartMoment m = test::MomentOfJD(h.startJD + (i - 1) * length + zone / 1440.0);
             char text[16];
-            std::snprintf(text, sizeof text, "%02d:%02d:%02d", m.Hour, m.Minute, m.Second);
+            std::snprintf(text, sizeof text, "%02d:%02d:%02d", m.ChartHour, m.ChartMinute, m.ChartSecond);
             EXPECT_EQ(h.starts[static_cast<std::size_t>(i - 1)], text) << i;
         }
         EXPECT_LE(h.startJD + (h.current - 1) * length, r[2] + 1e-6);

@@ -83,7 +83,7 @@ TEST_F(PlanetFiles, GeneratedSeriesAgainstTheFullSeries) {
         f >> rec >> year >> T >> L >> B >> R;
         const Spherical p = PlanetSeriesSums(s.Planets, rec, T);
         worst[rec][0] =
-            std::max(worst[rec][0], std::fabs(NormAngleSigned(p.lon - L)) * std::cos(B) / kArcsec);
+            std::max(worst[rec][0], std::fabs(AngleFromMinusPi(p.lon - L)) * std::cos(B) / kArcsec);
         worst[rec][1] = std::max(worst[rec][1], std::fabs(p.lat - B) / kArcsec);
         worst[rec][2] = std::max(worst[rec][2], std::fabs(p.r - R));
         ++rows;
@@ -144,7 +144,7 @@ TEST_F(PlanetFiles, AgainstLibnovaOverTwoCenturies) {
             const double T = (jd - 2451545.0) / 36525.0;
             Spherical p = PlanetPositionVsop(s.Planets, b.i, T);
             if (b.i != 0) p = EclipticOfDateToJ2000(p, T);
-            wl = std::max(wl, std::fabs(NormAngleSigned(p.lon - ref.L * kDegToRad)) *
+            wl = std::max(wl, std::fabs(AngleFromMinusPi(p.lon - ref.L * kDegToRad)) *
                                   std::cos(p.lat) / kArcsec);
             wb = std::max(wb, std::fabs(p.lat - ref.B * kDegToRad) / kArcsec);
             wr = std::max(wr, std::fabs(p.r - ref.R));
@@ -166,7 +166,7 @@ TEST(Pluto, AgainstLibnova) {
         ln_helio_posn ref{};
         ln_get_pluto_helio_coords(jd, &ref);
         const Spherical p = PlutoPosition((jd - 2451545.0) / 36525.0);
-        wl = std::max(wl, std::fabs(NormAngleSigned(p.lon - ref.L * kDegToRad)) / kArcsec);
+        wl = std::max(wl, std::fabs(AngleFromMinusPi(p.lon - ref.L * kDegToRad)) / kArcsec);
         wb = std::max(wb, std::fabs(p.lat - ref.B * kDegToRad) / kArcsec);
         wr = std::max(wr, std::fabs(p.r - ref.R));
     }
@@ -195,7 +195,7 @@ TEST(Pluto, TableAtJ2000AndRate) {
     EXPECT_NEAR(p.lon / kDegToRad, 250.54, 0.05); // Pluto in Sagittarius in 2000
     const double h = 1.0 / 36525.0;
     const Spherical a = PlutoPosition(h), b = PlutoPosition(-h);
-    EXPECT_NEAR(rate.lon, NormAngleSigned(a.lon - b.lon) / (2 * h), 1e-8);
+    EXPECT_NEAR(rate.lon, AngleFromMinusPi(a.lon - b.lon) / (2 * h), 1e-8);
     EXPECT_NEAR(rate.lat, (a.lat - b.lat) / (2 * h), 1e-8);
     EXPECT_NEAR(rate.r, (a.r - b.r) / (2 * h), 1e-7);
 }
@@ -204,7 +204,7 @@ TEST_F(PlanetFiles, MeeusExample32a) {
     // Venus, 1992 Dec 20, 0h TD: L = 26.11428°, B = −2.62070°, R = 0.724603 AU (before the FK5
     // correction), from Meeus' abridged tables, which are good to about 1": tolerance 1".
     const Spherical p = PlanetSeriesSums(s.Planets, 2, (2448976.5 - 2451545.0) / 36525.0);
-    EXPECT_NEAR(NormAngleSigned(p.lon - 26.11428 * kDegToRad) / kArcsec, 0, 1.0);
+    EXPECT_NEAR(AngleFromMinusPi(p.lon - 26.11428 * kDegToRad) / kArcsec, 0, 1.0);
     EXPECT_NEAR((p.lat - -2.62070 * kDegToRad) / kArcsec, 0, 1.0);
     EXPECT_NEAR(p.r, 0.724603, 2e-6);
 }
@@ -216,7 +216,7 @@ TEST_F(PlanetFiles, RatesAgreeWithDifferences) {
     // computation used for its speeds, within that difference's own rounding, 5e-3 rad per
     // century (0.03" a day).
     const double hour = 1.0 / 24.0 / 36525.0, second = hour / 3600.0;
-    const auto diff = [](double x, double y) { return NormAngleSigned(x - y); };
+    const auto diff = [](double x, double y) { return AngleFromMinusPi(x - y); };
     for (int i = 0; i <= 9; ++i) {
         for (double T = -1.0; T <= 1.0; T += 0.173) {
             Spherical rate;
@@ -334,8 +334,8 @@ TEST_F(PlanetFiles, LongitudeFarFromJ2000AgainstLongDouble) {
                 const Spherical exact = PlanetPositionVsopRate(s.Planets, i, T, rate);
                 const Spherical chart =
                     PlanetPositionVsopRate(s.Planets, i, T, rate, SeriesFit::Chart);
-                const double exactOff = NormAngleSigned(bare - want);
-                const double chartOff = NormAngleSigned(chart.lon - exact.lon) + exactOff;
+                const double exactOff = AngleFromMinusPi(bare - want);
+                const double chartOff = AngleFromMinusPi(chart.lon - exact.lon) + exactOff;
                 for (double off : {exactOff, chartOff}) {
                     worst = std::max(worst, std::fabs(off));
                     EXPECT_LT(std::fabs(off), span.bound) << "planet " << i << " T " << T;

@@ -111,7 +111,7 @@ TEST_F(PlutoTableTest, RatesFollowThePlaces) {
         const auto b = PlutoHelioRate(s.Planets, CenturiesJ2000(jd + h), r1);
         ASSERT_TRUE(p && a && b);
         const double perCentury = 36525 / (2 * h);
-        EXPECT_NEAR(rate.lon, NormAngleSigned(b->lon - a->lon) * perCentury, 1e-6) << jd;
+        EXPECT_NEAR(rate.lon, AngleFromMinusPi(b->lon - a->lon) * perCentury, 1e-6) << jd;
         EXPECT_NEAR(rate.lat, (b->lat - a->lat) * perCentury, 1e-6) << jd;
         EXPECT_NEAR(rate.r, (b->r - a->r) * perCentury, 1e-6) << jd;
     }
@@ -226,7 +226,7 @@ TEST_F(PlutoTableTest, ChartsOutsideTheTheoryAgreeWithEphem) {
         CalcChart(s, opt, gen, 0);
         EXPECT_FALSE(s.PlutoMissing);
         const double dRa =
-            NormAngleSigned(s.Bodies[10][kBodyRA] - ra * kDegToRad) * std::cos(dec * kDegToRad);
+            AngleFromMinusPi(s.Bodies[10][kBodyRA] - ra * kDegToRad) * std::cos(dec * kDegToRad);
         const double dDec = s.Bodies[10][kBodyDec] - dec * kDegToRad;
         EXPECT_LT(std::hypot(dRa, dDec) * kRadToArcSec, jd < kJ2000 ? 12 : 50) << jd;
         ++rows;

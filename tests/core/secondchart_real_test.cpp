@@ -31,7 +31,7 @@ constexpr double kDeg = kDegToRad;
 constexpr double kArcsec = kArcsecToRad;
 
 double Gap(double a, double b) {
-    return std::fabs(NormAngleSigned(a - b));
+    return std::fabs(AngleFromMinusPi(a - b));
 }
 
 // The chart computation, noting the Julian day of every whole chart.

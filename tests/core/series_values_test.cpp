@@ -145,7 +145,7 @@ TEST_P(SeriesValues, EveryBodyAtEveryMomentAsStored) {
         for (std::size_t j = 0; j < now.size(); ++j) {
             double d = std::fabs(now[j].v - before[j + 1]);
             if (now[j].unit == kRad && now[j].what.find("lon") != std::string::npos)
-                d = std::fabs(NormAngleSigned(now[j].v - before[j + 1]));
+                d = std::fabs(AngleFromMinusPi(now[j].v - before[j + 1]));
             worst[now[j].unit] = std::max(worst[now[j].unit], d);
             const bool planet = now[j].what.rfind("record", 0) == 0;
             const double allowed = planet && fit == SeriesFit::Chart ? Allowance(now[j].unit) : 0;

@@ -55,8 +55,8 @@ TEST(Fields, ColumnFitting) {
     EXPECT_EQ(FitTextRight("x", 0), "");
 }
 
-ChartContext Moment(int year) {
-    ChartContext c;
+ChartMoment Moment(int year) {
+    ChartMoment c;
     c.ChartYear = year;
     c.ChartMonth = 3;
     c.ChartDay = 4;
@@ -70,7 +70,7 @@ ChartContext Moment(int year) {
 }
 
 void SetMoment(AstroDat& s, int year) {
-    static_cast<ChartContext&>(s) = Moment(year);
+    s.Moment() = Moment(year);
     s.MonthDays[2] = year % 2 ? 28 : 29;
 }
 

@@ -94,7 +94,7 @@ TEST(CalcAstroTime, ObserverOnAnotherPlanet) {
         EXPECT_EQ(s.EpsMean, 0.4397);
         EXPECT_DOUBLE_EQ(s.SinEps, std::sin(0.4397));
         const double theta = PlanetRotationAngle(body, CenturiesJ2000(s.ChartJD));
-        EXPECT_NEAR(s.SiderealTimeSec, NormAngle(theta) / 15 * kRadToArcSec, 1e-6);
+        EXPECT_NEAR(s.SiderealTimeSec, Angle0To2Pi(theta) / 15 * kRadToArcSec, 1e-6);
     }
 }
 

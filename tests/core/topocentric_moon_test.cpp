@@ -31,7 +31,7 @@ protected:
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     }
     MoonPlace Moon(double jdUT, double latDeg, double lonDeg, bool topocentric) {
-        SetChartMoment(s, test::MomentOfJD(jdUT));
+        s.Moment() = test::MomentOfJD(jdUT);
         s.ChartZone = 0;
         s.ChartLat = latDeg * kDegToRad;
         s.ChartLong = lonDeg * kDegToRad;

@@ -208,10 +208,10 @@ TEST_F(EphemerisFilesTest, FixedOptionsWhateverTheChart) {
     s.ChartSecond = 12;
     s.ChartZone = 180;
     s.UseLightTime = false;
-    const ChartContext before = s;
+    const ChartMoment before = s;
     EXPECT_EQ(Compute(EphemerisKind::Annual, 2024), plainAnnual);
     EXPECT_EQ(Compute(EphemerisKind::Century, 1999), plainCentury);
-    const ChartContext& after = s;
+    const ChartMoment& after = s;
     EXPECT_EQ(after.ChartYear, before.ChartYear);
     EXPECT_EQ(after.ChartDay, before.ChartDay);
     EXPECT_EQ(after.ChartHour, before.ChartHour);

@@ -244,7 +244,7 @@ TEST_F(MoonFormTest, RefusedInput) {
 // chart state as it was, no file.
 TEST_F(MoonFormTest, FailedSaveIsSaid) {
     dir.Write("Wrk", "a file where the folder should be");
-    const ChartContext before = p->s;
+    const ChartMoment before = p->s;
     TMoon* m = Open(Caption("N103"));
     m->YearEdit->SetText("2024");
     Make(m);

@@ -456,7 +456,7 @@ TEST_F(ChartMotionTest, DirectionsMoveTheBirthsBodiesByTheArc) {
         // The Sun, near the ecliptic and the equinox's side of the year, moves by about as
         // much in longitude as in right ascension.
         const double sunShift =
-            NormAngleSigned(DirectedLongitude(s.SinEps, s.CosEps, s.Bodies[1][kBodyRA],
+            AngleFromMinusPi(DirectedLongitude(s.SinEps, s.CosEps, s.Bodies[1][kBodyRA],
                                               s.Bodies[1][kBodyDec],
                                               (k.year - 1990 - part) * kDeg) -
                             s.PlanetLon[1]) /

@@ -318,7 +318,7 @@ TEST_F(TabFormTest, BuildIgnoresTheChartAndLeavesItAlone) {
     s.ChartLong = 30 * kDegToRad;
     s.ChartYear = 1990, s.ChartMonth = 6, s.ChartDay = 15, s.ChartHour = 21, s.ChartZone = 180;
     for (int i = 0; i <= 40; ++i) s.PlanetLon[i] = 0.01 * i;
-    const ChartContext moment = s;
+    const ChartMoment moment = s;
     const PointArray lon = s.PlanetLon;
 
     UserStarts("2024", &TTab::Button1);

@@ -47,8 +47,8 @@ protected:
     uint32_t Pixel(int x, int y) { return FromQColor(Picture().pixelColor(x, y)); }
     // The chart at a moment in UT and a place; the map drawn.
     void ChartAt(int y, int mo, int d, int h, int mi, double latDeg, double lonDeg) {
-        static_cast<ChartContext&>(program->s) =
-            ChartContext{y, mo, d, h, mi, 0, 0, lonDeg * M_PI / 180, latDeg * M_PI / 180};
+        program->s.Moment() =
+            ChartMoment{y, mo, d, h, mi, 0, 0, latDeg * M_PI / 180, lonDeg * M_PI / 180};
         program->Tech->RefreshAll();
     }
 };

@@ -118,10 +118,10 @@ protected:
     void EqualHouses(double ascDeg) {
         for (int h = 1; h <= 12; ++h)
             s.PlanetLon[static_cast<std::size_t>(26 + h)] =
-                NormAngle((ascDeg + 30 * (h - 1)) * kDegToRad);
+                Angle0To2Pi((ascDeg + 30 * (h - 1)) * kDegToRad);
     }
     void Put(int point, double deg) {
-        s.PlanetLon[static_cast<std::size_t>(point)] = NormAngle(deg * kDegToRad);
+        s.PlanetLon[static_cast<std::size_t>(point)] = Angle0To2Pi(deg * kDegToRad);
     }
     // The chart of the state for the reports: the page's aspects of the state's longitudes.
     ReportChart Chart(const std::string& shownFlags = std::string(16, '|')) {

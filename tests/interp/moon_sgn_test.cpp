@@ -158,12 +158,12 @@ TEST_F(MoonSgnTest, SignAroundIngressesAgainstPyEphem) {
         int sign;
         if (!(f >> kind) || kind != "ms" || !(f >> jd >> sign)) continue;
         const ChartMoment m = test::MomentOfJD(jd);
-        S().ChartYear = m.Year;
-        S().ChartMonth = m.Month;
-        S().ChartDay = m.Day;
-        S().ChartHour = m.Hour;
-        S().ChartMinute = m.Minute;
-        S().ChartSecond = m.Second;
+        S().ChartYear = m.ChartYear;
+        S().ChartMonth = m.ChartMonth;
+        S().ChartDay = m.ChartDay;
+        S().ChartHour = m.ChartHour;
+        S().ChartMinute = m.ChartMinute;
+        S().ChartSecond = m.ChartSecond;
         S().ChartZone = 0;
         CalcAstroTime(S(), TimeOptionsFor(opt, gen));
         CalcChart(S(), opt, gen, 2);

@@ -85,7 +85,7 @@ protected:
         ChartOptions opt;
         GeneralOptions gen{.HorParallax = false};
         CalcChart(s, opt, gen, 0);
-        SetChartMoment(s, MomentAtJD(MomentOf(s), c.jd));
+        s.Moment() = MomentAtJD(s.Moment(), c.jd);
     }
     // Echo bases of one language: each section's body is "ECHO <lang> <reader> <key>".
     void WriteEchoBases(bool english) {

@@ -235,8 +235,8 @@ protected:
         CurrentChart e(s, opt, gen);
         const bool ok = DirectionsReport(s, e, {});
         s.NExtra = 2;
-        s.PlanetLonBck[15] = NormAngle(RandomLon() * kDegToRad);
-        s.PlanetLonBck[16] = NormAngle(RandomLon() * kDegToRad);
+        s.PlanetLonBck[15] = Angle0To2Pi(RandomLon() * kDegToRad);
+        s.PlanetLonBck[16] = Angle0To2Pi(RandomLon() * kDegToRad);
         return ok;
     }
     PairChart Pair() {

@@ -126,8 +126,8 @@ protected:
         s.NExtra = 2;
         Put(15, 12.5);
         Put(16, 200);
-        s.PlanetLonBck[15] = NormAngle(131 * kDegToRad);
-        s.PlanetLonBck[16] = NormAngle(303 * kDegToRad);
+        s.PlanetLonBck[15] = Angle0To2Pi(131 * kDegToRad);
+        s.PlanetLonBck[16] = Angle0To2Pi(303 * kDegToRad);
     }
     PairChart Pair() {
         PairChart c;

@@ -82,7 +82,7 @@ TEST_F(TechTest, RefreshAllGivesTheChartOfTheCoreCalledDirectly) {
     AstroDat direct;
     direct.ProgramFolder = dir.path();
     direct.Planets = p->s.Planets;
-    static_cast<ChartContext&>(direct) = static_cast<const ChartContext&>(p->s);
+    direct.Moment() = p->s.Moment();
     ChartOptions opt;
     opt.ComputeParts = p->ChartOpt.ComputeParts;
     const GeneralOptions gen;

@@ -110,7 +110,7 @@ TEST(AsteroidTable, CellsOfARecord) {
     EXPECT_EQ(f.s.DMSFormat, 0);
     // the longitude within its sign (Ceres stood in Leo)
     const bool shortNames = f.s.ShortNames;
-    const int degreesInSign = static_cast<int>(NormAngle(ceres.Lon) / kDegToRad) % 30;
+    const int degreesInSign = static_cast<int>(Angle0To2Pi(ceres.Lon) / kDegToRad) % 30;
     EXPECT_EQ(std::stoi(AsteridCell(f.s, ceres, 1).substr(0, 2)), degreesInSign);
     EXPECT_EQ(f.s.ShortNames, shortNames);
     EXPECT_EQ(AsteridHeader(f.s, 2), Cp(" Широта"));

@@ -8,7 +8,7 @@
 #include "core/Text.h"
 #include "sky/AsteroidSlots.h"
 #include "sky/CosmosBodies.h"
-#include "sky/CosmosScene.h"
+#include "sky/CosmosNumbers.h"
 
 #include <gtest/gtest.h>
 

@@ -97,7 +97,7 @@ TEST_F(ChironPlace, OverTheCenturyTheChartMeetsLibswe) {
     int inside = 0, outside = 0;
     for (const SweRow& r : SweChiron()) {
         ChartAtUT(r.jdUT);
-        const double dLon = NormAngleSigned(t.s.PlanetLon[ChironPoint()] - r.lon * kDegToRad);
+        const double dLon = AngleFromMinusPi(t.s.PlanetLon[ChironPoint()] - r.lon * kDegToRad);
         const double dLat = t.s.PlanetLat[ChironPoint()] - r.lat * kDegToRad;
         if (ChironTableServes(&table, JDFromCenturies(t.s.ChartT))) {
             ++inside;
@@ -140,7 +140,7 @@ TEST_F(ChironPlace, TheCatalogueAndTheUserListPutChironInOnePlace) {
             }
             CalcCatalogueAsteroids(t.s, gen, catalogue);
             const AstRec& c = catalogue.AstCatalogue[chironRecord];
-            EXPECT_LT(std::fabs(NormAngleSigned(c.Lon - t.s.PlanetLon[ChironPoint()])), 2 * kArcsec)
+            EXPECT_LT(std::fabs(AngleFromMinusPi(c.Lon - t.s.PlanetLon[ChironPoint()])), 2 * kArcsec)
                 << r.jdUT;
             EXPECT_LT(std::fabs(c.Lat - t.s.PlanetLat[ChironPoint()]), 2 * kArcsec) << r.jdUT;
         }
@@ -171,7 +171,7 @@ TEST_F(ChironPlace, ChironComesFromItsOwnOrbitAndSaysSoWithoutTheTable) {
     t.s.Chiron = &none;
     ChartAtUT(jd1961);
     EXPECT_FALSE(ChironApproximate(t.s, ChironPoint()));
-    EXPECT_LT(std::fabs(NormAngleSigned(t.s.PlanetLon[ChironPoint()] - good)), 5 * kArcsec);
+    EXPECT_LT(std::fabs(AngleFromMinusPi(t.s.PlanetLon[ChironPoint()] - good)), 5 * kArcsec);
     ChartAtUT(2341972.5); // 1700
     EXPECT_TRUE(ChironApproximate(t.s, ChironPoint()));
     EXPECT_FALSE(ChironApproximate(t.s, ChironPoint() - 1)); // Proserpina is what its line says
@@ -272,7 +272,7 @@ TEST_F(ChironPlace, CatalogueAsteroidsAddedToTheUserListStayWhereTheCatalogueHas
         CalcCatalogueAsteroids(t.s, topo, catalogue);
         for (int k = 1; k <= 4; ++k) {
             const AstRec& a = catalogue.AstCatalogue[k];
-            const double dLon = NormAngleSigned(t.s.PlanetLon[14 + k] - a.Lon);
+            const double dLon = AngleFromMinusPi(t.s.PlanetLon[14 + k] - a.Lon);
             const double dLat = t.s.PlanetLat[14 + k] - a.Lat;
             largest = std::max({largest, std::fabs(dLon), std::fabs(dLat)});
             EXPECT_LT(std::fabs(dLon), 2 * kArcsec) << a.Name << " " << t.s.ChartJD;
@@ -330,7 +330,7 @@ TEST_F(ChironPlace, FarFromTheEpochTheMinorBodiesMeetLibswe) {
             lon = four.AstCatalogue[i].Lon;
             lat = four.AstCatalogue[i].Lat;
         }
-        const double dLon = NormAngleSigned(lon - r.lon * kDegToRad) / kArcsec;
+        const double dLon = AngleFromMinusPi(lon - r.lon * kDegToRad) / kArcsec;
         const double dLat = (lat - r.lat * kDegToRad) / kArcsec;
         const bool century = r.jdUT >= jd1900 && r.jdUT <= jd2100;
         const double limit = IsChironName(r.name) ? (century ? 60 : 180) : (century ? 30 : 120);

@@ -107,7 +107,7 @@ struct SphereFixture : CosmosFixture {
         RedrawSky(view, in, bitmap, [this] { ++warnings; });
     }
     void CentreOn(double lon, double lat) {
-        view.CentreLon = NormAngle(lon);
+        view.CentreLon = Angle0To2Pi(lon);
         view.Tilt = lat;
     }
 };

@@ -59,12 +59,7 @@ TEST(ChironOrbit, UnperturbedIntegrationFollowsKepler) {
     EXPECT_NEAR(e0, -kGaussK2 / (2 * el.a), 1e-15); // vis-viva
 }
 
-TEST(ChironOrbit, KeplerSolutionsAndElements) {
-    for (double e : {0.0, 0.1, 0.38, 0.9, 0.99})
-        for (double M : {-3.0, -0.5, 0.0, 0.001, 1.0, 3.1}) {
-            const double E = SolveKepler(M, e);
-            EXPECT_NEAR(E - e * std::sin(E), M, 1e-14) << e << " " << M;
-        }
+TEST(ChironOrbit, StateOfACircularOrbit) {
     // A circular orbit of radius 1 in the ecliptic: speed k, position along the node line.
     const OrbitState s = StateFromElements({1, 0, 0, 0, 0, 0, 2451545.0}, kGaussK2, 2451545.0);
     EXPECT_NEAR(s.r.x, 1, 1e-15);
@@ -153,11 +148,11 @@ TEST_F(ChironWithSeries, TableReproducesTheIntegratedOrbit) {
         const double kepler = ElementBodyGeoLongitude(t.s, line, T);
         const double target = lonDeg * kDegToRad;
         const double interpolated =
-            NormAngleSigned(kepler + ChironCorrectionAt(table, jd) - target);
+            AngleFromMinusPi(kepler + ChironCorrectionAt(table, jd) - target);
         EXPECT_LT(std::abs(interpolated) / kDegToRad * 60, 1.0) << y << "-" << m << "-" << d;
-        const double monthly = NormAngleSigned(kepler + ChironCorrection(table, y, m) - target);
+        const double monthly = AngleFromMinusPi(kepler + ChironCorrection(table, y, m) - target);
         EXPECT_LT(std::abs(monthly) / kDegToRad * 60, 20.0) << y << "-" << m << "-" << d;
-        worstKepler = std::max(worstKepler, std::abs(NormAngleSigned(kepler - target)));
+        worstKepler = std::max(worstKepler, std::abs(AngleFromMinusPi(kepler - target)));
         ++count;
     }
     EXPECT_EQ(count, 20);

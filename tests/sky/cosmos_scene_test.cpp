@@ -31,7 +31,7 @@ constexpr ui::Colour kBlackPixel = 0;
 TEST(CosmosNumbers, EarthGlobeFollowsTheSiderealTime) {
     AstroDat s;
     const PoleDirection pole = BodyEquatorPole(s, 0);
-    const double incl = NormAngleSigned(kPi / 2 - pole.lat), node = NormAngle(kPi / 2 + pole.lon);
+    const double incl = AngleFromMinusPi(kPi / 2 - pole.lat), node = Angle0To2Pi(kPi / 2 + pole.lon);
     MatrixBank bank;
     bank.OrbitNode = node;
     bank.OrbitIncl = incl;
@@ -46,24 +46,25 @@ TEST(CosmosNumbers, EarthGlobeFollowsTheSiderealTime) {
         const double turn = EarthGlobeTurn(jd, node, incl);
         // UT taken for TT too: 70 s of the difference move the sidereal time by 0.003".
         const double gmst = eraGmst06(jd, 0, jd, 0);
-        EXPECT_NEAR(NormAngleSigned(raOf(turn, 0) - gmst), 0, 1 * kArcsecToRad * 15) << jd;
-        EXPECT_NEAR(NormAngleSigned(raOf(turn, kPi / 2) - gmst - kPi / 2), 0,
+        EXPECT_NEAR(AngleFromMinusPi(raOf(turn, 0) - gmst), 0, 1 * kArcsecToRad * 15) << jd;
+        EXPECT_NEAR(AngleFromMinusPi(raOf(turn, kPi / 2) - gmst - kPi / 2), 0,
                     1 * kArcsecToRad * 15)
             << jd;
     }
 }
 
-TEST(CosmosNumbers, KeplersEquationAsInMeeus) {
+TEST(CosmosNumbers, PlaceOnEllipseAsInMeeus) {
     // Meeus, Astronomical Algorithms, example 30.a: e = 0.1, M = 5° gives E = 5.554589°.
-    const KeplerSolution k = SolveKepler(1, 0.1, 5 * kDegToRad);
+    const EllipsePlace k = PlaceOnEllipse(1, 0.1, 5 * kDegToRad);
     EXPECT_NEAR(k.E / kDegToRad, 5.554589, 1e-6);
-    // Any orbit: the equation holds, and the true anomaly follows Meeus (30.1).
+    // Any orbit, the mean anomaly anywhere in the turn or beyond it: the equation holds for M
+    // taken to [−π, π), and the true anomaly follows Meeus (30.1).
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> u(0, 1);
     for (int i = 0; i < 500; ++i) {
-        const double e = 0.97 * u(rng), M = 2 * kPi * u(rng), a = 0.1 + 40 * u(rng);
-        const KeplerSolution s = SolveKepler(a, e, M);
-        EXPECT_NEAR(s.E - e * std::sin(s.E) - M, 0, 1e-9) << e << " " << M;
+        const double e = 0.97 * u(rng), M = 6 * kPi * (u(rng) - 0.3), a = 0.1 + 40 * u(rng);
+        const EllipsePlace s = PlaceOnEllipse(a, e, M);
+        EXPECT_NEAR(s.E - e * std::sin(s.E) - AngleFromMinusPi(M), 0, 1e-13) << e << " " << M;
         const double nu = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(s.E / 2));
         EXPECT_NEAR(std::remainder(s.trueAnomaly - nu, 2 * kPi), 0, 1e-9) << e << " " << M;
         EXPECT_GE(s.trueAnomaly, 0);

@@ -103,7 +103,7 @@ double AngleAtB(double lonA, double rA, double lonB, double rB) {
     const double ax = rA * std::cos(lonA), ay = rA * std::sin(lonA);
     const double bx = rB * std::cos(lonB), by = rB * std::sin(lonB);
     const double toSun = std::atan2(-by, -bx), toA = std::atan2(ay - by, ax - bx);
-    return NormAngle(toSun - toA);
+    return Angle0To2Pi(toSun - toA);
 }
 
 TEST(CosmosSearch, PairMidDirectionIsTheAngleAtTheSecondBody) {
@@ -121,7 +121,7 @@ TEST(CosmosSearch, PairMidDirectionIsTheAngleAtTheSecondBody) {
         s.Bodies[0][kBodyHelioRadius] = c.rB;
         const double want = AngleAtB(c.lonA * kDegToRad, c.rA, c.lonB * kDegToRad, c.rB);
         const double got = PairMidDirection(s, 5, 0);
-        EXPECT_NEAR(NormAngleSigned(got - want), 0, 1e-9) << c.lonA << " " << c.lonB;
+        EXPECT_NEAR(AngleFromMinusPi(got - want), 0, 1e-9) << c.lonA << " " << c.lonB;
     }
 }
 

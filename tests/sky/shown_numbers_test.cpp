@@ -5,7 +5,7 @@
 #include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "sky/BodyTables.h"
-#include "sky/CosmosScene.h"
+#include "sky/CosmosNumbers.h"
 #include "sky/StarInfo.h"
 
 #include <gtest/gtest.h>

@@ -151,7 +151,7 @@ TEST(StarConjunctions, DistancesFromTheSunAgainstPythonEphem) {
             underSun = underSun || (inSun && l.rfind("   " + name, 0) == 0);
         }
         EXPECT_TRUE(underSun) << bs;
-        const double ours = NormAngleSigned2(f.stars.StarLon[star] - f.s.PlanetLon[1]);
+        const double ours = AngleToPlusPi(f.stars.StarLon[star] - f.s.PlanetLon[1]);
         const double miss = std::fabs(ours - delta * kDegToRad);
         largest = std::max(largest, miss);
         EXPECT_LT(miss, (bs == 8728 ? 3 : 2) * kArcsecToRad) << bs << ": " << miss / kArcsecToRad << "\"";

@@ -38,10 +38,10 @@ TEST(StripProjection, InverseRoundTrip) {
         const double perPixel = 1 / (StripPixelsPerRadian(v) * c.zoom);
         for (double dl = -3.0; dl <= 3.0; dl += 0.37)
             for (double lat = -1.4; lat <= 1.4; lat += 0.35) {
-                const double lon = NormAngle(c.centre + dl / c.zoom);
+                const double lon = Angle0To2Pi(c.centre + dl / c.zoom);
                 double l2, b2;
                 StripInverse(v, StripX(v, lon), StripY(v, lat), l2, b2);
-                EXPECT_NEAR(NormAngleSigned(l2 - lon), 0, perPixel) << c.w << " " << c.zoom;
+                EXPECT_NEAR(AngleFromMinusPi(l2 - lon), 0, perPixel) << c.w << " " << c.zoom;
                 EXPECT_NEAR(b2, lat, kPi / c.h);
             }
         // the centre's longitude lies at the screen's middle; east (greater longitude) to the left

@@ -27,12 +27,12 @@ inline ChartMoment MomentOfJD(double jdUT) {
     }
     const DateTimeRec r = CalendarFromJD(day);
     ChartMoment m;
-    m.Year = r.Year;
-    m.Month = r.Month;
-    m.Day = static_cast<int>(r.Day);
-    m.Hour = static_cast<int>(seconds / 3600);
-    m.Minute = static_cast<int>(seconds / 60 % 60);
-    m.Second = static_cast<int>(seconds % 60);
+    m.ChartYear = r.Year;
+    m.ChartMonth = r.Month;
+    m.ChartDay = static_cast<int>(r.Day);
+    m.ChartHour = static_cast<int>(seconds / 3600);
+    m.ChartMinute = static_cast<int>(seconds / 60 % 60);
+    m.ChartSecond = static_cast<int>(seconds % 60);
     return m;
 }
 

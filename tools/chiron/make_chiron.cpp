@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     for (int y = kChironFirstYear; y <= kChironLastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
             const double jd = JdTT(y, m, kChosenDay);
-            const double corr = NormAngleSigned(AccurateGeoLongitude(s, stateAt(jd), jd) -
+            const double corr = AngleFromMinusPi(AccurateGeoLongitude(s, stateAt(jd), jd) -
                                                 ElementBodyGeoLongitude(s, defaultLine, Tof(jd)));
             w.f64(corr);
             maxCorr = std::max(maxCorr, std::abs(corr));
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
             const int days = (m == 12 ? JdTT(y + 1, 1, 1) : JdTT(y, m + 1, 1)) - JdTT(y, m, 1);
             for (int d = 1; d <= days; ++d) {
                 const double jdd = JdTT(y, m, d);
-                const double c = NormAngleSigned(AccurateGeoLongitude(s, stateAt(jdd), jdd) -
+                const double c = AngleFromMinusPi(AccurateGeoLongitude(s, stateAt(jdd), jdd) -
                                                  ElementBodyGeoLongitude(s, defaultLine, Tof(jdd)));
                 if (std::abs(c - corr) > maxWithinMonth) {
                     maxWithinMonth = std::abs(c - corr);
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     double maxInterp = 0;
     double worstJd = 0;
     for (double jd = JdTT(1930, 1, 1); jd < JdTT(2001, 1, 1); jd += 1) {
-        const double c = NormAngleSigned(AccurateGeoLongitude(s, stateAt(jd), jd) -
+        const double c = AngleFromMinusPi(AccurateGeoLongitude(s, stateAt(jd), jd) -
                                          ElementBodyGeoLongitude(s, defaultLine, Tof(jd)));
         const double err = std::abs(c - ChironCorrectionAt(table, jd));
         if (err > maxInterp) {

@@ -393,7 +393,7 @@ int main(int argc, char** argv) {
             const Spherical p = RectToSph(r.x, r.y, r.z);
             char buf[128];
             std::snprintf(buf, sizeof buf, "%.1f %.9f %.9f %.9f", jd,
-                          NormAngle(p.lon) / kDegToRad, p.lat / kDegToRad, p.r);
+                          Angle0To2Pi(p.lon) / kDegToRad, p.lat / kDegToRad, p.r);
             lines.push_back(buf);
         }
         const IoResult r = WriteTextFileAtomic(argv[3], lines);
