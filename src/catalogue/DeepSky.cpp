@@ -227,10 +227,7 @@ std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column) 
     const DeepRec& r = d.DeepObjs[n];
     std::string text;
     auto declination = [&](double dec) {
-        const int saved = s.DMSFormat;
-        s.DMSFormat = 0;
-        text = FormatDMS(s, AngleFromMinusPi(dec) * kRadToArcSec);
-        s.DMSFormat = saved;
+        text = FormatDMSAs(0, AngleFromMinusPi(dec) * kRadToArcSec);
     };
     switch (column) {
     case 0:

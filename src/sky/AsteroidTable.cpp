@@ -37,12 +37,8 @@ char UpperAscii(char ch) {
     return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
-std::string AngleText(AstroDat& s, double rad) {
-    const int saved = s.DMSFormat;
-    s.DMSFormat = 1;
-    std::string t = FormatDMS(s, rad * kRadToArcSec);
-    s.DMSFormat = saved;
-    return t;
+std::string AngleText(double rad) {
+    return FormatDMSAs(1, rad * kRadToArcSec);
 }
 
 std::string LongitudeText(AstroDat& s, double rad) {
@@ -106,13 +102,13 @@ std::string AsteridCell(AstroDat& s, const AstRec& r, int col) {
     switch (col) {
     case 0: return r.Name;
     case 1: return LongitudeText(s, r.Lon);
-    case 2: return AngleText(s, r.Lat);
+    case 2: return AngleText(r.Lat);
     case 3: return ShownNumber(s, 5, 2, r.H);
     case 4: return ShownNumber(s, 5, 2, r.G);
-    case 5: return AngleText(s, r.M);
-    case 6: return AngleText(s, r.Peri);
-    case 7: return AngleText(s, r.Node);
-    case 8: return AngleText(s, r.Incl);
+    case 5: return AngleText(r.M);
+    case 6: return AngleText(r.Peri);
+    case 7: return AngleText(r.Node);
+    case 8: return AngleText(r.Incl);
     case 9: return ShownNumber(s, 10, 7, r.Ecc);
     case 10: return ShownNumber(s, 10, 7, r.Axis);
     case 11: return ShownNumber(s, 3, 1, r.Epoch);

@@ -95,11 +95,8 @@ void StripScreen::ShowCoordinates(int x, int y) {
     if (!p.Form1) return;
     double lon, lat;
     StripInverse(view, x, y, lon, lat);
-    const int dms = p.s.DMSFormat;
-    p.s.DMSFormat = 1;
     p.Form1->GeoPanel->SetCaption(FormatZodiacAbbr(false, lon) + "  " +
-                                  FormatDMS(p.s, lat * kRadToArcSec));
-    p.s.DMSFormat = dms;
+                                  FormatDMSAs(1, lat * kRadToArcSec));
 }
 
 void StripScreen::StarAstrMouseDown(int x, int y) {
