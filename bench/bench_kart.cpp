@@ -79,7 +79,7 @@ struct KartBenchChart {
         o.StarsCheck = !dbl;
         o.AfetBox = true;
         o.OutHsCheck = dbl;
-        o.AspectingMode = dbl ? 'X' : 'I';
+        o.XGroup = dbl ? 2 : 0; // aspects inner to outer in the double chart
         c.DoubleChart = dbl;
         c.HouseSystemName = "Placidus";
         sv.Snapshot = &snapshot;
