@@ -120,6 +120,8 @@ protected:
 
 TEST_F(SettingsPictures, EverySettingsWindowOnEveryTabLooksAsStored) {
     std::map<std::string, std::string> now;
+    // A focused field's caret stays on: a blinking one would show or not by the test's pace.
+    QApplication::setCursorFlashTime(0);
     Screen().SetSize(1280, 800);
     Start();
     TakePictures("ru", now);
