@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace qor::shell {
 namespace {
@@ -73,6 +74,17 @@ protected:
             QApplication::processEvents();
             auto take = [&](const std::string& where) {
                 QApplication::processEvents();
+                // What holds the focus (a caret, a focus frame) shows by the order the tests
+                // ran in: the picture is taken with no control focused, and a field left so
+                // does not run its own check.
+                if (QWidget* w = QApplication::focusWidget(); w && f->isAncestorOf(w)) {
+                    auto* edit = dynamic_cast<TEdit*>(w);
+                    std::function<void()> exit;
+                    if (edit) exit = std::exchange(edit->OnExit, nullptr);
+                    w->clearFocus();
+                    if (edit) edit->OnExit = std::move(exit);
+                    QApplication::processEvents();
+                }
                 QImage img = f->grab().toImage();
                 if (const auto clock = kClockFields.find(name); clock != kClockFields.end()) {
                     QPainter mask(&img);
@@ -120,8 +132,6 @@ protected:
 
 TEST_F(SettingsPictures, EverySettingsWindowOnEveryTabLooksAsStored) {
     std::map<std::string, std::string> now;
-    // A focused field's caret stays on: a blinking one would show or not by the test's pace.
-    QApplication::setCursorFlashTime(0);
     Screen().SetSize(1280, 800);
     Start();
     TakePictures("ru", now);
