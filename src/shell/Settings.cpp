@@ -438,7 +438,7 @@ void SettingsObject::Pushed(const void* field) {
     Changed.Emit();
 }
 
-// --- The five objects ---------------------------------------------------------------------------
+// --- The objects ---------------------------------------------------------------------------------
 
 GeneralSettings::GeneralSettings() : Settings("GenSet") {
     Declare("LastChartRunBox", v_.LastChartRun);
