@@ -152,10 +152,16 @@ TDataForm::TDataForm(shell::Program& p) : TForm("DataForm"), p_(p) {
     };
     ClearBtnClick();
     BindChartKind();
+    // A heliocentric chart is never double: the double button follows the natal settings.
+    shell::NatalSettings& natal = p_.Own<shell::NatalSettings>();
+    const auto followHelio = [this, &natal] { TwoButton->setEnabled(!natal->HelioBox); };
+    natalListener_ = natal.Changed.Listen(followHelio);
+    followHelio();
 }
 
 TDataForm::~TDataForm() {
     p_.Own<shell::ChartKind>().Changed.Unlisten(kindListener_);
+    p_.Own<shell::NatalSettings>().Changed.Unlisten(natalListener_);
 }
 
 // --- The chart kind -----------------------------------------------------------------------------

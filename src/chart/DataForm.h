@@ -116,6 +116,7 @@ private:
     void ShowChartKind();
     shell::Program& p_;
     int kindListener_ = 0;
+    int natalListener_ = 0;
 };
 
 } // namespace qor::chart

@@ -1,7 +1,6 @@
 #include "chart/KartMainTab.h"
 
 #include "chart/ChartWindows.h"
-#include "chart/DataForm.h"
 #include "chart/KartForm.h"
 #include "core/Formats.h"
 #include "core/Houses.h"
@@ -170,7 +169,6 @@ void KartMainTab::ApplyModeLocks() {
     RightDir->setEnabled(!horiz);
     // a double chart is never heliocentric
     HelioBox->setEnabled(!horiz && !p_.Flags.DoubleChart);
-    if (TDataForm* data = DataFormOf()) data->TwoButton->setEnabled(!helio);
 }
 
 void KartMainTab::ModeSwitched() {

@@ -336,6 +336,23 @@ TEST_F(DataFormTest, ClosingWithoutOkBringsBackTheKindAndMethod) {
     EXPECT_FALSE(kart->HelioBox->isEnabled());
 }
 
+// The double button follows the heliocentric setting however it is set: by the settings
+// window, by the model alone, and for a birth-data window made after it was set.
+TEST_F(DataFormTest, TheDoubleButtonFollowsTheHeliocentricSetting) {
+    shell::NatalSettings& natal = p->Own<shell::NatalSettings>();
+    natal.Set(&shell::KartOptions::HelioBox, true);
+    EXPECT_FALSE(data->TwoButton->isEnabled());
+    natal.Set(&shell::KartOptions::HelioBox, false);
+    EXPECT_TRUE(data->TwoButton->isEnabled());
+    kart->HelioBox->SetChecked(true);
+    EXPECT_FALSE(data->TwoButton->isEnabled());
+    delete data;
+    data = new TDataForm(*p);
+    EXPECT_FALSE(data->TwoButton->isEnabled());
+    kart->HelioBox->SetChecked(false);
+    EXPECT_TRUE(data->TwoButton->isEnabled());
+}
+
 TEST_F(DataFormTest, TimeStepsWriteTheMomentBack) {
     p->s.ChartYear = 0, p->s.ChartMonth = 1, p->s.ChartDay = 1;
     p->s.ChartHour = 5, p->s.ChartMinute = 7, p->s.ChartSecond = 9;
