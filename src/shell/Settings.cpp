@@ -14,36 +14,38 @@ namespace qor::shell {
 
 using ui::Kind;
 
+namespace {
+
+// The slot of a control through which a bound settings object hears of every change of its
+// value; none for a kind that carries no value.
+std::function<void()>* OnBoundOf(const ui::Component& c) {
+    switch (c.kind) {
+    case Kind::CheckBox:
+        return &c.as<ui::TCheckBox>()->OnBound;
+    case Kind::RadioButton:
+        return &c.as<ui::TRadioButton>()->OnBound;
+    case Kind::RadioGroup:
+        return &c.as<ui::TRadioGroup>()->OnBound;
+    case Kind::Edit:
+        return &c.as<ui::TEdit>()->OnBound;
+    case Kind::ComboBox:
+        return &c.as<ui::TComboBox>()->OnBound;
+    case Kind::Memo:
+        return &c.as<ui::TMemo>()->OnBound;
+    case Kind::TrackBar:
+        return &c.as<ui::TTrackBar>()->OnBound;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 SettingsObject::~SettingsObject() {
     // The controls may outlive the object (a test's window): they call it no more.
     for (const Field& f : fields_) {
         if (f.control.isNull()) continue;
-        const ui::Component c{f.control.data(), f.kind};
-        switch (f.kind) {
-        case Kind::CheckBox:
-            c.as<ui::TCheckBox>()->OnBound = nullptr;
-            break;
-        case Kind::RadioButton:
-            c.as<ui::TRadioButton>()->OnBound = nullptr;
-            break;
-        case Kind::RadioGroup:
-            c.as<ui::TRadioGroup>()->OnBound = nullptr;
-            break;
-        case Kind::Edit:
-            c.as<ui::TEdit>()->OnBound = nullptr;
-            break;
-        case Kind::ComboBox:
-            c.as<ui::TComboBox>()->OnBound = nullptr;
-            break;
-        case Kind::Memo:
-            c.as<ui::TMemo>()->OnBound = nullptr;
-            break;
-        case Kind::TrackBar:
-            c.as<ui::TTrackBar>()->OnBound = nullptr;
-            break;
-        default:
-            break;
-        }
+        if (std::function<void()>* slot = OnBoundOf({f.control.data(), f.kind})) *slot = nullptr;
     }
 }
 
@@ -255,38 +257,19 @@ void SettingsObject::Bind(ui::TForm& form) {
         if (!c) continue;
         const Field* field = &f;
         auto pull = [this, field] { Pull(*field); };
-        switch (c->kind) {
-        case Kind::CheckBox:
-            c->as<ui::TCheckBox>()->OnBound = pull;
-            break;
-        case Kind::RadioButton:
-            c->as<ui::TRadioButton>()->OnBound = pull;
-            break;
-        case Kind::RadioGroup:
-            c->as<ui::TRadioGroup>()->OnBound = pull;
-            break;
-        case Kind::Edit:
-            c->as<ui::TEdit>()->OnBound = pull;
-            break;
-        case Kind::ComboBox: {
+        std::function<void()>* slot = OnBoundOf(*c);
+        if (!slot) {
+            f.control = nullptr;
+            continue;
+        }
+        if (c->kind == Kind::ComboBox) {
             // A combo box may carry two fields (its item and its text): both follow it.
-            auto* box = c->as<ui::TComboBox>();
-            auto before = std::move(box->OnBound);
-            box->OnBound = [before, pull] {
+            *slot = [before = std::move(*slot), pull] {
                 if (before) before();
                 pull();
             };
-            break;
-        }
-        case Kind::Memo:
-            c->as<ui::TMemo>()->OnBound = pull;
-            break;
-        case Kind::TrackBar:
-            c->as<ui::TTrackBar>()->OnBound = pull;
-            break;
-        default:
-            f.control = nullptr;
-            break;
+        } else {
+            *slot = pull;
         }
         Pull(f);
     }
@@ -414,13 +397,6 @@ void SettingsObject::Push(const Field& f) {
     // The control may refuse a value (a radio button is not unchecked by code, an index out
     // of range is none): the object holds what the control holds.
     PullValue(f);
-}
-
-ui::TComboBox* SettingsObject::BoundCombo(const std::string& component) const {
-    for (const Field& f : fields_)
-        if (f.component == component && f.kind == Kind::ComboBox && !f.control.isNull())
-            return ui::Component{f.control.data(), f.kind}.as<ui::TComboBox>();
-    return nullptr;
 }
 
 void SettingsObject::Pushed(const void* field) {

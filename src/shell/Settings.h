@@ -58,7 +58,7 @@ IoResult SaveStateValues(const fs::path& file,
 class SettingsObject {
 public:
     // Emitted after a value changed, from the window's side or through Set or Load (once for
-    // a Load that changed any).
+    // a Load or a Bind that changed any).
     ChangeSignal<> Changed;
 
     explicit SettingsObject(std::string form) : form_(std::move(form)) {}
@@ -81,6 +81,16 @@ public:
     // a missing file gets its own lines). A failed save leaves the file as it was.
     IoResult LoadFile(const fs::path& file);
     IoResult SaveFile(const fs::path& file) const;
+    // The state lines `own` written into `lines`: each entry replaces the entry of the same
+    // window and component, or goes to the end; every other line stays as it is.
+    static void MergeStateLines(std::vector<std::string>& lines,
+                                const std::vector<std::string>& own);
+
+    // A component's value as the state lines keep it ("True", "12", a text); empty for none.
+    std::string Text(const std::string& component) const;
+    bool Declares(const std::string& component) const { return FieldOf(component) != nullptr; }
+    // Sets a component's value from such a text (its control follows).
+    void SetText(const std::string& component, const std::string& text);
 
     // Binds the controls of `form` that carry its components (a missing one is left out); the
     // object takes their values now. A control that is gone is unbound by itself.
@@ -93,54 +103,6 @@ protected:
     void Declare(std::string component, bool& value);
     void Declare(std::string component, int& value, bool stored = true);
     void Declare(std::string component, std::string& value);
-    // Called after a field changed through Set: puts it into its control.
-    void Pushed(const void* field);
-    // The bound combo box of a component (null while unbound): what only the box knows, its
-    // items, is asked of it here.
-    ui::TComboBox* BoundCombo(const std::string& component) const;
-
-private:
-    // A field with a text form of its own (numbers typed in edits, enums, codes): its value as
-    // the state lines keep it, and the value from such a text.
-    struct Coded {
-        const void* field;
-        std::function<std::string()> text;
-        std::function<void(const std::string&)> set;
-    };
-    // While Load or Bind takes many values: Changed waits and comes once at the end.
-    struct Field;
-    bool loading_ = false, loadChanged_ = false;
-    void PullValue(const Field& f);
-    struct Field {
-        std::string component;
-        std::variant<bool*, int*, std::string*, std::vector<std::string>*, Coded> value;
-        bool stored = true;
-        QPointer<QObject> control; // while bound
-        ui::Kind kind = ui::Kind::Other;
-    };
-    std::string ValueText(const Field& f) const;
-    std::vector<std::string> OwnLines(const Field& f) const;
-    void SetFromText(const Field& f, const std::string& text);
-    void Pull(const Field& f);
-    void Push(const Field& f);
-    const Field* FieldOf(const std::string& component) const;
-    std::string form_;
-    std::vector<Field> fields_;
-    QPointer<ui::TForm> bound_;
-
-    // --- Further field kinds and the change signal ----------------------------------------------
-public:
-    // A component's value as the state lines keep it ("True", "12", a text); empty for none.
-    std::string Text(const std::string& component) const;
-    bool Declares(const std::string& component) const { return FieldOf(component) != nullptr; }
-    // Sets a component's value from such a text (its control follows).
-    void SetText(const std::string& component, const std::string& text);
-    // The state lines `own` written into `lines`: each entry replaces the entry of the same
-    // window and component, or goes to the end; every other line stays as it is.
-    static void MergeStateLines(std::vector<std::string>& lines,
-                                const std::vector<std::string>& own);
-
-protected:
     // The lines of a memo.
     void Declare(std::string component, std::vector<std::string>& lines);
     // A number typed in an edit: `parse` reads it from the text, which is kept as it was typed
@@ -173,6 +135,37 @@ protected:
     // Any other field: its text form as the state lines and its control hold it.
     void DeclareCoded(std::string component, const void* field, std::function<std::string()> text,
                       std::function<void(const std::string&)> set);
+    // Called after a field changed through Set: puts it into its control.
+    void Pushed(const void* field);
+
+private:
+    // A field with a text form of its own (numbers typed in edits, enums, codes): its value as
+    // the state lines keep it, and the value from such a text.
+    struct Coded {
+        const void* field;
+        std::function<std::string()> text;
+        std::function<void(const std::string&)> set;
+    };
+    struct Field {
+        std::string component;
+        std::variant<bool*, int*, std::string*, std::vector<std::string>*, Coded> value;
+        bool stored = true;
+        QPointer<QObject> control; // while bound
+        ui::Kind kind = ui::Kind::Other;
+    };
+    std::string ValueText(const Field& f) const;
+    std::vector<std::string> OwnLines(const Field& f) const;
+    void SetFromText(const Field& f, const std::string& text);
+    // The control's value into the field; Changed follows a change (or waits, while loading).
+    void Pull(const Field& f);
+    void PullValue(const Field& f);
+    void Push(const Field& f);
+    const Field* FieldOf(const std::string& component) const;
+    std::string form_;
+    std::vector<Field> fields_;
+    QPointer<ui::TForm> bound_;
+    // While Load or Bind takes many values: Changed waits and comes once at the end.
+    bool loading_ = false, loadChanged_ = false;
 };
 
 // A settings object over a plain struct of values: read with Get() (or ->), change with Set.
