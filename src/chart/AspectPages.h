@@ -12,7 +12,6 @@
 #include "shell/AspectPageModel.h"
 #include "ui/Forms.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
