@@ -8,6 +8,7 @@
 #include "core/Chart.h"
 #include "core/Planets.h"
 #include "core/TimeStep.h"
+#include "shell/AspectPageModel.h"
 #include "shell/Program.h"
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
@@ -38,8 +39,7 @@ void BM_ExctAspUpdate(benchmark::State& state) {
     {
         shell::Program p(home);
         for (int i = 0; i < kPlanetSeriesBodies; ++i) LoadPlanetTerms(p.s, i);
-        auto lines = BuiltInAspectLines();
-        ReadAspectTable(p.AspTable, lines);
+        p.Own<shell::AspectPages>().Take(BuiltInAspectLines());
         AstroDat& s = p.s;
         s.ChartYear = 2024, s.ChartMonth = 3, s.ChartDay = 10, s.ChartHour = 0;
         s.ChartZone = 180;

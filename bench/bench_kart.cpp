@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -33,7 +34,7 @@ struct KartBenchChart {
     qor::AstroDat s;
     qor::StarCatalogue stars;
     qor::DeepCatalogue deep;
-    qor::AspDefTable table;
+    std::shared_ptr<const qor::AspDefTable> table;
     qor::ChartSnapshot snapshot;
     qor::chart::KartOptions o;
     qor::chart::KartChartState c;
@@ -73,8 +74,10 @@ struct KartBenchChart {
         LoadDeepObj(s, deep);
         ComputeStarPositions(s, stars, &deep);
         std::vector<std::string> lines = BuiltInAspectLines();
-        ReadAspectTable(table, lines);
-        PrepareAspectWindows(table);
+        auto page = std::make_shared<qor::AspDefTable>();
+        ReadAspectTable(*page, lines);
+        PrepareAspectWindows(*page);
+        table = std::move(page);
         o.MinorCheck = true;
         o.StarsCheck = !dbl;
         o.AfetBox = true;
@@ -97,6 +100,18 @@ struct KartBenchChart {
         qor::chart::CompleteKartSnapshot(snapshot, s, o, c, sv);
     }
 };
+
+// The snapshot a recompute pass takes of a single chart: the places, the page and the four
+// aspect matrices over it.
+void BM_ChartSnapshot(benchmark::State& state) {
+    KartBenchChart k(false);
+    const qor::SnapshotRules rules = qor::chart::ReadyKartSnapshot(k.o, k.c, nullptr, nullptr);
+    for (auto _ : state) {
+        qor::TakeChartSnapshot(k.snapshot, k.s, k.table, rules, false, 0, false);
+        benchmark::DoNotOptimize(k.snapshot.Pass);
+    }
+}
+BENCHMARK(BM_ChartSnapshot)->Unit(benchmark::kMicrosecond);
 
 // The arguments: 0 the single chart, 1 the double chart.
 void BM_DrawKart1920(benchmark::State& state) {

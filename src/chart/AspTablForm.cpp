@@ -97,7 +97,7 @@ AspectTableInputs TAspTabl::Inputs() const {
     in.LonBck = &snap.Second.Lon;
     in.Speed = &snap.First.Speed;
     in.SpeedBck = &snap.Second.Speed;
-    in.Table = &snap.Page;
+    in.Table = snap.Page.get();
     in.Matrix = &snap.Aspects;
     in.DoubleChart = p_.Flags.DoubleChart;
     in.AspectingMode = p_.AspectOpt.AspectingMode;
@@ -190,7 +190,7 @@ void TAspTabl::DrawGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
     const std::string text = AspCellText(in, rp, cp, true);
     int x = r.x() + 3;
     if (a != 0) {
-        const char glyph = p_.Snapshot.Page.AspGlyph[a];
+        const char glyph = p_.Snapshot.Page->AspGlyph[a];
         if (glyph != 0) PaintFont16Text(g, p_.Font, x, glyphY, std::string(1, glyph), kBlack);
         x += kFont16Advance + 4;
         QFont bold = g.font();

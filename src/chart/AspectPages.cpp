@@ -27,12 +27,10 @@ using namespace ui;
 
 namespace {
 
-// The default pages in both languages, in their tab order: natal, transit, horary.
-constexpr const char* kDefaultPagesRu[] = {"Натал", "Транзит", "Хорар"};
-constexpr const char* kDefaultPagesEn[] = {"Natal", "Transit", "Horary"};
+using shell::AspectPages;
 
 bool SamePageName(const std::string& a, const std::string& b) {
-    return UpperCaseCp(a) == UpperCaseCp(b);
+    return AspectPages::SamePageName(a, b);
 }
 
 int TabOfName(const std::vector<std::string>& tabs, const std::string& name) {
@@ -45,11 +43,15 @@ int TabOfName(const std::vector<std::string>& tabs, const std::string& name) {
 
 // --- Pages ------------------------------------------------------------------------------------
 
+KartAspectPages::KartAspectPages(TKartForm& form, shell::Program& p)
+    : form_(form), p_(p), pages_(p.Own<shell::AspectPages>()) {}
+
+KartAspectPages::~KartAspectPages() {
+    pages_.Changed.Unlisten(pagesListener_);
+}
+
 std::vector<std::string> KartAspectPages::DefaultAspectPages() const {
-    std::vector<std::string> out;
-    for (int k = 0; k < 3; ++k)
-        out.push_back(p_.s.EnglishMode ? std::string(kDefaultPagesEn[k]) : Cp(kDefaultPagesRu[k]));
-    return out;
+    return AspectPages::DefaultPages(p_.s.EnglishMode);
 }
 
 std::string KartAspectPages::AspectFileName() const {
@@ -57,22 +59,20 @@ std::string KartAspectPages::AspectFileName() const {
 }
 
 int KartAspectPages::AspectPageTab(const std::string& name, int defaultIndex) const {
-    const std::vector<std::string> tabs = AspTabControl->Tabs();
-    const std::vector<std::string> defaults = DefaultAspectPages();
-    if (Trim(name).empty())
-        return defaultIndex >= 0 && defaultIndex < 3 ? TabOfName(tabs, defaults[defaultIndex]) : -1;
-    if (const int i = TabOfName(tabs, name); i >= 0) return i;
-    // A default page named in the other language is the same page of this one.
-    for (int k = 0; k < 3; ++k)
-        if (SamePageName(name, Cp(kDefaultPagesRu[k])) || SamePageName(name, kDefaultPagesEn[k]))
-            return TabOfName(tabs, defaults[k]);
-    return -1;
+    return pages_.PageTab(p_.s.EnglishMode, name, defaultIndex);
 }
 
 void KartAspectPages::RefreshAspectGrid() {
-    AspMemo->SetLines(p_.AspectLines);
-    AspectGrid->SetRowCount(std::max(p_.AspTable.AspCount + 1, 2));
+    AspMemo->SetLines(pages_.PageLines());
+    AspectGrid->SetRowCount(std::max(pages_.Table().AspCount + 1, 2));
     AspectGrid->Invalidate();
+}
+
+void KartAspectPages::ShowPageInForce() {
+    RefreshAspectGrid();
+    if (!pages_.PageRead()) return;
+    if (const int tab = TabOfName(AspTabControl->Tabs(), pages_.Page()); tab >= 0)
+        AspTabControl->SetTabIndex(tab);
 }
 
 void KartAspectPages::SetAspectPageTabs(const std::vector<std::string>& tabs, int current) {
@@ -81,31 +81,14 @@ void KartAspectPages::SetAspectPageTabs(const std::vector<std::string>& tabs, in
 }
 
 bool KartAspectPages::LoadAspectPage() {
-    const std::string page = AspectLetterEdit->Text();
-    if (p_.AspectLines.empty()) p_.AspectLines = BuiltInAspectLines(p_.s.EnglishMode);
-    const bool ok = qor::LoadAspectPage(p_.s, page, p_.AspTable, p_.AspectLines);
-    if (ok) {
-        loadedAspectPage_ = page;
-        failedAutoPage_.clear();
-        const int tab = TabOfName(AspTabControl->Tabs(), page);
-        if (tab >= 0) AspTabControl->SetTabIndex(tab);
-    }
-    RefreshAspectGrid();
+    const bool ok = pages_.LoadPage(p_.s);
+    ShowPageInForce();
     return ok;
 }
 
 void KartAspectPages::StartAspectPage() {
-    // A page kept from the other language's default names its page of this language.
-    const int tab = AspectPageTab(AspectLetterEdit->Text(), 0);
-    if (tab >= 0) AspectLetterEdit->SetText(AspTabControl->Tabs()[tab]);
-    // So do the pages chosen by chart kind.
-    for (const auto& [edit, kind] :
-         {std::pair{form_.NatalTabEdit, 0}, std::pair{form_.TransTabEdit, 1}}) {
-        if (Trim(edit->Text()).empty()) continue;
-        if (const int t = AspectPageTab(edit->Text(), kind); t >= 0)
-            edit->SetText(AspTabControl->Tabs()[t]);
-    }
-    LoadAspectPage();
+    pages_.Start(p_.s, p_.Own<shell::NatalSettings>());
+    ShowPageInForce();
 }
 
 bool KartAspectPages::SwitchAspectPage(const std::string& name) {
@@ -121,47 +104,18 @@ bool KartAspectPages::SwitchAspectPage(const std::string& name) {
 }
 
 void KartAspectPages::SelectAspectPageByKind(bool doubleChart) {
-    if (!form_.DfOrbBox->Checked()) return;
-    const int kind = doubleChart ? 1 : 0;
-    const std::string wanted = (doubleChart ? form_.TransTabEdit : form_.NatalTabEdit)->Text();
-    const int tab = AspectPageTab(wanted, kind);
+    const int tab =
+        pages_.TabOfKind(p_.s.EnglishMode, p_.Own<shell::NatalSettings>().Get(), doubleChart);
     if (tab < 0) return;
     const std::string name = AspTabControl->Tabs()[tab];
     if (tab == AspTabControl->TabIndex() && SamePageName(name, AspectLetterEdit->Text())) return;
     // A page that could not be read is not tried again at every drawing.
-    if (SamePageName(name, failedAutoPage_)) return;
+    if (SamePageName(name, pages_.FailedAutoPage)) return;
     const int before = AspTabControl->TabIndex();
     AspTabControl->SetTabIndex(tab);
     if (SwitchAspectPage(name)) return;
-    failedAutoPage_ = name;
+    pages_.FailedAutoPage = name;
     AspTabControl->SetTabIndex(before);
-}
-
-const AspDefTable* KartAspectPages::PageOfKind(bool doubleChart) {
-    if (!form_.DfOrbBox->Checked()) return nullptr;
-    const std::string wanted = (doubleChart ? form_.TransTabEdit : form_.NatalTabEdit)->Text();
-    const int tab = AspectPageTab(wanted, doubleChart ? 1 : 0);
-    if (tab < 0) return nullptr;
-    const std::string name = AspTabControl->Tabs()[tab];
-    if (SamePageName(name, AspectLetterEdit->Text())) return nullptr;
-    // Read again only when the name or the file changed: the snapshot asks at every pass.
-    std::error_code ec;
-    const fs::path path = p_.s.DataPath(qor::AspectFileName(name));
-    const auto stamp = fs::last_write_time(path, ec);
-    const std::uintmax_t size = ec ? 0 : fs::file_size(path, ec);
-    KindPage& k = kindPage_;
-    if (k.name != name || ec || k.stamp != stamp || k.size != size) {
-        k = KindPage{};
-        k.name = name;
-        if (const auto lines = ReadAspectPageFile(p_.s, name)) {
-            std::vector<std::string> copy = *lines;
-            ReadAspectTable(k.table, copy);
-            k.read = !ec;
-            k.stamp = stamp;
-            k.size = size;
-        }
-    }
-    return k.read ? &k.table : nullptr;
 }
 
 void KartAspectPages::AspTabControlChange() {
@@ -180,34 +134,24 @@ void KartAspectPages::PageChosenByHand() {
     TellUser(p_, MsgKind::Information, GetMsgText(p_.s, 31), false);
 }
 
-bool KartAspectPages::SaveLines(const std::vector<std::string>& before) {
-    if (loadedAspectPage_.empty() || !SamePageName(loadedAspectPage_, AspectLetterEdit->Text())) {
+bool KartAspectPages::SaveLines(std::vector<std::string> lines) {
+    if (!pages_.PageRead())
         TellUser(p_, MsgKind::Warning,
                  Lang(p_.s, "Страница аспектов \""_cp + AspectLetterEdit->Text() +
                                 "\" не прочитана: изменение не сохранено"_cp,
                       "The aspect page \"" + AspectLetterEdit->Text() +
                           "\" was not read: the change is not saved"),
                  true);
-    } else if (qor::SaveAspectPage(p_.s, loadedAspectPage_, p_.AspectLines)) {
-        ReadAspectTable(p_.AspTable, p_.AspectLines);
-        RefreshAspectGrid();
-        return true;
-    }
     // Not saved (said why): the grid shows what the file holds.
-    const auto held = loadedAspectPage_.empty() ? std::nullopt
-                                                : ReadAspectPageFile(p_.s, loadedAspectPage_);
-    p_.AspectLines = held ? *held : before;
-    ReadAspectTable(p_.AspTable, p_.AspectLines);
+    const bool saved = pages_.SaveLines(p_.s, std::move(lines));
     RefreshAspectGrid();
-    return false;
+    return saved;
 }
 
-bool KartAspectPages::SaveAspectPage() {
-    const std::vector<std::string> before = p_.AspectLines;
+bool KartAspectPages::SaveAspectPage(const AspDefTable& table) {
     std::vector<std::string> lines;
-    for (int a = 1; a <= p_.AspTable.AspCount; ++a) lines.push_back(WriteAspectTable(p_.AspTable, a));
-    p_.AspectLines = std::move(lines);
-    return SaveLines(before);
+    for (int a = 1; a <= table.AspCount; ++a) lines.push_back(WriteAspectTable(table, a));
+    return SaveLines(std::move(lines));
 }
 
 // --- The page-name dialog's commands ----------------------------------------------------------
@@ -262,7 +206,7 @@ void KartAspectPages::RenamePageClick() {
         AspTabControl->SetTab(i, name);
         if (SamePageName(AspectLetterEdit->Text(), old)) {
             AspectLetterEdit->SetText(name);
-            if (SamePageName(loadedAspectPage_, old)) loadedAspectPage_ = name;
+            pages_.PageRenamed(old, name);
         }
         // The pages chosen by chart kind follow their page.
         for (TEdit* e : {form_.NatalTabEdit, form_.TransTabEdit})
@@ -295,7 +239,7 @@ void KartAspectPages::DeletePageClick() {
 // --- Aspects ----------------------------------------------------------------------------------
 
 bool KartAspectPages::AddAspectRow(const std::string& line) {
-    if (p_.AspTable.AspCount >= kMaxAspects) {
+    if (pages_.Table().AspCount >= kMaxAspects) {
         TellUser(p_, MsgKind::Warning,
                  Lang(p_.s, "На странице уже "_cp + std::to_string(kMaxAspects) +
                                 " аспектов: больше не помещается"_cp,
@@ -305,25 +249,23 @@ bool KartAspectPages::AddAspectRow(const std::string& line) {
         return false;
     }
     CommitOrbEdit(true);
-    const std::vector<std::string> before = p_.AspectLines;
-    p_.AspectLines.push_back(line);
-    ReadAspectTable(p_.AspTable, p_.AspectLines);
-    if (!SaveLines(before)) return false;
-    AspectGrid->SetRow(p_.AspTable.AspCount);
+    std::vector<std::string> lines = pages_.PageLines();
+    lines.push_back(line);
+    if (!SaveLines(std::move(lines))) return false;
+    AspectGrid->SetRow(pages_.Table().AspCount);
     form_.Recompute();
     return true;
 }
 
 bool KartAspectPages::ApplyAspectEdit(const std::string& line, int row) {
-    if (row != AspectGrid->Row() || row < 1 || row > p_.AspTable.AspCount ||
-        row > static_cast<int>(p_.AspectLines.size()))
+    if (row != AspectGrid->Row() || row < 1 || row > pages_.Table().AspCount ||
+        row > static_cast<int>(pages_.PageLines().size()))
         return false;
     CommitOrbEdit(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<std::string> before = p_.AspectLines;
-    p_.AspectLines[row - 1] = line;
-    ReadAspectTable(p_.AspTable, p_.AspectLines);
-    const bool saved = SaveLines(before);
+    std::vector<std::string> lines = pages_.PageLines();
+    lines[static_cast<std::size_t>(row - 1)] = line;
+    const bool saved = SaveLines(std::move(lines));
     if (saved) form_.Recompute();
     QApplication::restoreOverrideCursor();
     return saved;
@@ -331,18 +273,18 @@ bool KartAspectPages::ApplyAspectEdit(const std::string& line, int row) {
 
 void KartAspectPages::DeleteAspectRow() {
     const int r = AspectGrid->Row();
-    if (r < 1 || r > p_.AspTable.AspCount) return;
+    if (r < 1 || r > pages_.Table().AspCount) return;
     if (r <= 14) {
         TellUser(p_, MsgKind::Information, GetMsgText(p_.s, 29), true);
         return;
     }
-    if (!AskUser(p_, GetMsgText(p_.s, 30, AspectDisplayName(p_.s, p_.AspTable.Asp[r].AspName)))) return;
+    if (!AskUser(p_, GetMsgText(p_.s, 30, AspectDisplayName(p_.s, pages_.Table().Asp[r].AspName)))) return;
     CommitOrbEdit(true);
-    const std::vector<std::string> before = p_.AspectLines;
-    p_.AspectLines.erase(p_.AspectLines.begin() + (r - 1));
-    ReadAspectTable(p_.AspTable, p_.AspectLines);
-    if (!SaveLines(before)) return;
-    AspectGrid->SetRow(std::min(r, p_.AspTable.AspCount));
+    std::vector<std::string> lines = pages_.PageLines();
+    if (r > static_cast<int>(lines.size())) return;
+    lines.erase(lines.begin() + (r - 1));
+    if (!SaveLines(std::move(lines))) return;
+    AspectGrid->SetRow(std::min(r, pages_.Table().AspCount));
     form_.Recompute();
 }
 
@@ -365,7 +307,7 @@ void KartAspectPages::AddAspectNClick() {
     if (!d) return;
     d->NewAspEditMode = false;
     const int r = AspectGrid->Row();
-    if (r >= 1 && r <= static_cast<int>(p_.AspectLines.size())) d->LoadAspectDialog(p_.AspectLines[r - 1]);
+    if (r >= 1 && r <= static_cast<int>(pages_.PageLines().size())) d->LoadAspectDialog(pages_.PageLines()[r - 1]);
     d->show();
     d->FormShow();
     d->raise();
@@ -373,12 +315,12 @@ void KartAspectPages::AddAspectNClick() {
 
 void KartAspectPages::EditAspectNClick() {
     const int r = AspectGrid->Row();
-    if (r < 1 || r > p_.AspTable.AspCount || r > static_cast<int>(p_.AspectLines.size())) return;
+    if (r < 1 || r > pages_.Table().AspCount || r > static_cast<int>(pages_.PageLines().size())) return;
     TNewAsp* d = NewAspWindow(p_);
     if (!d) return;
     d->NewAspEditMode = true;
     d->NewAspRow = r;
-    d->LoadAspectDialog(p_.AspectLines[r - 1]);
+    d->LoadAspectDialog(pages_.PageLines()[r - 1]);
     d->show();
     d->FormShow();
     d->raise();
@@ -387,7 +329,7 @@ void KartAspectPages::EditAspectNClick() {
 // --- The grid ---------------------------------------------------------------------------------
 
 void KartAspectPages::AspectGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
-    const AspDefTable& t = p_.AspTable;
+    const AspDefTable& t = pages_.Table();
     const QPalette& pal = AspectGrid->palette();
     const bool selected = row >= 1 && row == AspectGrid->Row();
     g.fillRect(r, row == 0 ? pal.button() : selected ? QBrush(QColor(0xDD, 0xE8, 0xF8)) : pal.base());
@@ -432,12 +374,12 @@ void KartAspectPages::AspectGridDrawCell(QPainter& g, int col, int row, const QR
 }
 
 void KartAspectPages::AspectGridClick(int col, int row) {
-    AspDefTable& t = p_.AspTable;
-    if (row < 1 || row > t.AspCount) return;
+    if (row < 1 || row > pages_.Table().AspCount) return;
+    AspDefTable t = pages_.Table();
     AspDef& a = t.Asp[row];
     if (col == 2) {
         a.AspKind = a.AspKind == 'M' ? ' ' : 'M';
-        SaveAspectPage();
+        SaveAspectPage(t);
         form_.Redraw();
     } else if (col == 3) {
         if (p_.Flags.LinkCommand) {
@@ -450,7 +392,7 @@ void KartAspectPages::AspectGridClick(int col, int row) {
             form_.AskColour ? form_.AskColour(static_cast<uint32_t>(colour)) : std::nullopt;
         if (!chosen) return;
         colour = static_cast<int32_t>(*chosen);
-        SaveAspectPage();
+        SaveAspectPage(t);
         form_.Redraw();
     } else if (col >= 4 && col <= 14) {
         BeginOrbEdit(col, row);
@@ -478,8 +420,9 @@ void KartAspectPages::AspectGridMouseUp(MouseButton b, Shift, int x, int y) {
 void KartAspectPages::AspectGridMouseMove(Shift shift, int x, int y) {
     const auto [row, col] = AspectGrid->CellAt(x, y);
     if ((shift & ssRight) && row >= 1) AspectGrid->SetRow(row);
-    const bool onGlyph = col == 0 && row >= 1 && row <= p_.AspTable.AspCount;
-    SetHint(AspectGrid, onGlyph ? AspectDisplayName(p_.s, p_.AspTable.Asp[row].AspName) + " " : std::string());
+    const AspDefTable& t = pages_.Table();
+    const bool onGlyph = col == 0 && row >= 1 && row <= t.AspCount;
+    SetHint(AspectGrid, onGlyph ? AspectDisplayName(p_.s, t.Asp[row].AspName) + " " : std::string());
 }
 
 void KartAspectPages::AspectGridKeyDown(int& key, Shift) {
@@ -497,7 +440,7 @@ bool KartAspectPages::OrbEditing() const {
 }
 
 void KartAspectPages::BeginOrbEdit(int col, int row) {
-    if (col < 4 || col > 14 || row < 1 || row > p_.AspTable.AspCount) return;
+    if (col < 4 || col > 14 || row < 1 || row > pages_.Table().AspCount) return;
     CommitOrbEdit(true);
     orbEditCol_ = col;
     orbEditRow_ = row;
@@ -506,7 +449,7 @@ void KartAspectPages::BeginOrbEdit(int col, int row) {
     const QRect cell = AspectGrid->visualRect(AspectGrid->model()->index(row, col));
     const QPoint at = AspectGrid->viewport()->mapTo(panel_, cell.topLeft());
     ui::SetBounds(Edit1, at.x() + 2, at.y() + 2, cell.width(), cell.height());
-    Edit1->SetText(p_.AspTable.Asp[row].AspOrbText[col - 3]);
+    Edit1->SetText(pages_.Table().Asp[row].AspOrbText[col - 3]);
     OrbEditChanged = false;
     Edit1->show();
     Edit1->raise();
@@ -525,7 +468,7 @@ void KartAspectPages::CancelOrbEdit() {
 bool KartAspectPages::CommitOrbEdit(bool leaving) {
     if (!OrbEditing()) return false;
     const int row = orbEditRow_, cls = orbEditCol_ - 3;
-    if (OrbEditChanged && row <= p_.AspTable.AspCount) {
+    if (OrbEditChanged && row <= pages_.Table().AspCount) {
         const std::optional<std::string> orb = OrbFieldText(Edit1->Text());
         if (!orb) {
             // Not an orb: the old one stays.
@@ -537,8 +480,9 @@ bool KartAspectPages::CommitOrbEdit(bool leaving) {
             }
         } else {
             orbEditRow_ = 0; // the save below must not end this edit again
-            p_.AspTable.Asp[row].AspOrbText[cls] = *orb;
-            SaveAspectPage();
+            AspDefTable t = pages_.Table();
+            t.Asp[row].AspOrbText[cls] = *orb;
+            SaveAspectPage(t);
             form_.Redraw();
         }
     }
@@ -577,6 +521,8 @@ void KartAspectPages::BuildAspectTab(TPanel* panel) {
 }
 
 void KartAspectPages::WireAspectPages() {
+    pages_.Bind(form_);
+    pagesListener_ = pages_.Changed.Listen([this] { ShowPageInForce(); });
     AspTabControl->OnChange = [this] { AspTabControlChange(); };
     AspectGrid->OnDrawCell = [this](QPainter& g, int c, int r, const QRect& rc, int) {
         AspectGridDrawCell(g, c, r, rc);

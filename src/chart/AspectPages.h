@@ -3,15 +3,15 @@
 // in-place orb editor, and the pop-up menu's aspect and page commands. A part of TKartForm: the
 // window builds the tab on its panel.
 //
-// The page in force is AspectLetterEdit's; its lines are the program's AspectLines (shown in
-// AspMemo) and its definitions the program's AspTable. Every edit is saved at once and the
+// The pages are the program's (shell::AspectPages): the tabs and AspectLetterEdit are bound to
+// its names, the grid and AspMemo show its page in force. Every edit is saved at once and the
 // chart recomputed; an edit is only ever saved to the page whose file was read.
 #pragma once
 
 #include "core/Aspects.h"
+#include "shell/AspectPageModel.h"
 #include "ui/Forms.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,9 +44,9 @@ public:
     // The start-up's page: AspectLetterEdit's, a default page kept from the other language
     // taken as this language's.
     void StartAspectPage();
-    // Writes the table's lines into the page's file; a failed save is said so and the grid
-    // shows what the file holds.
-    bool SaveAspectPage();
+    // Writes the lines of `table` into the page's file and puts them in force; a failed save
+    // is said so and the grid shows what the file holds.
+    bool SaveAspectPage(const AspDefTable& table);
     // The tab of a page name: the tab of that name (in any letter case), else the tab of the
     // same place among the default pages when the name is a default page's in either language
     // (a setting kept from the other language), else -1. An empty name is the default page of
@@ -54,11 +54,6 @@ public:
     int AspectPageTab(const std::string& name, int defaultIndex = -1) const;
     // The automatic choice by chart kind made the window's current page (when the window shows).
     void SelectAspectPageByKind(bool doubleChart);
-    // The page the chart kind asks for when the automatic choice is on and it is not the
-    // window's current page: its definitions read from its file (kept until the file or the
-    // name changes). Nothing (the current page in force) when the choice is off, the page is
-    // the current one, or its file cannot be read. The window's page stays as it is.
-    const AspDefTable* PageOfKind(bool doubleChart);
     // A page the user chose or made: the choice by chart kind is turned off (and said so).
     void PageChosenByHand();
     // The default page names of the current language: natal, transit, horary.
@@ -97,34 +92,30 @@ public:
     bool ApplyAspectEdit(const std::string& line, int row);
 
 protected:
-    KartAspectPages(TKartForm& form, shell::Program& p) : form_(form), p_(p) {}
+    KartAspectPages(TKartForm& form, shell::Program& p);
+    ~KartAspectPages();
     void BuildAspectTab(ui::TPanel* panel);
+    // Binds the tabs and the page edit to the program's pages; the grid follows their page.
     void WireAspectPages();
 
 private:
-    // The page whose file the lines are ("" when none was read), the orb editor's cell.
-    std::string loadedAspectPage_;
-    std::string failedAutoPage_; // the automatic choice's page that could not be read
-    // The page of the chart kind as PageOfKind read it last, and its file's stamp then.
-    struct KindPage {
-        std::string name;
-        std::filesystem::file_time_type stamp{};
-        std::uintmax_t size = 0;
-        bool read = false;
-        AspDefTable table;
-    } kindPage_;
+    // The orb editor's cell.
     int orbEditCol_ = 0, orbEditRow_ = 0;
     ui::TPanel* panel_ = nullptr; // the tab's panel, where the orb editor stands
     // Makes the page current; one that cannot be read leaves the page shown current.
     bool SwitchAspectPage(const std::string& name);
     // Saves the lines of the page in force; when they cannot be saved, the lines become what
     // the file holds (else `before`). The table is parsed and the grid shown either way.
-    bool SaveLines(const std::vector<std::string>& before);
+    bool SaveLines(std::vector<std::string> lines);
     void RefreshAspectGrid();
+    // The grid shows the page in force, the tabs the page read.
+    void ShowPageInForce();
     void SetAspectPageTabs(const std::vector<std::string>& tabs, int current);
     void BuildAspectMenu();
     TKartForm& form_;
     shell::Program& p_;
+    shell::AspectPages& pages_;
+    int pagesListener_ = 0;
 };
 
 } // namespace qor::chart

@@ -8,6 +8,7 @@
 #include "core/Formats.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
+#include "shell/AspectPageModel.h"
 #include "shell/CommLink.h"
 #include "shell/FlagScope.h"
 #include "shell/MainForm.h"
@@ -111,9 +112,10 @@ void RegisterChartWindows(shell::Program& p) {
     svc.BackBirthDataApplied = [] {
         if (TDataForm* d = DataFormOf(); d && d->ShowsBackSet()) d->ShowAppliedData();
     };
-    // The aspect page the settings name (the built-in page is in force until then).
-    svc.AddStartStep(shell::StartStage::Views, "LoadAspectPage", [] {
-        if (TKartForm* k = KartFormOf()) k->StartAspectPage();
+    // The aspect page the settings name (the built-in page is in force until then); the
+    // settings window shows it.
+    svc.AddStartStep(shell::StartStage::Views, "LoadAspectPage", [&p] {
+        p.Own<shell::AspectPages>().Start(p.s, p.Own<shell::NatalSettings>());
     });
     svc.AddStartStep(shell::StartStage::Views, "SyncCoordColumnCombo", [] {
         if (TKartForm* k = KartFormOf()) k->SyncCoordColumnCombo();

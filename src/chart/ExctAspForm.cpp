@@ -74,7 +74,7 @@ bool TExctAsp::ExctAspOpen(const std::string& code) {
         return false;
     }
     int p1 = 0, a = 0, p2 = 0;
-    if (!ParseAspectCode(code, p1, a, p2) || a > p_.Snapshot.Page.AspCount) {
+    if (!ParseAspectCode(code, p1, a, p2) || a > p_.Snapshot.Page->AspCount) {
         SetStatus(s, Lang(s, "Нет такого аспекта: "_cp, "No such aspect: ") + code);
         return false;
     }
@@ -97,10 +97,10 @@ bool TExctAsp::ExctAspOpen(const std::string& code) {
 
 void TExctAsp::ExctAspUpdate() {
     AstroDat& s = p_.s;
-    if (p_.Flags.ExterrBody != 0 || Query.Aspect < 1 || Query.Aspect > p_.Snapshot.Page.AspCount) {
+    if (p_.Flags.ExterrBody != 0 || Query.Aspect < 1 || Query.Aspect > p_.Snapshot.Page->AspCount) {
         Result = ExactAspectResult{};
     } else {
-        Query.Angle = p_.Snapshot.Page.Asp[Query.Aspect].AspAngle;
+        Query.Angle = p_.Snapshot.Page->Asp[Query.Aspect].AspAngle;
         Query.DoubleChart = p_.Flags.DoubleChart;
         Query.AspectingMode = p_.AspectOpt.AspectingMode;
         Query.HelioMode = p_.Flags.HelioMode;
@@ -116,8 +116,8 @@ void TExctAsp::ExctAspUpdate() {
 
 std::string TExctAsp::CaptionText() const {
     AstroDat& s = p_.s;
-    if (Query.Aspect < 1 || Query.Aspect > p_.Snapshot.Page.AspCount) return "Точные аспекты"_cp;
-    const std::string name = AspectDisplayName(s, p_.Snapshot.Page.Asp[Query.Aspect].AspName);
+    if (Query.Aspect < 1 || Query.Aspect > p_.Snapshot.Page->AspCount) return "Точные аспекты"_cp;
+    const std::string name = AspectDisplayName(s, p_.Snapshot.Page->Asp[Query.Aspect].AspName);
     std::string text = name + " " + PointName(s, Query.Point1, p_.Flags.HelioMode, p_.Svc.BodyTableName) +
                        "-" + PointName(s, Query.Point2, p_.Flags.HelioMode, p_.Svc.BodyTableName);
     if (!Result.Done) return text;

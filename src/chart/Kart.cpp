@@ -521,7 +521,7 @@ void KartPainter::PlaceBodyLabels(TRing& ring, const PointArray& lon, bool outer
 // --- Aspects ------------------------------------------------------------------------------
 
 void KartPainter::Aspects() {
-    const AspDefTable& t = snap_.Page;
+    const AspDefTable& t = *snap_.Page;
     AspectPairRange r;
     r.FirstPln = w_.KartFirstPln;
     r.LastPln = w_.KartLastPln;
@@ -539,7 +539,7 @@ void KartPainter::Aspects() {
 }
 
 void KartPainter::AspectLine(int a, int i, int j) {
-    const AspDefTable& t = snap_.Page;
+    const AspDefTable& t = *snap_.Page;
     const AspDef& def = t.Asp[a];
     const AspectMatrix& m = snap_.Aspects;
     const AspectChord ch = KartAspectChord(snap_, o_, c_, def, m, i, j,

@@ -8,8 +8,6 @@
 #include "shell/Tech.h"
 #include "ui/WindowState.h"
 
-#include <cstdlib>
-
 namespace qor::chart {
 
 using namespace ui;
@@ -162,51 +160,6 @@ void TKartForm::FormClose() {
 
 void TKartForm::ClearLabelOffsets() {
     if (p_.Svc.ClearLabelOffsets) p_.Svc.ClearLabelOffsets();
-}
-
-bool TKartForm::ShowChartHint(int x, int y) {
-    shell::TForm1* main = p_.Form1;
-    const shell::ScreenHandler* wheel = p_.Svc.ScreenOf('W');
-    const std::vector<std::string> spots =
-        wheel && wheel->Spots ? wheel->Spots() : std::vector<std::string>{};
-    for (const std::string& line : spots) {
-        std::string rest = line;
-        const std::size_t a = rest.find(';');
-        if (a == std::string::npos) continue;
-        const std::size_t b = rest.find(';', a + 1);
-        const int sx = StrToIntDef0(rest.substr(0, a));
-        const int sy = StrToIntDef0(
-            rest.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1));
-        // the third field is what the user reads; a fourth, the object's code, is not shown
-        std::string text = b == std::string::npos ? std::string() : rest.substr(b + 1);
-        std::string code;
-        if (const std::size_t c = text.find(';'); c != std::string::npos) {
-            code = text.substr(c + 1);
-            text.resize(c);
-        }
-        if (std::abs(sx - x) >= 5 || std::abs(sy - y) >= 5) continue;
-        if (text.size() > 1 && text[0] == '#')
-            text = GetMsgText(p_.s, StrToIntDef0(text.substr(1)));
-        if (main) {
-            if ((code.empty() ? text : code).size() == 3)
-                main->PaintBox->setCursor(Qt::PointingHandCursor);
-            TPanel* label = main->GeoNameLabel;
-            label->SetCaption(text);
-            const QFontMetrics fm(label->font());
-            const int h = fm.height() + 2;
-            const int w = fm.horizontalAdvance(ToQ(text)) + 8;
-            ui::SetBounds(label, sx, sy - h - 2 + main->PaintBox->y(), w, h);
-            label->setVisible(HintBox->Checked());
-        }
-        SetStatus(p_.s, text);
-        return true;
-    }
-    if (main) {
-        main->GeoNameLabel->hide();
-        main->PaintBox->unsetCursor();
-    }
-    SetStatus(p_.s, "");
-    return false;
 }
 
 // --- Dignities, colours, settings files ---------------------------------------------------------

@@ -50,8 +50,6 @@ public:
     ui::TCheckBox* ExterrBox;
     ui::TRadioButton *ExMerButton, *ExVenButton, *ExMarButton;
 
-    int LastDegree = 0;
-
     // --- Handlers ---
     void Redraw();
     void Recompute();
@@ -60,9 +58,6 @@ public:
     void FormKeyPress(char& ch);
     void FormClose();
     void ClearLabelOffsets();
-    // The hover hint of the wheel at a point of the main window's paint box, from the hot spots
-    // of the wheel's last drawing; true when a spot is there.
-    bool ShowChartHint(int x, int y);
 
     // --- Dignities, colours, settings files ---
     // The dignities and colours from their memos.

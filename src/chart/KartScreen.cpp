@@ -4,11 +4,11 @@
 #include "catalogue/Catalogues.h"
 #include "chart/ChartWindows.h"
 #include "chart/DataForm.h"
-#include "chart/KartForm.h"
 #include "chart/PrnKart.h"
 #include "chart/WheelMouse.h"
 #include "core/Directions.h"
 #include "core/Houses.h"
+#include "shell/AspectPageModel.h"
 #include "shell/MainForm.h"
 #include "shell/ChartKind.h"
 #include "shell/Settings.h"
@@ -47,18 +47,18 @@ void ReadChartKind(const shell::Program& p, KartChartState& c) {
 }
 
 // Before the pass takes the snapshot: the second chart, and the aspect page of the chart kind
-// (read beside the settings window's current page, which stays as it is).
+// (read beside the page chosen, which stays as it is).
 SnapshotRules ReadySnapshot(shell::Program& p) {
     const shell::NatalSettings& natal = p.Own<shell::NatalSettings>();
     const KartOptions& o = natal.Get();
     KartChartState c;
     ReadChartKind(p, c);
     const DirectionOptions dir{o.KoeffCheckBox, natal.Text("KoeffEdit"), o.HorizontalBox, nullptr};
-    const AspDefTable* page = nullptr;
+    std::shared_ptr<const AspDefTable> page;
     SnapshotRules rules = ReadyKartSnapshot(
         o, c,
-        [&page](bool doubleChart) {
-            if (TKartForm* k = KartFormOf()) page = k->PageOfKind(doubleChart);
+        [&p, &o, &page](bool doubleChart) {
+            page = p.Own<shell::AspectPages>().PageOfKind(p.s, o, doubleChart);
         },
         [&p, &dir] {
             CurrentChart engine(p.s, p.ChartOpt, p.GeneralOpt);
@@ -126,11 +126,11 @@ namespace {
 
 // A hint left showing is checked against the new drawing: it stays only while the pointer is
 // still on a spot of the wheel, with that spot's text.
-void RefreshHoverHint(shell::Program& p, TKartForm& kart) {
+void RefreshHoverHint(shell::Program& p) {
     if (!p.Form1 || !p.Form1->GeoNameLabel->isVisibleTo(p.Form1)) return;
     ui::TPaintBox* box = p.Form1->PaintBox;
     const QPoint at = box->mapFromGlobal(ui::Screen().Cursor().Pos());
-    if (!box->rect().contains(at) || !kart.ShowChartHint(at.x(), at.y()))
+    if (!box->rect().contains(at) || !ShowChartHint(p, at.x(), at.y()))
         p.Form1->GeoNameLabel->hide();
 }
 
@@ -150,7 +150,7 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
             ui::SetColor(p.Form1->GeoNameLabel, kKartNoteColor);
         }
         wheel->DrawKart(p.s, in.Options, in.Chart, in.Services, in.Screen, *p.BufBitmap);
-        if (TKartForm* kart = KartFormOf()) RefreshHoverHint(p, *kart);
+        RefreshHoverHint(p);
     };
     shell::ScreenHandler& screen = svc.Screens['W'];
     screen.Draw = draw;

@@ -117,7 +117,7 @@ void TNewAsp::AddButtonClick() {
     }
     TKartForm* kart = KartFormOf();
     if (!kart) return;
-    if (!NewAspEditMode && AspectAtAngle(p_.AspTable, *v) != 0) {
+    if (!NewAspEditMode && AspectAtAngle(p_.Own<shell::AspectPages>().Table(), *v) != 0) {
         TellUser(p_, MsgKind::Information, Lang(p_.s, "Такой аспект уже есть"_cp, "Aspect already exists"), true);
         return;
     }

@@ -407,7 +407,7 @@ void PagePainter::BodyLabel(const TRing& ring, int i, double lon, double speed, 
 }
 
 void PagePainter::Aspects() {
-    const AspDefTable& t = snap_.Page;
+    const AspDefTable& t = *snap_.Page;
     AspectPairRange r;
     r.FirstPln = firstPln_;
     r.LastPln = lastPln_;
@@ -425,7 +425,7 @@ void PagePainter::Aspects() {
 
 void PagePainter::AspectLine(int n, int i, int j) {
     const AspectMatrix& m = snap_.Aspects;
-    const AspectChord ch = KartAspectChord(snap_, o_, c_, snap_.Page.Asp[n], m, i, j,
+    const AspectChord ch = KartAspectChord(snap_, o_, c_, snap_.Page->Asp[n], m, i, j,
                                            [this](double lon) { return Angle(lon); });
     if (!ch.Shown) return;
     cv_.SetPenWidth(ch.Thick ? 2 : 1);

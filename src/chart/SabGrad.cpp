@@ -5,7 +5,6 @@
 #include "catalogue/StarCatalogue.h"
 #include "chart/ChartWindows.h"
 #include "chart/Kart.h"
-#include "chart/KartForm.h"
 #include "core/DegreeTexts.h"
 #include "core/PointNames.h"
 #include "core/Text.h"
@@ -86,8 +85,7 @@ void ReadDegreeText(shell::Program& p, std::string& text, double lon) {
 
 void ShowDegreeWindow(shell::Program& p, double dx, double dy) {
     DegreeWindowState* st = StateOf(p);
-    TKartForm* kart = KartFormOf();
-    if (!st || !st->Wheel || !st->Wheel->KartReady || !kart) return;
+    if (!st || !st->Wheel || !st->Wheel->KartReady) return;
     const NatalWheel& wheel = *st->Wheel;
 
     auto* w = dynamic_cast<TSabian*>(Screen().FindForm("Sabian"));
@@ -95,21 +93,21 @@ void ShowDegreeWindow(shell::Program& p, double dx, double dy) {
         w = dynamic_cast<TSabian*>(Screen().Ensure("Sabian"));
         if (!w) return;
         // A fresh window draws whatever degree the pointer is in.
-        kart->LastDegree = 0;
+        st->LastDegree = 0;
     }
     w->show();
 
     const double lon = PointerLongitude(dx, dy, wheel.KartStartAngle, wheel.KartCounterClock);
     const int d = DegreeOfLongitude(lon);
-    if (d == kart->LastDegree) return;
-    kart->LastDegree = d;
+    if (d == st->LastDegree) return;
+    st->LastDegree = d;
 
     AstroDat& s = p.s;
     DegreeBox box;
     box.Title = std::to_string(d) + " [" + DegreeRulerName(s, d) + "]";
     st->Reader.ReadDegreeText(s, FilesNow(p), box.Text, lon);
     box.BothTexts = st->Reader.FilesRead() == 2;
-    box.DrawObjects = kart->ObjectsBox->Checked();
+    box.DrawObjects = p.Own<shell::NatalSettings>()->ObjectsBox;
     if (box.DrawObjects) {
         DegreeObjectSources src;
         src.Lon = &p.Snapshot.First.Lon;
@@ -144,9 +142,9 @@ void RegisterDegreeWindow(shell::Program& p, std::shared_ptr<NatalWheel> wheel) 
     // After each chart computation the degree shown is drawn again at the next pointing, with
     // the chart's new objects.
     shell::Services& svc = p.Svc;
-    svc.ClearLabelOffsets = [before = svc.ClearLabelOffsets] {
+    svc.ClearLabelOffsets = [&p, before = svc.ClearLabelOffsets] {
         if (before) before();
-        if (TKartForm* kart = KartFormOf()) kart->LastDegree = 0;
+        p.Own<DegreeWindowState>().LastDegree = 0;
     };
 }
 

@@ -39,11 +39,13 @@ struct DegreeWindowState {
     std::shared_ptr<NatalWheel> Wheel;
     DegreeTextReader Reader;
     std::string Title, Text; // of the degree shown
+    // The degree shown (0 none): the window is drawn again only for another one.
+    int LastDegree = 0;
 };
 
 // Shows the degree under the pointer at (dx, dy) from the wheel's centre, dy pointing up
 // (X - cx, cy - Y): creates the window when there is none, and redraws it when the degree
-// differs from the one shown (KartForm's LastDegree). Nothing happens before a wheel is drawn.
+// differs from the one shown (LastDegree). Nothing happens before a wheel is drawn.
 void ShowDegreeWindow(shell::Program& p, double dx, double dy);
 
 // The degree texts of `lon` (radians) as ShowDegreeWindow reads them: the files the

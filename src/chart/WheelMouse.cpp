@@ -193,6 +193,51 @@ std::string WheelMouse::SpotCodeAt(int x, int y) const {
 
 // --- Hover and the buttons --------------------------------------------------------------------
 
+bool ShowChartHint(shell::Program& p, int x, int y) {
+    shell::TForm1* main = p.Form1;
+    const shell::ScreenHandler* wheel = p.Svc.ScreenOf('W');
+    const std::vector<std::string> spots =
+        wheel && wheel->Spots ? wheel->Spots() : std::vector<std::string>{};
+    for (const std::string& line : spots) {
+        std::string rest = line;
+        const std::size_t a = rest.find(';');
+        if (a == std::string::npos) continue;
+        const std::size_t b = rest.find(';', a + 1);
+        const int sx = StrToIntDef0(rest.substr(0, a));
+        const int sy = StrToIntDef0(
+            rest.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1));
+        // the third field is what the user reads; a fourth, the object's code, is not shown
+        std::string text = b == std::string::npos ? std::string() : rest.substr(b + 1);
+        std::string code;
+        if (const std::size_t c = text.find(';'); c != std::string::npos) {
+            code = text.substr(c + 1);
+            text.resize(c);
+        }
+        if (std::abs(sx - x) >= 5 || std::abs(sy - y) >= 5) continue;
+        if (text.size() > 1 && text[0] == '#')
+            text = GetMsgText(p.s, StrToIntDef0(text.substr(1)));
+        if (main) {
+            if ((code.empty() ? text : code).size() == 3)
+                main->PaintBox->setCursor(Qt::PointingHandCursor);
+            TPanel* label = main->GeoNameLabel;
+            label->SetCaption(text);
+            const QFontMetrics fm(label->font());
+            const int h = fm.height() + 2;
+            const int w = fm.horizontalAdvance(ToQ(text)) + 8;
+            ui::SetBounds(label, sx, sy - h - 2 + main->PaintBox->y(), w, h);
+            label->setVisible(p.Own<shell::NatalSettings>()->HintBox);
+        }
+        SetStatus(p.s, text);
+        return true;
+    }
+    if (main) {
+        main->GeoNameLabel->hide();
+        main->PaintBox->unsetCursor();
+    }
+    SetStatus(p.s, "");
+    return false;
+}
+
 void WheelMouse::MouseMove(Shift shift, int x, int y) {
     lastX_ = x;
     lastY_ = y;
@@ -208,8 +253,7 @@ void WheelMouse::MouseMove(Shift shift, int x, int y) {
     }
     // A move without the button while a press is still open: its release went elsewhere.
     if (Held() || MarkerDrawn) MouseLost();
-    TKartForm* kart = KartFormOf();
-    if (kart && kart->ShowChartHint(x, y)) return;
+    if (ShowChartHint(p_, x, y)) return;
     const bool active = Active();
     if (active && PickChartBody(*w_, p_.Flags.DoubleChart, p_.Flags.ExterrBody, x, y).Point > 0) {
         SetCursor(Qt::PointingHandCursor);
@@ -580,9 +624,9 @@ void WheelMouse::ChartMenuPopup() {
         const int row = inner ? i : j, col = inner ? j : i;
         if (mode == 'I' && row == col) continue;
         const int asp = snap.Aspects.AspMatrix[row][col];
-        if (asp < 1 || asp > snap.Page.AspCount) continue;
+        if (asp < 1 || asp > snap.Page->AspCount) continue;
         ++found;
-        const AspDef& def = snap.Page.Asp[asp];
+        const AspDef& def = snap.Page->Asp[asp];
         AspCodes[found] = IntToStrZ(row, 2) + IntToStrZ(asp, 2) + IntToStrZ(col, 2);
         double x = std::fabs(AngleToPlusPi(rowLon[row] - colLon[col]));
         if (o.OrbBox) x = std::fabs(AngleToPlusPi(def.AspAngle - x));

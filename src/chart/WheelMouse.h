@@ -158,6 +158,11 @@ private:
     bool ringStarted_ = false;
 };
 
+// The hover hint of the wheel at a point of the main window's paint box, from the hot spots of
+// the wheel's last drawing: the text on the status line and, while the natal settings ask for
+// the hint, in the label above the spot. True when a spot is there.
+bool ShowChartHint(shell::Program& p, int x, int y);
+
 // Makes the mouse of the wheel screen and hands its handlers to the screen "W" and its menu
 // items' actions to the main window.
 WheelMouse& RegisterWheelMouse(shell::Program& p, std::shared_ptr<NatalWheel> wheel);

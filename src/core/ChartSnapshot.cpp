@@ -32,8 +32,14 @@ AspectCharts ChartsOf(const ChartSnapshot& snap, bool doubleChart) {
     return ch;
 }
 
-void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s, const AspDefTable& page,
-                       const SnapshotRules& rules, bool doubleChart, int exterrBody, bool helio) {
+const std::shared_ptr<const AspDefTable>& EmptyAspectPage() {
+    static const std::shared_ptr<const AspDefTable> empty = std::make_shared<const AspDefTable>();
+    return empty;
+}
+
+void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s,
+                       const std::shared_ptr<const AspDefTable>& page, const SnapshotRules& rules,
+                       bool doubleChart, int exterrBody, bool helio) {
     out.First = FirstPlacesOf(s);
     out.Second = SecondPlacesOf(s);
     out.SecondComputed = rules.SecondComputed;
@@ -53,16 +59,17 @@ void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s, const AspDefTable&
     out.NExtra = from.nExtra;
     out.ParsCount = from.parsCount;
     out.Options = rules.Options;
-    out.Page = rules.Page ? *rules.Page : page;
-    CalcAspects(out.Page, rules.Options, ChartsOf(out, doubleChart), out.Aspects);
+    out.Page = rules.Page ? rules.Page : page ? page : EmptyAspectPage();
+    const AspDefTable& table = *out.Page;
+    CalcAspects(table, rules.Options, ChartsOf(out, doubleChart), out.Aspects);
     AspectOptions pair = rules.Options;
     pair.AspectingMode = 'I';
-    CalcAspects(out.Page, pair, ChartsOf(out, false), out.Inner);
+    CalcAspects(table, pair, ChartsOf(out, false), out.Inner);
     // The pair reports compare the two charts whatever kind the wheel shows.
     pair.AspectingMode = 'X';
-    CalcAspects(out.Page, pair, ChartsOf(out, true), out.Cross);
+    CalcAspects(table, pair, ChartsOf(out, true), out.Cross);
     pair.AspectingMode = 'O';
-    CalcAspects(out.Page, pair, ChartsOf(out, true), out.Outer);
+    CalcAspects(table, pair, ChartsOf(out, true), out.Outer);
     out.Near = {};
     out.NearTaken = false;
     out.EquatorPoleLon = {};

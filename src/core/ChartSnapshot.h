@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace qor {
@@ -50,8 +51,11 @@ struct SnapshotRules {
     AspectOptions Options;
     bool Horizontal = false;
     bool SecondComputed = false;
-    const AspDefTable* Page = nullptr;
+    std::shared_ptr<const AspDefTable> Page;
 };
+
+// A page without aspects, the page of a snapshot not taken yet.
+const std::shared_ptr<const AspDefTable>& EmptyAspectPage();
 
 struct ChartSnapshot {
     ChartPlaces First, Second;
@@ -72,7 +76,9 @@ struct ChartSnapshot {
     bool DoubleChart = false, Directions = false;
     int ExterrBody = 0, NExtra = 0, ParsCount = 0;
     AspectOptions Options;
-    AspDefTable Page;          // the aspect definitions the matrices were built with
+    // The aspect definitions the matrices were built with: the page in force when the snapshot
+    // was taken, shared with it (a page is never changed, only replaced); never null.
+    std::shared_ptr<const AspDefTable> Page = EmptyAspectPage();
     AspectMatrix Aspects;      // the pairs the options ask for (the wheel's and the tables')
     AspectMatrix Inner;        // the first chart with itself (the natal reports)
     AspectMatrix Cross, Outer; // the two charts across, and the second chart with itself
@@ -92,9 +98,10 @@ AspectCharts ChartsOf(const ChartSnapshot& snap, bool doubleChart);
 
 // Takes the snapshot of the state: copies both charts' places and what the second chart keeps,
 // and builds the matrices over the copies with the aspect page `page` (rules.Page in its place
-// when given). The near objects are left to the caller.
-void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s, const AspDefTable& page,
-                       const SnapshotRules& rules, bool doubleChart, int exterrBody, bool helio);
+// when given; the snapshot shares the page). The near objects are left to the caller.
+void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s,
+                       const std::shared_ptr<const AspDefTable>& page, const SnapshotRules& rules,
+                       bool doubleChart, int exterrBody, bool helio);
 
 // The places of one of the snapshot's charts.
 inline const ChartPlaces& PlacesOf(const ChartSnapshot& snap, bool second) {

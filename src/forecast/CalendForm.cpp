@@ -169,7 +169,7 @@ void TCalend::CreateCalendar() {
     std::vector<EphemerisRecord> records;
     if (IOCheck(s, ReadEphemerisFile(path, records), file)) return;
     const HouseSignificators sig = HouseRulerTable(s.PlanetLon, p_.Svc.SignRuledBy);
-    forecast_ = BuildCalendar(year, records, PlacedPoints(s, s.PlanetLon), sig, p_.Snapshot.Page);
+    forecast_ = BuildCalendar(year, records, PlacedPoints(s, s.PlanetLon), sig, *p_.Snapshot.Page);
     yearText_ = IntToStrW(year, 4);
     for (int n = 1; n <= CalendarCount(); ++n) DrawCalendarGraph(graph_, forecast_, n);
     PaintBox->Invalidate();
@@ -220,7 +220,7 @@ void TCalend::DrawCell(QPainter& g, int col, int row, const QRect& r) {
     }
     if (col > kCalendarHouses) return;
     const std::vector<std::string> texts =
-        CalendarAspectTexts(p_.s, p_.Snapshot.Page, d.Aspects[static_cast<std::size_t>(col - 1)]);
+        CalendarAspectTexts(p_.s, *p_.Snapshot.Page, d.Aspects[static_cast<std::size_t>(col - 1)]);
     int x = r.left() + 6;
     for (const std::string& t : texts) {
         PaintFont16Text(g, p_.Font, x, r.top(), t, kBlack);

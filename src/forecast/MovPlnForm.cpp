@@ -315,14 +315,14 @@ void TMovPln::TablButtonClick() {
     if (p_.Tech) p_.Tech->StopDynamics();
     p_.Flags.RealTimeMode = false;
     TransitTableInput in;
-    in.table = &p_.Snapshot.Page;
+    in.table = p_.Snapshot.Page.get();
     in.aspMode = AspMode;
     in.natal = NatPicker;
     in.houses = HousePicker;
     in.natalLon = PlacedPoints(s, s.PlanetLon);
     in.leftOutNote = PlutoUnavailableText(s);
     in.glyphs =
-        TransitGlyphTable(p_.Own<shell::GeneralSettings>()->PrinterFont != 0, p_.Snapshot.Page);
+        TransitGlyphTable(p_.Own<shell::GeneralSettings>()->PrinterFont != 0, *p_.Snapshot.Page);
     const int w = WorkingBody(WorkPicker);
     const int year = YearOfEdit(), month = MonthOfEdit();
     std::vector<std::string> lines;
@@ -381,7 +381,7 @@ std::vector<TMovPln::CursorMark> TMovPln::CursorMarks(int x) const {
     const MotionGeometry g =
         MakeMotionGeometry(p_.BufBitmap ? p_.BufBitmap->Width() : 800, 600, 0, 365);
     const int xR = g.XRight();
-    const AspDefTable& table = p_.Snapshot.Page;
+    const AspDefTable& table = *p_.Snapshot.Page;
     for (int a = 1; a <= table.AspCount; ++a) {
         if (!AspectAllowed(table, a, AspMode)) continue;
         const double deg = table.Asp[static_cast<std::size_t>(a)].AspAngle / kDegToRad;
@@ -412,7 +412,7 @@ void TMovPln::MovPlnCursorDown(int x, int y) {
             g.drawLine(kGraphLeftX, cursorY_, geo.XRight(), cursorY_);
             for (const CursorMark& m : CursorMarks(cursorX_)) {
                 g.drawLine(m.x, cursorY_ - 8, m.x, cursorY_ + 8);
-                const char glyph = p_.Snapshot.Page.AspGlyph[static_cast<std::size_t>(m.aspect)];
+                const char glyph = p_.Snapshot.Page->AspGlyph[static_cast<std::size_t>(m.aspect)];
                 if (glyph != 0)
                     PaintFont16Text(g, p_.Font, m.x - 8, cursorY_ - 24, std::string(1, glyph),
                                     0x800000);

@@ -32,7 +32,7 @@ bool ShowLines(shell::Program& p, TInterp& w, const std::vector<std::string>& li
 ReportChart CurrentReportChart(shell::Program& p) {
     AstroDat& s = p.s;
     ReportChart c;
-    c.page = &p.Snapshot.Page;
+    c.page = p.Snapshot.Page.get();
     // The first chart with itself, whatever pairs a double chart's wheel shows.
     c.aspects = p.Snapshot.Inner.AspMatrix;
     c.keyOf = TextKeys(s);

@@ -20,6 +20,7 @@
 #include "shell/ScreenSaver.h"
 #include "shell/SessionEnd.h"
 #include "shell/ChartKind.h"
+#include "shell/AspectPageModel.h"
 #include "shell/Settings.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/ShellWindows.h"
@@ -425,8 +426,13 @@ void TForm1::WriteStateFiles(bool maximized) {
     prefer += 'O';
     prefer += f.AspTablAccur;
     Prefer->SetText(prefer);
-    // The file has the session's options off, whether or not the controls are yet.
     std::vector<std::string> lines = p_.StateFiles.MainIniLines();
+    // A settings model whose window is not bound writes its values itself, in place of the lines
+    // kept for the window or after the others.
+    for (const SettingsObject* model : std::initializer_list<const SettingsObject*>{
+             &p_.Own<NatalSettings>(), &p_.Own<AspectPages>()})
+        if (!model->Bound()) SettingsObject::MergeStateLines(lines, model->Lines());
+    // The file has the session's options off, whether or not the controls are yet.
     const std::vector<TransientSetting> transient = TransientSettings();
     for (const ui::StateEntry& e : ui::ParseStateLines(lines))
         for (const TransientSetting& t : transient)

@@ -23,6 +23,7 @@
 #include "shell/ScreenSaver.h"
 #include "shell/SessionEnd.h"
 #include "shell/ChartKind.h"
+#include "shell/AspectPageModel.h"
 #include "shell/Settings.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/ShellWindows.h"
@@ -291,6 +292,8 @@ void TForm1::StepForms(StartRun& run) {
         // The settings models take the saved state themselves, whether or not their windows
         // are made (a window bound to its model has it already).
         const fs::path mainIni = s.DataPath(p_.StateFiles.MainIniName());
+        p_.Own<NatalSettings>().LoadFile(mainIni);
+        p_.Own<AspectPages>().LoadFile(mainIni);
         p_.Own<GeneralSettings>().LoadFile(mainIni);
         p_.Own<MapSettings>().LoadFile(mainIni);
         p_.Own<OwnPlaceSettings>().LoadFile(mainIni);
@@ -306,12 +309,10 @@ void TForm1::StepForms(StartRun& run) {
 // Aspects, map colours, the sphere.
 void TForm1::StepAspects(StartRun&) {
     AstroDat& s = p_.s;
-    // The built-in page is in force until the natal-chart settings load their page (the first
+    // The built-in page is in force until the page the settings name is read (the first
     // step of the stage below); a missing page file starts from it.
-    if (p_.AspectLines.empty()) {
-        p_.AspectLines = BuiltInAspectLines(s.EnglishMode);
-        ReadAspectTable(p_.AspTable, p_.AspectLines);
-    }
+    AspectPages& pages = p_.Own<AspectPages>();
+    if (pages.PageLines().empty()) pages.Take(BuiltInAspectLines(s.EnglishMode));
     p_.RunStartSteps(StartStage::Views);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Parses.h"
 #include "core/StartLoads.h"
+#include "shell/AspectPageModel.h"
 #include "shell/FontEd.h"
 #include "shell/MainForm.h"
 #include "shell/ScreenSaver.h"
@@ -114,8 +115,8 @@ void Program::RunStartSteps(StartStage stage) {
 void Program::TakeSnapshot() {
     SnapshotRules rules{AspectOpt, ChartOpt.HorizontalBox, false};
     if (Svc.ReadySnapshot) rules = Svc.ReadySnapshot();
-    TakeChartSnapshot(Snapshot, s, AspTable, rules, Flags.DoubleChart, Flags.ExterrBody,
-                      Flags.HelioMode);
+    TakeChartSnapshot(Snapshot, s, Own<AspectPages>().SharedTable(), rules, Flags.DoubleChart,
+                      Flags.ExterrBody, Flags.HelioMode);
     if (Svc.CompleteSnapshot) Svc.CompleteSnapshot(Snapshot);
 }
 

@@ -325,8 +325,6 @@ public:
     GeneralOptions GeneralOpt;
     AspectOptions AspectOpt;
     ViewOptions View;
-    AspDefTable AspTable;
-    std::vector<std::string> AspectLines;
     // The chart as the last recompute pass left it (TakeSnapshot).
     ChartSnapshot Snapshot;
 

@@ -10,6 +10,7 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "core/TimeStep.h"
+#include "shell/AspectPageModel.h"
 #include "shell/ChartKind.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
@@ -58,6 +59,11 @@ void ListenToSettingsModels(Program& p) {
     natal.Changed.Listen([&p, &natal] {
         TakeSettingsOptions(p);
         if (!natal.Bound() && p.Tech) p.Tech->RefreshAll();
+    });
+    // A page put in force: its window's handlers recompute while it is bound.
+    AspectPages& pages = p.Own<AspectPages>();
+    pages.Changed.Listen([&p, &pages] {
+        if (!pages.Bound() && p.Tech) p.Tech->RefreshAll();
     });
     p.Own<GeneralSettings>().Changed.Listen([&p] { TakeSettingsOptions(p); });
     TakeSettingsOptions(p);

@@ -1,6 +1,7 @@
 #include "shell/Settings.h"
 
 #include "core/Formats.h"
+#include "core/Strings.h"
 #include "ui/Components.h"
 #include "ui/Forms.h"
 
@@ -34,6 +35,8 @@ std::function<void()>* OnBoundOf(const ui::Component& c) {
         return &c.as<ui::TMemo>()->OnBound;
     case Kind::TrackBar:
         return &c.as<ui::TTrackBar>()->OnBound;
+    case Kind::TabControl:
+        return &c.as<ui::TTabControl>()->OnBound;
     default:
         return nullptr;
     }
@@ -294,6 +297,11 @@ std::string ControlText(const ui::Component& c) {
         return c.as<ui::TEdit>()->Text();
     case Kind::TrackBar:
         return std::to_string(c.as<ui::TTrackBar>()->Position());
+    case Kind::TabControl: {
+        std::string v;
+        for (const std::string& t : c.as<ui::TTabControl>()->Tabs()) v += t + ";";
+        return v;
+    }
     default:
         return {};
     }
@@ -324,6 +332,9 @@ void SetControlText(const ui::Component& c, const std::string& text) {
         break;
     case Kind::TrackBar:
         c.as<ui::TTrackBar>()->SetPosition(StrToIntDef0(text));
+        break;
+    case Kind::TabControl:
+        c.as<ui::TTabControl>()->SetTabs(NextFields(text, ';'));
         break;
     default:
         break;

@@ -539,7 +539,8 @@ public:
     int TabIndex() const { return bar_->currentIndex(); }
     void SetTabIndex(int i);
     QTabBar* Bar() const { return bar_; }
-    std::function<void()> OnChange;
+    // OnBound: the tabs' texts changed (set, renamed, added).
+    std::function<void()> OnChange, OnBound;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

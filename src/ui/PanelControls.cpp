@@ -27,14 +27,18 @@ void TTabControl::SetTabs(const std::vector<std::string>& tabs) {
     for (const auto& t : tabs) bar_->addTab(ToQ(t));
     if (keep >= 0 && keep < bar_->count()) bar_->setCurrentIndex(keep);
     quiet_ = false;
+    if (OnBound) OnBound();
 }
 void TTabControl::SetTab(int i, const std::string& t) {
-    if (i >= 0 && i < bar_->count()) bar_->setTabText(i, ToQ(t));
+    if (i < 0 || i >= bar_->count()) return;
+    bar_->setTabText(i, ToQ(t));
+    if (OnBound) OnBound();
 }
 void TTabControl::AddTab(const std::string& t) {
     quiet_ = true;
     bar_->addTab(ToQ(t));
     quiet_ = false;
+    if (OnBound) OnBound();
 }
 void TTabControl::SetTabIndex(int i) {
     if (i < 0 || i >= bar_->count()) return;

@@ -12,6 +12,7 @@
 #include "forecast/EphemerisFiles.h"
 #include "geo/Atlas.h"
 #include "geo/Coast.h"
+#include "shell/AspectPageModel.h"
 #include "shell/CommLink.h"
 #include "shell/MainForm.h"
 #include "support/Controls.h"
@@ -192,7 +193,7 @@ TEST_F(HostileInputTest, AnAspectPageNameFromTheLinkStaysInsideThePageFolder) {
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].rfind("Aspect page \"..\\..\\evil2\": ", 0), 0u)
         << dialogs.Messages()[0];
-    EXPECT_EQ(program->AspTable.AspCount, 14); // the page shown before stays in force
+    EXPECT_EQ(program->Own<AspectPages>().Table().AspCount, 14); // the page shown before stays in force
     program->Form1->Close();
 }
 

@@ -164,6 +164,7 @@ TEST_F(RedrawHashes, NatalWheel) {
     std::vector<std::string> lines = BuiltInAspectLines();
     ReadAspectTable(table, lines);
     PrepareAspectWindows(table);
+    const auto page = std::make_shared<const AspDefTable>(table);
     for (const bool dbl : {false, true}) {
         ChartSnapshot snapshot;
         chart::KartOptions o;
@@ -199,7 +200,7 @@ TEST_F(RedrawHashes, NatalWheel) {
             }
             screen.ScrWidth = b.Width() - 5;
             screen.ScrHeight = b.Height();
-            TakeChartSnapshot(snapshot, chart.s, table,
+            TakeChartSnapshot(snapshot, chart.s, page,
                               chart::ReadyKartSnapshot(o, c, nullptr, nullptr), c.DoubleChart,
                               c.ExterrBody, c.HelioMode);
             chart::CompleteKartSnapshot(snapshot, chart.s, o, c, sv);

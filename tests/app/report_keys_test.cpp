@@ -57,7 +57,7 @@ protected:
     // Echo bases of the language: every section's body is "ECHO <base> <key>", the base named
     // by its Russian file so that both languages echo alike.
     void WriteEchoBases(bool english) {
-        const AspDefTable& page = program->AspTable;
+        const AspDefTable& page = program->Own<AspectPages>().Table();
         ASSERT_GT(page.AspCount, 4);
         const auto line = [](const std::string& tag, const std::string& key) {
             return "[" + key + "] title\r\nECHO " + tag + " " + key + "\r\n";

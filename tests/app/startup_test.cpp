@@ -4,6 +4,7 @@
 #include "app/Subsystems.h"
 #include "chart/HistoryFile.h"
 #include "core/Aspects.h"
+#include "shell/AspectPageModel.h"
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
 #include "core/Kepler.h"
@@ -1024,7 +1025,7 @@ TEST_F(StartupTest, DamagedFilesAreNamedOnceAndNoneOfTheirGarbageIsTaken) {
         bool keptBeside;             // the file is kept beside as "<name>.damaged"
         std::function<void()> check; // that nothing of the garbage was taken
     };
-    const auto aspectsInForce = [&] { EXPECT_EQ(program->AspectLines, BuiltInAspectLines(false)); };
+    const auto aspectsInForce = [&] { EXPECT_EQ(program->Own<AspectPages>().PageLines(), BuiltInAspectLines(false)); };
     const auto historyRead = [&](std::size_t entries) {
         return [&, entries] {
             std::vector<std::string> lines;

@@ -83,8 +83,8 @@ struct KartFixture {
     // What the recompute pass does before anything is drawn.
     void TakeSnapshot() {
         const SnapshotRules r = ReadyKartSnapshot(o, chart, nullptr, computeSecond);
-        TakeChartSnapshot(snapshot, s, table, r, chart.DoubleChart, chart.ExterrBody,
-                          chart.HelioMode);
+        TakeChartSnapshot(snapshot, s, std::make_shared<const AspDefTable>(table), r,
+                          chart.DoubleChart, chart.ExterrBody, chart.HelioMode);
         CompleteKartSnapshot(snapshot, s, o, chart, services);
     }
     void Draw() {

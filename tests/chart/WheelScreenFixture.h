@@ -8,6 +8,7 @@
 #include "support/SourceDirs.h"
 
 #include "chart/KartScreen.h"
+#include "shell/AspectPageModel.h"
 
 #include <memory>
 
@@ -22,9 +23,7 @@ protected:
         SymbolFontFromBytes(bytes, p->Font.Glyphs);
         p->BufBitmap = std::make_unique<ui::OffscreenBitmap>(p->Font);
         p->BufBitmap->Resize(1280, 718);
-        std::vector<std::string> lines = BuiltInAspectLines();
-        ReadAspectTable(p->AspTable, lines);
-        PrepareAspectWindows(p->AspTable);
+        p->Own<shell::AspectPages>().Take(BuiltInAspectLines());
         for (int i = 1; i <= 14; ++i) {
             p->s.PlanetLon[i] = test::kBodyDeg[i] * kDegToRad;
             p->s.PlanetSpeed[i] = 0.01;

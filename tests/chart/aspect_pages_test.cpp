@@ -29,10 +29,11 @@ protected:
         ChartWindowsTest::SetUp();
         kart->DfOrbBox->SetChecked(true);
         kart->StartAspectPage();
-        ASSERT_EQ(p->AspTable.AspCount, 14);
+        ASSERT_EQ(Pages().Table().AspCount, 14);
         ASSERT_TRUE(fs::exists(PagePath(Natal())));
     }
 
+    shell::AspectPages& Pages() const { return p->Own<shell::AspectPages>(); }
     static std::string Natal() { return "Натал"_cp; }
     static std::string Transit() { return "Транзит"_cp; }
 
@@ -95,7 +96,7 @@ protected:
 
 TEST_F(AspectPagesTest, DialogChecksTheAngle) {
     ASSERT_TRUE(AddThroughDialog("75"));
-    ASSERT_EQ(p->AspTable.AspCount, 15);
+    ASSERT_EQ(Pages().Table().AspCount, 15);
 
     // The edges of the range are angles; an edit of a row of its own skips the duplicate test.
     for (const char* good : {"0", "180", "75"}) {
@@ -105,11 +106,11 @@ TEST_F(AspectPagesTest, DialogChecksTheAngle) {
         d->ValEdit->SetText(good);
         d->AddButtonClick();
         EXPECT_FALSE(d->isVisible()) << good;
-        EXPECT_EQ(SplitHundredths(p->AspTable.Asp[15].AspAngle / kDegToRad).whole,
+        EXPECT_EQ(SplitHundredths(Pages().Table().Asp[15].AspAngle / kDegToRad).whole,
                   std::stoll(good))
             << good;
     }
-    ASSERT_EQ(p->AspTable.AspCount, 15);
+    ASSERT_EQ(Pages().Table().AspCount, 15);
 
     // What is no angle of 0..180 is refused with a message, and the dialog stays to be mended.
     const std::string page = PageBytes(Natal());
@@ -130,7 +131,7 @@ TEST_F(AspectPagesTest, DialogChecksTheAngle) {
         const std::size_t before = MessageCount();
         EXPECT_FALSE(AddThroughDialog(dup)) << dup;
         EXPECT_EQ(MessageCount(), before + 1) << dup;
-        EXPECT_EQ(p->AspTable.AspCount, 15) << dup;
+        EXPECT_EQ(Pages().Table().AspCount, 15) << dup;
         EXPECT_EQ(PageBytes(Natal()), page) << dup;
         ui::Screen().FindForm("NewAsp")->close();
     }
@@ -144,9 +145,9 @@ TEST_F(AspectPagesTest, EditOfAFirstRowKeepsItsAngleAndSkipsTheDuplicateTest) {
     d->NameEdit->SetText("Sextile");
     d->AddButtonClick();
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(Trim(p->AspTable.Asp[6].AspName), "Sextile");
-    EXPECT_DOUBLE_EQ(p->AspTable.Asp[6].AspAngle / kDegToRad, 60.0);
-    EXPECT_EQ(p->AspTable.AspCount, 14);
+    EXPECT_EQ(Trim(Pages().Table().Asp[6].AspName), "Sextile");
+    EXPECT_DOUBLE_EQ(Pages().Table().Asp[6].AspAngle / kDegToRad, 60.0);
+    EXPECT_EQ(Pages().Table().AspCount, 14);
     EXPECT_NE(PageBytes(Natal()).find("Sextile         ;"), std::string::npos);
 
     // Opened on a row of its own, the angle may change.
@@ -158,7 +159,7 @@ TEST_F(AspectPagesTest, EditOfAFirstRowKeepsItsAngleAndSkipsTheDuplicateTest) {
 
 TEST_F(AspectPagesTest, NameLosesItsSeparatorsBeforeItIsCut) {
     ASSERT_TRUE(AddThroughDialog("75", "Semi;square"));
-    EXPECT_EQ(Trim(p->AspTable.Asp[15].AspName), "Semisquare");
+    EXPECT_EQ(Trim(Pages().Table().Asp[15].AspName), "Semisquare");
     const std::vector<std::string> lines = *ReadAspectPageFile(p->s, Natal());
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[14].substr(0, 17), "Semisquare      ;");
@@ -194,7 +195,7 @@ TEST_F(AspectPagesTest, NewAspectEntersTheMatrixAndTheWheel) {
     EXPECT_FALSE(spotted("011513"));
 
     ASSERT_TRUE(AddThroughDialog("75")); // a major aspect: the dialog starts from the conjunction
-    ASSERT_EQ(p->AspTable.AspCount, 15);
+    ASSERT_EQ(Pages().Table().AspCount, 15);
     place(90);
     p->TakeSnapshot();
     p->Svc.Screens['W'].Draw();
@@ -215,7 +216,7 @@ TEST_F(AspectPagesTest, FirstFourteenRowsCannotBeDeleted) {
         kart->AspectGrid->SetRow(r);
         kart->DelAspectNClick();
         EXPECT_EQ(LastMessage(), GetMsgText(p->s, 29)) << r;
-        EXPECT_EQ(p->AspTable.AspCount, 15) << r;
+        EXPECT_EQ(Pages().Table().AspCount, 15) << r;
     }
     EXPECT_EQ(PageBytes(Natal()), page);
 
@@ -224,11 +225,11 @@ TEST_F(AspectPagesTest, FirstFourteenRowsCannotBeDeleted) {
     dialogs.messageAnswers.push_back(ui::MsgResult::No);
     kart->DelAspectNClick();
     EXPECT_EQ(LastMessage(), GetMsgText(p->s, 30, "Trecile"));
-    EXPECT_EQ(p->AspTable.AspCount, 15);
+    EXPECT_EQ(Pages().Table().AspCount, 15);
     EXPECT_EQ(PageBytes(Natal()), page);
     dialogs.messageAnswers.push_back(ui::MsgResult::Yes);
     kart->DelAspectNClick();
-    EXPECT_EQ(p->AspTable.AspCount, 14);
+    EXPECT_EQ(Pages().Table().AspCount, 14);
     EXPECT_EQ(ReadAspectPageFile(p->s, Natal())->size(), 14u);
 }
 
@@ -238,7 +239,7 @@ TEST_F(AspectPagesTest, OrbEditorStoresOrbsAndRefusesTheRest) {
     kart->Edit1->SetText(" 5 / 3 ");
     kart->CommitOrbEdit();
     EXPECT_FALSE(kart->OrbEditing());
-    EXPECT_EQ(p->AspTable.Asp[6].AspOrbText[1], "5/3");
+    EXPECT_EQ(Pages().Table().Asp[6].AspOrbText[1], "5/3");
     const std::vector<std::string> lines = *ReadAspectPageFile(p->s, Natal());
     EXPECT_NE(lines[5].find(";5/3;"), std::string::npos) << lines[5];
 
@@ -252,7 +253,7 @@ TEST_F(AspectPagesTest, OrbEditorStoresOrbsAndRefusesTheRest) {
         EXPECT_TRUE(kart->OrbEditing()) << bad;
         kart->CommitOrbEdit(true); // leaving it: still refused, the old orb kept
         EXPECT_FALSE(kart->OrbEditing()) << bad;
-        EXPECT_EQ(p->AspTable.Asp[6].AspOrbText[1], "5/3") << bad;
+        EXPECT_EQ(Pages().Table().Asp[6].AspOrbText[1], "5/3") << bad;
         EXPECT_EQ(PageBytes(Natal()), page) << bad;
     }
 }
@@ -262,7 +263,7 @@ TEST_F(AspectPagesTest, OrbEditorStoresOrbsAndRefusesTheRest) {
 TEST_F(AspectPagesTest, EscEndsTheOrbEditOnly) {
     kart->show();
     const std::string page = PageBytes(Natal());
-    const std::string orb = p->AspTable.Asp[6].AspOrbText[1];
+    const std::string orb = Pages().Table().Asp[6].AspOrbText[1];
     kart->BeginOrbEdit(4, 6);
     kart->Edit1->SetText("7");
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -270,7 +271,7 @@ TEST_F(AspectPagesTest, EscEndsTheOrbEditOnly) {
     EXPECT_TRUE(kart->isVisible());
     EXPECT_FALSE(kart->OrbEditing());
     EXPECT_FALSE(kart->Edit1->isVisible());
-    EXPECT_EQ(p->AspTable.Asp[6].AspOrbText[1], orb);
+    EXPECT_EQ(Pages().Table().Asp[6].AspOrbText[1], orb);
     EXPECT_EQ(PageBytes(Natal()), page);
 
     TNewAsp* d = OpenDialog(1, false);
@@ -301,12 +302,12 @@ TEST_F(AspectPagesTest, FullPageRefusesAnotherAspect) {
         f.orbs = "1;1;1;1;1;1;1;1;1;1;1;";
         ASSERT_TRUE(kart->AddAspectRow(BuildAspectLine(f))) << a;
     }
-    ASSERT_EQ(p->AspTable.AspCount, kMaxAspects);
+    ASSERT_EQ(Pages().Table().AspCount, kMaxAspects);
     const std::string page = PageBytes(Natal());
     const std::size_t before = MessageCount();
     EXPECT_FALSE(AddThroughDialog("77"));
     EXPECT_EQ(MessageCount(), before + 1);
-    EXPECT_EQ(p->AspTable.AspCount, kMaxAspects);
+    EXPECT_EQ(Pages().Table().AspCount, kMaxAspects);
     EXPECT_EQ(PageBytes(Natal()), page);
     EXPECT_EQ(ReadAspectPageFile(p->s, Natal())->size(), static_cast<std::size_t>(kMaxAspects));
 }
@@ -391,7 +392,7 @@ TEST_F(AspectPagesTest, DeletedPageComesBackWithItsFile) {
     kart->AddAfterPageClick();
     ASSERT_TRUE(AnswerPageName("Mine"));
     EXPECT_EQ(kart->AspectLetterEdit->Text(), "Mine");
-    EXPECT_EQ(p->AspTable.AspCount, 15);
+    EXPECT_EQ(Pages().Table().AspCount, 15);
     EXPECT_EQ(PageBytes("Mine"), mine);
 }
 
@@ -417,7 +418,7 @@ TEST_F(AspectPagesTest, UnreadablePageChangesNothing) {
     ChooseTab(1);
     EXPECT_EQ(kart->AspectLetterEdit->Text(), Natal());
     EXPECT_EQ(kart->AspTabControl->TabIndex(), 0);
-    EXPECT_EQ(p->AspTable.AspCount, 14);
+    EXPECT_EQ(Pages().Table().AspCount, 14);
     EXPECT_EQ(AllFiles(), files);
     kart->AspectGridClick(2, 2); // the kind toggle saves at once
     EXPECT_TRUE(fs::is_directory(PagePath("X")));
@@ -427,14 +428,13 @@ TEST_F(AspectPagesTest, UnreadablePageChangesNothing) {
 TEST_F(AspectPagesTest, AddedAspectOutlivesTheWindow) {
     ASSERT_TRUE(AddThroughDialog("75"));
     delete kart;
-    p->AspectLines.clear();
-    p->AspTable = AspDefTable{};
+    p->Own<shell::AspectPages>().Take({});
     kart = new TKartForm(*p);
     kart->StartAspectPage();
-    ASSERT_EQ(p->AspTable.AspCount, 15);
-    EXPECT_EQ(Trim(p->AspTable.Asp[15].AspName), "Trecile");
-    EXPECT_DOUBLE_EQ(p->AspTable.Asp[15].AspAngle / kDegToRad, 75.0);
-    EXPECT_EQ(p->AspTable.Asp[15].AspOrbText[1], "3");
+    ASSERT_EQ(Pages().Table().AspCount, 15);
+    EXPECT_EQ(Trim(Pages().Table().Asp[15].AspName), "Trecile");
+    EXPECT_DOUBLE_EQ(Pages().Table().Asp[15].AspAngle / kDegToRad, 75.0);
+    EXPECT_EQ(Pages().Table().Asp[15].AspOrbText[1], "3");
 }
 
 } // namespace

@@ -382,32 +382,32 @@ TEST_F(ChartWindowsTest, TheHintShowsTheSpotUnderThePointer) {
     // the hot spots of the wheel's last drawing, as the wheel screen gives them
     std::vector<std::string> spots = {"100;100;#15", "200;50;Sun"};
     p->Svc.Screens['W'].Spots = [&spots] { return spots; };
-    EXPECT_TRUE(kart->ShowChartHint(203, 47));
+    EXPECT_TRUE(ShowChartHint(*p, 203, 47));
     EXPECT_EQ(p->s.StatusText, "Sun");
-    EXPECT_TRUE(kart->ShowChartHint(96, 104));
+    EXPECT_TRUE(ShowChartHint(*p, 96, 104));
     EXPECT_EQ(p->s.StatusText, GetMsgText(p->s, 15));
-    EXPECT_FALSE(kart->ShowChartHint(95, 100));
+    EXPECT_FALSE(ShowChartHint(*p, 95, 100));
     EXPECT_EQ(p->s.StatusText, "");
     // a body's spot as the wheel writes it: the object's code after the text is not shown
     spots.push_back("300;300;Mars (R) 12°34'56\" Leo;p050");
-    EXPECT_TRUE(kart->ShowChartHint(301, 299));
+    EXPECT_TRUE(ShowChartHint(*p, 301, 299));
     EXPECT_EQ(p->s.StatusText, "Mars (R) 12°34'56\" Leo");
 
     // on the main window: the label above the spot, only while the hint box is on
     auto* main = new shell::TForm1(*p);
     p->Form1 = main;
     main->show();
-    EXPECT_TRUE(kart->ShowChartHint(200, 50));
+    EXPECT_TRUE(ShowChartHint(*p, 200, 50));
     EXPECT_TRUE(main->GeoNameLabel->isVisibleTo(main));
     EXPECT_EQ(main->GeoNameLabel->Caption(), "Sun");
     EXPECT_EQ(main->GeoNameLabel->x(), 200);
     EXPECT_EQ(main->GeoNameLabel->y() + main->GeoNameLabel->height() + 2, 50 + main->PaintBox->y());
     EXPECT_EQ(main->PaintBox->cursor().shape(), Qt::PointingHandCursor); // a 3-letter text
     kart->HintBox->SetChecked(false);
-    EXPECT_TRUE(kart->ShowChartHint(200, 50));
+    EXPECT_TRUE(ShowChartHint(*p, 200, 50));
     EXPECT_FALSE(main->GeoNameLabel->isVisibleTo(main));
     EXPECT_EQ(p->s.StatusText, "Sun");
-    EXPECT_FALSE(kart->ShowChartHint(0, 0));
+    EXPECT_FALSE(ShowChartHint(*p, 0, 0));
     EXPECT_FALSE(main->GeoNameLabel->isVisibleTo(main));
 }
 

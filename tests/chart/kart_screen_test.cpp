@@ -49,7 +49,7 @@ TEST_F(KartScreenTest, DrawsFromTheSettingsWindowAndKeepsTheSpotsItself) {
     for (const std::string& c : minor)
         if (!before.count(c)) {
             ASSERT_EQ(c.size(), 6u) << c;
-            EXPECT_EQ(p->AspTable.Asp[std::stoi(c.substr(2, 2))].AspKind, ' ') << c;
+            EXPECT_EQ(p->Own<shell::AspectPages>().Table().Asp[std::stoi(c.substr(2, 2))].AspKind, ' ') << c;
         }
     EXPECT_GT(minor.size(), before.size());
 
@@ -62,7 +62,7 @@ TEST_F(KartScreenTest, DrawsFromTheSettingsWindowAndKeepsTheSpotsItself) {
 
     // the screen's hint finds a body's spot
     const std::string sun = wheel->KartSpots[0];
-    EXPECT_TRUE(kart->ShowChartHint(std::stoi(sun), std::stoi(sun.substr(sun.find(';') + 1))));
+    EXPECT_TRUE(ShowChartHint(*p, std::stoi(sun), std::stoi(sun.substr(sun.find(';') + 1))));
 }
 
 TEST_F(KartScreenTest, LabelOffsetsClearedByTheHubAndThePendingNoteByTheMouse) {
@@ -92,12 +92,12 @@ TEST_F(KartScreenTest, AspectPageFollowsTheChartKindWithoutTurningTheWindowsPage
         for (int a = 1; a <= t.AspCount; ++a) l.push_back(WriteAspectTable(t, a));
         return l;
     };
-    const std::vector<std::string> natal = lines(p->AspTable);
+    const std::vector<std::string> natal = lines(p->Own<shell::AspectPages>().Table());
     // No transit page made yet: the page shown stands for it (the window makes the page from
     // it when the user opens it).
     p->Flags.DoubleChart = true;
     Draw();
-    EXPECT_EQ(lines(p->Snapshot.Page), natal);
+    EXPECT_EQ(lines(*p->Snapshot.Page), natal);
     EXPECT_FALSE(std::filesystem::exists(p->s.DataPath(AspectFileName("Транзит"_cp))));
 
     // A transit page of its own: the natal page without its last aspect.
@@ -110,13 +110,13 @@ TEST_F(KartScreenTest, AspectPageFollowsTheChartKindWithoutTurningTheWindowsPage
     ASSERT_NE(lines(transitTable), natal);
 
     Draw();
-    EXPECT_EQ(lines(p->Snapshot.Page), lines(transitTable));
+    EXPECT_EQ(lines(*p->Snapshot.Page), lines(transitTable));
     EXPECT_EQ(kart->AspTabControl->TabIndex(), 0);
     EXPECT_EQ(kart->AspectLetterEdit->Text(), "Натал"_cp);
-    EXPECT_EQ(lines(p->AspTable), natal);
+    EXPECT_EQ(lines(p->Own<shell::AspectPages>().Table()), natal);
     p->Flags.DoubleChart = false;
     Draw();
-    EXPECT_EQ(lines(p->Snapshot.Page), natal);
+    EXPECT_EQ(lines(*p->Snapshot.Page), natal);
     EXPECT_EQ(kart->AspTabControl->TabIndex(), 0);
 
     // Shown, the window turns to the page the chart takes: the user edits what is in force.
@@ -124,7 +124,7 @@ TEST_F(KartScreenTest, AspectPageFollowsTheChartKindWithoutTurningTheWindowsPage
     Draw();
     kart->OnShow(); // what showing the window runs
     EXPECT_EQ(kart->AspectLetterEdit->Text(), "Транзит"_cp);
-    EXPECT_EQ(lines(p->AspTable), lines(transitTable));
+    EXPECT_EQ(lines(p->Own<shell::AspectPages>().Table()), lines(transitTable));
 }
 
 // The table's nearest bright object: star places computed for 2026 stand some 0.7 degrees

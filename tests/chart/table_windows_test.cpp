@@ -6,6 +6,7 @@
 #include "support/SourceDirs.h"
 
 #include "chart/AspTablForm.h"
+#include "shell/AspectPageModel.h"
 #include "chart/AstroForm.h"
 #include "chart/ExctAspForm.h"
 #include "chart/TableWindows.h"
@@ -37,9 +38,7 @@ protected:
                                        "English.txt",
                                    dir / "English.txt");
         RegisterTableWindows(*p);
-        auto lines = BuiltInAspectLines();
-        ReadAspectTable(p->AspTable, lines);
-        PrepareAspectWindows(p->AspTable);
+        p->Own<shell::AspectPages>().Take(BuiltInAspectLines());
         p->Hooks.InterpShowFile = [this](const std::string& file) { shown.push_back(file); };
         Screen().SetSize(1280, 1024);
         // 10 March 2024, 0:00 at Moscow: nine hours before a new moon

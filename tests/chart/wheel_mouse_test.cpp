@@ -211,8 +211,7 @@ TEST_F(WheelMouseTest, TheMarkerErasesItselfAndShowsTheDegreeUnderThePointer) {
                 mouse->ChartClick(at.x(), at.y(), true);
                 ASSERT_TRUE(mouse->MarkerDrawn);
                 EXPECT_NE(Image(), before);
-                ASSERT_NE(KartFormOf(), nullptr);
-                EXPECT_EQ(KartFormOf()->LastDegree, DegreeOfLongitude(lon))
+                EXPECT_EQ(p->Own<DegreeWindowState>().LastDegree, DegreeOfLongitude(lon))
                     << lonDeg << " start " << startDeg << " ccw " << counterClock;
                 mouse->ChartClick(at.x(), at.y(), false);
                 EXPECT_FALSE(mouse->MarkerDrawn);

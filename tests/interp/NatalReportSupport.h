@@ -27,7 +27,7 @@ using qor::test::TempDir;
 
 // The five major aspects, numbered 1..5 (0°, 60°, 90°, 120°, 180°), every point class with an
 // orb of `orb` degrees.
-inline AspDefTable MajorPage(int orb = 6) {
+inline std::vector<std::string> MajorPageLines(int orb = 6) {
     const char* names[] = {"Conjunction", "Sextile", "Square", "Trine", "Opposition"};
     const int angles[] = {0, 60, 90, 120, 180};
     std::vector<std::string> lines;
@@ -38,6 +38,11 @@ inline AspDefTable MajorPage(int orb = 6) {
         line += "0;0";
         lines.push_back(line);
     }
+    return lines;
+}
+
+inline AspDefTable MajorPage(int orb = 6) {
+    std::vector<std::string> lines = MajorPageLines(orb);
     AspDefTable t;
     ReadAspectTable(t, lines);
     PrepareAspectWindows(t);

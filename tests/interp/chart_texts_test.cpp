@@ -6,6 +6,7 @@
 #include "NatalReportSupport.h"
 
 #include "catalogue/Catalogues.h"
+#include "shell/AspectPageModel.h"
 #include "core/AstroMath.h"
 #include "core/Text.h"
 #include "interp/ChartTexts.h"
@@ -32,7 +33,7 @@ protected:
             S().PlanetLon[static_cast<std::size_t>(p)] = (3 + 20 * p) * kDegToRad;
         S().PlanetLon[1] = 100 * kDegToRad;
         S().PlanetLon[2] = 105 * kDegToRad;
-        P().AspTable = test_support::MajorPage();
+        P().Own<shell::AspectPages>().Take(test_support::MajorPageLines());
         test::SnapshotAsPlaced(P());
     }
     void Base(const std::string& rel, const std::string& utf8) {

@@ -5,6 +5,7 @@
 // from the same places.
 #include "InterpWindowFixture.h"
 #include "NatalReportSupport.h"
+#include "shell/AspectPageModel.h"
 #include "shell/Settings.h"
 #include "shell/ChartKind.h"
 #include "support/SourceDirs.h"
@@ -62,7 +63,7 @@ protected:
             S().PlanetLonBck[static_cast<std::size_t>(26 + h)] =
                 ((h - 1) * 30 + 45) % 360 * kDegToRad;
         }
-        P().AspTable = test_support::MajorPage(6);
+        P().Own<shell::AspectPages>().Take(test_support::MajorPageLines(6));
         P().Flags.DoubleChart = true;
         S().DynMethod = ' ';
         S().DatRec1[kRecName] = "Native";
@@ -217,8 +218,7 @@ TEST_F(PairReportsTest, ShippedTransitBasesTellEveryCrossAspect) {
             Charts(pair);
             fs::create_directory_symlink(fs::path(qor::test::SourceDir()) / "data" / "Txt",
                                          dir / "Txt");
-            ReadAspectTable(P().AspTable, page);
-            PrepareAspectWindows(P().AspTable);
+            P().Own<shell::AspectPages>().Take(page);
             test::SnapshotAsPlaced(P());
             for (const Theme& t : themes)
                 intSet->Switches[static_cast<std::size_t>(t.base)]->setChecked(true);

@@ -1,6 +1,7 @@
 // The service form: the recompute hub against the core called directly, its order and guards,
 // the display texts and title, the fonts, the small chart routines, the picture and help
 // look-ups, the default layout and the diagnostic keys.
+#include "shell/AspectPageModel.h"
 #include "shell/HelpWindow.h"
 #include "shell/Tech.h"
 #include "support/SourceDirs.h"
@@ -226,8 +227,10 @@ TEST_F(TechTest, AHeliocentricChartClosesTheArabicParts) {
 // Every screen's pass leaves the matrices for the readers, whichever windows are open: none
 // waits for the wheel to draw.
 TEST_F(TechTest, EveryPassTakesTheSnapshotWhateverTheScreen) {
-    p->AspectLines = BuiltInAspectLines();
-    ASSERT_TRUE(LoadAspectPage(p->s, "Натал"_cp, p->AspTable, p->AspectLines));
+    AspectPages& pages = p->Own<AspectPages>();
+    pages.Take(BuiltInAspectLines());
+    pages.SetPage("Натал"_cp);
+    ASSERT_TRUE(pages.LoadPage(p->s));
     auto any = [&] {
         for (const auto& row : p->Snapshot.Aspects.AspMatrix)
             for (uint8_t a : row)

@@ -3,14 +3,15 @@
 #pragma once
 
 #include "core/ChartSnapshot.h"
+#include "shell/AspectPageModel.h"
 #include "shell/Program.h"
 
 namespace qor::test {
 
 inline void SnapshotAsPlaced(shell::Program& p) {
     const SnapshotRules rules{p.AspectOpt, p.ChartOpt.HorizontalBox, p.Flags.DoubleChart};
-    TakeChartSnapshot(p.Snapshot, p.s, p.AspTable, rules, p.Flags.DoubleChart, p.Flags.ExterrBody,
-                      p.Flags.HelioMode);
+    TakeChartSnapshot(p.Snapshot, p.s, p.Own<shell::AspectPages>().SharedTable(), rules,
+                      p.Flags.DoubleChart, p.Flags.ExterrBody, p.Flags.HelioMode);
 }
 
 } // namespace qor::test
