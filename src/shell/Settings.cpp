@@ -445,6 +445,7 @@ OwnPlaceSettings::OwnPlaceSettings() : Settings("QorLoc") {
     Declare("astLong", v_.lon);
     Declare("astCity", v_.city);
     Declare("astCountry", v_.country);
+    Declare("TimeCheckBox", v_.checkZoneAtStart);
 }
 
 namespace {

@@ -194,7 +194,7 @@ struct GeneralValues {
     bool BackRealStart = false;     // BckRealStartBox: the history's background at start
     bool ToolPanelFloating = false; // ToolCheckBox
     int Precession = -1;            // PrecessGroup: 0 none, 1 on each new chart, 2 always
-    int PrinterFont = 1;            // PrinterFontRadioGroup: 0 the own face, 1 the outside one
+    int PrinterFont = 0;            // PrinterFontRadioGroup: 0 the own face, 1 the outside one
     bool MoonParallax = true;       // MoonParall: the topocentric Moon
     bool TrueNodes = true;          // NodeCheckBox: the true lunar nodes
     bool UseEllipsoid = false;      // EEBox: the Earth as an ellipsoid
@@ -221,7 +221,7 @@ public:
 
 // --- The own place ("QorLoc") ---------------------------------------------------------------
 // The texts as the window keeps them (core/Stepping.h): astdT, astLat, astLong, astCity,
-// astCountry.
+// astCountry; TimeCheckBox: the start checks the computer's zone.
 class OwnPlaceSettings : public Settings<OwnPlace> {
 public:
     OwnPlaceSettings();
