@@ -145,7 +145,8 @@ void KartPainter::Table() {
             if (!mark.empty()) Text(x + degX_ + placeW_ + 2, y, mark, col);
             x += wl_;
             if (o_.RABox) {
-                if (i <= w.KartLastPln - snap_.ActiveParts) {
+                // an Arabic part has no coordinates of the second chart; every body has
+                if (i <= 14 + snap_.NExtra) {
                     const ChartPlaces& second = snap_.Second;
                     const double lon = second.LonSaved[i], lat = second.Lat[i];
                     const EquPos e = SnapshotEquatorial(snap_, lat, lon);
