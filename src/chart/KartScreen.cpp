@@ -81,6 +81,7 @@ KartServices SnapshotSources(shell::Program& p, const KartOptions& o, const Kart
         sv.Deep = &cat->Deep;
     }
     sv.EquatorPoleLon = [&p](int k) { return BodyEquatorPole(p.s, k).lon; };
+    sv.EquatorPoleLat = [&p](int k) { return BodyEquatorPole(p.s, k).lat; };
     return sv;
 }
 

@@ -251,9 +251,10 @@ std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, st
 
 void CompleteKartSnapshot(ChartSnapshot& snap, AstroDat& s, const KartOptions& o,
                           const KartChartState& c, const KartServices& sv) {
-    if (sv.EquatorPoleLon)
-        for (int k = 0; k < static_cast<int>(snap.EquatorPoleLon.size()); ++k)
-            snap.EquatorPoleLon[k] = sv.EquatorPoleLon(k);
+    for (int k = 0; k < static_cast<int>(snap.EquatorPoleLon.size()); ++k) {
+        if (sv.EquatorPoleLon) snap.EquatorPoleLon[k] = sv.EquatorPoleLon(k);
+        if (sv.EquatorPoleLat) snap.EquatorPoleLat[k] = sv.EquatorPoleLat(k);
+    }
     snap.Near = {};
     snap.NearTaken = false;
     if (!o.StarsCheck || c.DoubleChart || (!sv.Stars && !sv.Deep)) return;

@@ -34,6 +34,8 @@ AspectCharts ChartsOf(const ChartSnapshot& snap, bool doubleChart) {
 
 void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s, const AspDefTable& page,
                        const SnapshotRules& rules, bool doubleChart, int exterrBody, bool helio) {
+    out.Moment = s.Moment();
+    out.FirstData = s.DatRec1;
     out.First = FirstPlacesOf(s);
     out.Second = SecondPlacesOf(s);
     out.SecondComputed = rules.SecondComputed;
@@ -46,6 +48,9 @@ void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s, const AspDefTable&
     out.SinEps = s.SinEps;
     out.CosEps = s.CosEps;
     out.ChartLat = s.ChartLat;
+    out.Time = {s.ChartJD,    s.DeltaTSec,  s.EpsMean,    s.NutEps,
+                s.NutPsi,     s.SVPText,    s.UTDateText, s.UTTimeText,
+                s.StepCalendar.LeapYear, s.StepCalendar.Gregorian};
     const AspectCharts from = AspectChartsOf(s, doubleChart, exterrBody, helio, rules.Horizontal);
     out.DoubleChart = doubleChart;
     out.Directions = from.directions;
@@ -66,6 +71,7 @@ void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s, const AspDefTable&
     out.Near = {};
     out.NearTaken = false;
     out.EquatorPoleLon = {};
+    out.EquatorPoleLat = {};
     ++out.Pass;
 }
 
