@@ -75,7 +75,7 @@ TAstroForm::TAstroForm(shell::Program& p) : TForm("AstroForm"), p_(p) {
     SetTag(DrawGrid, 8);
     DrawGrid->SetColCount(kAstroColumns);
     DrawGrid->SetFixed(1, 1);
-    DrawGrid->SetRowCount(AstroRowCount(p_.s));
+    DrawGrid->SetRowCount(AstroRowCount(p_.Snapshot));
     for (int c = 1; c < kAstroColumns; ++c) DrawGrid->SetColWidth(c, 100);
     DrawGrid->SetColWidth(0, 32);
     DrawGrid->OnDrawCell = [this](QPainter& g, int col, int row, const QRect& r, int) {
@@ -121,7 +121,7 @@ AstroTableOptions TAstroForm::Options() const {
 }
 
 std::string TAstroForm::CellText(int col, int row) {
-    return AstroCellText(p_.s, Options(), col, row);
+    return AstroCellText(p_.s, p_.Snapshot, Options(), col, row);
 }
 
 void TAstroForm::FormShow() {
@@ -132,8 +132,7 @@ void TAstroForm::FormShow() {
 }
 
 void TAstroForm::RefreshTable() {
-    const AstroDat& s = p_.s;
-    const AstroTimeTexts t = AstroTimeLabels(s);
+    const AstroTimeTexts t = AstroTimeLabels(p_.s, p_.Snapshot);
     JdLabel->SetCaption(t.JdLabel);
     StLabel->SetCaption(t.StLabel);
     EoLabel->SetCaption(t.EoLabel);
@@ -142,10 +141,10 @@ void TAstroForm::RefreshTable() {
     TeLabel->SetCaption(t.TeLabel);
     LeapLabel->SetCaption(t.LeapLabel);
     GregLabel->SetCaption(t.GregLabel);
-    SVPLabel->SetCaption(s.SVPText);
-    UTDLabel->SetCaption(s.UTDateText);
-    UTCLabel->SetCaption(s.UTTimeText);
-    DrawGrid->SetRowCount(AstroRowCount(s));
+    SVPLabel->SetCaption(t.SVPLabel);
+    UTDLabel->SetCaption(t.UTDLabel);
+    UTCLabel->SetCaption(t.UTCLabel);
+    DrawGrid->SetRowCount(AstroRowCount(p_.Snapshot));
     FormResize();
     SizeColumns();
     DrawGrid->Invalidate();
@@ -190,7 +189,7 @@ void TAstroForm::SizeColumns() {
         for (int r = 0; r < DrawGrid->RowCount(); ++r) {
             if (c == 0 && r > 0) continue;
             // the text as the cell draws it: the value columns keep their leading blanks
-            const std::string text = AstroCellText(p_.s, o, c, r);
+            const std::string text = AstroCellText(p_.s, p_.Snapshot, o, c, r);
             widest =
                 std::max(widest, fm.horizontalAdvance(ToQ(c > 0 ? TrimRight(text) : Trim(text))));
         }
@@ -200,7 +199,8 @@ void TAstroForm::SizeColumns() {
             p_.s.GlyphNames = false;
             for (int r = kFirstExtraPoint + 1; r < DrawGrid->RowCount(); ++r)
                 widest =
-                    std::max(widest, fm.horizontalAdvance(ToQ(Trim(AstroCellText(p_.s, o, 0, r)))));
+                    std::max(widest, fm.horizontalAdvance(
+                             ToQ(Trim(AstroCellText(p_.s, p_.Snapshot, o, 0, r)))));
             p_.s.GlyphNames = glyphs;
             DrawGrid->SetColWidth(0, std::max(40, widest + 12));
         } else {
@@ -245,7 +245,7 @@ void TAstroForm::GridMouseDown(MouseButton b, int x, int y) {
 
 void TAstroForm::PopupForColumn(int x, int y) {
     AstroDat& s = p_.s;
-    std::string title = Trim(AstroCellText(s, Options(), GridCol, 0));
+    std::string title = Trim(AstroCellText(s, p_.Snapshot, Options(), GridCol, 0));
     if (title.empty()) title = Lang(s, "Планета"_cp, "Planet");
     Ncolumn->SetCaption(GetMsgText(s, 68, title));
     const std::string flags = AstroFlags();
@@ -287,7 +287,7 @@ std::vector<std::string> TAstroForm::BuildTextTable() {
                        Label4->Caption(),  Label5->Caption(),  Label6->Caption(),
                        Label11->Caption(), Label12->Caption(), Label13->Caption()};
     const std::vector<std::string> lines =
-        AstroTextTable(p_.s, Options(), Caption(), labels, AstroFlags());
+        AstroTextTable(p_.s, p_.Snapshot, Options(), Caption(), labels, AstroFlags());
     Memo->SetLines(lines);
     return lines;
 }

@@ -41,14 +41,15 @@ const char* const kTitlesRussian[kAstroColumns] = {
 
 class Cells {
 public:
-    Cells(AstroDat& s, const AstroTableOptions& o) : s_(s), o_(o) {}
+    Cells(AstroDat& s, const ChartSnapshot& snap, const AstroTableOptions& o)
+        : s_(s), snap_(snap), o_(o) {}
 
     std::string Text(int col, int row) {
-        if (col < 0 || col >= kAstroColumns || row < 0 || row >= AstroRowCount(s_)) return {};
+        if (col < 0 || col >= kAstroColumns || row < 0 || row >= AstroRowCount(snap_)) return {};
         if (row == 0) return s_.EnglishMode ? kTitlesEnglish[col] : Cp(kTitlesRussian[col]);
         const int b = row - 1;
         if (b >= kBodyRecords) return {};
-        const BodyRec& r = s_.Bodies[b];
+        const BodyRec& r = snap_.Bodies[b];
         if (col == 0) return Name(b, r);
         const bool observed =
             b != o_.ExterrBody && !(o_.ExterrBody != 0 && (b == 2 || (b >= 11 && b <= 14)));
@@ -59,7 +60,7 @@ public:
         case 1:
         case 2: {
             // an approximate Chiron is marked
-            const std::string mark = ChironPlaceMark(s_, b);
+            const std::string mark = SnapshotPlaceMark(snap_, b);
             return Angle(r[col == 1 ? 11 : 12]) + mark;
         }
         case 3:
@@ -67,7 +68,7 @@ public:
         case 4:
             return Angle(r[14]);
         case 5:
-            return Hours(Angle0To2Pi(s_.SiderealTimeSec * 15 * kTimeSecondToRad - r[13]));
+            return Hours(Angle0To2Pi(snap_.First.SiderealTimeSec * 15 * kTimeSecondToRad - r[13]));
         case 6:
             return Angle(r[16]);
         case 7:
@@ -90,7 +91,7 @@ public:
             return max == 0 ? std::string() : ShownNumber(s_, 8, 1, 100 * r[17] / max);
         }
         case 12:
-            return b <= 10 ? DiamText(PlanetAngDiam(s_, b) * kRadToArcSec, o_.DecimalMode,
+            return b <= 10 ? DiamText(PlanetAngDiam(snap_, b) * kRadToArcSec, o_.DecimalMode,
                                       s_.EnglishMode)
                            : std::string();
         case 13: return orbit ? Angle(r[0]) : std::string();
@@ -109,8 +110,8 @@ public:
         case 24:
         case 25: {
             if (b >= 10) return {};
-            const PoleDirection pole = BodyEquatorPole(s_, b);
-            return Angle(col == 24 ? pole.lon : pole.lat);
+            const auto k = static_cast<std::size_t>(b);
+            return Angle(col == 24 ? snap_.EquatorPoleLon[k] : snap_.EquatorPoleLat[k]);
         }
         default: return {};
         }
@@ -138,37 +139,42 @@ private:
         return FitTextLeft(name + (retro ? "(R)" : ""), 15);
     }
 
-    AstroDat& s_;
+    AstroDat& s_; // the words: language, names, the glyph switch
+    const ChartSnapshot& snap_;
     const AstroTableOptions& o_;
 };
 
 } // namespace
 
-AstroTimeTexts AstroTimeLabels(const AstroDat& s) {
+AstroTimeTexts AstroTimeLabels(const AstroDat& s, const ChartSnapshot& snap) {
+    const SnapshotTime& time = snap.Time;
     static const std::string leapRu = Cp("Високосный"), gregRu = Cp("Григорианский"),
                              julRu = Cp("Юлианский");
     AstroTimeTexts t;
-    t.LeapLabel = s.StepCalendar.LeapYear ? Lang(s, leapRu, "Leap") : std::string();
-    t.GregLabel =
-        s.StepCalendar.Gregorian ? Lang(s, gregRu, "Gregorian") : Lang(s, julRu, "Julian");
-    t.JdLabel = ShownNumber(s, 13, 5, s.ChartJD);
-    t.TeLabel = ShownNumber(s, 1, 1, s.DeltaTSec);
+    t.LeapLabel = time.LeapYear ? Lang(s, leapRu, "Leap") : std::string();
+    t.GregLabel = time.Gregorian ? Lang(s, gregRu, "Gregorian") : Lang(s, julRu, "Julian");
+    t.JdLabel = ShownNumber(s, 13, 5, time.JD);
+    t.TeLabel = ShownNumber(s, 1, 1, time.DeltaTSec);
     // Degrees, minutes and seconds whatever format the wheel last drew with.
-    const std::string eo = FormatDMSAs(1, s.EpsMean * kRadToArcSec);
+    const std::string eo = FormatDMSAs(1, time.EpsMean * kRadToArcSec);
     t.EoLabel = eo.size() > 1 ? eo.substr(1, 20) : std::string();
-    t.dELabel = ShownNumber(s, 4, 1, s.NutEps * kRadToArcSec) + "\"";
-    t.dFLabel = ShownNumber(s, 4, 1, s.NutPsi * kRadToArcSec) + "\"";
-    t.StLabel = FormatSecondsHMS(false, s.SiderealTimeSec);
+    t.dELabel = ShownNumber(s, 4, 1, time.NutEps * kRadToArcSec) + "\"";
+    t.dFLabel = ShownNumber(s, 4, 1, time.NutPsi * kRadToArcSec) + "\"";
+    t.StLabel = FormatSecondsHMS(false, snap.First.SiderealTimeSec);
+    t.SVPLabel = time.SVPText;
+    t.UTDLabel = time.UTDateText;
+    t.UTCLabel = time.UTTimeText;
     return t;
 }
 
-std::string AstroCellText(AstroDat& s, const AstroTableOptions& o, int col, int row) {
-    return Cells(s, o).Text(col, row);
+std::string AstroCellText(AstroDat& s, const ChartSnapshot& snap, const AstroTableOptions& o,
+                          int col, int row) {
+    return Cells(s, snap, o).Text(col, row);
 }
 
-double PlanetAngDiam(const AstroDat& s, int point) {
+double PlanetAngDiam(const ChartSnapshot& snap, int point) {
     if (point < 0 || point > 10) return 0;
-    const double d = NonZeroGuard(s.Bodies[point][kBodyDistance]);
+    const double d = NonZeroGuard(snap.Bodies[point][kBodyDistance]);
     return std::atan(kDiameterKm[point] / kKmPerAu / d);
 }
 
@@ -182,7 +188,7 @@ std::string DiamText(double arcsec, bool decimal, bool english) {
     return m <= 0 ? "   " + sec : IntToStrW(m, 2) + "'" + sec;
 }
 
-std::vector<std::string> AstroTextTable(AstroDat& s, AstroTableOptions o,
+std::vector<std::string> AstroTextTable(AstroDat& s, const ChartSnapshot& snap, AstroTableOptions o,
                                         const std::string& caption,
                                         const AstroLabelCaptions& labels,
                                         const std::string& flags) {
@@ -193,23 +199,24 @@ std::vector<std::string> AstroTextTable(AstroDat& s, AstroTableOptions o,
 
     std::vector<std::string> out{caption};
     const auto degrees = [&s](double rad) { return ShownNumber(s, 10, 5, rad / kDegToRad); };
-    const AstroTimeTexts t = AstroTimeLabels(s);
+    const AstroTimeTexts t = AstroTimeLabels(s, snap);
+    const SnapshotTime& time = snap.Time;
     const std::array<std::string, 9> values = {
         t.JdLabel,
         t.StLabel,
-        o.DecimalMode ? degrees(s.EpsMean) : t.EoLabel,
-        o.DecimalMode ? degrees(StrToAngle(s.SVPText)) : s.SVPText,
-        o.DecimalMode ? degrees(s.NutEps) : t.dELabel,
-        o.DecimalMode ? degrees(s.NutPsi) : t.dFLabel,
-        s.UTDateText,
-        s.UTTimeText,
+        o.DecimalMode ? degrees(time.EpsMean) : t.EoLabel,
+        o.DecimalMode ? degrees(StrToAngle(time.SVPText)) : t.SVPLabel,
+        o.DecimalMode ? degrees(time.NutEps) : t.dELabel,
+        o.DecimalMode ? degrees(time.NutPsi) : t.dFLabel,
+        t.UTDLabel,
+        t.UTCLabel,
         t.TeLabel};
     for (std::size_t i = 0; i < values.size(); ++i)
         out.push_back(Trim(labels.Captions[i]) + " " + Trim(values[i]));
 
     // Every column as wide as its widest cell, so that empty cells keep the columns aligned.
-    Cells cells(s, o);
-    const int rows = AstroRowCount(s);
+    Cells cells(s, snap, o);
+    const int rows = AstroRowCount(snap);
     std::vector<std::vector<std::string>> grid(rows, std::vector<std::string>(kAstroColumns));
     std::array<std::size_t, kAstroColumns> width{};
     for (int r = 0; r < rows; ++r)

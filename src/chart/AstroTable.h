@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AstroDat.h"
+#include "core/ChartSnapshot.h"
 
 #include <array>
 #include <functional>
@@ -16,7 +17,8 @@ namespace qor::chart {
 
 constexpr int kAstroColumns = 26;
 
-// The time-step labels of the astronomical data window, formatted from the chart state.
+// The time-step labels of the astronomical data window, formatted from the chart snapshot
+// (the words from the state).
 struct AstroTimeTexts {
     std::string LeapLabel; // "Високосный" / "Leap", or empty
     std::string GregLabel; // "Григорианский" / "Gregorian", or the Julian twin
@@ -26,8 +28,10 @@ struct AstroTimeTexts {
     std::string dELabel;   // nutation in obliquity, arc-seconds + '"'
     std::string dFLabel;   // nutation in longitude, arc-seconds + '"'
     std::string StLabel;   // local sidereal time "hh:mm:ss"
+    std::string SVPLabel;  // the SVP as the time step wrote it
+    std::string UTDLabel, UTCLabel; // universal date and time
 };
-AstroTimeTexts AstroTimeLabels(const AstroDat& s);
+AstroTimeTexts AstroTimeLabels(const AstroDat& s, const ChartSnapshot& snap);
 
 struct AstroTableOptions {
     bool DecimalMode = false;   // the export's decimal degrees (and hours) instead of D°M'S"
@@ -39,18 +43,20 @@ struct AstroTableOptions {
 };
 
 // Rows of the grid: the title row and one per chart point 0..14 + NExtra.
-inline int AstroRowCount(const AstroDat& s) {
-    return 16 + s.NExtra;
+inline int AstroRowCount(const ChartSnapshot& snap) {
+    return 16 + snap.NExtra;
 }
 
-// The text of one cell: row 0 the column titles, row r the chart point r − 1. A cell of a row
+// The text of one cell of the chart as the snapshot holds it (`s` gives the words): row 0 the
+// column titles, row r the chart point r − 1. A cell of a row
 // that has no such value is empty. Names follow GlyphNames: the glyph followed by the
 // character 17 for a retrograde body, else the name followed by "(R)", 15 wide.
-std::string AstroCellText(AstroDat& s, const AstroTableOptions& o, int col, int row);
+std::string AstroCellText(AstroDat& s, const ChartSnapshot& snap, const AstroTableOptions& o,
+                          int col, int row);
 
 // The angular diameter of chart point 0..10 at its geocentric distance, radians (0 for any
 // other point).
-double PlanetAngDiam(const AstroDat& s, int point);
+double PlanetAngDiam(const ChartSnapshot& snap, int point);
 
 // An angular diameter in arc-seconds: "   31,6\"" below a minute, else "32' 1,6\"" (the
 // seconds rounded to a tenth, 60 carried into the minutes); decimal: arc-minutes, width 8,
@@ -66,7 +72,7 @@ struct AstroLabelCaptions {
     // universal date, universal time, delta T.
     std::array<std::string, 9> Captions;
 };
-std::vector<std::string> AstroTextTable(AstroDat& s, AstroTableOptions o,
+std::vector<std::string> AstroTextTable(AstroDat& s, const ChartSnapshot& snap, AstroTableOptions o,
                                         const std::string& caption,
                                         const AstroLabelCaptions& labels,
                                         const std::string& flags);

@@ -115,7 +115,7 @@ TBase::TBase(shell::Program& p)
         QuickView->SetChecked(quickView_);
         QuickViewUpdate();
     };
-    AddRecord->OnClick = [this] { InsertRecordFromDataForm(); };
+    AddRecord->OnClick = [this] { InsertAppliedChart(); };
     Replace->OnClick = [this] { ReplaceClick(); };
     NEdit->OnClick = [this] {
         if (CurRow > 0 && CurCol > 0) BeginCellEdit();
@@ -482,58 +482,24 @@ void TBase::QuickViewUpdate() {
     shell::ApplyBirthData(p_, apply);
 }
 
-BaseRow TBase::RowFromDataForm(bool replace) const {
-    const TDataForm* d = DataFormOf();
-    BaseRow row;
-    const std::string name = d->NameEdit->Text();
-    row[1] = WithoutSemicolons(replace ? LineBreaksToBars(name) : name);
-    // A "|" in the name field would read back as the start of a comment.
-    std::replace(row[1].begin(), row[1].end(), '|', '/');
-    row[2] = d->DateEdit->Text() + (d->EraCheckBox->Checked() ? "B" : "");
-    row[3] = d->TimeEdit->Text();
-    row[4] = d->dTEdit->Text();
-    row[5] = d->CityEdit->Text();
-    if (!d->CountryEdit->Text().empty()) row[5] += ", " + d->CountryEdit->Text();
-    row[5] = WithoutSemicolons(row[5]);
-    row[6] = d->LatEdit->Text();
-    row[7] = d->LongEdit->Text();
-    row[8] = SexCodeToLetter(p_.s, std::to_string(d->SexGroup->ItemIndex()));
-    row[9] = LineBreaksToBars(d->Memo->Text());
-    // The memo's text ends every line with a line break: the last one is no part of it.
-    while (!row[9].empty() && row[9].back() == '|') row[9].pop_back();
-    return row;
+BaseRow TBase::RowOfAppliedChart() const {
+    return RecordBaseRow(p_.s, p_.s.DatRec1Applied);
 }
 
-void TBase::InsertRecordFromDataForm() {
-    TDataForm* d = DataFormOf();
-    if (!d || !d->isVisible()) {
-        TellUser(p_, MsgKind::Warning,
-                 Lang(p_.s, "Окно данных не открыто: добавить нечего"_cp,
-                      "The birth-data window is not open: nothing to add"),
-                 true);
-        return;
-    }
+void TBase::InsertAppliedChart() {
     if (!MayChange()) return;
     const std::size_t at = OpenRecordRow(rows_, static_cast<std::size_t>(CurrentRecord() - 1));
-    rows_[at] = RowFromDataForm(false);
+    rows_[at] = RowOfAppliedChart();
     ShowRows();
     StringGrid->SetRow(static_cast<int>(at) + 1);
     SaveBasePage();
 }
 
 void TBase::ReplaceClick() {
-    TDataForm* d = DataFormOf();
-    if (!d || !d->isVisible()) {
-        TellUser(p_, MsgKind::Warning,
-                 Lang(p_.s, "Окно данных не открыто: заменить нечем"_cp,
-                      "The birth-data window is not open: nothing to replace with"),
-                 true);
-        return;
-    }
     if (!MayChange()) return;
     BaseRow& row = rows_[static_cast<std::size_t>(CurrentRecord() - 1)];
     const std::string mark = row[0];
-    row = RowFromDataForm(true);
+    row = RowOfAppliedChart();
     row[0] = mark;
     StringGrid->Invalidate();
     SaveBasePage();

@@ -64,7 +64,7 @@ public:
     bool RowToDataForm(bool close);
     void GetDataClick();
     void QuickViewUpdate();
-    void InsertRecordFromDataForm();
+    void InsertAppliedChart();
     void ReplaceClick();
     void DeleteSelectedRecords();
     void N7Click();
@@ -99,8 +99,8 @@ private:
     void ShowRows();
     // False (and the user told) while the page is read-only.
     bool MayChange();
-    // Cells 1..9 from the birth-data window (add and replace).
-    BaseRow RowFromDataForm(bool replace) const;
+    // Cells 1..9 of the chart as applied (add and replace).
+    BaseRow RowOfAppliedChart() const;
     int CurrentRecord() const; // the grid's current row, 1..row count - 1
     void RememberRow();
     void PopupAt(int x, int y);

@@ -97,6 +97,26 @@ DatRec BaseRowRecord(const BaseRow& row) {
     return rec;
 }
 
+BaseRow RecordBaseRow(const AstroDat& s, const DatRec& rec) {
+    BaseRow row;
+    // A "|" in the name field would read back as the start of a comment.
+    row[1] = WithoutSemicolons(LineBreaksToBars(rec[kRecName]));
+    std::replace(row[1].begin(), row[1].end(), '|', '/');
+    row[2] = rec[kRecDate];
+    row[3] = rec[kRecTime];
+    row[4] = rec[kRecZone];
+    row[5] = rec[kRecCity];
+    if (!rec[kRecCountry].empty()) row[5] += ", " + rec[kRecCountry];
+    row[5] = WithoutSemicolons(row[5]);
+    row[6] = rec[kRecLat];
+    row[7] = rec[kRecLong];
+    row[8] = SexCodeToLetter(s, rec[kRecSex]);
+    row[9] = LineBreaksToBars(rec[kRecComment]);
+    // A comment that ends with a line break: the last one is no part of it.
+    while (!row[9].empty() && row[9].back() == '|') row[9].pop_back();
+    return row;
+}
+
 namespace {
 
 // A line that holds letters beyond ASCII and reads whole as UTF-8 text of letters code page

@@ -47,6 +47,11 @@ std::string RowToRecordLine(const BaseRow& row);
 // breaks, the place split at its first ",", the sex letter as its code); ParseBirthData reads
 // it or names the field it refuses.
 DatRec BaseRowRecord(const BaseRow& row);
+// The row of a chart record (cells 1..9, the mark cell empty): the name on one line (a line
+// break or "|" becomes "/"), the date with its era letter, the city and country as
+// "city, country", the sex as its letter in the language, the comment's lines joined by "|";
+// no ";" in any cell.
+BaseRow RecordBaseRow(const AstroDat& s, const DatRec& rec);
 // A row is empty when all nine fields are blank (a name alone is a record).
 bool IsEmptyRow(const BaseRow& row);
 // The text with every ";" deleted.

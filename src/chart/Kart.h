@@ -73,11 +73,11 @@ struct KartServices {
     // and matrix, and nothing of the live chart. Nothing is drawn without it.
     const ChartSnapshot* Snapshot = nullptr;
     // What CompleteKartSnapshot reads into the snapshot: the catalogues (their places of the
-    // chart's moment) and the ecliptic longitude (radians) of the north pole of body k's
-    // equator (0..9).
+    // chart's moment) and the ecliptic longitude and latitude (radians) of the north pole of
+    // body k's equator (0..9).
     const StarCatalogue* Stars = nullptr;
     const DeepCatalogue* Deep = nullptr;
-    std::function<double(int)> EquatorPoleLon;
+    std::function<double(int)> EquatorPoleLon, EquatorPoleLat;
     // The body file's name of record n (the extra bodies are records point + 57).
     std::function<std::string(int)> BodyFileName;
 };

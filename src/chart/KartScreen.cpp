@@ -3,16 +3,15 @@
 #include "catalogue/BodyPoles.h"
 #include "catalogue/Catalogues.h"
 #include "chart/ChartWindows.h"
-#include "chart/DataForm.h"
 #include "chart/PrnKart.h"
 #include "chart/WheelMouse.h"
+#include "core/BirthData.h"
 #include "core/Directions.h"
 #include "core/Houses.h"
 #include "shell/AspectPageModel.h"
 #include "shell/MainForm.h"
 #include "shell/ChartKind.h"
 #include "shell/Settings.h"
-#include "shell/SettingsDialogs.h"
 #include "shell/StarsAtChart.h"
 #include "shell/Tech.h"
 
@@ -35,8 +34,8 @@ KartScreen KartScreenOf(const shell::Program& p) {
 
 namespace {
 
-// The chart kind and frame the drawing and the snapshot read of the shell.
-void ReadChartKind(const shell::Program& p, KartChartState& c) {
+// The chart kind and frame the drawing and the snapshot read of the shell's flags.
+void CopyChartFlags(const shell::Program& p, KartChartState& c) {
     const shell::ShellFlags& f = p.Flags;
     c.Ready = f.Ready;
     c.DoubleChart = f.DoubleChart;
@@ -52,7 +51,7 @@ SnapshotRules ReadySnapshot(shell::Program& p) {
     const shell::NatalSettings& natal = p.Own<shell::NatalSettings>();
     const KartOptions& o = natal.Get();
     KartChartState c;
-    ReadChartKind(p, c);
+    CopyChartFlags(p, c);
     const DirectionOptions dir{o.KoeffCheckBox, natal.Text("KoeffEdit"), o.HorizontalBox, nullptr};
     std::shared_ptr<const AspDefTable> page;
     SnapshotRules rules = ReadyKartSnapshot(
@@ -82,6 +81,7 @@ KartServices SnapshotSources(shell::Program& p, const KartOptions& o, const Kart
         sv.Deep = &cat->Deep;
     }
     sv.EquatorPoleLon = [&p](int k) { return BodyEquatorPole(p.s, k).lon; };
+    sv.EquatorPoleLat = [&p](int k) { return BodyEquatorPole(p.s, k).lat; };
     return sv;
 }
 
@@ -90,7 +90,7 @@ KartServices SnapshotSources(shell::Program& p, const KartOptions& o, const Kart
 void CompleteSnapshot(shell::Program& p, ChartSnapshot& snap, bool stars) {
     const KartOptions& o = p.Own<shell::NatalSettings>().Get();
     KartChartState c;
-    ReadChartKind(p, c);
+    CopyChartFlags(p, c);
     CompleteKartSnapshot(snap, p.s, o, c, SnapshotSources(p, o, c, stars));
 }
 
@@ -100,7 +100,7 @@ KartInputs GatherKartInputs(shell::Program& p) {
     KartInputs in;
     in.Options = p.Own<shell::NatalSettings>().Get();
     KartChartState& c = in.Chart;
-    ReadChartKind(p, c);
+    CopyChartFlags(p, c);
     c.HorParallax = p.GeneralOpt.HorParallax;
     if (const WheelMouse* mouse = p.Find<WheelMouse>()) {
         c.DraggedBody = mouse->DragTimeBody;
@@ -159,12 +159,13 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
     // The start-up's colour of the screen: the settings window's background.
     screen.Background = [&p] { return p.Own<shell::NatalSettings>()->PaperColor(); };
     screen.Spots = [wheel] { return wheel->KartSpots; };
-    // The chart's name as the birth-data window shows it goes into the title first.
+    // The name of the chart as applied goes into the title first (another screen may have
+    // named its own object there; a name typed but not applied is not the chart's).
     screen.Switch = [&p] {
         shell::TForm1* main = p.Form1;
         if (!main) return;
         main->HelpContext = 200;
-        if (const TDataForm* d = DataFormOf()) p.s.ChartName = d->NameEdit->Text();
+        p.s.ChartName = AppliedChartName(p.s);
         if (p.Tech) p.Tech->SetMainTitle();
         const shell::ScreenHandler* wheel = p.Svc.ScreenOf('W');
         main->BlankScreen(wheel && wheel->Background ? wheel->Background() : 0xFFFFFF, 100);
@@ -190,8 +191,7 @@ std::shared_ptr<NatalWheel> RegisterKartScreen(shell::Program& p) {
         KartInputs in = GatherKartInputs(p);
         if (in.Options.StarsCheck && !in.Chart.DoubleChart && !p.Snapshot.NearTaken)
             CompleteSnapshot(p, p.Snapshot, true);
-        const auto* gen = dynamic_cast<const shell::TGenSet*>(ui::Screen().FindForm("GenSet"));
-        const bool winstar = gen && gen->PrinterFont() == shell::PrinterGlyphFont::WinStar;
+        const bool winstar = p.Own<shell::GeneralSettings>()->PrinterFont == 1;
         return PrintKart(p.s, in.Options, in.Chart, in.Services, PrintGlyphFace(p.s, winstar),
                          device);
     };

@@ -145,7 +145,8 @@ void KartPainter::Table() {
             if (!mark.empty()) Text(x + degX_ + placeW_ + 2, y, mark, col);
             x += wl_;
             if (o_.RABox) {
-                if (i <= w.KartLastPln - snap_.ActiveParts) {
+                // an Arabic part has no coordinates of the second chart; every body has
+                if (i <= 14 + snap_.NExtra) {
                     const ChartPlaces& second = snap_.Second;
                     const double lon = second.LonSaved[i], lat = second.Lat[i];
                     const EquPos e = SnapshotEquatorial(snap_, lat, lon);
@@ -250,9 +251,10 @@ std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, st
 
 void CompleteKartSnapshot(ChartSnapshot& snap, AstroDat& s, const KartOptions& o,
                           const KartChartState& c, const KartServices& sv) {
-    if (sv.EquatorPoleLon)
-        for (int k = 0; k < static_cast<int>(snap.EquatorPoleLon.size()); ++k)
-            snap.EquatorPoleLon[k] = sv.EquatorPoleLon(k);
+    for (int k = 0; k < static_cast<int>(snap.EquatorPoleLon.size()); ++k) {
+        if (sv.EquatorPoleLon) snap.EquatorPoleLon[k] = sv.EquatorPoleLon(k);
+        if (sv.EquatorPoleLat) snap.EquatorPoleLat[k] = sv.EquatorPoleLat(k);
+    }
     snap.Near = {};
     snap.NearTaken = false;
     if (!o.StarsCheck || c.DoubleChart || (!sv.Stars && !sv.Deep)) return;

@@ -616,7 +616,8 @@ void PagePainter::PointRow(int k, int& r) {
         position(snap_.Second.Lon[k], kPrnOuterColor, true);
         x += w1_;
         if (o_.RABox) {
-            if (k <= lastPln_ - snap_.ActiveParts) {
+            // an Arabic part has no coordinates of the second chart; every body has
+            if (k <= 14 + snap_.NExtra) {
                 const double lon = snap_.Second.Lon[k], lat = snap_.Second.Lat[k];
                 switch (o_.CoordColumn) {
                 case 0:

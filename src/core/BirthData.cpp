@@ -51,6 +51,10 @@ void SetBirthData(AstroDat& s, const BirthData& d) {
     s.DateShort1 = s.DatRec1[kRecDate].substr(0, 10);
 }
 
+std::string AppliedChartName(const AstroDat& s) {
+    return Trim(s.DatRec1Applied[kRecName]);
+}
+
 void SetBackBirthData(AstroDat& s, const BirthData& d) {
     s.DatRec2 = BirthRecordOf(d);
     s.DateShort2 = s.DatRec2[kRecDate].substr(0, 10);

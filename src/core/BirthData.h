@@ -49,5 +49,7 @@ DatRec BirthRecordOf(const BirthData& d);
 void SetBirthData(AstroDat& s, const BirthData& d);
 // The background record DatRec2 and its date's short text.
 void SetBackBirthData(AstroDat& s, const BirthData& d);
+// The name of the chart as last applied (DatRec1Applied), blanks around it left out.
+std::string AppliedChartName(const AstroDat& s);
 
 } // namespace qor

@@ -40,6 +40,8 @@ const std::shared_ptr<const AspDefTable>& EmptyAspectPage() {
 void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s,
                        const std::shared_ptr<const AspDefTable>& page, const SnapshotRules& rules,
                        bool doubleChart, int exterrBody, bool helio) {
+    out.Moment = s.Moment();
+    out.FirstData = s.DatRec1;
     out.First = FirstPlacesOf(s);
     out.Second = SecondPlacesOf(s);
     out.SecondComputed = rules.SecondComputed;
@@ -52,6 +54,9 @@ void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s,
     out.SinEps = s.SinEps;
     out.CosEps = s.CosEps;
     out.ChartLat = s.ChartLat;
+    out.Time = {s.ChartJD,    s.DeltaTSec,  s.EpsMean,    s.NutEps,
+                s.NutPsi,     s.SVPText,    s.UTDateText, s.UTTimeText,
+                s.StepCalendar.LeapYear, s.StepCalendar.Gregorian};
     const AspectCharts from = AspectChartsOf(s, doubleChart, exterrBody, helio, rules.Horizontal);
     out.DoubleChart = doubleChart;
     out.Directions = from.directions;
@@ -73,6 +78,7 @@ void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s,
     out.Near = {};
     out.NearTaken = false;
     out.EquatorPoleLon = {};
+    out.EquatorPoleLat = {};
     ++out.Pass;
 }
 

@@ -44,6 +44,15 @@ struct NearObject {
     std::string Name, Hint;
 };
 
+// The time step of the chart's moment as the tables show it: the Julian day (UT), delta T
+// (seconds), the mean obliquity and the nutation (radians), the texts of the SVP and of the
+// universal date and time, and the calendar of the year.
+struct SnapshotTime {
+    double JD = 0, DeltaTSec = 0, EpsMean = 0, NutEps = 0, NutPsi = 0;
+    std::string SVPText, UTDateText, UTTimeText;
+    bool LeapYear = false, Gregorian = true;
+};
+
 // How a snapshot's matrices are built: the aspect options in force, the horizontal frame,
 // whether the pass computed the second chart (a double chart not seen from the Sun), and the
 // aspect page of the chart's kind when it is not the program's current one.
@@ -58,6 +67,9 @@ struct SnapshotRules {
 const std::shared_ptr<const AspDefTable>& EmptyAspectPage();
 
 struct ChartSnapshot {
+    // The first chart's moment and place, and its data set (DatRec1) as the pass found it.
+    ChartMoment Moment{};
+    DatRec FirstData{};
     ChartPlaces First, Second;
     bool SecondComputed = false;
     SecondChartKept SecondChart;
@@ -70,8 +82,9 @@ struct ChartSnapshot {
     int ActiveParts = 0;
     std::array<char, 10> ParsGlyphs{};
     // The frame of the time step: the true obliquity's sine and cosine, the place's latitude
-    // (radians), for the tables' equatorial and horizontal columns.
+    // (radians), for the tables' equatorial and horizontal columns; the time step's values.
     double SinEps = 0, CosEps = 1, ChartLat = 0;
+    SnapshotTime Time;
     // The charts the matrices compare (AspectChartsOf's rule).
     bool DoubleChart = false, Directions = false;
     int ExterrBody = 0, NExtra = 0, ParsCount = 0;
@@ -86,9 +99,10 @@ struct ChartSnapshot {
     // for them (NearTaken).
     std::array<NearObject, 39> Near{};
     bool NearTaken = false;
-    // [0..9] ecliptic longitude (radians) of the north pole of each body's equator at the
-    // chart's moment, for the orbit marks (filled with the near objects).
-    std::array<double, 10> EquatorPoleLon{};
+    // [0..9] ecliptic longitude and latitude (radians) of the north pole of each body's
+    // equator at the chart's moment, for the orbit marks and the tables (filled with the near
+    // objects).
+    std::array<double, 10> EquatorPoleLon{}, EquatorPoleLat{};
     uint64_t Pass = 0; // counts the snapshots taken
 };
 

@@ -54,9 +54,11 @@ struct PresentMoment {
 };
 PresentMoment PresentMomentIn(const std::string& ownZone, long long utcSeconds);
 
-// The user's own place, texts as the own-place window keeps them.
+// The user's own place, texts as the own-place window keeps them, and whether the start checks
+// the computer's zone against it.
 struct OwnPlace {
     std::string zone, lat, lon, city, country;
+    bool checkZoneAtStart = true;
 };
 
 // The chart record of the present moment at the own place: no name, sex unknown ("2"), the

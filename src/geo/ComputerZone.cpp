@@ -1,9 +1,11 @@
 #include "geo/ComputerZone.h"
 
 #include "core/Formats.h"
+#include "core/Text.h"
 #include "geo/Zones.h"
 
 #include <cmath>
+#include <optional>
 
 namespace qor {
 
@@ -14,6 +16,11 @@ int Minutes(int seconds) {
 }
 
 } // namespace
+
+bool HomeZoneAgrees(const std::string& homeZone, const ComputerClock& c) {
+    const std::optional<int> home = ParseZoneOffset(Trim(homeZone));
+    return home && *home == c.OffsetMinutes();
+}
 
 ComputerClock ReadComputerClock(const QDateTime& instant, const QTimeZone& zone) {
     ComputerClock c;

@@ -23,6 +23,9 @@ struct ComputerClock {
 // that of the zone's next change into summer time within a year, else none.
 ComputerClock ReadComputerClock(const QDateTime& instant, const QTimeZone& zone);
 
+// The own place's zone text (blanks around it do not count) names the offset in force on the
+// clock; a text that is no zone does not.
+bool HomeZoneAgrees(const std::string& homeZone, const ComputerClock& c);
 // "dd.mm.yyyy  hh:mm:ss" (seconds cut, never rounded up into the next minute or day).
 std::string ClockText(const QDateTime& t);
 // An offset as the panel shows it: eleven blanks, then "+hh:mm" / "-hh:mm".

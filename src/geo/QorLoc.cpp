@@ -174,8 +174,7 @@ bool TQorLoc::CheckComputerZone() {
         if (on && l->Caption().empty()) l->SetCaption(GetMsgText(p_.s, message));
         l->setVisible(on);
     };
-    const std::optional<int> home = ParseZoneOffset(Trim(astdT->Text()));
-    const bool zoneDiffers = !home || *home != c.OffsetMinutes();
+    const bool zoneDiffers = !HomeZoneAgrees(astdT->Text(), c);
     warn(ErrTLabel, zoneDiffers, 26);
     Panel1->setFrameShadow(zoneDiffers ? QFrame::Sunken : QFrame::Raised);
     Panel1->setAutoFillBackground(zoneDiffers);

@@ -128,8 +128,7 @@ std::string ChartReports::SignWord(int sign) {
 
 int ChartReports::HouseOf(int p) const {
     if (p < 1 || p > 40) return 0;
-    const AstroDat& s = w_.State();
-    return HouseOfLongitude(s.PlanetLon, s.PlanetLon[static_cast<std::size_t>(p)]);
+    return HouseOfLongitude(c_.lon, c_.lon[static_cast<std::size_t>(p)]);
 }
 
 void ChartReports::WriteSection(const std::string& heading, const std::vector<std::string>& lines) {
@@ -163,14 +162,13 @@ void ChartReports::PointKeyReader(BaseId base, const char* reader, int first, in
 
 void ChartReports::IntHouseSign(int h) {
     if (h < 1 || h > 12) return;
-    const int sign = SignOfLongitude(w_.State().PlanetLon[static_cast<std::size_t>(26 + h)]);
+    const int sign = SignOfLongitude(c_.lon[static_cast<std::size_t>(26 + h)]);
     PointKeyReader(BaseId::Hsign, "HouseSign", 100 + h, sign, nullptr);
 }
 
 void ChartReports::IntSunAsc() {
-    const AstroDat& s = w_.State();
-    const int sun = SignOfLongitude(s.PlanetLon[1]);
-    const int asc = SignOfLongitude(s.PlanetLon[27]);
+    const int sun = SignOfLongitude(c_.lon[1]);
+    const int asc = SignOfLongitude(c_.lon[27]);
     BaseBytes bytes;
     if (w_.OpenBase(BaseId::SunAsc, bytes) != BaseOpen::Read) return;
     SectionScan scan;
@@ -204,7 +202,7 @@ void ChartReports::IntPlanetHouse(int p, int h) {
 void ChartReports::IntPlanetSign(int p) {
     const int key = c_.keyOf[static_cast<std::size_t>(p)];
     if (!key) return;
-    const int sign = SignOfLongitude(w_.State().PlanetLon[static_cast<std::size_t>(p)]);
+    const int sign = SignOfLongitude(c_.lon[static_cast<std::size_t>(p)]);
     const std::string heading =
         "* " + Word(key) + Lang(w_.State(), " в знаке "_cp, " in ") + SignWord(sign);
     PointKeyReader(BaseId::Sign, "PlanetSign", key, sign, [&](const Section&) { return heading; });
@@ -213,7 +211,7 @@ void ChartReports::IntPlanetSign(int p) {
 void ChartReports::IntCombination(int p, int h) {
     const int key = c_.keyOf[static_cast<std::size_t>(p)];
     if (!key) return;
-    const int sign = SignOfLongitude(w_.State().PlanetLon[static_cast<std::size_t>(p)]);
+    const int sign = SignOfLongitude(c_.lon[static_cast<std::size_t>(p)]);
     BaseBytes bytes;
     if (w_.OpenBase(BaseId::Combin, bytes) != BaseOpen::Read) return;
     const auto sections = ReadSections(*bytes, [&](std::string_view hd) {
@@ -269,8 +267,8 @@ std::vector<ChartReports::FoundAspect> ChartReports::ScanAspects(bool switched) 
              q1,
              q2,
              {"* " + AspectDisplayName(s, name) + " " + Word(k.p1) + " - " + Word(k.p2) + "   (" +
-                  SeparationText(s, s.PlanetLon[static_cast<std::size_t>(q1)],
-                                 s.PlanetLon[static_cast<std::size_t>(q2)]) +
+                  SeparationText(s, c_.lon[static_cast<std::size_t>(q1)],
+                                 c_.lon[static_cast<std::size_t>(q2)]) +
                   ")",
               sec.lines}});
     }
@@ -335,7 +333,7 @@ void ChartReports::IntStarConj(int p) {
     BaseBytes bytes;
     if (w_.OpenBase(BaseId::Stars, bytes) != BaseOpen::Read) return;
     AstroDat& s = w_.State();
-    const double lon = s.PlanetLon[static_cast<std::size_t>(p)];
+    const double lon = c_.lon[static_cast<std::size_t>(p)];
     const std::string conjunction = Lang(s, "* Соединение: "_cp, "* Conjunction: ");
     const auto orbText = [&](double sep) {
         return Word(key) + Lang(s, " (орбис "_cp, " (orb ") +
@@ -382,7 +380,7 @@ void ChartReports::IntStarConj(int p) {
 void ChartReports::IntHouseRuler(int h) {
     if (h < 1 || h > 12) return;
     const AstroDat& s = w_.State();
-    const int sign = SignOfLongitude(s.PlanetLon[static_cast<std::size_t>(26 + h)]);
+    const int sign = SignOfLongitude(c_.lon[static_cast<std::size_t>(26 + h)]);
     for (int j = 1; j <= kReportPoints; ++j) {
         const bool rules =
             c_.rules ? c_.rules(sign, j) : s.SignRuler[static_cast<std::size_t>(sign)] == j;
@@ -419,10 +417,11 @@ void ChartReports::Natal() {
     AstroDat& s = w_.State();
     w_.AddLine(GetMsgText(s, 126));
     w_.AddLine(GetMsgText(s, 127, c_.name));
-    const std::string date = IntToStrW(s.ChartDay, 3) + "-" + IntToStrZ(s.ChartMonth, 2) + "-" +
-                             IntToStrW(s.ChartYear, 4);
-    const std::string time = IntToStrW(s.ChartHour, 3) + ":" + IntToStrZ(s.ChartMinute, 2) + ":" +
-                             IntToStrZ(s.ChartSecond, 2);
+    const ChartMoment& m = c_.moment;
+    const std::string date = IntToStrW(m.ChartDay, 3) + "-" + IntToStrZ(m.ChartMonth, 2) + "-" +
+                             IntToStrW(m.ChartYear, 4);
+    const std::string time = IntToStrW(m.ChartHour, 3) + ":" + IntToStrZ(m.ChartMinute, 2) + ":" +
+                             IntToStrZ(m.ChartSecond, 2);
     w_.AddLine(GetMsgText(s, 128, date) + GetMsgText(s, 129, time));
     w_.AddLine(GetMsgText(s, 130, c_.city));
 
@@ -430,7 +429,7 @@ void ChartReports::Natal() {
     for (int h = 1; h <= 12; ++h) {
         w_.AddLine("");
         w_.AddLine(RomanNumeral(h) + Lang(s, " ДОМ"_cp, " HOUSE"));
-        w_.DegreeMark(26 + h);
+        w_.DegreeMark(c_.lon[static_cast<std::size_t>(26 + h)]);
         IntHouseSign(h);
         if (h == 1) IntSunAsc();
         for (int p = 1; p <= kReportPoints; ++p) {
@@ -439,8 +438,8 @@ void ChartReports::Natal() {
             walked.push_back(p);
             w_.AddLine("");
             w_.AddLine(UpperCaseCp(Word(key)));
-            if (ChironApproximate(s, p)) w_.AddLine(ChironApproximateNote(s));
-            w_.DegreeMark(p);
+            if (p == c_.approximatePoint) w_.AddLine(ChironApproximateNote(s));
+            w_.DegreeMark(c_.lon[static_cast<std::size_t>(p)]);
             IntPlanetHouse(p, h);
             IntPlanetSign(p);
             IntCombination(p, h);
@@ -467,7 +466,7 @@ bool ChartReports::PlanetReport(int n) {
     const int key = c_.keyOf[static_cast<std::size_t>(n)];
     if (!key) return false;
     w_.AddLine(UpperCaseCp(Word(key)));
-    if (ChironApproximate(w_.State(), n)) w_.AddLine(ChironApproximateNote(w_.State()));
+    if (n == c_.approximatePoint) w_.AddLine(ChironApproximateNote(w_.State()));
     const int h = HouseOf(n);
     IntPlanetHouse(n, h);
     IntPlanetSign(n);

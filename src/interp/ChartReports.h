@@ -46,6 +46,10 @@ struct ReportChart {
     const StarCatalogue* stars = nullptr;
     const DeepCatalogue* deep = nullptr;
     std::string name, city; // the header's
+    PointArray lon{};       // the chart's longitudes (radians) of points 0..40
+    ChartMoment moment{};   // the chart's moment (the header's date and time)
+    int approximatePoint = 0; // the point placed by an approximation (Chiron by its ellipse
+                              // alone), 0 none
 
     // The chart point of a text key (the first with it), 0 none.
     int PointOfKey(int key) const;

@@ -42,9 +42,13 @@ ReportChart CurrentReportChart(shell::Program& p) {
         c.stars = &cat->Stars;
         c.deep = &cat->Deep;
     }
-    // The chart's name and city as applied, not what the birth-data window is editing.
-    c.name = s.DatRec1[kRecName];
-    c.city = s.DatRec1[kRecCity];
+    // The chart as the last pass took it: its name and city as applied, not what the
+    // birth-data window is editing.
+    c.name = p.Snapshot.FirstData[kRecName];
+    c.city = p.Snapshot.FirstData[kRecCity];
+    c.lon = p.Snapshot.First.Lon;
+    c.moment = p.Snapshot.Moment;
+    c.approximatePoint = p.Snapshot.First.ChironApproximate ? p.Snapshot.ChironPoint : 0;
     return c;
 }
 

@@ -186,9 +186,8 @@ void PairReports::Synastry(bool reverse) {
 void PairReports::ReturnHousesInRadix(BaseId base) {
     BaseBytes bytes;
     if (w_.OpenBase(base, bytes) != BaseOpen::Read) return;
-    const AstroDat& s = w_.State();
     for (int h = 1; h <= 12; ++h) {
-        const int k = HouseOfLongitude(s.PlanetLon, s.PlanetLonBck[At(26 + h)]);
+        const int k = HouseOfLongitude(c_.radix.lon, c_.lonBck[At(26 + h)]);
         std::string bad;
         PlnKey badKey;
         const auto sections = ReadSections(
@@ -252,7 +251,7 @@ void PairReports::ReturnPointsInHouses(BaseId base, bool solar) {
     for (int p = 1; p <= kRadixPoints; ++p) {
         const int key = c_.radix.keyOf[At(p)];
         if (!key || !c_.radix.Shown(p)) continue;
-        const int h = HouseOfLongitude(s.PlanetLonBck, s.PlanetLonBck[At(p)]);
+        const int h = HouseOfLongitude(c_.lonBck, c_.lonBck[At(p)]);
         if (!h) continue;
         std::string bad;
         PlnKey badKey;
@@ -289,12 +288,11 @@ void PairReports::ReturnPointsInHouses(BaseId base, bool solar) {
 void PairReports::PartnerPointsInHouses() {
     BaseBytes bytes;
     if (w_.OpenBase(BaseId::SynPH, bytes) != BaseOpen::Read) return;
-    const AstroDat& s = w_.State();
     for (int h = 1; h <= 12; ++h)
         for (int p = 1; p <= kRadixPoints; ++p) {
             const int key = c_.radix.keyOf[At(p)];
             if (!key || !c_.radix.Shown(p)) continue;
-            if (HouseOfLongitude(s.PlanetLon, s.PlanetLonBck[At(p)]) != h) continue;
+            if (HouseOfLongitude(c_.radix.lon, c_.lonBck[At(p)]) != h) continue;
             const auto sections = ReadSections(*bytes, [&](std::string_view hd) {
                 PlnKey k;
                 return ParsePlnKey(hd, k) && k.first == key && k.second == h ? Verdict::Take

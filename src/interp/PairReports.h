@@ -20,6 +20,7 @@ struct PairChart {
     ReportChart radix;    // page, text keys, shown points, name; its `aspects` are not read
     PairMatrix cross{};   // aspect of inner point i with outer point j, 0 none
     PairMatrix outer{};   // aspect of outer points i and j
+    PointArray lonBck{};  // the outer chart's longitudes (radians) of points 0..40
     std::string mainLine; // "dd-mm-yyyy   hh:mm:ss (zone)   city" of each chart
     std::string backLine;
     // The moment of the return the second chart shows (a solar or lunar return), in the line's

@@ -14,7 +14,7 @@ namespace qor::interp {
 namespace {
 
 std::string BackLine(shell::Program& p) {
-    const DatRec& r = p.s.DatRec2;
+    const DatRec& r = p.Snapshot.SecondChart.Data;
     const std::string zone = Trim(r[kRecZone]), city = r[kRecCity];
     const MomentParse m = ParseChartMoment(p.s, r);
     if (!m) return Trim(r[kRecDate]) + "   " + Trim(r[kRecTime]) + " (" + zone + ")   " + city;
@@ -25,15 +25,15 @@ std::string BackLine(shell::Program& p) {
 // The moment of the solar or lunar return found, in the zone and at the place of the second
 // data set; empty when the second chart is no such return.
 std::string ReturnLine(shell::Program& p) {
-    const AstroDat& s = p.s;
-    if ((s.DynMethod != 'S' && s.DynMethod != 'L') || s.ReturnJDBck == 0) return {};
-    const DatRec& r = p.s.DatRec2;
+    const SecondChartKept& second = p.Snapshot.SecondChart;
+    if ((second.Method != 'S' && second.Method != 'L') || second.ReturnJD == 0) return {};
+    const DatRec& r = second.Data;
     const MomentParse m = ParseChartMoment(p.s, r);
     if (!m) return {};
     // The return is found to the whole second: half a second keeps it from falling a second
     // short in the conversion.
     const ChartMoment c =
-        MomentAtJD(*m.Moment, s.ReturnJDBck + m.Moment->ChartZone / 1440.0 + 0.5 / 86400);
+        MomentAtJD(*m.Moment, second.ReturnJD + m.Moment->ChartZone / 1440.0 + 0.5 / 86400);
     return PairChartLine(c.ChartYear, c.ChartMonth, c.ChartDay, c.ChartHour, c.ChartMinute, c.ChartSecond, Trim(r[kRecZone]),
                          r[kRecCity]);
 }
@@ -63,9 +63,11 @@ PairChart CurrentPairChart(shell::Program& p) {
     c.radix = CurrentReportChart(p);
     c.cross = p.Snapshot.Cross.AspMatrix;
     c.outer = p.Snapshot.Outer.AspMatrix;
-    const AstroDat& s = p.s;
-    c.mainLine = PairChartLine(s.ChartYear, s.ChartMonth, s.ChartDay, s.ChartHour, s.ChartMinute,
-                               s.ChartSecond, Trim(s.DatRec1[kRecZone]), s.DatRec1[kRecCity]);
+    c.lonBck = p.Snapshot.Second.Lon;
+    const ChartMoment& m = p.Snapshot.Moment;
+    const DatRec& main = p.Snapshot.FirstData;
+    c.mainLine = PairChartLine(m.ChartYear, m.ChartMonth, m.ChartDay, m.ChartHour, m.ChartMinute,
+                               m.ChartSecond, Trim(main[kRecZone]), main[kRecCity]);
     c.backLine = BackLine(p);
     c.returnLine = ReturnLine(p);
     return c;

@@ -221,10 +221,9 @@ void ReportWriter::DegreeSymbols() {
     }
 }
 
-void ReportWriter::DegreeMark(int point) {
+void ReportWriter::DegreeMark(double lon) {
     for (auto& m : DegreeMarks) m.clear();
-    if (point < 0 || point > 40) return;
-    DegreeMarks[static_cast<std::size_t>(DegreeOfLongitude(s_.PlanetLon[point]))].assign(1, '*');
+    DegreeMarks[static_cast<std::size_t>(DegreeOfLongitude(lon))].assign(1, '*');
     DegreeSymbols();
 }
 

@@ -123,8 +123,8 @@ public:
     std::array<std::string, 361> DegreeMarks;
     // The texts of every marked degree, in increasing order.
     void DegreeSymbols();
-    // Only the degree of chart point `point` (its longitude in PlanetLon).
-    void DegreeMark(int point);
+    // Only the degree of a longitude (radians).
+    void DegreeMark(double lon);
 
     // Runs a report: busy state on, the work file begun and nothing told yet, names as words
     // (GlyphNames off), the body, glyphs back, the work file ended and shown, the failed bases

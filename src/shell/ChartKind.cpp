@@ -1,7 +1,6 @@
 #include "shell/ChartKind.h"
 
 #include "core/BirthFields.h"
-#include "shell/Settings.h"
 
 #include <algorithm>
 
@@ -65,33 +64,15 @@ void ChartKind::Load(const std::vector<ui::StateEntry>& entries) {
     Choose(v);
 }
 
-std::optional<std::string> ChartKind::ValueOf(const std::string& component) const {
-    for (int t = 0; t < 3; ++t)
-        if (component == kTypeButtons[t])
-            return std::string(static_cast<int>(chosen_.Type) == t ? "True" : "False");
-    if (component == "ComboBox") return MethodText();
-    return std::nullopt;
-}
-
-std::size_t ChartKind::SaveInto(std::vector<std::string>& lines) const {
-    return ReplaceStateValues(lines, kForm,
-                              [this](const std::string& c) { return ValueOf(c); });
-}
-
 std::vector<std::string> ChartKind::Lines() const {
     std::vector<std::string> out;
-    for (const char* c : {"OneButton", "HorarButton", "TwoButton", "ComboBox"})
-        for (std::string& l : ui::StateValueLines(kForm, c, *ValueOf(c))) out.push_back(std::move(l));
+    for (int t = 0; t < 3; ++t)
+        for (std::string& l : ui::StateValueLines(
+                 kForm, kTypeButtons[t], static_cast<int>(chosen_.Type) == t ? "True" : "False"))
+            out.push_back(std::move(l));
+    for (std::string& l : ui::StateValueLines(kForm, "ComboBox", MethodText()))
+        out.push_back(std::move(l));
     return out;
-}
-
-IoResult ChartKind::LoadFile(const fs::path& file) {
-    return LoadStateEntries(file, [this](const auto& entries) { Load(entries); });
-}
-
-IoResult ChartKind::SaveFile(const fs::path& file) const {
-    return SaveStateValues(
-        file, [this](std::vector<std::string>& lines) { return SaveInto(lines); }, Lines());
 }
 
 } // namespace qor::shell

@@ -11,7 +11,7 @@
 
 #include "core/Files.h"
 #include "shell/ChangeSignal.h"
-#include "ui/WindowState.h"
+#include "shell/StateLines.h"
 
 #include <optional>
 #include <string>
@@ -30,7 +30,7 @@ struct ChartKindValue {
     bool operator==(const ChartKindValue&) const = default;
 };
 
-class ChartKind {
+class ChartKind : public StateLinesModel {
 public:
     enum class Change { Chosen, Applied };
 
@@ -69,19 +69,14 @@ public:
     // The state lines of the birth-data window that keep the kind: "DataForm,OneButton",
     // "HorarButton", "TwoButton" (True for the kind chosen) and "DataForm,ComboBox" (the
     // method's name). Load takes the choice from them (what they do not name stays; a name no
-    // method has is the first method); SaveInto rewrites them in place and leaves every other
-    // line as it is; Lines are its own lines. LoadFile and SaveFile do the same with a file
-    // ("main.ini"); a failed save leaves it as it was.
+    // method has is the first method); Lines are its own lines. Saving them into lines and
+    // files ("main.ini"): StateLines.h.
     static constexpr const char* kForm = "DataForm";
     std::string Form() const { return kForm; }
-    void Load(const std::vector<ui::StateEntry>& entries);
-    std::size_t SaveInto(std::vector<std::string>& lines) const;
-    std::vector<std::string> Lines() const;
-    IoResult LoadFile(const fs::path& file);
-    IoResult SaveFile(const fs::path& file) const;
+    void Load(const std::vector<ui::StateEntry>& entries) override;
+    std::vector<std::string> Lines() const override;
 
 private:
-    std::optional<std::string> ValueOf(const std::string& component) const;
     ChartKindValue chosen_, applied_;
     std::vector<std::string> names_;
 };

@@ -431,7 +431,7 @@ void TForm1::WriteStateFiles(bool maximized) {
     // kept for the window or after the others.
     for (const SettingsObject* model : std::initializer_list<const SettingsObject*>{
              &p_.Own<NatalSettings>(), &p_.Own<AspectPages>()})
-        if (!model->Bound()) SettingsObject::MergeStateLines(lines, model->Lines());
+        if (!model->Bound()) WriteStateLines(lines, model->Lines(), UnheldLines::Added);
     // The file has the session's options off, whether or not the controls are yet.
     const std::vector<TransientSetting> transient = TransientSettings();
     for (const ui::StateEntry& e : ui::ParseStateLines(lines))

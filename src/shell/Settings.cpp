@@ -133,93 +133,10 @@ void SettingsObject::Load(const std::vector<ui::StateEntry>& entries) {
     if (loadChanged_) Changed.Emit();
 }
 
-namespace {
-
-// ReplaceStateValues with each component's own lines (a memo's block, or a value's line).
-std::size_t ReplaceStateLines(
-    std::vector<std::string>& lines, const std::string& form,
-    const std::function<std::optional<std::vector<std::string>>(const std::string&)>& linesOf) {
-    const std::vector<ui::StateEntry> entries = ui::ParseStateLines(lines);
-    std::size_t written = 0;
-    // From the last entry back, so the places of the earlier ones hold.
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-        if (e->form != form) continue;
-        const std::optional<std::vector<std::string>> own = linesOf(e->component);
-        if (!own) continue;
-        const auto at = lines.begin() + static_cast<std::ptrdiff_t>(e->first);
-        lines.erase(at, at + static_cast<std::ptrdiff_t>(e->count));
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(e->first), own->begin(),
-                     own->end());
-        ++written;
-    }
-    return written;
-}
-
-} // namespace
-
-std::size_t ReplaceStateValues(
-    std::vector<std::string>& lines, const std::string& form,
-    const std::function<std::optional<std::string>(const std::string& component)>& valueOf) {
-    return ReplaceStateLines(lines, form, [&](const std::string& component) {
-        const std::optional<std::string> value = valueOf(component);
-        return value ? std::optional(ui::StateValueLines(form, component, *value)) : std::nullopt;
-    });
-}
-
 std::vector<std::string> SettingsObject::OwnLines(const Field& f) const {
     if (auto* lines = std::get_if<std::vector<std::string>*>(&f.value))
         return ui::StateMemoLines(form_, f.component, **lines);
     return ui::StateValueLines(form_, f.component, ValueText(f));
-}
-
-void SettingsObject::MergeStateLines(std::vector<std::string>& lines,
-                                     const std::vector<std::string>& own) {
-    for (const ui::StateEntry& o : ui::ParseStateLines(own)) {
-        const std::vector<std::string> mine(own.begin() + static_cast<std::ptrdiff_t>(o.first),
-                                            own.begin() +
-                                                static_cast<std::ptrdiff_t>(o.first + o.count));
-        bool replaced = false;
-        const std::vector<ui::StateEntry> entries = ui::ParseStateLines(lines);
-        for (const ui::StateEntry& e : entries) {
-            if (e.form != o.form || e.component != o.component) continue;
-            const auto at = lines.begin() + static_cast<std::ptrdiff_t>(e.first);
-            lines.erase(at, at + static_cast<std::ptrdiff_t>(e.count));
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(e.first), mine.begin(),
-                         mine.end());
-            replaced = true;
-            break;
-        }
-        if (!replaced) lines.insert(lines.end(), mine.begin(), mine.end());
-    }
-}
-
-IoResult LoadStateEntries(const fs::path& file,
-                          const std::function<void(const std::vector<ui::StateEntry>&)>& load) {
-    std::vector<std::string> lines;
-    const IoResult r = ReadTextLines(file, lines);
-    if (r.ok()) load(ui::ParseStateLines(lines));
-    return r;
-}
-
-IoResult SaveStateValues(const fs::path& file,
-                         const std::function<std::size_t(std::vector<std::string>&)>& saveInto,
-                         const std::vector<std::string>& own) {
-    std::vector<std::string> lines;
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        if (const IoResult r = ReadTextLines(file, lines); !r.ok()) return r;
-        if (saveInto(lines) == 0) lines.insert(lines.end(), own.begin(), own.end());
-    } else {
-        lines = own;
-    }
-    return WriteTextFileAtomic(file, lines);
-}
-
-std::size_t SettingsObject::SaveInto(std::vector<std::string>& lines) const {
-    return ReplaceStateLines(lines, form_, [this](const std::string& component) {
-        const Field* f = FieldOf(component);
-        return f ? std::optional(OwnLines(*f)) : std::nullopt;
-    });
 }
 
 std::vector<std::string> SettingsObject::Lines() const {
@@ -229,15 +146,6 @@ std::vector<std::string> SettingsObject::Lines() const {
         for (auto& l : OwnLines(f)) out.push_back(std::move(l));
     }
     return out;
-}
-
-IoResult SettingsObject::LoadFile(const fs::path& file) {
-    return LoadStateEntries(file, [this](const auto& entries) { Load(entries); });
-}
-
-IoResult SettingsObject::SaveFile(const fs::path& file) const {
-    return SaveStateValues(
-        file, [this](std::vector<std::string>& lines) { return SaveInto(lines); }, Lines());
 }
 
 const SettingsObject::Field* SettingsObject::FieldOf(const std::string& component) const {
@@ -456,6 +364,7 @@ OwnPlaceSettings::OwnPlaceSettings() : Settings("QorLoc") {
     Declare("astLong", v_.lon);
     Declare("astCity", v_.city);
     Declare("astCountry", v_.country);
+    Declare("TimeCheckBox", v_.checkZoneAtStart);
 }
 
 namespace {
@@ -636,13 +545,9 @@ IoResult NatalSettings::LoadSettingsFile(const fs::path& file) {
 
 IoResult NatalSettings::SaveSettingsFile(const fs::path& file,
                                          const std::vector<std::string>& windowLines) const {
-    std::vector<std::string> lines;
-    std::error_code ec;
-    if (fs::exists(file, ec))
-        if (const IoResult r = ReadTextLines(file, lines); !r.ok()) return r;
-    MergeStateLines(lines, windowLines);
-    MergeStateLines(lines, Lines());
-    return WriteTextFileAtomic(file, lines);
+    std::vector<std::string> own = windowLines;
+    for (std::string& l : Lines()) own.push_back(std::move(l));
+    return SaveLinesInto(file, own, UnheldLines::Added);
 }
 
 } // namespace qor::shell

@@ -17,6 +17,7 @@
 #include "core/Stepping.h"
 #include "shell/ChangeSignal.h"
 #include "shell/NatalOptions.h"
+#include "shell/StateLines.h"
 #include "ui/Components.h"
 #include "ui/WindowState.h"
 
@@ -38,24 +39,9 @@ namespace qor::shell {
 
 class Program;
 
-// The state-file side every settings model shares. ReplaceStateValues puts new values into
-// state lines in place: each line (or block) of `form` whose component `valueOf` gives a value
-// for becomes that value's lines, every other line stays as it is; the number replaced.
-// SaveStateValues does that to a file atomically; a missing file, or one that names none of
-// the values, gets `own` (the model's lines) at its end. A failed save leaves the file as it was.
-std::size_t ReplaceStateValues(
-    std::vector<std::string>& lines, const std::string& form,
-    const std::function<std::optional<std::string>(const std::string& component)>& valueOf);
-// Reads a state file and hands its entries to `load` (not called when it cannot be read).
-IoResult LoadStateEntries(const fs::path& file,
-                          const std::function<void(const std::vector<ui::StateEntry>&)>& load);
-IoResult SaveStateValues(const fs::path& file,
-                         const std::function<std::size_t(std::vector<std::string>&)>& saveInto,
-                         const std::vector<std::string>& own);
-
 // What every settings object shares: its window's name, its values by component name, the
 // binding and the state-line codec. The typed objects below declare their fields.
-class SettingsObject {
+class SettingsObject : public StateLinesModel {
 public:
     // Emitted after a value changed, from the window's side or through Set or Load (once for
     // a Load or a Bind that changed any).
@@ -69,22 +55,11 @@ public:
     const std::string& Form() const { return form_; }
 
     // Takes the values of its components from state lines; what the lines do not name keeps
-    // its value. A bound window's controls follow.
-    void Load(const std::vector<ui::StateEntry>& entries);
-    // Writes its values into state lines in place: each line (or block) of one of its components
-    // becomes the value's lines; every other line stays as it is. The number of values written.
-    std::size_t SaveInto(std::vector<std::string>& lines) const;
+    // its value. A bound window's controls follow. (SaveInto, LoadFile and SaveFile:
+    // StateLines.h.)
+    void Load(const std::vector<ui::StateEntry>& entries) override;
     // Its own value lines, in the order the fields are declared.
-    std::vector<std::string> Lines() const;
-    // A state file ("main.ini", "QorLoc.ini", a settings file "wrk\*.nch"): LoadFile takes the
-    // values it names; SaveFile writes them into it (atomically; the other lines as they were,
-    // a missing file gets its own lines). A failed save leaves the file as it was.
-    IoResult LoadFile(const fs::path& file);
-    IoResult SaveFile(const fs::path& file) const;
-    // The state lines `own` written into `lines`: each entry replaces the entry of the same
-    // window and component, or goes to the end; every other line stays as it is.
-    static void MergeStateLines(std::vector<std::string>& lines,
-                                const std::vector<std::string>& own);
+    std::vector<std::string> Lines() const override;
 
     // A component's value as the state lines keep it ("True", "12", a text); empty for none.
     std::string Text(const std::string& component) const;
@@ -194,7 +169,7 @@ struct GeneralValues {
     bool BackRealStart = false;     // BckRealStartBox: the history's background at start
     bool ToolPanelFloating = false; // ToolCheckBox
     int Precession = -1;            // PrecessGroup: 0 none, 1 on each new chart, 2 always
-    int PrinterFont = 1;            // PrinterFontRadioGroup: 0 the own face, 1 the outside one
+    int PrinterFont = 0;            // PrinterFontRadioGroup: 0 the own face, 1 the outside one
     bool MoonParallax = true;       // MoonParall: the topocentric Moon
     bool TrueNodes = true;          // NodeCheckBox: the true lunar nodes
     bool UseEllipsoid = false;      // EEBox: the Earth as an ellipsoid
@@ -221,7 +196,7 @@ public:
 
 // --- The own place ("QorLoc") ---------------------------------------------------------------
 // The texts as the window keeps them (core/Stepping.h): astdT, astLat, astLong, astCity,
-// astCountry.
+// astCountry; TimeCheckBox: the start checks the computer's zone.
 class OwnPlaceSettings : public Settings<OwnPlace> {
 public:
     OwnPlaceSettings();

@@ -6,8 +6,11 @@
 
 #include "catalogue/Catalogues.h"
 #include "chart/AspTablForm.h"
+#include "chart/AstroForm.h"
 #include "chart/KartForm.h"
 #include "core/AstroMath.h"
+#include "core/ChartRecords.h"
+#include "interp/Interp.h"
 #include "shell/CommLink.h"
 #include "ui/WindowState.h"
 
@@ -211,6 +214,81 @@ TEST_F(ChartSnapshotTest, AChartChangedAfterTheSnapshotShowsAtTheNextPassOnly) {
     EXPECT_NE(Wheel(), wheel);
     EXPECT_NE(Page(), page);
     EXPECT_NE(LinkAnswer("GetLong"), first);
+}
+
+// The astronomical data table and the reports read the snapshot too: a live state changed after
+// the pass (places, bodies, the time step's values, the moment, both data sets) shows in none of
+// them, by window or by the command link, until the next pass.
+TEST_F(ChartSnapshotTest, TablesAndReportsShowTheSnapshotNotTheLiveState) {
+    SetChart(true);
+    auto* astro = Screen().Ensure<chart::TAstroForm>("AstroForm");
+    ASSERT_NE(astro, nullptr);
+    astro->show();
+    form1->RunItem("TextButton");
+    const auto report = [&](const std::string& item) {
+        program->Commands.RunUICommand("Interp," + item, "");
+        auto* w = dynamic_cast<interp::TInterp*>(Screen().FindForm("Interp"));
+        EXPECT_NE(w, nullptr);
+        return w ? w->Memo->Lines() : std::vector<std::string>{};
+    };
+    const auto astroTexts = [&] {
+        astro->RefreshTable();
+        std::vector<std::string> out = astro->BuildTextTable();
+        for (TLabel* l : {astro->JdLabel, astro->StLabel, astro->EoLabel, astro->SVPLabel,
+                          astro->dELabel, astro->dFLabel, astro->UTDLabel, astro->UTCLabel,
+                          astro->TeLabel, astro->LeapLabel, astro->GregLabel})
+            out.push_back(l->Caption());
+        out.push_back(std::to_string(astro->DrawGrid->RowCount()));
+        return out;
+    };
+    const std::vector<std::string> table = astroTexts();
+    const std::vector<std::string> natal = report("Nnatal");
+    const std::vector<std::string> transits = report("Ntrans");
+    LinkAnswer("Message;Interp,Nnatal;");
+    const std::vector<std::string> linked = LinkAnswer("GetFrom;Interp,Memo");
+    ASSERT_GT(table.size(), 20u);
+    ASSERT_GT(natal.size(), 20u);
+    ASSERT_GT(transits.size(), 10u);
+    ASSERT_FALSE(linked.empty());
+    const uint64_t pass = program->Snapshot.Pass;
+
+    AstroDat& s = program->s;
+    for (int i = 1; i <= 38; ++i) {
+        s.PlanetLon[i] = Angle0To2Pi(s.PlanetLon[i] + 0.7);
+        s.PlanetLonBck[i] = Angle0To2Pi(s.PlanetLonBck[i] + 1.3);
+        s.PlanetSpeed[i] = -s.PlanetSpeed[i];
+    }
+    for (BodyRec& b : s.Bodies)
+        for (double& v : b) v = v * 1.5 + 0.1;
+    s.SiderealTimeSec += 3600;
+    s.ChartJD += 1000;
+    s.DeltaTSec += 10;
+    s.EpsMean += 0.01;
+    s.NutEps += 0.001;
+    s.NutPsi += 0.001;
+    s.SVPText = "changed";
+    s.UTDateText = "01.01.1900";
+    s.UTTimeText = "12:34:56";
+    s.StepCalendar.LeapYear = !s.StepCalendar.LeapYear;
+    s.ChartYear += 5;
+    s.ChartHour = (s.ChartHour + 7) % 24;
+    s.NExtra += 1;
+    s.DatRec1[kRecName] = "Someone else";
+    s.DatRec1[kRecCity] = "Elsewhere";
+    s.DatRec2[kRecCity] = "Nowhere";
+
+    EXPECT_EQ(astroTexts(), table);
+    EXPECT_EQ(report("Nnatal"), natal);
+    EXPECT_EQ(report("Ntrans"), transits);
+    LinkAnswer("Message;Interp,Nnatal;");
+    EXPECT_EQ(LinkAnswer("GetFrom;Interp,Memo"), linked);
+    EXPECT_EQ(program->Snapshot.Pass, pass); // no pass meanwhile
+
+    // The next snapshot shows them.
+    program->Flags.DoubleChart = false;
+    program->TakeSnapshot();
+    EXPECT_NE(astroTexts(), table);
+    EXPECT_NE(report("Nnatal"), natal);
 }
 
 } // namespace

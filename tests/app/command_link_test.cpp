@@ -9,6 +9,8 @@
 #include "core/ChartRecords.h"
 #include "core/BirthFields.h"
 #include "core/Text.h"
+#include "chart/Kart.h"
+#include "chart/KartScreen.h"
 #include "shell/ChartKind.h"
 #include "shell/ClipForm.h"
 #include "shell/CommLink.h"
@@ -835,6 +837,61 @@ TEST(ClipWindow, PlacesDragsAndCloses) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TForm* f = Screen().FindForm("ClipForm");
     EXPECT_TRUE(!f || !f->isVisible());
+}
+
+
+// The wheel's title names the chart as applied: a name typed in the birth-data window and not
+// applied is not the chart's, whether the wheel is drawn after the start, an OK, the link's
+// SetData, the undo key or the chart history, and whatever another screen named meanwhile.
+TEST_F(CommandLinkTest, TheWheelsTitleNamesTheChartAsApplied) {
+    AstroDat& s = program->s;
+    UICommands& c = program->Commands;
+    const std::string place = ";+03:00;55\xB0"
+                              "45'N; 37\xB0"
+                              "37'E;City;Country";
+    const std::string started = Trim(s.DatRec1[kRecName]);
+    c.RunUICommand("DataForm,", "Show");
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::string title;
+    };
+    const Step steps[] = {
+        {"the start", [] {}, started},
+        {"typed, not applied", [&] { c.RunUICommand("DataForm,NameEdit", "Typed first"); },
+         started},
+        {"OK", [&] { c.RunUICommand("DataForm,OKBtn", ""); }, "Typed first"},
+        {"SetData",
+         [&] { Link().ExecMsgCommand("SetData;Linked;W;07.08.1975;06:05:04" + place); },
+         "Linked"},
+        {"typed after SetData", [&] { c.RunUICommand("DataForm,NameEdit", "Typed second"); },
+         "Linked"},
+        {"the undo key",
+         [&] {
+             int key = 'Z';
+             form1->FormKeyDown(key, ssCtrl);
+         },
+         "Linked"},
+        {"the history",
+         [&] {
+             c.RunUICommand("DataForm,NameEdit", "Typed third");
+             ASSERT_TRUE(program->Svc.RunChartHistory);
+             ASSERT_TRUE(program->Svc.RunChartHistory(1, false));
+         },
+         "Typed first"},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        // another screen names its own object in the title meanwhile
+        form1->SwitchScreen('S');
+        form1->SwitchScreen('W');
+        EXPECT_EQ(s.ChartName, step.title) << step.what;
+        const chart::KartInputs in = chart::GatherKartInputs(*program);
+        EXPECT_EQ(chart::KartDataLine(s, in.Options, in.Chart).substr(0, step.title.size()),
+                  step.title)
+            << step.what;
+    }
+    EXPECT_EQ(Screen().FindForm("DataForm")->Find<TEdit>("NameEdit")->Text(), "Typed first");
 }
 
 } // namespace

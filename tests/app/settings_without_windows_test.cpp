@@ -233,5 +233,33 @@ TEST_F(SettingsWithoutWindowsTest, TheModelsOutliveTheSessionWithoutTheirWindows
     EXPECT_EQ(std::count(file.begin(), file.end(), foreign), 1);
 }
 
+// The printed page takes its glyph face from the general settings, with their window or without
+// it: the outside face chosen (and not installed here) is named once a print, the own face never.
+TEST_F(MainWindowTest, ThePrintedGlyphFaceIsTheGeneralSettingsChoice) {
+    GeneralSettings& general = program->Own<GeneralSettings>();
+    ASSERT_TRUE(general.Bound());
+    ASSERT_TRUE(program->Svc.PrintPage);
+    const auto printed = [&] {
+        dialogs.asked.clear();
+        QImage page(800, 600, QImage::Format_RGB32);
+        program->Svc.PrintPage(page);
+        int told = 0;
+        for (const auto& a : dialogs.asked)
+            if (a.text.find("WinstarTT") != std::string::npos) ++told;
+        return told;
+    };
+    for (const bool window : {true, false}) {
+        if (!window) {
+            delete Screen().FindForm("GenSet");
+            ASSERT_EQ(Screen().FindForm("GenSet"), nullptr);
+            EXPECT_FALSE(general.Bound());
+        }
+        for (const int face : {1, 0, 1}) {
+            general.Set(&GeneralValues::PrinterFont, face);
+            EXPECT_EQ(printed(), face) << (window ? "window " : "no window ") << face;
+        }
+    }
+}
+
 } // namespace
 } // namespace qor::shell

@@ -74,6 +74,28 @@ struct KartFixture {
         s.ChironApproximateBck = secondApproximate;
         computeSecond = [] { return true; };
     }
+    // A double chart with `extra` extra bodies and `parts` active Arabic parts, the second
+    // chart's places those of the first, in the frame given, the table's coordinate column
+    // showing the latitude.
+    void DoubleChartWithExtrasAndParts(bool helio, bool horizontal, int extra, int parts) {
+        chart.DoubleChart = true;
+        chart.HelioMode = helio;
+        o.HelioBox = helio;
+        o.HorizontalBox = horizontal;
+        o.RABox = true;
+        o.CoordColumn = 1;
+        s.NExtra = extra;
+        for (int i = 15; i <= 14 + extra; ++i) SetBody(i, 3 + 13 * (i - 15), 0.01);
+        s.ParsCount = parts;
+        for (int k = 1; k <= parts; ++k) {
+            s.ParsGlyphs[static_cast<std::size_t>(k)] = static_cast<char>('A' + k);
+            s.PlanetLon[static_cast<std::size_t>(14 + extra + k)] = (150 + 11 * k) * kDegToRad;
+        }
+        s.PlanetLonBck = s.PlanetLon;
+        s.PlanetLonSavedBck = s.PlanetLon;
+        s.PlanetLatBck = {};
+        computeSecond = [] { return true; };
+    }
     void SetBody(int i, double deg, double speed) {
         s.PlanetLon[i] = deg * kDegToRad;
         s.PlanetSpeed[i] = speed;
@@ -112,6 +134,24 @@ struct KartFixture {
     Colour PixelAt(int x, int y) const {
         return ui::FromQColor(QColor::fromRgb(bitmap.image().pixel(x, y)));
     }
+};
+
+// Double charts whose table rows of the second chart have a coordinate column or not: every
+// extra body has one, in any frame and however many parts are active; a part has none.
+struct SecondColumnCase {
+    const char* what;
+    bool helio, horizontal;
+    int extra, parts;
+    int row;
+    bool column;
+};
+inline const SecondColumnCase kSecondColumnCases[] = {
+    {"horizontal, the last extra body", false, true, 4, 2, 18, true},
+    {"horizontal, the first extra body", false, true, 4, 2, 15, true},
+    {"heliocentric, the last extra body", true, false, 4, 2, 18, true},
+    {"heliocentric, many parts", true, false, 6, 9, 20, true},
+    {"geocentric, ten extra bodies and five parts", false, false, 10, 5, 24, true},
+    {"geocentric, a part", false, false, 4, 2, 19, false},
 };
 
 } // namespace qor::chart::test

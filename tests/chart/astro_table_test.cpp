@@ -5,11 +5,14 @@
 #include "chart/AstroTable.h"
 #include "support/SourceDirs.h"
 
+#include "catalogue/BodyPoles.h"
+
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
 #include "core/BodyMotion.h"
 #include "core/Chart.h"
 #include "core/ChartEngine.h"
+#include "core/ChartSnapshot.h"
 #include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
@@ -33,6 +36,18 @@ namespace {
 
 constexpr double kArcsec = kArcsecToRad;
 
+// The snapshot a recompute pass takes of the state, the poles of the bodies' equators with it.
+ChartSnapshot Snap(const AstroDat& s) {
+    ChartSnapshot snap;
+    TakeChartSnapshot(snap, s, EmptyAspectPage(), SnapshotRules{}, false, 0, false);
+    for (int k = 0; k < 10; ++k) {
+        const PoleDirection pole = BodyEquatorPole(s, k);
+        snap.EquatorPoleLon[static_cast<std::size_t>(k)] = pole.lon;
+        snap.EquatorPoleLat[static_cast<std::size_t>(k)] = pole.lat;
+    }
+    return snap;
+}
+
 class AstroTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,7 +67,7 @@ protected:
     double Decimal(int col, int point) {
         AstroTableOptions o;
         o.DecimalMode = true;
-        std::string t = Trim(AstroCellText(s, o, col, point + 1));
+        std::string t = Trim(AstroCellText(s, Snap(s), o, col, point + 1));
         CommaToPoint(t);
         EXPECT_FALSE(t.empty()) << col << " " << point;
         return t.empty() ? 0 : std::stod(t);
@@ -112,7 +127,7 @@ TEST_F(AstroTableTest, ColumnsAgreeWithPythonEphemInBothHemispheres) {
         // the table's diameters (km) at libastro's distance; libastro's own for the Sun and
         // the Moon, whose diameters both know alike
         const double km[11] = {12757, 1392000, 3476, 4700, 12400, 6900, 142000, 120000, 51000, 55000, 5900};
-        const double diam = PlanetAngDiam(s, p) / kArcsec;
+        const double diam = PlanetAngDiam(Snap(s), p) / kArcsec;
         EXPECT_NEAR(diam, std::atan(km[p] / 149600000 / dist) / kArcsec, 0.1) << line;
         if (p <= 2) EXPECT_NEAR(diam / size, 1, 0.005) << line;
         if (p >= 3) {
@@ -120,7 +135,7 @@ TEST_F(AstroTableTest, ColumnsAgreeWithPythonEphemInBothHemispheres) {
             EXPECT_NEAR((Decimal(19, p) - hlat) * 3600, 0, pos) << line;
             EXPECT_NEAR(Decimal(20, p) / r, 1, 2e-5) << line;
         } else {
-            EXPECT_EQ(Trim(AstroCellText(s, {}, 18, p + 1)), "") << p;
+            EXPECT_EQ(Trim(AstroCellText(s, Snap(s), {}, 18, p + 1)), "") << p;
         }
         ++rows;
     }
@@ -138,7 +153,7 @@ TEST(AstroTableTexts, TimeStepLabelsOfTheDataWindow) {
     s.EnglishMode = true;
     CalcAstroTime(s, {});
     s.DMSFormat = 0; // as the wheel leaves it while it draws: the labels keep their seconds
-    AstroTimeTexts t = AstroTimeLabels(s);
+    AstroTimeTexts t = AstroTimeLabels(s, Snap(s));
     EXPECT_EQ(t.JdLabel, "2451545.00000");
     EXPECT_EQ(t.TeLabel, "63.8");
     EXPECT_EQ(t.LeapLabel, "Leap");
@@ -156,7 +171,7 @@ TEST(AstroTableTexts, TimeStepLabelsOfTheDataWindow) {
     s.ChartMinute = 21;
     s.EnglishMode = false;
     CalcAstroTime(s, {});
-    EXPECT_EQ(AstroTimeLabels(s).StLabel, " 8:34:57");
+    EXPECT_EQ(AstroTimeLabels(s, Snap(s)).StLabel, " 8:34:57");
 
     // The calendar of the moment stays though a later conversion changes the state's own.
     s.ChartYear = 1501;
@@ -165,7 +180,7 @@ TEST(AstroTableTexts, TimeStepLabelsOfTheDataWindow) {
     CalcAstroTime(s, {});
     s.GregorianCal = true;
     s.ChartLeapYear = true;
-    t = AstroTimeLabels(s);
+    t = AstroTimeLabels(s, Snap(s));
     EXPECT_EQ(t.LeapLabel, "");
     EXPECT_EQ(t.GregLabel, Cp("Юлианский"));
 }
@@ -203,13 +218,13 @@ TEST_F(AstroTableTest, GreatestSpeedsAndTheShareOfThem) {
     ChartAt(2460390.1875, 55.75, 37.62);
     AstroTableOptions dms, decimal;
     decimal.DecimalMode = true;
-    EXPECT_EQ(AstroCellText(s, dms, 10, 3), " 15\xB0" "14'39\"");
-    EXPECT_EQ(AstroCellText(s, decimal, 10, 3), "  15,24417");
-    EXPECT_EQ(AstroCellText(s, dms, 10, 2), MaxSpeedText(1));
-    EXPECT_EQ(AstroCellText(s, dms, 10, 12), "");
-    EXPECT_EQ(AstroCellText(s, dms, 11, 12), "");
+    EXPECT_EQ(AstroCellText(s, Snap(s), dms, 10, 3), " 15\xB0" "14'39\"");
+    EXPECT_EQ(AstroCellText(s, Snap(s), decimal, 10, 3), "  15,24417");
+    EXPECT_EQ(AstroCellText(s, Snap(s), dms, 10, 2), MaxSpeedText(1));
+    EXPECT_EQ(AstroCellText(s, Snap(s), dms, 10, 12), "");
+    EXPECT_EQ(AstroCellText(s, Snap(s), dms, 11, 12), "");
     for (int b = 1; b <= 10; ++b) {
-        std::string share = Trim(AstroCellText(s, decimal, 11, b + 1));
+        std::string share = Trim(AstroCellText(s, Snap(s), decimal, 11, b + 1));
         CommaToPoint(share);
         EXPECT_NEAR(std::stod(share), 100 * s.Bodies[b][17] / MaxDailyMotion(b), 0.05) << b;
     }
@@ -222,16 +237,16 @@ TEST_F(AstroTableTest, NamesMarkRetrogradeBodiesAndTitlesFollowTheLanguage) {
     s.Bodies[3][17] = -0.01; // Mercury backwards
     AstroTableOptions o;
     s.GlyphNames = true;
-    EXPECT_EQ(AstroCellText(s, o, 0, 4), BodyName(s, 3) + "\x11");
-    EXPECT_EQ(AstroCellText(s, o, 0, 5), BodyName(s, 4));
+    EXPECT_EQ(AstroCellText(s, Snap(s), o, 0, 4), BodyName(s, 3) + "\x11");
+    EXPECT_EQ(AstroCellText(s, Snap(s), o, 0, 5), BodyName(s, 4));
     s.GlyphNames = false;
-    EXPECT_EQ(AstroCellText(s, o, 0, 4), FitTextLeft(Trim(BodyName(s, 3)) + "(R)", 15));
-    EXPECT_EQ(AstroCellText(s, o, 0, 4).size(), 15u);
-    EXPECT_EQ(AstroCellText(s, o, 1, 0), " Долгота  "_cp);
+    EXPECT_EQ(AstroCellText(s, Snap(s), o, 0, 4), FitTextLeft(Trim(BodyName(s, 3)) + "(R)", 15));
+    EXPECT_EQ(AstroCellText(s, Snap(s), o, 0, 4).size(), 15u);
+    EXPECT_EQ(AstroCellText(s, Snap(s), o, 1, 0), " Долгота  "_cp);
     s.EnglishMode = true;
-    EXPECT_EQ(AstroCellText(s, o, 1, 0), "Longitude");
-    EXPECT_EQ(AstroCellText(s, o, 14, 0), "   eks   ");
-    EXPECT_EQ(AstroCellText(s, o, 0, 4), FitTextLeft("Mercury(R)", 15));
+    EXPECT_EQ(AstroCellText(s, Snap(s), o, 1, 0), "Longitude");
+    EXPECT_EQ(AstroCellText(s, Snap(s), o, 14, 0), "   eks   ");
+    EXPECT_EQ(AstroCellText(s, Snap(s), o, 0, 4), FitTextLeft("Mercury(R)", 15));
 }
 
 // Which rows have which columns: the Sun no orbit, the Sun and the Moon no heliocentric
@@ -240,7 +255,7 @@ TEST_F(AstroTableTest, NamesMarkRetrogradeBodiesAndTitlesFollowTheLanguage) {
 TEST_F(AstroTableTest, RowsWithoutAValueAreBlank) {
     ChartAt(2451545.0, -33.87, 151.21);
     AstroTableOptions o;
-    const auto empty = [&](int col, int point) { return AstroCellText(s, o, col, point + 1).empty(); };
+    const auto empty = [&](int col, int point) { return AstroCellText(s, Snap(s), o, col, point + 1).empty(); };
     EXPECT_TRUE(empty(13, 1));
     EXPECT_FALSE(empty(13, 3));
     EXPECT_TRUE(empty(18, 2));
@@ -260,7 +275,7 @@ TEST_F(AstroTableTest, RowsWithoutAValueAreBlank) {
     EXPECT_FALSE(empty(13, 4)); // its orbit is still known
     // the Moon's distance in kilometres, the planets' in astronomical units
     o = {};
-    std::string moon = Trim(AstroCellText(s, o, 8, 3)), sun = Trim(AstroCellText(s, o, 8, 2));
+    std::string moon = Trim(AstroCellText(s, Snap(s), o, 8, 3)), sun = Trim(AstroCellText(s, Snap(s), o, 8, 2));
     CommaToPoint(moon);
     CommaToPoint(sun);
     EXPECT_NEAR(std::stod(moon), s.Bodies[2][7] * 149600000, 0.001);
@@ -282,13 +297,13 @@ TEST_F(AstroTableTest, ExportWritesTheTickedColumnsAlignedAndTheDecimalFormOnReq
     const std::string all(27, '0');
     std::string flags = Flags(Flags(Flags(all, 0, '1'), 1, '1'), 8, '1');
     s.GlyphNames = true;
-    const std::vector<std::string> lines = AstroTextTable(s, {}, "Caption", labels, flags);
+    const std::vector<std::string> lines = AstroTextTable(s, Snap(s), {}, "Caption", labels, flags);
     EXPECT_TRUE(s.GlyphNames); // given back
     ASSERT_EQ(lines.size(), 1u + 9 + 16);
     EXPECT_EQ(lines[0], "Caption");
-    EXPECT_EQ(lines[1], "JD " + Trim(AstroTimeLabels(s).JdLabel));
+    EXPECT_EQ(lines[1], "JD " + Trim(AstroTimeLabels(s, Snap(s)).JdLabel));
     EXPECT_EQ(lines[8], "UTC " + Trim(s.UTTimeText));
-    EXPECT_EQ(lines[9], "dT " + Trim(AstroTimeLabels(s).TeLabel));
+    EXPECT_EQ(lines[9], "dT " + Trim(AstroTimeLabels(s, Snap(s)).TeLabel));
     EXPECT_EQ(lines[4], "SVP " + Trim(s.SVPText));
     // every row as long as the others; the columns start at the same places
     const std::size_t width = lines[10].size();
@@ -296,17 +311,17 @@ TEST_F(AstroTableTest, ExportWritesTheTickedColumnsAlignedAndTheDecimalFormOnReq
     EXPECT_EQ(lines[10].substr(0, 15), std::string(15, ' '));
     s.GlyphNames = false;
     EXPECT_EQ(lines[10 + 4].substr(0, 15), FitTextLeft(Trim(BodyName(s, 3)) + "(R)", 15));
-    EXPECT_EQ(lines[10 + 2].substr(16, 10), AstroCellText(s, {}, 1, 2));
-    EXPECT_NE(lines[10 + 2].find(Trim(AstroCellText(s, {}, 8, 2))), std::string::npos);
+    EXPECT_EQ(lines[10 + 2].substr(16, 10), AstroCellText(s, Snap(s), {}, 1, 2));
+    EXPECT_NE(lines[10 + 2].find(Trim(AstroCellText(s, Snap(s), {}, 8, 2))), std::string::npos);
     // no column of the unticked ones
-    EXPECT_EQ(lines[10 + 2].find(Trim(AstroCellText(s, {}, 2, 2))), std::string::npos);
+    EXPECT_EQ(lines[10 + 2].find(Trim(AstroCellText(s, Snap(s), {}, 2, 2))), std::string::npos);
     // decimal: degrees and the quantities of the moment as numbers
     const std::vector<std::string> dec =
-        AstroTextTable(s, {}, "Caption", labels, Flags(flags, -1, '1'));
+        AstroTextTable(s, Snap(s), {}, "Caption", labels, Flags(flags, -1, '1'));
     EXPECT_EQ(dec[3], "Eo " + Trim(FloatToStrComma(10, 5, s.EpsMean / kDegToRad)));
     AstroTableOptions decimal;
     decimal.DecimalMode = true;
-    EXPECT_NE(dec[10 + 2].find(Trim(AstroCellText(s, decimal, 1, 2))), std::string::npos);
+    EXPECT_NE(dec[10 + 2].find(Trim(AstroCellText(s, Snap(s), decimal, 1, 2))), std::string::npos);
 }
 
 // Astro1.txt, Astro2.txt ... the first that does not exist; none when all 999 do.
@@ -335,8 +350,8 @@ TEST(AstroTableChiron, AnApproximateChironIsMarked) {
     for (const double T : {-3.5, -0.4, 0.25, 4.5}) { // 1650, 1960, 2025, 2450
         s.ChartT = T;
         for (int col : {1, 2}) {
-            const std::string chiron = AstroCellText(s, o, col, 17);
-            const std::string proserpina = AstroCellText(s, o, col, 16);
+            const std::string chiron = AstroCellText(s, Snap(s), o, col, 17);
+            const std::string proserpina = AstroCellText(s, Snap(s), o, col, 16);
             ASSERT_FALSE(chiron.empty());
             EXPECT_EQ(chiron.back() == kApproximateMark, std::fabs(T) > 3) << T << " " << chiron;
             EXPECT_NE(proserpina.back(), kApproximateMark) << proserpina;

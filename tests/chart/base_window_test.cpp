@@ -6,9 +6,12 @@
 
 #include "chart/Base.h"
 #include "chart/BasePages.h"
+#include "core/BirthData.h"
+#include "core/BirthFields.h"
 #include "core/ChartRecords.h"
 #include "core/Files.h"
 #include "core/Text.h"
+#include "shell/BirthApply.h"
 #include "shell/SetBase.h"
 #include "ui/EnglishTexts.h"
 
@@ -80,6 +83,8 @@ protected:
         Run("DataForm,CountryEdit", Cp("Россия"));
         Run("DataForm,SexGroup", "1");
     }
+    // What is typed becomes the chart: the base keeps the chart as applied.
+    void Apply() { EXPECT_TRUE(data->ApplyData()); }
     const std::string clients = Cp("Клиенты");
 };
 
@@ -89,14 +94,17 @@ TEST_F(BaseWindowTest, AddingToAnEmptyPageWritesOneRecordAndTheClosingLine) {
     EXPECT_EQ(p->Commands.QueryUIValue("Base,StringGrid", "RowCount"), "2");
     Fill(Cp("Анна"), "04.03.1975", "21:40:00");
     data->Memo->SetText("one\r\ntwo;three\r\n");
+    Apply();
     Run("Base,AddRecord");
     EXPECT_EQ(p->Commands.QueryUIValue("Base,StringGrid", "RowCount"), "2");
-    EXPECT_EQ(PageBytes(clients), Cp("Анна; 04.03.1975; 21:40:00; +03:00; Москва, Россия; 55") +
-                                      kDeg + "45'N; 037" + kDeg + Cp("37'E; Ж; one|two,three; \r\n\r\n"));
+    // the record's own forms of the date and longitude, as the chart was applied
+    EXPECT_EQ(PageBytes(clients), Cp("Анна;  4.03.1975; 21:40:00; +03:00; Москва, Россия; 55") +
+                                      kDeg + "45'N;  37" + kDeg + Cp("37'E; Ж; one|two,three; \r\n\r\n"));
     // the next one goes in at the current row, the first one follows
     Fill("Boris", "01.01.2000", "12:00:00");
     Run("DataForm,CountryEdit", "");
     Run("DataForm,SexGroup", "0");
+    Apply();
     Run("Base,AddRecord");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Boris", Cp("Анна")}));
     EXPECT_EQ(Base()->Rows()[0][5], Cp("Москва")); // no country: the city alone
@@ -107,6 +115,7 @@ TEST_F(BaseWindowTest, ANameAloneIsARecordThatAddAndPasteKeep) {
     PutPage(clients, "Solo; ; ; ; ; ; ; ; ; \r\n\r\n");
     Open();
     Fill("New", "01.01.2000", "12:00:00");
+    Apply();
     Run("Base,AddRecord");
     EXPECT_EQ(Names(), (std::vector<std::string>{"New", "Solo"}));
     Run("Base,StringGrid", "Row 2");
@@ -224,6 +233,76 @@ TEST_F(BaseWindowTest, SelectingARecordFillsTheBirthDataWindow) {
     }
 }
 
+// "Insert" and "Replace" keep the chart as applied, whether the birth-data window is there or
+// not, and whatever it shows typed but not applied; each row reads back as the data applied.
+TEST_F(BaseWindowTest, TheBaseKeepsTheAppliedChartWithTheBirthDataWindowOrWithout) {
+    struct Case {
+        DatRec typed;      // the record the chart is applied from
+        std::string name;  // the name the row reads back with
+    };
+    const Case cases[] = {
+        {{Cp("Анна Петрова"), "1", " 4.03.1975", "21:40:07", "+03:00", "55" + kDeg + "45'N",
+          " 37" + kDeg + "37'E", Cp("Москва"), Cp("Россия"), Cp("родилась дома\r\nв полночь")},
+         Cp("Анна Петрова")},
+        {{"Julius", "0", "15.03.0044B", "12:00:00", "+01:00", "41" + kDeg + "54'N",
+          " 12" + kDeg + "29'E", "Roma", "", ""},
+         "Julius"},
+        {{"a;b", "2", "31.12.2099", "23:59:59", "-05:00", "40" + kDeg + "43'N",
+          " 74" + kDeg + "00'W", "New York", "USA", "one;two"},
+         "a,b"},
+        {{"", "2", " 1.01.2000", " 0:00:00", "+10:00", "33" + kDeg + "52'S",
+          "151" + kDeg + "12'E", "", "", ""},
+         ""},
+    };
+    PutPage(clients, "Old; ; ; ; ; ; ; ; ; \r\n\r\n");
+    Open();
+    const auto applyCase = [&](const Case& c) {
+        const BirthDataParse d = ParseBirthData(p->s, c.typed);
+        EXPECT_TRUE(d) << d.Problem;
+        if (d) shell::ApplyBirthData(*p, {*d.Data});
+        return d;
+    };
+    std::vector<BaseRow> withWindow;
+    for (const Case& c : cases) {
+        const BirthDataParse d = applyCase(c);
+        if (!d) continue;
+        // typed into the window, not applied: not the chart
+        Run("DataForm,NameEdit", "Not applied");
+        Run("DataForm,DateEdit", "01.01.1901");
+        Run("Base,AddRecord");
+        const BaseRow row = Base()->Rows()[0];
+        withWindow.push_back(row);
+        // the row reads back as the data applied
+        const BirthDataParse back = ParseBirthData(p->s, BaseRowRecord(row));
+        ASSERT_TRUE(back) << back.Problem;
+        BirthData expected = *d.Data;
+        expected.Name = c.name;
+        expected.Comment = RecordSafeText(expected.Comment, true);
+        EXPECT_EQ(back.Data->Name, expected.Name);
+        EXPECT_EQ(back.Data->Comment, expected.Comment) << c.name;
+        EXPECT_TRUE(*back.Data == expected) << c.name;
+    }
+    // "Replace" puts the chart as applied over the current row
+    Run("Base,StringGrid", "Row " + std::to_string(withWindow.size() + 1));
+    ASSERT_EQ(Base()->Rows().back()[1], "Old");
+    Run("Base,Replace");
+    EXPECT_EQ(Base()->Rows().back(), withWindow.back());
+
+    delete data;
+    data = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::string before = PageBytes(clients);
+    std::vector<BaseRow> withoutWindow;
+    for (const Case& c : cases) {
+        if (!applyCase(c)) continue;
+        Run("Base,StringGrid", "Row 1");
+        Run("Base,AddRecord");
+        withoutWindow.push_back(Base()->Rows()[0]);
+    }
+    EXPECT_EQ(withoutWindow, withWindow);
+    EXPECT_GT(PageBytes(clients).size(), before.size()); // saved, with no birth-data window
+}
+
 TEST_F(BaseWindowTest, ARecordThatDoesNotReadGivesNoChart) {
     Fill("Good", "04.03.1975", "21:40:00");
     ASSERT_TRUE(data->ApplyData());
@@ -286,6 +365,7 @@ TEST_F(BaseWindowTest, APageThatCannotBeReadStaysByteIdentical) {
     EXPECT_NE(dialogs.asked.back().text.find(clients), std::string::npos);
     Fill("X", "01.01.2000", "12:00:00");
     dialogs.asked.clear();
+    Apply();
     Run("Base,AddRecord");
     Run("Base,N8");
     EXPECT_EQ(dialogs.asked.size(), 1u); // refused, said once; paste had nothing to paste
@@ -319,6 +399,7 @@ TEST_F(BaseWindowTest, ARecordCutShortIsNamedAndNeverSavedAsAGuess) {
               0u)
         << Cp1251ToUtf8(dialogs.asked[0].text);
     Fill("New", "01.01.2000", "12:00:00");
+    Apply();
     Run("Base,AddRecord");
     EXPECT_EQ(PageBytes(clients), RowToRecordLine(Base()->Rows()[0]) + "\r\n" + cut + "\r\n\r\n");
     // The user mends the zone in the cell editor: the record is written with its fields.
@@ -397,6 +478,7 @@ TEST_F(BaseWindowTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     Open();
     Fill("New", "01.01.2000", "12:00:00");
     dialogs.asked.clear();
+    Apply();
     Run("Base,AddRecord");
     EXPECT_EQ(PageBytes(clients), "Old; ; ; ; ; ; ; ; ; \r\n\r\n");
     ASSERT_FALSE(dialogs.asked.empty());
@@ -427,6 +509,7 @@ TEST_F(BaseWindowTest, PagesAddedRenamedDeletedAndScanned) {
     EXPECT_EQ(b->PageName, "Work");
     // rename onto the file of another page is refused; a new name moves the file
     Fill("W", "01.01.2000", "12:00:00");
+    Apply();
     Run("Base,AddRecord");
     Run("Base,N1");
     Run("SetBase,Edit", Cp("Моё2"));

@@ -363,6 +363,21 @@ TEST(KartTable, RowWithoutABrightObjectHasNoHintOfThePreviousRow) {
 
 // --- Orbit marks -----------------------------------------------------------------------------
 
+// The planet table of a double chart gives every extra body of the second chart its coordinate
+// column, in any frame and however many Arabic parts are active; a part's row has none. Seen by
+// what the column shows: the second chart's latitude of the row, changed, changes the picture.
+TEST(KartTable, EveryExtraBodyOfTheSecondChartHasItsCoordinateColumn) {
+    for (const test::SecondColumnCase& c : test::kSecondColumnCases) {
+        KartFixture f;
+        f.DoubleChartWithExtrasAndParts(c.helio, c.horizontal, c.extra, c.parts);
+        f.Draw();
+        const QImage before = f.bitmap.image().copy();
+        f.s.PlanetLatBck[static_cast<std::size_t>(c.row)] = 4.5 * kDegToRad;
+        f.Draw();
+        EXPECT_EQ(f.bitmap.image() != before, c.column) << c.what;
+    }
+}
+
 TEST(KartOrbitMarks, HiddenPointsTakeNoMarksFromLaterOnes) {
     // Heliocentric: the Moon and the lunar points have no rows, so Pluto is row 9
     KartFixture f;

@@ -69,6 +69,22 @@ double Reduce(double a) {
     return std::remainder(a, 2 * kPi);
 }
 
+
+// The printed table as the screen's: every extra body of the second chart has its coordinate
+// column, in any frame and with any number of parts; a part has none.
+TEST(PrnKartTable, EveryExtraBodyOfTheSecondChartHasItsCoordinateColumn) {
+    for (const test::SecondColumnCase& c : test::kSecondColumnCases) {
+        PageFixture f;
+        f.DoubleChartWithExtrasAndParts(c.helio, c.horizontal, c.extra, c.parts);
+        ASSERT_TRUE(f.Print()) << c.what;
+        const QImage before = f.page.copy();
+        f.page = Page150();
+        f.s.PlanetLatBck[static_cast<std::size_t>(c.row)] = 4.5 * kDegToRad;
+        ASSERT_TRUE(f.Print()) << c.what;
+        EXPECT_EQ(f.page != before, c.column) << c.what;
+    }
+}
+
 TEST(PrnKartPage, GeometryFollowsThePageAndTheSunGlyph) {
     PageFixture f;
     ASSERT_TRUE(f.Print());

@@ -178,13 +178,17 @@ TEST_F(TableWindowsTest, AstronomicalDataShowsTheTimeStepAndOneRowABody) {
     TAstroForm* w = Astro();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->JdLabel->Caption(), "2460379,37500");
-    EXPECT_EQ(w->TeLabel->Caption(), AstroTimeLabels(p->s).TeLabel);
+    EXPECT_EQ(w->TeLabel->Caption(), AstroTimeLabels(p->s, p->Snapshot).TeLabel);
     EXPECT_EQ(w->UTCLabel->Caption(), p->s.UTTimeText);
     EXPECT_EQ(w->UTDLabel->Caption(), "09.03.2024");
     EXPECT_EQ(w->LeapLabel->Caption(), "Високосный"_cp);
     EXPECT_EQ(w->DrawGrid->RowCount(), 16);
     EXPECT_EQ(w->AstroFlags(), std::string(27, '1'));
+    // the rows are the snapshot's: the extra bodies come with the next pass
     p->s.NExtra = 2;
+    p->Commands.RunUICommand("AstroForm,DrawGrid", "");
+    EXPECT_EQ(w->DrawGrid->RowCount(), 16);
+    p->TakeSnapshot();
     p->Commands.RunUICommand("AstroForm,DrawGrid", "");
     EXPECT_EQ(w->DrawGrid->RowCount(), 18);
     // every column wide enough for its texts as the cells draw them (the values 8 pixels in,
@@ -284,8 +288,8 @@ TEST_F(TableWindowsTest, ColumnsLeftOutOfTheExportAndTheDecimalForm) {
     p->s.GlyphNames = false;
     AstroTableOptions decimal;
     decimal.DecimalMode = true;
-    const std::string sunLat = Trim(AstroCellText(p->s, decimal, 2, 2));
-    const std::string sunLon = Trim(AstroCellText(p->s, decimal, 1, 2));
+    const std::string sunLat = Trim(AstroCellText(p->s, p->Snapshot, decimal, 2, 2));
+    const std::string sunLon = Trim(AstroCellText(p->s, p->Snapshot, decimal, 1, 2));
     p->s.GlyphNames = true;
     EXPECT_NE(lines[12].find(sunLon), std::string::npos);
     EXPECT_EQ(lines[12].find(sunLat), std::string::npos);

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "geo/ComputerZone.h"
 #include "geo/QorLoc.h"
+#include "shell/Settings.h"
 #include "support/Controls.h"
 
 #include <QDateTime>
@@ -140,6 +141,44 @@ TEST_F(OwnPlaceTest, TheStartLogNotesThePlaceAndTheClock) {
     // Unless the check is not asked for.
     test::SetControlChecked("QorLoc", "TimeCheckBox", false);
     EXPECT_TRUE(program->Svc.CheckComputerZone());
+}
+
+// The start's zone check is the own place's setting: with no own-place window it compares the
+// own place's zone with the computer's offset in force, and the switch, set in the window or
+// read from the state lines, is honoured.
+TEST_F(OwnPlaceTest, TheZoneCheckNeedsNoOwnPlaceWindow) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "Asia/Kolkata", 1); // +05:30 all the year
+    shell::OwnPlaceSettings& place = program->Own<shell::OwnPlaceSettings>();
+    // The switch turned off in the window stays off when the window is gone.
+    test::SetControlChecked("QorLoc", "TimeCheckBox", false);
+    EXPECT_FALSE(place->checkZoneAtStart);
+    delete Loc();
+    ASSERT_EQ(Loc(), nullptr);
+    place.Set(&OwnPlace::zone, std::string("+03:00"));
+    EXPECT_TRUE(program->Svc.CheckComputerZone());
+
+    struct Case {
+        const char* switchLine; // the state line's value
+        const char* zone;
+        bool agrees;
+    };
+    const Case cases[] = {
+        {"True", "+05:30", true},   {"True", " +05:30 ", true}, {"True", "+03:00", false},
+        {"True", "-05:30", false},  {"True", "", false},        {"True", "dT", false},
+        {"False", "+03:00", true},  {"False", "", true},
+    };
+    for (const Case& c : cases) {
+        place.Load(ParseStateLines({std::string("QorLoc,TimeCheckBox,") + c.switchLine,
+                                    std::string("QorLoc,astdT,") + c.zone}));
+        EXPECT_EQ(place->checkZoneAtStart, std::string(c.switchLine) == "True");
+        EXPECT_EQ(program->Svc.CheckComputerZone(), c.agrees) << c.switchLine << " " << c.zone;
+    }
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
 }
 
 TEST_F(OwnPlaceTest, HomeFieldsAreTypedOverAndRefusedWhenTheyNameNoPlace) {

@@ -5,6 +5,7 @@
 
 #include "InterpTestSupport.h"
 #include "core/AstroMath.h"
+#include "core/ChironTable.h"
 #include "core/PlanetSeries.h"
 #include "core/Planets.h"
 #include "core/Text.h"
@@ -147,6 +148,10 @@ protected:
         c.rules = [](int sign, int body) { return ClassicalRuler(sign) == body; };
         c.name = "Name";
         c.city = "City";
+        c.lon = s.PlanetLon;
+        c.moment = s.Moment();
+        const int chiron = 14 + s.ChironSlot;
+        c.approximatePoint = ChironApproximate(s, chiron) ? chiron : 0;
         return c;
     }
 

@@ -204,6 +204,7 @@ TEST_F(ReadersTest, StarsWithinADegreeOfThePoint) {
     EXPECT_EQ(Lines(), want);
     // A second point on the same objects within one report: each heading again, each text once.
     Put(2, 150.1);
+    c.lon = s.PlanetLon; // the chart with the Moon there
     const auto lines = StarsOfSunAndMoon(c);
     const auto count = [&](const std::string& prefix) {
         return std::count_if(lines.begin(), lines.end(),

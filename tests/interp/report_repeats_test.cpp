@@ -251,6 +251,7 @@ protected:
         }
         c.mainLine = "main";
         c.backLine = "back";
+        c.lonBck = s.PlanetLonBck;
         return c;
     }
     ReportChart Natal() {

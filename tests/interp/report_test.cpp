@@ -231,7 +231,7 @@ TEST_F(DegreeSymbolsTest, HeadingFromTheFirstBaseThenBothEntries) {
 TEST_F(DegreeSymbolsTest, SwitchesAndMarksOfOnePoint) {
     w->Settings[BaseId::Rgradus].on = false;
     s.PlanetLon[1] = 1.5 * kDegToRad; // degree 2
-    w->Run([&] { w->DegreeMark(1); });
+    w->Run([&] { w->DegreeMark(s.PlanetLon[1]); });
     EXPECT_EQ(shown, "\r\n" + Cp("2-й градус знака ") +
                          "Aries in the second file\r\nSecond text of degree 2.\r\n");
     EXPECT_EQ(w->DegreeMarks[2], "*");
@@ -243,7 +243,7 @@ TEST_F(DegreeSymbolsTest, SwitchesAndMarksOfOnePoint) {
     w->Settings[BaseId::Rgradus].on = true;
     w->Settings[BaseId::Ggradus].on = false;
     s.PlanetLon[1] = 0.2 * kDegToRad;
-    w->Run([&] { w->DegreeMark(1); });
+    w->Run([&] { w->DegreeMark(s.PlanetLon[1]); });
     EXPECT_EQ(shown, "\r\nDegree 1 of " + Cp("Овен — первый знак\r\nПервый градус Овна.\r\n"
                                              "продолжение первого градуса\r\n"));
 }

@@ -147,6 +147,7 @@ protected:
             CalcAspects(page, opt, charts, m);
             (mode == 'X' ? c.cross : c.outer) = m.AspMatrix;
         }
+        c.lonBck = s.PlanetLonBck;
         return c;
     }
     double Lon(bool back, int point) {
