@@ -1,3 +1,4 @@
+#include "core/ProgramState.h"
 #include "chart/AstroTable.h"
 
 #include "catalogue/BodyPoles.h"
@@ -41,11 +42,11 @@ const char* const kTitlesRussian[kAstroColumns] = {
 
 class Cells {
 public:
-    Cells(AstroDat& s, const AstroTableOptions& o) : s_(s), o_(o) {}
+    Cells(const AstroDat& s, const Wording& w, const AstroTableOptions& o) : s_(s), w_(w), o_(o) {}
 
     std::string Text(int col, int row) {
         if (col < 0 || col >= kAstroColumns || row < 0 || row >= AstroRowCount(s_)) return {};
-        if (row == 0) return s_.EnglishMode ? kTitlesEnglish[col] : Cp(kTitlesRussian[col]);
+        if (row == 0) return w_.EnglishMode ? kTitlesEnglish[col] : Cp(kTitlesRussian[col]);
         const int b = row - 1;
         if (b >= kBodyRecords) return {};
         const BodyRec& r = s_.Bodies[b];
@@ -74,38 +75,38 @@ public:
             return Angle(r[15]);
         case 8:
             if (b == 2 || (b == 13 && o_.BlackMoonFocus))
-                return ShownNumber(s_, 13, 3, r[7] * kKmPerAu);
-            if (b <= 10 || b >= 15) return ShownNumber(s_, 13, 3, r[7]);
+                return ShownNumber(w_, 13, 3, r[7] * kKmPerAu);
+            if (b <= 10 || b >= 15) return ShownNumber(w_, 13, 3, r[7]);
             return {};
         case 9:
             return "  " + Angle(r[17]);
         case 10: {
             if (b > 10) return {};
             const std::string max = MaxSpeedText(b);
-            return o_.DecimalMode ? ShownNumber(s_, 10, 5, StrToAngle(max) / kDegToRad) : max;
+            return o_.DecimalMode ? ShownNumber(w_, 10, 5, StrToAngle(max) / kDegToRad) : max;
         }
         case 11: {
             if (b > 10) return {};
             const double max = StrToAngle(MaxSpeedText(b));
-            return max == 0 ? std::string() : ShownNumber(s_, 8, 1, 100 * r[17] / max);
+            return max == 0 ? std::string() : ShownNumber(w_, 8, 1, 100 * r[17] / max);
         }
         case 12:
             return b <= 10 ? DiamText(PlanetAngDiam(s_, b) * kRadToArcSec, o_.DecimalMode,
-                                      s_.EnglishMode)
+                                      w_.EnglishMode)
                            : std::string();
         case 13: return orbit ? Angle(r[0]) : std::string();
-        case 14: return orbit ? ShownNumber(s_, 9, 7, r[1]) : std::string();
-        case 15: return orbit ? ShownNumber(s_, 10, 7, r[2]) : std::string();
+        case 14: return orbit ? ShownNumber(w_, 9, 7, r[1]) : std::string();
+        case 15: return orbit ? ShownNumber(w_, 10, 7, r[2]) : std::string();
         case 16: return orbit ? Angle(r[3]) : std::string();
         case 17: return orbit ? Angle(r[5]) : std::string();
         case 18: return helio ? Angle(r[6]) : std::string();
         case 19:
             return helio ? Angle(std::asin(std::clamp(r[10] / NonZeroGuard(r[4]), -1.0, 1.0)))
                          : std::string();
-        case 20: return helio ? ShownNumber(s_, 10, 7, r[4]) : std::string();
+        case 20: return helio ? ShownNumber(w_, 10, 7, r[4]) : std::string();
         case 21:
         case 22:
-        case 23: return helio ? ShownNumber(s_, 11, 7, r[8 + col - 21]) : std::string();
+        case 23: return helio ? ShownNumber(w_, 11, 7, r[8 + col - 21]) : std::string();
         case 24:
         case 25: {
             if (b >= 10) return {};
@@ -118,33 +119,34 @@ public:
 
 private:
     std::string Angle(double rad) const {
-        if (o_.DecimalMode) return ShownNumber(s_, 10, 5, rad / kDegToRad);
-        return FormatDMS(s_, rad * kRadToArcSec).substr(1);
+        if (o_.DecimalMode) return ShownNumber(w_, 10, 5, rad / kDegToRad);
+        return FormatDMS(w_, rad * kRadToArcSec).substr(1);
     }
     std::string Hours(double rad) const {
-        if (o_.DecimalMode) return ShownNumber(s_, 14, 7, rad / kDegToRad / 15);
-        return FormatHMSRadSpaced(true, s_.EnglishMode, rad);
+        if (o_.DecimalMode) return ShownNumber(w_, 14, 7, rad / kDegToRad / 15);
+        return FormatHMSRadSpaced(true, w_.EnglishMode, rad);
     }
     std::string Name(int b, const BodyRec& r) const {
         const bool retro = r[17] < 0;
-        if (s_.GlyphNames) return BodyName(s_, b) + (retro ? "\x11" : "");
+        if (w_.GlyphNames) return BodyName(w_, b) + (retro ? "\x11" : "");
         std::string name;
         if (b <= 14) {
-            name = Trim(BodyName(s_, b));
+            name = Trim(BodyName(w_, b));
         } else if (o_.BodyTableName) {
             name = Trim(o_.BodyTableName(b + 57));
         }
-        if (name.empty()) name = Trim(BodyName(s_, b));
+        if (name.empty()) name = Trim(BodyName(w_, b));
         return FitTextLeft(name + (retro ? "(R)" : ""), 15);
     }
 
-    AstroDat& s_;
+    const AstroDat& s_;
+    const Wording& w_;
     const AstroTableOptions& o_;
 };
 
 } // namespace
 
-AstroTimeTexts AstroTimeLabels(const AstroDat& s) {
+AstroTimeTexts AstroTimeLabels(const ProgramState& s) {
     static const std::string leapRu = Cp("Високосный"), gregRu = Cp("Григорианский"),
                              julRu = Cp("Юлианский");
     AstroTimeTexts t;
@@ -162,8 +164,13 @@ AstroTimeTexts AstroTimeLabels(const AstroDat& s) {
     return t;
 }
 
-std::string AstroCellText(AstroDat& s, const AstroTableOptions& o, int col, int row) {
-    return Cells(s, o).Text(col, row);
+std::string AstroCellText(const ProgramState& s, const AstroTableOptions& o, int col, int row) {
+    return Cells(s, s, o).Text(col, row);
+}
+
+std::string AstroCellText(const AstroDat& s, const Wording& names, const AstroTableOptions& o,
+                          int col, int row) {
+    return Cells(s, names, o).Text(col, row);
 }
 
 double PlanetAngDiam(const AstroDat& s, int point) {
@@ -182,14 +189,13 @@ std::string DiamText(double arcsec, bool decimal, bool english) {
     return m <= 0 ? "   " + sec : IntToStrW(m, 2) + "'" + sec;
 }
 
-std::vector<std::string> AstroTextTable(AstroDat& s, AstroTableOptions o,
+std::vector<std::string> AstroTextTable(ProgramState& s, AstroTableOptions o,
                                         const std::string& caption,
                                         const AstroLabelCaptions& labels,
                                         const std::string& flags) {
     const auto flag = [&](std::size_t i) { return i <= flags.size() && flags[i - 1] == '1'; };
     o.DecimalMode = flag(1);
-    const bool glyphs = s.GlyphNames;
-    s.GlyphNames = false;
+    const Wording words = WithNames(s, false, s.ShortNames);
 
     std::vector<std::string> out{caption};
     const auto degrees = [&s](double rad) { return ShownNumber(s, 10, 5, rad / kDegToRad); };
@@ -198,7 +204,7 @@ std::vector<std::string> AstroTextTable(AstroDat& s, AstroTableOptions o,
         t.JdLabel,
         t.StLabel,
         o.DecimalMode ? degrees(s.EpsMean) : t.EoLabel,
-        o.DecimalMode ? degrees(StrToAngle(s.SVPText)) : s.SVPText,
+        o.DecimalMode ? degrees(StrToAngle(SVPText(s, s.SVP))) : SVPText(s, s.SVP),
         o.DecimalMode ? degrees(s.NutEps) : t.dELabel,
         o.DecimalMode ? degrees(s.NutPsi) : t.dFLabel,
         s.UTDateText,
@@ -208,7 +214,7 @@ std::vector<std::string> AstroTextTable(AstroDat& s, AstroTableOptions o,
         out.push_back(Trim(labels.Captions[i]) + " " + Trim(values[i]));
 
     // Every column as wide as its widest cell, so that empty cells keep the columns aligned.
-    Cells cells(s, o);
+    Cells cells(s, words, o);
     const int rows = AstroRowCount(s);
     std::vector<std::vector<std::string>> grid(rows, std::vector<std::string>(kAstroColumns));
     std::array<std::size_t, kAstroColumns> width{};
@@ -224,7 +230,6 @@ std::vector<std::string> AstroTextTable(AstroDat& s, AstroTableOptions o,
                 line += FitTextLeft(grid[r][c], static_cast<int>(width[c])) + " ";
         out.push_back(line);
     }
-    s.GlyphNames = glyphs;
     return out;
 }
 

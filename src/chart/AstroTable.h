@@ -5,7 +5,7 @@
 // "AstroForm" (AstroForm.h) shows it; the texts are made here.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <functional>
@@ -27,7 +27,7 @@ struct AstroTimeTexts {
     std::string dFLabel;   // nutation in longitude, arc-seconds + '"'
     std::string StLabel;   // local sidereal time "hh:mm:ss"
 };
-AstroTimeTexts AstroTimeLabels(const AstroDat& s);
+AstroTimeTexts AstroTimeLabels(const ProgramState& s);
 
 struct AstroTableOptions {
     bool DecimalMode = false;   // the export's decimal degrees (and hours) instead of D°M'S"
@@ -46,7 +46,10 @@ inline int AstroRowCount(const AstroDat& s) {
 // The text of one cell: row 0 the column titles, row r the chart point r − 1. A cell of a row
 // that has no such value is empty. Names follow GlyphNames: the glyph followed by the
 // character 17 for a retrograde body, else the name followed by "(R)", 15 wide.
-std::string AstroCellText(AstroDat& s, const AstroTableOptions& o, int col, int row);
+std::string AstroCellText(const ProgramState& s, const AstroTableOptions& o, int col, int row);
+// The same with the names of the given wording.
+std::string AstroCellText(const AstroDat& s, const Wording& names, const AstroTableOptions& o,
+                          int col, int row);
 
 // The angular diameter of chart point 0..10 at its geocentric distance, radians (0 for any
 // other point).
@@ -66,7 +69,7 @@ struct AstroLabelCaptions {
     // universal date, universal time, delta T.
     std::array<std::string, 9> Captions;
 };
-std::vector<std::string> AstroTextTable(AstroDat& s, AstroTableOptions o,
+std::vector<std::string> AstroTextTable(ProgramState& s, AstroTableOptions o,
                                         const std::string& caption,
                                         const AstroLabelCaptions& labels,
                                         const std::string& flags);

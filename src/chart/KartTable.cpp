@@ -224,7 +224,7 @@ void KartPainter::Table() {
 
 namespace qor::chart {
 
-std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, std::string& tail) {
+std::string NearBrightObject(ProgramState& s, const KartServices& sv, double lon, std::string& tail) {
     // The brightest star within a degree, or a deep-sky object brighter still.
     double best = 999;
     std::string name;
@@ -248,7 +248,7 @@ std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, st
     return NextField(name, ',');
 }
 
-void CompleteKartSnapshot(ChartSnapshot& snap, AstroDat& s, const KartOptions& o,
+void CompleteKartSnapshot(ChartSnapshot& snap, ProgramState& s, const KartOptions& o,
                           const KartChartState& c, const KartServices& sv) {
     if (sv.EquatorPoleLon)
         for (int k = 0; k < static_cast<int>(snap.EquatorPoleLon.size()); ++k)

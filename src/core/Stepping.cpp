@@ -297,7 +297,7 @@ DatRec RealTimeRecord(const OwnPlace& place, long long utcSeconds) {
     return rec;
 }
 
-void ShowUTLabels(AstroDat& s) {
+void ShowUTLabels(ProgramState& s) {
     // Universal time = local time − zone, carried into a day shift of −1, 0 or +1.
     int total = s.ChartHour * 60 + s.ChartMinute - s.ChartZone;
     int dayShift = 0;

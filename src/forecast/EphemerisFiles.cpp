@@ -1,3 +1,4 @@
+#include "core/ProgramState.h"
 #include "forecast/EphemerisFiles.h"
 
 #include "core/AstroMath.h"
@@ -34,13 +35,13 @@ int FloorDiv(int a, int b) {
 // Keeps the light-time switch of the state for the life of a scope.
 class LightTimeOn {
 public:
-    explicit LightTimeOn(AstroDat& s) : s_(s), was_(s.UseLightTime) { s.UseLightTime = true; }
+    explicit LightTimeOn(ProgramState& s) : s_(s), was_(s.UseLightTime) { s.UseLightTime = true; }
     ~LightTimeOn() { s_.UseLightTime = was_; }
     LightTimeOn(const LightTimeOn&) = delete;
     LightTimeOn& operator=(const LightTimeOn&) = delete;
 
 private:
-    AstroDat& s_;
+    ProgramState& s_;
     bool was_;
 };
 
@@ -164,7 +165,7 @@ void EphemerisBuilder::Record(AstroDat& s, ChartEngine& chart, int year, int mon
     year_ = year;
 }
 
-void EphemerisBuilder::Step(AstroDat& s, ChartEngine& chart) {
+void EphemerisBuilder::Step(ProgramState& s, ChartEngine& chart) {
     if (done_) return;
     ChartContextGuard guard(s);
     LightTimeOn light(s);
@@ -188,11 +189,11 @@ void EphemerisBuilder::Step(AstroDat& s, ChartEngine& chart) {
     }
 }
 
-void EphemerisBuilder::Run(AstroDat& s, ChartEngine& chart) {
+void EphemerisBuilder::Run(ProgramState& s, ChartEngine& chart) {
     while (!done_) Step(s, chart);
 }
 
-std::string ComputeEphemeris(AstroDat& s, ChartEngine& chart, EphemerisKind kind, int year) {
+std::string ComputeEphemeris(ProgramState& s, ChartEngine& chart, EphemerisKind kind, int year) {
     EphemerisBuilder b(kind, year);
     b.Run(s, chart);
     return b.Bytes();
@@ -207,7 +208,7 @@ IoResult SaveEphemerisFile(const AstroDat& s, EphemerisKind kind, int year,
 }
 
 namespace {
-IoResult BuildEphemeris(AstroDat& s, EphemerisKind kind, int year) {
+IoResult BuildEphemeris(ProgramState& s, EphemerisKind kind, int year) {
     if (!EphemerisYearFits(kind, year))
         return IoResult::Fail(ERANGE, "no ephemeris file for the year " + std::to_string(year));
     const std::unique_ptr<ChartEngine> chart = EphemerisChart(s);
@@ -215,26 +216,24 @@ IoResult BuildEphemeris(AstroDat& s, EphemerisKind kind, int year) {
 }
 } // namespace
 
-IoResult BuildAnnualEphemeris(AstroDat& s, int year) {
+IoResult BuildAnnualEphemeris(ProgramState& s, int year) {
     return BuildEphemeris(s, EphemerisKind::Annual, year);
 }
 
-IoResult BuildCenturyEphemeris(AstroDat& s, int year) {
+IoResult BuildCenturyEphemeris(ProgramState& s, int year) {
     return BuildEphemeris(s, EphemerisKind::Century, year);
 }
 
 // --- Text dumps --------------------------------------------------------------------------------
 
-std::vector<std::string> EphemerisTextLines(AstroDat& s, EphemerisKind kind,
+std::vector<std::string> EphemerisTextLines(const Wording& s, EphemerisKind kind,
                                             const std::vector<EphemerisRecord>& records) {
     const bool annual = kind == EphemerisKind::Annual;
     std::string header(annual ? 4 : 9, ' ');
     {
-        // The names as words; the glyph setting as it was afterwards.
-        const bool glyphs = s.GlyphNames;
-        s.GlyphNames = false;
-        for (int i = 1; i <= kEphemerisPoints; ++i) header += "   " + BodyName(s, i);
-        s.GlyphNames = glyphs;
+        // The names as words.
+        const Wording words = WithNames(s, false, s.ShortNames);
+        for (int i = 1; i <= kEphemerisPoints; ++i) header += "   " + BodyName(words, i);
     }
     std::vector<std::string> lines;
     lines.reserve(records.size() + 1);
@@ -252,7 +251,7 @@ std::vector<std::string> EphemerisTextLines(AstroDat& s, EphemerisKind kind,
 }
 
 namespace {
-IoResult EphemerisToText(AstroDat& s, EphemerisKind kind, const fs::path& wrk,
+IoResult EphemerisToText(const Wording& s, EphemerisKind kind, const fs::path& wrk,
                          const fs::path& txt) {
     std::vector<EphemerisRecord> records;
     IoResult r = ReadEphemerisFile(wrk, records);
@@ -261,11 +260,11 @@ IoResult EphemerisToText(AstroDat& s, EphemerisKind kind, const fs::path& wrk,
 }
 } // namespace
 
-IoResult AnnualEphemerisToText(AstroDat& s, const fs::path& wrk, const fs::path& txt) {
+IoResult AnnualEphemerisToText(const Wording& s, const fs::path& wrk, const fs::path& txt) {
     return EphemerisToText(s, EphemerisKind::Annual, wrk, txt);
 }
 
-IoResult CenturyEphemerisToText(AstroDat& s, const fs::path& wrk, const fs::path& txt) {
+IoResult CenturyEphemerisToText(const Wording& s, const fs::path& wrk, const fs::path& txt) {
     return EphemerisToText(s, EphemerisKind::Century, wrk, txt);
 }
 

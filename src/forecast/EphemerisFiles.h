@@ -25,7 +25,8 @@
 // month from January of year (c − 1) × 100 through December of year c × 100: 1212 records.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/Wording.h"
+#include "core/ProgramState.h"
 #include "core/ChartEngine.h"
 #include "core/Files.h"
 
@@ -121,9 +122,9 @@ public:
     // The next step's records on `s` through `chart` (an engine on `s`, normally
     // EphemerisChart). The chart moment and place of `s` and its light-time switch are as
     // before afterwards; its computed points hold the last record's values.
-    void Step(AstroDat& s, ChartEngine& chart);
+    void Step(ProgramState& s, ChartEngine& chart);
     // All the remaining steps.
-    void Run(AstroDat& s, ChartEngine& chart);
+    void Run(ProgramState& s, ChartEngine& chart);
 
     int Records() const { return records_; }
     // The date of the last record computed (0 before the first).
@@ -148,7 +149,7 @@ private:
 };
 
 // The records of a whole file (bytes), computed on `s` through `chart`.
-std::string ComputeEphemeris(AstroDat& s, ChartEngine& chart, EphemerisKind kind, int year);
+std::string ComputeEphemeris(ProgramState& s, ChartEngine& chart, EphemerisKind kind, int year);
 
 // Saves a file's bytes under its name in the program folder of `s`, atomically ("Wrk" is
 // made when missing): on failure an old file stays as it was.
@@ -157,8 +158,8 @@ IoResult SaveEphemerisFile(const AstroDat& s, EphemerisKind kind, int year,
 
 // Builds and saves the annual or century file of a year with the fixed options. The chart
 // moment of `s` is as before afterwards; its computed points are not (compute the chart again).
-IoResult BuildAnnualEphemeris(AstroDat& s, int year);
-IoResult BuildCenturyEphemeris(AstroDat& s, int year);
+IoResult BuildAnnualEphemeris(ProgramState& s, int year);
+IoResult BuildCenturyEphemeris(ProgramState& s, int year);
 
 // --- Text dumps --------------------------------------------------------------------------------
 
@@ -167,12 +168,12 @@ IoResult BuildCenturyEphemeris(AstroDat& s, int year);
 // blank-padded to 2, ".", the month in 2 digits (a century file adds "." and the year in
 // 4 digits), then for each point a blank and its longitude within the sign with seconds and
 // the sign's abbreviation ("12°35'07\"Leo"), or as many "-" where the body has no place.
-std::vector<std::string> EphemerisTextLines(AstroDat& s, EphemerisKind kind,
+std::vector<std::string> EphemerisTextLines(const Wording& s, EphemerisKind kind,
                                             const std::vector<EphemerisRecord>& records);
 
 // Reads the file `wrk` and writes its text form to `txt` (code page 1251, CR LF, atomically).
-IoResult AnnualEphemerisToText(AstroDat& s, const fs::path& wrk, const fs::path& txt);
-IoResult CenturyEphemerisToText(AstroDat& s, const fs::path& wrk, const fs::path& txt);
+IoResult AnnualEphemerisToText(const Wording& s, const fs::path& wrk, const fs::path& txt);
+IoResult CenturyEphemerisToText(const Wording& s, const fs::path& wrk, const fs::path& txt);
 
 // A year as the names and the dumps write it: 4 digits, "-" before them for years before 0.
 std::string EphemerisYearText(int year);

@@ -12,7 +12,7 @@
 // ingresses and stations are rounded to the nearest minute.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/AstroMath.h"
 #include "core/ChartEngine.h"
 #include "forecast/EphemerisFiles.h"
@@ -41,7 +41,7 @@ struct YearTableInput {
 // chart moment is that date with the hours counted on (the time step takes hours past 23).
 class TableClock {
 public:
-    TableClock(AstroDat& s, ChartEngine& chart, int baseYear, int baseMonth, int baseDay);
+    TableClock(ProgramState& s, ChartEngine& chart, int baseYear, int baseMonth, int baseDay);
     // Moves the chart moment `sec` (>= 0) seconds past the base and runs the time step.
     void Set(long long sec);
     // Universal-time Julian day of a moment.
@@ -53,7 +53,7 @@ public:
     int WeekDayOf(long long sec) const;
 
 private:
-    AstroDat& s_;
+    ProgramState& s_;
     ChartEngine& chart_;
     int baseYear_, baseMonth_, baseDay_;
     int zone_;
@@ -121,26 +121,26 @@ protected:
 
 // The Moon day log of a year. `annual` is the year's annual ephemeris file (its Sun and Moon
 // bracket the new and full moons); the log needs it.
-std::unique_ptr<YearTable> MakeMoonDayLog(AstroDat& s, ChartEngine& chart, const YearTableInput& in,
+std::unique_ptr<YearTable> MakeMoonDayLog(ProgramState& s, ChartEngine& chart, const YearTableInput& in,
                                           std::vector<EphemerisRecord> annual);
 // Sunrises and sunsets of a year with the day and night hours.
-std::unique_ptr<YearTable> MakeSunRiseSetTable(AstroDat& s, ChartEngine& chart,
+std::unique_ptr<YearTable> MakeSunRiseSetTable(ProgramState& s, ChartEngine& chart,
                                                const YearTableInput& in);
 // The Moon's apogees and perigees from 10 December of the year before: 29 extremes, an apogee
 // and the perigee found next to it on one line.
-std::unique_ptr<YearTable> MakeMoonApsidesTable(AstroDat& s, ChartEngine& chart,
+std::unique_ptr<YearTable> MakeMoonApsidesTable(ProgramState& s, ChartEngine& chart,
                                                 const YearTableInput& in);
 // The ingresses of chart point `point` (1..10) into the signs and, for Mercury .. Pluto, its
 // stations, over `period` whole years from 1 January of the year (none when the period is 0
 // or less), sorted by time. The longitudes are those the chart computes (heliocentric when
 // the chart is); `heliocentric` names the system in the header.
-std::unique_ptr<YearTable> MakePlanetIngressLog(AstroDat& s, ChartEngine& chart,
+std::unique_ptr<YearTable> MakePlanetIngressLog(ProgramState& s, ChartEngine& chart,
                                                 const YearTableInput& in, int point, int period,
                                                 bool heliocentric);
 
 // The chart point 1..10 whose name as a word in the language in use is `text` (blanks around
 // do not count); 0 when none.
-int IngressPlanetOf(AstroDat& s, const std::string& text);
+int IngressPlanetOf(ProgramState& s, const std::string& text);
 
 // The tables' files.
 std::string MoonDayLogFileName(int year);   // "Wrk\Moon2024.wrk"

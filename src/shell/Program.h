@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/Aspects.h"
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/Chart.h"
 #include "core/ChartEngine.h"
 #include "core/ChartMoment.h"
@@ -305,7 +305,7 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    AstroDat s;
+    ProgramState s;
     ui::Font16State Font;
     ui::QtReport Report;
     ui::UICommands Commands;

@@ -1,3 +1,4 @@
+#include "core/ProgramState.h"
 #include "sky/CosmosScene.h"
 
 #include "catalogue/BodyPoles.h"
@@ -803,7 +804,7 @@ private:
 
     CosmosView& v_;
     CosmosInputs& in_;
-    AstroDat& s_;
+    ProgramState& s_;
     CosmosBodies& b_;
     MatrixBank& bank_;
     ui::OffscreenBitmap& bmp_;

@@ -11,7 +11,7 @@
 
 #include "ui/Forms.h"
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ namespace qor::ui {
 
 class EnglishTexts {
 public:
-    explicit EnglishTexts(AstroDat& s, FormScreen& screen = Screen());
+    explicit EnglishTexts(ProgramState& s, FormScreen& screen = Screen());
 
     // Applies every entry to the windows that exist; sets EnglishMode and returns true when
     // the file was read. A missing file is reported once and the windows keep their texts.
@@ -34,7 +34,7 @@ public:
     bool Lines(const std::vector<std::string>*& lines);
 
 private:
-    AstroDat& s_;
+    ProgramState& s_;
     FormScreen& screen_;
     bool read_ = false, ok_ = false;
     std::vector<std::string> lines_;

@@ -25,7 +25,7 @@ template <class T> void AppendBytes(std::string& out, const T& value) {
 }
 
 // Every field of the chart state a painter could touch, as bytes.
-std::string ChartStateDigest(const AstroDat& s) {
+std::string ChartStateDigest(const ProgramState& s) {
     std::string d;
     for (const PointArray* a :
          {&s.PlanetLon, &s.PlanetLat, &s.PlanetSpeed, &s.PlanetLonSaved, &s.PlanetLonBck,
@@ -186,7 +186,7 @@ TEST_F(ChartSnapshotTest, AChartChangedAfterTheSnapshotShowsAtTheNextPassOnly) {
     const std::vector<std::string> second = LinkAnswer("GetLongBck");
     ASSERT_GT(first.size(), 12u);
 
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     for (int i = 1; i <= 38; ++i) {
         s.PlanetLon[i] = Angle0To2Pi(s.PlanetLon[i] + 0.7);
         s.PlanetLonSaved[i] = s.PlanetLon[i];

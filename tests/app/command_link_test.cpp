@@ -238,7 +238,7 @@ TEST_F(CommandLinkTest, AnUnwritableAnswerFileIsReportedNotRetriedForEver) {
 }
 
 TEST_F(CommandLinkTest, SetDataIsValidatedAndRefusedDataChangesNothing) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     const std::string place = ";+03:00;55\xB0"
                               "45'N; 37\xB0"
                               "37'E;City;Country";
@@ -307,7 +307,7 @@ TEST_F(CommandLinkTest, SetDataIsValidatedAndRefusedDataChangesNothing) {
 // The link's chart data is a value applied by the program, not typed into a window: without a
 // birth-data window it becomes the chart all the same, and a window that is there shows it.
 TEST_F(CommandLinkTest, SetDataNeedsNoBirthDataWindowAndTheWindowShowsIt) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     const std::string place = ";+03:00;55\xB0"
                               "45'N; 37\xB0"
                               "37'E;City;Country";
@@ -339,7 +339,7 @@ TEST_F(CommandLinkTest, SetDataNeedsNoBirthDataWindowAndTheWindowShowsIt) {
 // the method chosen last, whether the window is shown or hidden; a kind given to the model
 // (the history, "InitScr") shows in the window.
 TEST_F(CommandLinkTest, TheChartKindThroughTheLinkIsTheModelsAndTheWindowShowsIt) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     const std::string place = ";+03:00;55\xB0"
                               "45'N; 37\xB0"
                               "37'E;City;Country";
@@ -383,7 +383,7 @@ TEST_F(CommandLinkTest, TheChartKindThroughTheLinkIsTheModelsAndTheWindowShowsIt
 // The second chart of a double chart is computed by the recompute pass on every screen: off the
 // wheel "GetLongBck" answers the transit of the data just set, not whatever the wheel drew last.
 TEST_F(CommandLinkTest, GetLongBckAnswersTheSecondChartOfThisPassOnEveryScreen) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     const std::string place = ";+03:00;55\xB0"
                               "45'N; 37\xB0"
                               "37'E;City;Country";

@@ -5,7 +5,7 @@
 #include "support/SourceDirs.h"
 
 #include "core/Aspects.h"
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/AstroMath.h"
 #include "core/SymbolFont.h"
 #include "support/QtApp.h"
@@ -28,7 +28,7 @@ constexpr double kAscDeg = 100;
 
 struct KartFixture {
     QApplication& app = qor::test::QtApp(); // before any painter
-    AstroDat s;
+    ProgramState s;
     ui::Font16State font;
     ui::OffscreenBitmap bitmap{font};
     KartOptions o;

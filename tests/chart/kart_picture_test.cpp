@@ -18,7 +18,7 @@ namespace {
 
 using test::KartFixture;
 
-void ComputeChart(AstroDat& s, int y, int mo, int d, int h, int mi, double latDeg, double lonDeg,
+void ComputeChart(ProgramState& s, int y, int mo, int d, int h, int mi, double latDeg, double lonDeg,
                   int zone) {
     s.ChartYear = y;
     s.ChartMonth = mo;

@@ -1,6 +1,7 @@
 // The whole chart: worked examples of Meeus, python3-ephem at 40 dates for every body, the
 // speeds, the lunar points, the chart options, the extra bodies and the rise and set search
 // against libnova.
+#include "core/ShownTexts.h"
 #include "core/Chart.h"
 #include "core/Kepler.h"
 #include "core/RiseSet.h"
@@ -70,7 +71,7 @@ protected:
         s.ChartZone = 0;
     }
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen{.HorParallax = false};
 };
@@ -216,7 +217,7 @@ TEST_F(ChartTest, SyneticVernalPointAgainstErfaPrecession) {
         const double eps = s.EpsMean + s.NutEps;
         const double lon = std::atan2(q[1] * std::cos(eps) + q[2] * std::sin(eps), q[0]);
         EXPECT_NEAR(std::remainder(s.SVP - (-0.4143702532443204 - lon), kTwoPi), 0, 1e-12);
-        EXPECT_FALSE(s.SVPText.empty());
+        EXPECT_FALSE(SVPText(s, s.SVP).empty());
     }
 }
 
