@@ -4,10 +4,10 @@
 // Catalogue records are numbered 1..AstCount; user rows from 1.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/Chart.h"
 #include "core/ChironTable.h"
 #include "core/Kepler.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,3 @@
-#include "core/ProgramState.h"
 #include "chart/AspTablForm.h"
 
 #include "chart/ChartWindows.h"
@@ -7,6 +6,7 @@
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/PointNames.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "shell/Settings.h"
 #include "shell/Tech.h"

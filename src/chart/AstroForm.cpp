@@ -1,8 +1,8 @@
 #include "chart/AstroForm.h"
 
-#include "core/ShownTexts.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "shell/Tech.h"
 #include "ui/SymbolPainter.h"

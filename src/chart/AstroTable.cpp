@@ -1,4 +1,3 @@
-#include "core/ProgramState.h"
 #include "chart/AstroTable.h"
 
 #include "catalogue/BodyPoles.h"
@@ -8,6 +7,7 @@
 #include "core/ChironTable.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 #include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"

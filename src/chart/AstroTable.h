@@ -71,8 +71,7 @@ struct AstroLabelCaptions {
 };
 std::vector<std::string> AstroTextTable(ProgramState& s, AstroTableOptions o,
                                         const std::string& caption,
-                                        const AstroLabelCaptions& labels,
-                                        const std::string& flags);
+                                        const AstroLabelCaptions& labels, const std::string& flags);
 
 // "Wrk\Astro<n>.txt", the first n = 1..999 whose file does not exist; empty when all exist.
 std::string NextAstroFileName(const AstroDat& s);

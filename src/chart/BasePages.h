@@ -8,9 +8,9 @@
 // field "name|comment" as the name and the comment. Code page 1251, CR LF.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/ChartMoment.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <cstddef>

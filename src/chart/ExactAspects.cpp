@@ -1,10 +1,10 @@
-#include "core/ProgramState.h"
 #include "chart/ExactAspects.h"
 
 #include "core/AstroMath.h"
 #include "core/ChartRecords.h"
 #include "core/ContextStack.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
 

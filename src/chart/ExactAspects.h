@@ -5,10 +5,9 @@
 // program's chart computation (ChartEngine), and leaves the current chart as it found it.
 #pragma once
 
-#include "core/Wording.h"
-#include "core/ProgramState.h"
 #include "core/ChartEngine.h"
 #include "core/ChartMoment.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <string>

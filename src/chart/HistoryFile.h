@@ -9,8 +9,8 @@
 // languages are read. Every field is written without ";" and with its line breaks as "|".
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <cstddef>

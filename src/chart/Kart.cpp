@@ -404,8 +404,8 @@ void KartPainter::CuspLabel(bool outer, int house, const std::string& text, int 
     if (w_.KartHorizontal) return;
     const Wording words = WordNames(s_, true);
     Spot(box.x() + tw / 2, box.y() + th / 2,
-         Trim(CuspTitle(words, house, true)) + " " + FormatZodiacDMS(words, lon * kRadToArcSec) + ";" +
-             IntToStrZ(house, 2) + (outer ? "1" : "0"));
+         Trim(CuspTitle(words, house, true)) + " " + FormatZodiacDMS(words, lon * kRadToArcSec) +
+             ";" + IntToStrZ(house, 2) + (outer ? "1" : "0"));
 }
 
 void KartPainter::Cusps(bool outer, const PointArray& lon, Colour colour) {
@@ -571,7 +571,8 @@ void KartPainter::AspectLine(int a, int i, int j) {
         std::string text;
         {
             const Wording words = WordNames(s_);
-            text = AspectDisplayName(words, def.AspName) + " " + PointName(i) + "-" + PointName(j) + " ";
+            text = AspectDisplayName(words, def.AspName) + " " + PointName(i) + "-" + PointName(j) +
+                   " ";
             text.append(mark1)
                 .append(Trim(FormatDMSAs(dms_, (o_.OrbBox ? e : d) * kRadToArcSec)))
                 .append(mark2);

@@ -16,8 +16,8 @@
 #include "chart/KartOptions.h"
 #include "core/Aspects.h"
 #include "core/AstrClcs.h"
-#include "core/ProgramState.h"
 #include "core/ChartSnapshot.h"
+#include "core/ProgramState.h"
 #include "ui/Canvas.h"
 #include "ui/OffscreenBitmap.h"
 
@@ -227,7 +227,8 @@ AspectChord KartAspectChord(const ChartSnapshot& snap, const KartOptions& o,
 // The brightest named star or deep-sky object within 1° of longitude lon (radians) in the
 // catalogues of `sv`, its name (the first comma-separated field); tail gets the hint of its
 // place and catalogue number.
-std::string NearBrightObject(ProgramState& s, const KartServices& sv, double lon, std::string& tail);
+std::string NearBrightObject(ProgramState& s, const KartServices& sv, double lon,
+                             std::string& tail);
 
 // --- The screen --------------------------------------------------------------------------------
 

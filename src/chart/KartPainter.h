@@ -3,10 +3,10 @@
 // helpers they use. Not for use outside the drawing.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "chart/Kart.h"
 #include "core/AstrClcs.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <string_view>

@@ -224,7 +224,8 @@ void KartPainter::Table() {
 
 namespace qor::chart {
 
-std::string NearBrightObject(ProgramState& s, const KartServices& sv, double lon, std::string& tail) {
+std::string NearBrightObject(ProgramState& s, const KartServices& sv, double lon,
+                             std::string& tail) {
     // The brightest star within a degree, or a deep-sky object brighter still.
     double best = 999;
     std::string name;

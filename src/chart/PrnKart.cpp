@@ -1,13 +1,13 @@
-#include "core/ProgramState.h"
 #include "chart/PrnKart.h"
 
 #include "chart/KartPainter.h"
 
 #include "core/AstroMath.h"
-#include "core/ChironTable.h"
 #include "core/ChartRecords.h"
+#include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/PointNames.h"
+#include "core/ProgramState.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "ui/GlyphFonts.h"
@@ -41,8 +41,8 @@ std::string Char(unsigned char c) {
 // The chart comes from the snapshot alone; the program's state gives the words.
 class PagePainter {
 public:
-    PagePainter(ProgramState& s, const KartOptions& o, const KartChartState& c, const KartServices& sv,
-                const GlyphFaceTable& f, Canvas& cv, PrintedPage& rec)
+    PagePainter(ProgramState& s, const KartOptions& o, const KartChartState& c,
+                const KartServices& sv, const GlyphFaceTable& f, Canvas& cv, PrintedPage& rec)
         : s_(s), o_(o), c_(c), sv_(sv), snap_(*sv.Snapshot), f_(f), cv_(cv), rec_(rec),
           face_(f.faceName) {}
 

@@ -10,9 +10,9 @@
 // and angle format are as they were after a print.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "chart/Kart.h"
 #include "core/GlyphFaces.h"
+#include "core/ProgramState.h"
 
 #include <QPoint>
 #include <QRect>

@@ -5,7 +5,6 @@
 // layout are converted on reading.
 #pragma once
 
-#include "core/Wording.h"
 #include "core/ProgramState.h"
 #include "core/VectorMath.h"
 
@@ -171,7 +170,8 @@ bool LoadAspectPage(ProgramState& s, const std::string& pageName, AspDefTable& t
                     std::vector<std::string>& lines);
 
 // Saves the page's lines as its file (atomically); a failure is reported and the old file stays.
-bool SaveAspectPage(ProgramState& s, const std::string& pageName, const std::vector<std::string>& lines);
+bool SaveAspectPage(ProgramState& s, const std::string& pageName,
+                    const std::vector<std::string>& lines);
 
 // The lines of a page file as they stand, without a word: nothing when the page's file is
 // missing, cannot be read or reads in neither layout.

@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -49,8 +50,10 @@ struct ChartNotice {
         PlutoUnavailable,   // no place of Pluto at the chart moment
         PartFormulaError,   // an Arabic part's `formula` could not be evaluated
     };
-    Kind kind = InternalError;
-    int houseSystem = 0;
+    ChartNotice(Kind k, int system = 0, std::string partFormula = {})
+        : kind(k), houseSystem(system), formula(std::move(partFormula)) {}
+    Kind kind;
+    int houseSystem;
     std::string formula;
 };
 

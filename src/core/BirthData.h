@@ -9,8 +9,8 @@
 // "55°45'N", " 37°37'E").
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/ChartMoment.h"
+#include "core/ProgramState.h"
 
 #include <optional>
 #include <string>

@@ -18,7 +18,6 @@
 
 namespace qor {
 
-
 // A moment and place: the program's current chart (AstroDat's base, saved and restored whole
 // by the context stack), a chart of the base, the history, the birth data.
 struct ChartMoment {

@@ -7,9 +7,8 @@
 // ("55°45'N"), 6 longitude (" 37°37'E"), 7 city, 8 country, 9 comment.
 #pragma once
 
-#include "core/Wording.h"
-#include "core/ProgramState.h"
 #include "core/ChartMoment.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <string_view>

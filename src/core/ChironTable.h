@@ -7,9 +7,8 @@
 // decades, as Saturn and Uranus pull Chiron about).
 #pragma once
 
-#include "core/Wording.h"
-#include "core/ProgramState.h"
 #include "core/Kepler.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <string>

@@ -2,9 +2,8 @@
 // does without it.
 #pragma once
 
-#include "core/Wording.h"
-#include "core/ProgramState.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,9 @@
 // set, the next new and full Moon, and the Moon's phase.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/ChartEngine.h"
 #include "core/ChartState.h"
+#include "core/ProgramState.h"
 
 #include <functional>
 #include <string>

@@ -8,8 +8,8 @@
 // phase (Moon–Sun) return; 'f' progression by a synodic and 'l' by a sidereal month a year.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/ChartEngine.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "core/Formats.h"
-
 #include "core/Wording.h"
+
 #include "core/AstroMath.h"
 #include "core/ShownTexts.h"
 #include "core/Strings.h"

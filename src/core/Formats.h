@@ -86,8 +86,8 @@ std::string FormatDMSAs(int dmsFormat, double arcsec);
 // --- Zodiac positions -----------------------------------------------------------------------
 // The sign is chosen after rounding, so a position just below a boundary shows as 0° of the
 // next sign, never as 30° of the old one, and minutes never show 60.
-std::string FormatZodiacDMS(const Wording& s, double arcsec);    // "12°34'56\"" + sign
-std::string FormatZodiacDegMin(const Wording& s, double arcsec); // "12" + sign + "35"
+std::string FormatZodiacDMS(const Wording& s, double arcsec);     // "12°34'56\"" + sign
+std::string FormatZodiacDegMin(const Wording& s, double arcsec);  // "12" + sign + "35"
 std::string FormatZodiacAbbr(bool withSeconds, double lonRad);    // "12°35'Leo"
 
 // Zodiac position split after rounding to whole arc-seconds (or minutes).

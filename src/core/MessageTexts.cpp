@@ -33,7 +33,8 @@ std::string FillMsgText(std::string text, const std::string& argument) {
 
 namespace {
 // Tells once per file and number (-1: the file itself) that a message text is not there.
-void NoticeMissingText(ProgramState& p, const std::string& fileName, int n, const std::string& text) {
+void NoticeMissingText(ProgramState& p, const std::string& fileName, int n,
+                       const std::string& text) {
     if (!p.Messages.reportedMissing.insert({fileName, n}).second) return;
     SetStatus(p, text);
     ReportOf(p).Notice(text);

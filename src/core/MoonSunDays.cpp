@@ -23,8 +23,8 @@ GeneralOptions WithoutParallax(const GeneralOptions& gen) {
 }
 
 // A rise (rising) or set of body n searched from the chart moment; the moment is left there.
-FoundMoment SearchRiseSet(ProgramState& s, const ChartOptions& geo, const GeneralOptions& gen, int n,
-                          bool rising, bool forward) {
+FoundMoment SearchRiseSet(ProgramState& s, const ChartOptions& geo, const GeneralOptions& gen,
+                          int n, bool rising, bool forward) {
     FoundMoment m;
     m.found = rising ? FindRiseSet(s, geo, gen, n, forward) : FindRiseSet2(s, geo, gen, n, forward);
     if (m.found) {
@@ -181,7 +181,8 @@ int PlanetaryHourRuler(int weekDay, int hour, bool night) {
     return kChaldean[(kWeekDayPlace[weekDay] + k) % 7];
 }
 
-PlanetaryHours FindPlanetaryHours(ProgramState& s, const ChartOptions& opt, const GeneralOptions& gen) {
+PlanetaryHours FindPlanetaryHours(ProgramState& s, const ChartOptions& opt,
+                                  const GeneralOptions& gen) {
     PlanetaryHours h;
     ChartStateGuard keep(s);
     const ChartOptions geo = GeocentricOptions(opt);

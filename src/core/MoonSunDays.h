@@ -10,9 +10,9 @@
 // are those of RiseSet.h (the observer's horizon, the threshold of GeneralOptions::RiseGroup).
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/ChartState.h"
 #include "core/DayInfo.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <string>
@@ -117,6 +117,7 @@ struct PlanetaryHours {
     std::array<int, 12> rulers{};
     std::array<std::string, 12> starts{}; // "hh:mm:ss" of the chart's zone
 };
-PlanetaryHours FindPlanetaryHours(ProgramState& s, const ChartOptions& opt, const GeneralOptions& gen);
+PlanetaryHours FindPlanetaryHours(ProgramState& s, const ChartOptions& opt,
+                                  const GeneralOptions& gen);
 
 } // namespace qor

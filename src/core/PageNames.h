@@ -2,7 +2,6 @@
 // base pages): a page name becomes a file name below the program folder.
 #pragma once
 
-#include "core/Wording.h"
 #include "core/ProgramState.h"
 
 #include <functional>

@@ -173,8 +173,8 @@ void ParsComputeChart(AstroDat& s) {
 }
 
 namespace {
-bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon,
-                 const ParsInputs& in, const Wording* trace);
+bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon, const ParsInputs& in,
+                 const Wording* trace);
 } // namespace
 
 void ParsComputeActive(AstroDat& s, PointArray& lon, const ParsInputs& in) {
@@ -198,8 +198,8 @@ namespace {
 // `trace`, only when that is given (the chart computation, which runs every active part twice,
 // shows no trace). False after a
 // bracket error, when the part has no value.
-bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon,
-                 const ParsInputs& in, const Wording* trace) {
+bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon, const ParsInputs& in,
+                 const Wording* trace) {
     std::string f = NoBlanks(std::string(formula));
     const bool night = in.SunAltitude < 0;
     if (!ResolveBrackets(f, night)) {

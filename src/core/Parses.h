@@ -7,9 +7,8 @@
 // before it included) in a night chart.
 #pragma once
 
-#include "core/Wording.h"
-#include "core/ProgramState.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <optional>

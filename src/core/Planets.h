@@ -9,8 +9,8 @@
 // centuries of dynamical time from J2000.0; rates are per Julian century.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/AstroMath.h"
+#include "core/ProgramState.h"
 
 #include <string>
 

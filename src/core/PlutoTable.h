@@ -11,9 +11,9 @@
 // the eight nearest (four on each side); the velocity is its derivative.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/AstroMath.h"
 #include "core/Planets.h"
+#include "core/ProgramState.h"
 
 #include <optional>
 

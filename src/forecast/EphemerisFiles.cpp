@@ -1,4 +1,3 @@
-#include "core/ProgramState.h"
 #include "forecast/EphemerisFiles.h"
 
 #include "core/AstroMath.h"
@@ -35,13 +34,13 @@ int FloorDiv(int a, int b) {
 // Keeps the light-time switch of the state for the life of a scope.
 class LightTimeOn {
 public:
-    explicit LightTimeOn(ProgramState& s) : s_(s), was_(s.UseLightTime) { s.UseLightTime = true; }
+    explicit LightTimeOn(AstroDat& s) : s_(s), was_(s.UseLightTime) { s.UseLightTime = true; }
     ~LightTimeOn() { s_.UseLightTime = was_; }
     LightTimeOn(const LightTimeOn&) = delete;
     LightTimeOn& operator=(const LightTimeOn&) = delete;
 
 private:
-    ProgramState& s_;
+    AstroDat& s_;
     bool was_;
 };
 
@@ -165,7 +164,7 @@ void EphemerisBuilder::Record(AstroDat& s, ChartEngine& chart, int year, int mon
     year_ = year;
 }
 
-void EphemerisBuilder::Step(ProgramState& s, ChartEngine& chart) {
+void EphemerisBuilder::Step(AstroDat& s, ChartEngine& chart) {
     if (done_) return;
     ChartContextGuard guard(s);
     LightTimeOn light(s);
@@ -189,11 +188,11 @@ void EphemerisBuilder::Step(ProgramState& s, ChartEngine& chart) {
     }
 }
 
-void EphemerisBuilder::Run(ProgramState& s, ChartEngine& chart) {
+void EphemerisBuilder::Run(AstroDat& s, ChartEngine& chart) {
     while (!done_) Step(s, chart);
 }
 
-std::string ComputeEphemeris(ProgramState& s, ChartEngine& chart, EphemerisKind kind, int year) {
+std::string ComputeEphemeris(AstroDat& s, ChartEngine& chart, EphemerisKind kind, int year) {
     EphemerisBuilder b(kind, year);
     b.Run(s, chart);
     return b.Bytes();
@@ -208,7 +207,7 @@ IoResult SaveEphemerisFile(const AstroDat& s, EphemerisKind kind, int year,
 }
 
 namespace {
-IoResult BuildEphemeris(ProgramState& s, EphemerisKind kind, int year) {
+IoResult BuildEphemeris(AstroDat& s, EphemerisKind kind, int year) {
     if (!EphemerisYearFits(kind, year))
         return IoResult::Fail(ERANGE, "no ephemeris file for the year " + std::to_string(year));
     const std::unique_ptr<ChartEngine> chart = EphemerisChart(s);
@@ -216,11 +215,11 @@ IoResult BuildEphemeris(ProgramState& s, EphemerisKind kind, int year) {
 }
 } // namespace
 
-IoResult BuildAnnualEphemeris(ProgramState& s, int year) {
+IoResult BuildAnnualEphemeris(AstroDat& s, int year) {
     return BuildEphemeris(s, EphemerisKind::Annual, year);
 }
 
-IoResult BuildCenturyEphemeris(ProgramState& s, int year) {
+IoResult BuildCenturyEphemeris(AstroDat& s, int year) {
     return BuildEphemeris(s, EphemerisKind::Century, year);
 }
 

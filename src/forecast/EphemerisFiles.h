@@ -25,10 +25,10 @@
 // month from January of year (c − 1) × 100 through December of year c × 100: 1212 records.
 #pragma once
 
-#include "core/Wording.h"
-#include "core/ProgramState.h"
+#include "core/AstroDat.h"
 #include "core/ChartEngine.h"
 #include "core/Files.h"
+#include "core/Wording.h"
 
 #include <array>
 #include <cmath>
@@ -122,9 +122,9 @@ public:
     // The next step's records on `s` through `chart` (an engine on `s`, normally
     // EphemerisChart). The chart moment and place of `s` and its light-time switch are as
     // before afterwards; its computed points hold the last record's values.
-    void Step(ProgramState& s, ChartEngine& chart);
+    void Step(AstroDat& s, ChartEngine& chart);
     // All the remaining steps.
-    void Run(ProgramState& s, ChartEngine& chart);
+    void Run(AstroDat& s, ChartEngine& chart);
 
     int Records() const { return records_; }
     // The date of the last record computed (0 before the first).
@@ -149,7 +149,7 @@ private:
 };
 
 // The records of a whole file (bytes), computed on `s` through `chart`.
-std::string ComputeEphemeris(ProgramState& s, ChartEngine& chart, EphemerisKind kind, int year);
+std::string ComputeEphemeris(AstroDat& s, ChartEngine& chart, EphemerisKind kind, int year);
 
 // Saves a file's bytes under its name in the program folder of `s`, atomically ("Wrk" is
 // made when missing): on failure an old file stays as it was.
@@ -158,8 +158,8 @@ IoResult SaveEphemerisFile(const AstroDat& s, EphemerisKind kind, int year,
 
 // Builds and saves the annual or century file of a year with the fixed options. The chart
 // moment of `s` is as before afterwards; its computed points are not (compute the chart again).
-IoResult BuildAnnualEphemeris(ProgramState& s, int year);
-IoResult BuildCenturyEphemeris(ProgramState& s, int year);
+IoResult BuildAnnualEphemeris(AstroDat& s, int year);
+IoResult BuildCenturyEphemeris(AstroDat& s, int year);
 
 // --- Text dumps --------------------------------------------------------------------------------
 

@@ -370,9 +370,10 @@ MotionResult DrawTransitGraph(ProgramState& s, ui::Canvas& canvas, const ui::Fon
     return out;
 }
 
-MotionResult DrawDecadeTransitGraph(ProgramState& s, ui::Canvas& canvas, const ui::Font16State& font,
-                                    const MotionChoices& c, const CenturyLoader& load,
-                                    const PointArray& natal, int screenHeight) {
+MotionResult DrawDecadeTransitGraph(ProgramState& s, ui::Canvas& canvas,
+                                    const ui::Font16State& font, const MotionChoices& c,
+                                    const CenturyLoader& load, const PointArray& natal,
+                                    int screenHeight) {
     MotionResult out;
     if (c.kind != 0 || (c.period != 2 && c.period != 3)) return out;
     const int y = c.year;

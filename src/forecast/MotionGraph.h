@@ -8,8 +8,8 @@
 // year is (screen height − 88) / days of the year high.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/ChartEngine.h"
+#include "core/ProgramState.h"
 #include "forecast/EphemerisFiles.h"
 #include "ui/Canvas.h"
 #include "ui/SymbolPainter.h"
@@ -113,9 +113,10 @@ MotionResult DrawTransitGraph(ProgramState& s, ui::Canvas& canvas, const ui::Fon
 // The transits of ten or thirty-six years from the century files, a sample a month (the 1st at
 // 0h UT): the century of the first year from its first month, then the next century from its
 // second year (its first is the year the two share). The title is message 62.
-MotionResult DrawDecadeTransitGraph(ProgramState& s, ui::Canvas& canvas, const ui::Font16State& font,
-                                    const MotionChoices& c, const CenturyLoader& load,
-                                    const PointArray& natal, int screenHeight);
+MotionResult DrawDecadeTransitGraph(ProgramState& s, ui::Canvas& canvas,
+                                    const ui::Font16State& font, const MotionChoices& c,
+                                    const CenturyLoader& load, const PointArray& natal,
+                                    int screenHeight);
 
 // Progressions (a day after the birth for a year of life) and directions (every body moved by a
 // degree of right ascension a year) of the current chart of `s`, whose time step and chart are

@@ -1,10 +1,10 @@
-#include "core/ProgramState.h"
 #include "forecast/YearTables.h"
 
 #include "core/BodyMotion.h"
 #include "core/ContextStack.h"
 #include "core/Formats.h"
 #include "core/PlutoTable.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 
 #include <algorithm>
@@ -126,7 +126,7 @@ double RiseAltitudeCorrection(int riseGroup, double previous) {
 
 // --- The clock --------------------------------------------------------------------------------
 
-TableClock::TableClock(ProgramState& s, ChartEngine& chart, int baseYear, int baseMonth, int baseDay)
+TableClock::TableClock(AstroDat& s, ChartEngine& chart, int baseYear, int baseMonth, int baseDay)
     : s_(s), chart_(chart), baseYear_(baseYear), baseMonth_(baseMonth), baseDay_(baseDay),
       zone_(s.ChartZone), jdLocalBase_(JulianDayOfDate(baseYear, baseMonth, baseDay)) {}
 
@@ -773,7 +773,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<YearTable> MakeMoonDayLog(ProgramState& s, ChartEngine& chart, const YearTableInput& in,
+std::unique_ptr<YearTable> MakeMoonDayLog(ProgramState& s, ChartEngine& chart,
+                                          const YearTableInput& in,
                                           std::vector<EphemerisRecord> annual) {
     return std::make_unique<MoonDayLogTable>(s, chart, in, std::move(annual));
 }

@@ -12,9 +12,10 @@
 // ingresses and stations are rounded to the nearest minute.
 #pragma once
 
-#include "core/ProgramState.h"
+#include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/ChartEngine.h"
+#include "core/ProgramState.h"
 #include "forecast/EphemerisFiles.h"
 
 #include <memory>
@@ -41,7 +42,7 @@ struct YearTableInput {
 // chart moment is that date with the hours counted on (the time step takes hours past 23).
 class TableClock {
 public:
-    TableClock(ProgramState& s, ChartEngine& chart, int baseYear, int baseMonth, int baseDay);
+    TableClock(AstroDat& s, ChartEngine& chart, int baseYear, int baseMonth, int baseDay);
     // Moves the chart moment `sec` (>= 0) seconds past the base and runs the time step.
     void Set(long long sec);
     // Universal-time Julian day of a moment.
@@ -53,7 +54,7 @@ public:
     int WeekDayOf(long long sec) const;
 
 private:
-    ProgramState& s_;
+    AstroDat& s_;
     ChartEngine& chart_;
     int baseYear_, baseMonth_, baseDay_;
     int zone_;
@@ -121,7 +122,8 @@ protected:
 
 // The Moon day log of a year. `annual` is the year's annual ephemeris file (its Sun and Moon
 // bracket the new and full moons); the log needs it.
-std::unique_ptr<YearTable> MakeMoonDayLog(ProgramState& s, ChartEngine& chart, const YearTableInput& in,
+std::unique_ptr<YearTable> MakeMoonDayLog(ProgramState& s, ChartEngine& chart,
+                                          const YearTableInput& in,
                                           std::vector<EphemerisRecord> annual);
 // Sunrises and sunsets of a year with the day and night hours.
 std::unique_ptr<YearTable> MakeSunRiseSetTable(ProgramState& s, ChartEngine& chart,

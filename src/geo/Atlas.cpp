@@ -440,7 +440,8 @@ std::string AtlasCaption(std::string_view caption, std::size_t count) {
     return Trim(caption.substr(0, caption.find('-'))) + " - " + std::to_string(count);
 }
 
-std::optional<std::size_t> FindAtlasRow(const ProgramState& s, const Atlas& a, std::string_view typed) {
+std::optional<std::size_t> FindAtlasRow(const ProgramState& s, const Atlas& a,
+                                        std::string_view typed) {
     const std::string text = s.EnglishMode ? UpperCaseCp(std::string(typed)) : UpperCaseRus(typed);
     if (text.empty() || !IsCapitalOfEdition(s.EnglishMode, static_cast<unsigned char>(text[0])))
         return std::nullopt;

@@ -179,7 +179,8 @@ std::vector<std::string> AtlasFilterChoices(ProgramState& s, const Atlas& a);
 std::string AtlasCaption(std::string_view caption, std::size_t count);
 // The first row whose name begins with the typed text (upper-cased by the edition), or
 // nothing when the text does not begin with a capital letter of the edition's alphabet.
-std::optional<std::size_t> FindAtlasRow(const ProgramState& s, const Atlas& a, std::string_view typed);
+std::optional<std::size_t> FindAtlasRow(const ProgramState& s, const Atlas& a,
+                                        std::string_view typed);
 
 // --- Cells -------------------------------------------------------------------------------
 // Region and country texts of codes, each made once while the cache lives (the atlas window

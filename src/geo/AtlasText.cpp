@@ -29,7 +29,8 @@ std::string PathText(const fs::path& p) {
 
 // Saves several files so that either all change or none: each is saved atomically, and when
 // one fails the ones already saved get their old bytes back.
-bool SaveFilesTogether(ProgramState& s, const std::vector<std::pair<std::string, std::string>>& files) {
+bool SaveFilesTogether(ProgramState& s,
+                       const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<std::pair<fs::path, std::optional<std::string>>> saved;
     for (const auto& [name, bytes] : files) {
         const fs::path path = s.DataPath(name);

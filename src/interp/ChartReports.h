@@ -15,10 +15,10 @@
 // texts.
 #pragma once
 
-#include "core/Wording.h"
 #include "catalogue/DeepSky.h"
 #include "catalogue/StarCatalogue.h"
 #include "core/Aspects.h"
+#include "core/Wording.h"
 #include "interp/Report.h"
 #include "interp/TextBase.h"
 

@@ -23,8 +23,8 @@
 // finished file, the busy state, where messages go) and the settings of its bases.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 #include "interp/TextBases.h"
 #include "interp/ToldSentences.h"
 

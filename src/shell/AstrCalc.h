@@ -8,8 +8,8 @@
 //   p.FormClasses.Register("AstrCalc", [&] { return new TAstrCalc(dat, chart); });
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/ChartEngine.h"
+#include "core/ProgramState.h"
 #include "ui/Forms.h"
 
 #include <string>

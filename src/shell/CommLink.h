@@ -32,8 +32,8 @@
 // timer (the program stays responsive while it plays).
 #pragma once
 
-#include "core/Wording.h"
 #include "core/BirthData.h"
+#include "core/Wording.h"
 #include "shell/Program.h"
 
 #include <QElapsedTimer>

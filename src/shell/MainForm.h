@@ -6,9 +6,8 @@
 // own code on this class; the start-up only needs the components created here.
 #pragma once
 
-#include "core/ProgramState.h"
-#include "core/Wording.h"
 #include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
 

@@ -114,7 +114,8 @@ namespace {
 
 // The five texts of one page line: glyph, value, name, formula, calculation. The formula is
 // evaluated once for both the value and its trace.
-std::array<std::string, 5> LineCells(ProgramState& s, const std::string& line, const ParsInputs& in) {
+std::array<std::string, 5> LineCells(ProgramState& s, const std::string& line,
+                                     const ParsInputs& in) {
     const ParsLine p = ParsSplitLine(line);
     std::array<std::string, 5> cells{p.glyph, {}, p.name, p.formula, {}};
     if (!p.comment) {

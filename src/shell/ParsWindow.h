@@ -8,8 +8,8 @@
 // active parts saved in the window's hidden memo.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/Parses.h"
+#include "core/ProgramState.h"
 #include "shell/ShellHooks.h"
 #include "ui/Forms.h"
 

@@ -9,11 +9,11 @@
 #pragma once
 
 #include "core/Aspects.h"
-#include "core/ProgramState.h"
 #include "core/Chart.h"
 #include "core/ChartEngine.h"
 #include "core/ChartMoment.h"
 #include "core/ChartSnapshot.h"
+#include "core/ProgramState.h"
 #include "shell/ShellHooks.h"
 #include "ui/EnglishTexts.h"
 #include "ui/Keys.h"
@@ -379,6 +379,5 @@ private:
 
 // The one Program of the run (set while one exists).
 Program* TheProgram();
-
 
 } // namespace qor::shell

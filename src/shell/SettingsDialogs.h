@@ -7,8 +7,8 @@
 //   p.FormClasses.Register("Paragr", [&p] { return new TParagr(the text window's text); });
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/ChartState.h"
+#include "core/ProgramState.h"
 #include "shell/ShellHooks.h"
 #include "ui/Forms.h"
 

@@ -8,9 +8,9 @@
 //   p.FormClasses.Register("AboutBox", [&] { return new TAboutBox(dat); });
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/ChartEngine.h"
 #include "core/ChartState.h"
+#include "core/ProgramState.h"
 #include "shell/ShellHooks.h"
 #include "ui/Forms.h"
 

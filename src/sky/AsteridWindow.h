@@ -4,8 +4,8 @@
 // the places).
 #pragma once
 
-#include "core/ProgramState.h"
 #include "catalogue/Asteroids.h"
+#include "core/ProgramState.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
 

@@ -2,9 +2,9 @@
 // the catalogue's list gives, with their names and orbit flags in the body table.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "catalogue/Asteroids.h"
 #include "core/ChironTable.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <vector>

@@ -125,7 +125,8 @@ std::string SatelliteHeader(const Wording& s, int mode, int column) {
     return h;
 }
 
-std::string SatelliteCell(const ProgramState& s, const CosmosBodies& b, int mode, int row, int column) {
+std::string SatelliteCell(const ProgramState& s, const CosmosBodies& b, int mode, int row,
+                          int column) {
     if (row < 1 || row > SatelliteRows(mode)) return {};
     const int slot = SatelliteRowSlot(mode, row);
     if (slot < 0 || slot >= kPlanetsMdbSlots) return {};

@@ -3,8 +3,8 @@
 // cosmos view's centre), with the orbit switches the satellites window keeps between runs.
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/ChartEngine.h"
+#include "core/ProgramState.h"
 #include "sky/CosmosBodies.h"
 
 #include <array>
@@ -35,7 +35,8 @@ int SatelliteRowSlot(int mode, int row);
 int SatelliteRows(int mode);
 // A header "first/second" (two lines) and a cell's text.
 std::string SatelliteHeader(const Wording& s, int mode, int column);
-std::string SatelliteCell(const ProgramState& s, const CosmosBodies& b, int mode, int row, int column);
+std::string SatelliteCell(const ProgramState& s, const CosmosBodies& b, int mode, int row,
+                          int column);
 
 // The orbit switches of systems 1..10 as the window keeps them: one line a system, character j
 // = the switch of satellite j (22 of them). Shorter lines (of older runs) set what they hold;

@@ -6,8 +6,8 @@
 // AU per day, times Julian days of dynamical time (TT ≈ TDB).
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/AstroMath.h"
+#include "core/ProgramState.h"
 
 #include <functional>
 #include <optional>

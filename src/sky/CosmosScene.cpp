@@ -1,4 +1,3 @@
-#include "core/ProgramState.h"
 #include "sky/CosmosScene.h"
 
 #include "catalogue/BodyPoles.h"
@@ -6,6 +5,7 @@
 #include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 #include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "sky/StarMarks.h"

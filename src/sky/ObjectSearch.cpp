@@ -32,7 +32,8 @@ void OfferSkyObjects(BestByName<FoundObject>& best, ProgramState& s, const StarC
                      const DeepCatalogue& d, const std::string& name) {
     {
         const Wording words = WithNames(s, false, s.ShortNames);
-        for (int i = 1; i <= 10; ++i) best.Offer(kSearchBodies, BodyName(words, i), {FoundKind::Body, i});
+        for (int i = 1; i <= 10; ++i)
+            best.Offer(kSearchBodies, BodyName(words, i), {FoundKind::Body, i});
         for (int i = 15; i <= 14 + s.NExtra && i < kBodyRecords; ++i)
             best.Offer(kSearchBodies, BodyName(words, i), {FoundKind::Body, i});
     }

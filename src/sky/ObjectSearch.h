@@ -3,7 +3,6 @@
 // name's beginning on the strip only), and the line of the search window's memo to search.
 #pragma once
 
-#include "core/Wording.h"
 #include "catalogue/Asteroids.h"
 #include "catalogue/StarCatalogue.h"
 #include "core/ProgramState.h"

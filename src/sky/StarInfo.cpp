@@ -183,7 +183,8 @@ StarFormTexts FillStarForm(const ProgramState& s, StarCatalogue& c, int n) {
     return t;
 }
 
-DeepStarTexts FillDeepStarInfo(const ProgramState& s, StarCatalogue& c, int n, const DeepStarView& v) {
+DeepStarTexts FillDeepStarInfo(const ProgramState& s, StarCatalogue& c, int n,
+                               const DeepStarView& v) {
     DeepStarTexts t;
     if (n < 1 || n > c.StarCount) return t;
     const YaleRec& y = c.YaleStars[n];

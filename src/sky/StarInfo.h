@@ -94,6 +94,7 @@ struct DeepStarTexts {
     std::string ObserverDistance;
     double ObserverParsecs = 0;
 };
-DeepStarTexts FillDeepStarInfo(const ProgramState& s, StarCatalogue& c, int n, const DeepStarView& v);
+DeepStarTexts FillDeepStarInfo(const ProgramState& s, StarCatalogue& c, int n,
+                               const DeepStarView& v);
 
 } // namespace qor

@@ -240,8 +240,8 @@ void RedrawStarAstr(StripView& v, StripInputs& in, ui::OffscreenBitmap& bmp,
 
 // --- Mouse ---------------------------------------------------------------------------------
 
-StripPick StripHitTest(StripView& v, ProgramState& s, const StarCatalogue& c, const DeepCatalogue& d,
-                       const AsteroidCatalogue& a, int x, int y) {
+StripPick StripHitTest(StripView& v, ProgramState& s, const StarCatalogue& c,
+                       const DeepCatalogue& d, const AsteroidCatalogue& a, int x, int y) {
     int qx = x, qy = y;
     const auto near = [&qx, &qy](int ox, int oy) {
         return std::abs(qx - ox) + std::abs(qy - oy) < 5;

@@ -79,8 +79,8 @@ void RedrawStarAstr(StripView& v, StripInputs& in, ui::OffscreenBitmap& bmp,
 // What lies under the pointer by the last drawing: the brightest star, else the first deep-sky
 // object, else the first body, else the first asteroid (within |dx| + |dy| < 5). Sets the
 // hover fields.
-StripPick StripHitTest(StripView& v, ProgramState& s, const StarCatalogue& c, const DeepCatalogue& d,
-                       const AsteroidCatalogue& a, int x, int y);
+StripPick StripHitTest(StripView& v, ProgramState& s, const StarCatalogue& c,
+                       const DeepCatalogue& d, const AsteroidCatalogue& a, int x, int y);
 
 // The apparent places of date of every catalogue asteroid into the records (Lon, Lat).
 void CalcCatalogueAsteroids(AstroDat& s, const GeneralOptions& gen, AsteroidCatalogue& a);

@@ -1,9 +1,9 @@
-#include "core/ProgramState.h"
 #include "sky/StarTable.h"
 
 #include "core/AstroMath.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 #include "core/ShownTexts.h"
 #include "core/Text.h"
 
@@ -144,8 +144,8 @@ std::string StarCellText(ProgramState& s, const StarCatalogue& c, int n, int col
                                   j2000 ? At(c.StarRA2000, n) : At(c.StarRADate, n));
         break;
     case 11:
-        text =
-            FormatDMSRad(cell, AngleFromMinusPi(j2000 ? At(c.StarDec2000, n) : At(c.StarDecDate, n)));
+        text = FormatDMSRad(cell,
+                            AngleFromMinusPi(j2000 ? At(c.StarDec2000, n) : At(c.StarDecDate, n)));
         break;
     case 12:
         text = FormatDMSRad(cell, At(c.StarAzimuth, n));
@@ -315,7 +315,8 @@ std::vector<std::string> StarsTxtLines(ProgramState& s, const StarCatalogue& c, 
     return lines;
 }
 
-bool WriteStarsTxt(ProgramState& s, const StarCatalogue& c, bool j2000, const StarsTxtMoment& moment) {
+bool WriteStarsTxt(ProgramState& s, const StarCatalogue& c, bool j2000,
+                   const StarsTxtMoment& moment) {
     const std::filesystem::path file = s.DataPath(kStarsTxtFile);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);

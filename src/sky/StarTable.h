@@ -61,6 +61,7 @@ std::vector<std::string> StarsTxtLines(ProgramState& s, const StarCatalogue& c, 
                                        const StarsTxtMoment& moment);
 // Writes "wrk\Stars.txt" (atomically); a file that cannot be written is reported through
 // IOCheck, the old one stays, and the answer is false.
-bool WriteStarsTxt(ProgramState& s, const StarCatalogue& c, bool j2000, const StarsTxtMoment& moment);
+bool WriteStarsTxt(ProgramState& s, const StarCatalogue& c, bool j2000,
+                   const StarsTxtMoment& moment);
 
 } // namespace qor

@@ -9,9 +9,8 @@
 // after the group's caption, tabs) hold their items separated by ",". Empty lines are ignored.
 #pragma once
 
-#include "ui/Forms.h"
-
 #include "core/ProgramState.h"
+#include "ui/Forms.h"
 
 #include <string>
 #include <vector>

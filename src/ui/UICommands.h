@@ -3,9 +3,8 @@
 // the time block and the settings windows go through it.
 #pragma once
 
-#include "ui/Forms.h"
-
 #include "core/ProgramState.h"
+#include "ui/Forms.h"
 
 #include <QTimer>
 

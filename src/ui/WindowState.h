@@ -15,9 +15,8 @@
 // them back, replacing any older ones, when it closes.
 #pragma once
 
-#include "ui/Forms.h"
-
 #include "core/ProgramState.h"
+#include "ui/Forms.h"
 
 #include <functional>
 #include <map>

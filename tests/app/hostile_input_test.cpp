@@ -3,11 +3,11 @@
 // link cannot reach outside the program folder, a file far larger than its format is refused
 // unread, and a pointer far off the window is harmless.
 #include "app/Subsystems.h"
-#include "core/ProgramState.h"
 #include "core/ChironTable.h"
 #include "core/Files.h"
 #include "core/PlutoTable.h"
 #include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "forecast/EphemerisFiles.h"
 #include "geo/Atlas.h"

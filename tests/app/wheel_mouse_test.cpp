@@ -299,7 +299,7 @@ TEST_F(WheelMouseTest, ChartMenuCaptions) {
     m.ChartMenuPopup();
     std::string place, outerPlace;
     {
-        const Wording words = WithNames(s, false, false);     // the sign in words
+        const Wording words = WithNames(s, false, false); // the sign in words
         place = FormatZodiacDMS(words, s.PlanetLonSaved[1] * kRadToArcSec);
     }
     EXPECT_EQ(item("NPlnName")->Caption(), Cp("Солнце") + "  " + place);

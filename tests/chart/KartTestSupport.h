@@ -5,8 +5,8 @@
 #include "support/SourceDirs.h"
 
 #include "core/Aspects.h"
-#include "core/ProgramState.h"
 #include "core/AstroMath.h"
+#include "core/ProgramState.h"
 #include "core/SymbolFont.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"

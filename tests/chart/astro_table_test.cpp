@@ -5,7 +5,6 @@
 #include "chart/AstroTable.h"
 #include "support/SourceDirs.h"
 
-#include "core/ShownTexts.h"
 #include "core/AstrClcs.h"
 #include "core/AstroMath.h"
 #include "core/BodyMotion.h"
@@ -14,6 +13,7 @@
 #include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
+#include "core/ShownTexts.h"
 #include "core/Stepping.h"
 #include "core/Strings.h"
 #include "core/Text.h"

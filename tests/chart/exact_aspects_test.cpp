@@ -152,9 +152,8 @@ struct StateCopy {
     explicit StateCopy(const ProgramState& s)
         : context(s), points(s), jd(s.ChartJD), t(s.ChartT), st(s.SiderealTimeSec),
           nutPsi(s.NutPsi), eps(s.EpsMean), calendar(s.StepCalendar), rec1(s.DatRec1),
-          rec2(s.DatRec2), bck(s.PlanetLonBck), speedBck(s.PlanetSpeedBck),
-          method(s.DynMethod), gregorian(s.GregorianCal), monthDays(s.MonthDays),
-          depth(s.ContextDepth) {}
+          rec2(s.DatRec2), bck(s.PlanetLonBck), speedBck(s.PlanetSpeedBck), method(s.DynMethod),
+          gregorian(s.GregorianCal), monthDays(s.MonthDays), depth(s.ContextDepth) {}
     void ExpectSame(const ProgramState& s) const {
         const ChartMoment& c = s;
         EXPECT_EQ(std::memcmp(&context, &c, sizeof c), 0);

@@ -1,10 +1,10 @@
 // The whole chart: worked examples of Meeus, python3-ephem at 40 dates for every body, the
 // speeds, the lunar points, the chart options, the extra bodies and the rise and set search
 // against libnova.
-#include "core/ShownTexts.h"
 #include "core/Chart.h"
 #include "core/Kepler.h"
 #include "core/RiseSet.h"
+#include "core/ShownTexts.h"
 #include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"

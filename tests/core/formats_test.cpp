@@ -1,8 +1,8 @@
-#include "core/ProgramState.h"
 #include "core/AstroMath.h"
 #include "core/ChartMoment.h"
-#include "core/Ordinals.h"
 #include "core/Formats.h"
+#include "core/Ordinals.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // independent integration: tests/sky/body_places_test.cpp.
 #include "support/SourceDirs.h"
 
-#include "core/ProgramState.h"
 #include "core/AstroMath.h"
 #include "core/Kepler.h"
 #include "core/PerturbedOrbit.h"
 #include "core/Planets.h"
+#include "core/ProgramState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The core's savers on a file the user made read-only: the save is refused with "... is
 // read-only", and the file stays as it was.
 #include "core/Aspects.h"
-#include "core/ProgramState.h"
 #include "core/Parses.h"
+#include "core/ProgramState.h"
 #include "core/SymbolFont.h"
 #include "core/Text.h"
 #include "support/RecordingReport.h"
@@ -23,7 +23,8 @@ TEST(ReadOnlySaves, RefusedWithAMessageAndTheFileKept) {
         std::function<bool(ProgramState&)> save;
     };
     const std::vector<Case> cases = {
-        {"font16.fnt", "font16.fnt", [](ProgramState& s) { return SaveSymbolFont(s, Font16Glyphs{}); }},
+        {"font16.fnt", "font16.fnt",
+         [](ProgramState& s) { return SaveSymbolFont(s, Font16Glyphs{}); }},
         {"Parses/Mine.prs", "Parses\\Mine.prs",
          [](ProgramState& s) {
              return !IOCheck(s, WriteParsPage(s, "Mine", {"a;b;Sun"}), ParsPageFile(s, "Mine"));

@@ -7,6 +7,7 @@
 #include "core/Chart.h"
 #include "core/ContextStack.h"
 #include "core/Formats.h"
+#include "core/Houses.h"
 #include "core/Text.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,8 @@ TEST(Wording, ACopyNamesAsTheProgramsWordingWithTheSameFlags) {
                             EXPECT_EQ(CuspTitle(copy, h, longForm), CuspTitle(set, h, longForm));
                     // a place near the end of every sign and one just below a boundary
                     for (int k = 0; k < 12; ++k)
-                        for (const double arcsec : {k * 108000.0 + 107999.6, k * 108000.0 + 45296.0}) {
+                        for (const double arcsec :
+                             {k * 108000.0 + 107999.6, k * 108000.0 + 45296.0}) {
                             EXPECT_EQ(FormatZodiacDMS(copy, arcsec), FormatZodiacDMS(set, arcsec));
                             EXPECT_EQ(FormatZodiacDegMin(copy, arcsec),
                                       FormatZodiacDegMin(set, arcsec));

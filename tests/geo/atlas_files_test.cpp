@@ -1,7 +1,7 @@
 // The shipped atlas files, read back by a reader written from the record layout alone, and
 // the atlas's loader, filter and cells on them.
-#include "core/ProgramState.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "geo/Atlas.h"
 #include "support/RecordingReport.h"

@@ -1,6 +1,6 @@
 // The atlas's text form: export, import, and the map-code change of one city.
-#include "core/ProgramState.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "geo/AtlasText.h"
 #include "support/RecordingReport.h"

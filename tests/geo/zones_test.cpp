@@ -1,6 +1,6 @@
 // Zone history of the regions, the side-file zones and the longitude zone.
-#include "core/ProgramState.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "geo/Atlas.h"
 #include "geo/AtlasPlace.h"

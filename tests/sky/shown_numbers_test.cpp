@@ -30,8 +30,8 @@ TEST(ShownNumbers, EachLanguageItsDecimalSeparator) {
          "1,50000 ае", "1.50000 au"},
         {"star distance", [](const ProgramState& s) { return StarDistanceText(s, 2.637); }, "2,64",
          "2.64"},
-        {"star distance from 100 pc", [](const ProgramState& s) { return StarDistanceText(s, 123.4); },
-         " 123", " 123"},
+        {"star distance from 100 pc",
+         [](const ProgramState& s) { return StarDistanceText(s, 123.4); }, " 123", " 123"},
         // a fraction is never split into groups of thousands, whatever its separator
         {"cosmos scale", [](const ProgramState& s) { return DistanceText(s, 12.345); }, "12,3 ае",
          "12.3 au"},

@@ -3,8 +3,8 @@
 #include "support/SourceDirs.h"
 #include "ui/GlyphFonts.h"
 
-#include "core/ProgramState.h"
 #include "core/GlyphFaces.h"
+#include "core/ProgramState.h"
 #include "support/RecordingReport.h"
 #include "support/TempDir.h"
 #include "ui/Canvas.h"

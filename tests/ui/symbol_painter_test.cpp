@@ -1,10 +1,10 @@
 // Glyph texts of the 16 x 16 symbol font drawn pixel by pixel.
+#include "core/ProgramState.h"
 #include "support/SourceDirs.h"
 #include "ui/GlyphFonts.h"
 #include "ui/OffscreenBitmap.h"
 #include "ui/SymbolPainter.h"
 
-#include "core/ProgramState.h"
 #include "support/TempDir.h"
 
 #include <QImage>

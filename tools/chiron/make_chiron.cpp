@@ -14,12 +14,12 @@
 //
 // Usage: make_chiron <data folder> [fixture file]
 #include "catalogue/Asteroids.h"
-#include "core/ProgramState.h"
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
+#include "core/ProgramState.h"
 #include "sky/ChironOrbit.h"
 
 #include <cmath>

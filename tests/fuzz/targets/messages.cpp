@@ -1,6 +1,5 @@
 // The numbered message texts (rtext.txt / etext.txt).
 #include "FuzzTarget.h"
-
 #include "core/ProgramState.h"
 
 namespace qor::fuzz {
