@@ -75,7 +75,7 @@ TEST(Wording, NamesThroughACopyAsItsFlagsSayAndTheProgramsFlagsStay) {
 // Every sign, body and cusp text and every zodiac position a copy gives is what the program's
 // wording gives once its own flags say the same (as a switch of the program's flags did), in
 // both languages, with glyphs, abbreviations and words, in every angle format.
-TEST(Wording, ACopyNamesAsTheProgramsWordingWithTheSameFlags) {
+TEST(Wording, ACopyNamesLikeTheProgramsWordingWithTheSameFlags) {
     for (const bool english : {false, true})
         for (const bool glyph : {false, true})
             for (const bool shortNames : {false, true})
