@@ -8,9 +8,9 @@
 
 namespace qor::bench {
 
-inline AstroDat& LoadedState() {
-    static AstroDat s = [] {
-        AstroDat d;
+inline ProgramState& LoadedState() {
+    static ProgramState s = [] {
+        ProgramState d;
         d.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
         for (int i = 0; i < kPlanetSeriesBodies; ++i) {
             if (!LoadPlanetTerms(d, i).ok) {

@@ -18,10 +18,10 @@ namespace qor::bench {
 
 // A fresh chart state (the planet series loaded) with the catalogues placed for its moment,
 // noon at Moscow on the day given.
-inline AstroDat SkyChartState(StarCatalogue& stars, DeepCatalogue& deep, int year = 2024,
+inline ProgramState SkyChartState(StarCatalogue& stars, DeepCatalogue& deep, int year = 2024,
                               int month = 3, int day = 20) {
     EnsureOffscreenApplication();
-    AstroDat s = LoadedState();
+    ProgramState s = LoadedState();
     LoadYaleCatalogue(s, stars);
     LoadDeepObj(s, deep);
     s.ChartYear = year;
@@ -42,7 +42,7 @@ inline AstroDat SkyChartState(StarCatalogue& stars, DeepCatalogue& deep, int yea
 struct SkyMoment {
     StarCatalogue stars;
     DeepCatalogue deep;
-    AstroDat s;
+    ProgramState s;
 };
 
 // The sky on several days a season apart from the given one, so that a benchmark that turns

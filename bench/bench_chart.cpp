@@ -19,8 +19,8 @@ namespace {
 using namespace qor;
 
 // A chart state with the planets' series loaded, at Moscow, in its zone.
-AstroDat MoscowChartState() {
-    AstroDat s;
+ProgramState MoscowChartState() {
+    ProgramState s;
     s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
     for (int i = 0; i < kPlanetSeriesBodies; ++i) LoadPlanetTerms(s, i);
     s.ChartLat = 55.75 * kDegToRad;
@@ -31,7 +31,7 @@ AstroDat MoscowChartState() {
 
 // The next moment of a run: 1.37 days on, back to 1968 after 2080, so that nothing carries over
 // from one chart to the next.
-void NextChartMoment(AstroDat& s, double& jd) {
+void NextChartMoment(ProgramState& s, double& jd) {
     if (jd > 2470000) jd = 2440000.5;
     jd += 1.37;
     s.Moment() = MomentAtJD(s.Moment(), jd);
@@ -54,7 +54,7 @@ AspDefTable BuiltInAspects() {
 // twelve Placidus cusps with their speeds, and the aspect matrix; the moment moves by 1.37
 // days at each iteration so that nothing carries over from one chart to the next.
 void BM_FullChart(benchmark::State& state) {
-    AstroDat s = MoscowChartState();
+    ProgramState s = MoscowChartState();
     const ChartOptions opt = PlacidusChart();
     GeneralOptions gen;
     const TimeStepOptions time = TimeOptionsFor(opt, gen);
@@ -77,7 +77,7 @@ BENCHMARK(BM_FullChart);
 // aberration, parallax, speed, equatorial and horizontal places, without houses or aspects;
 // the same moments as BM_FullChart.
 void BM_ChartBodies(benchmark::State& state) {
-    AstroDat s = MoscowChartState();
+    ProgramState s = MoscowChartState();
     ChartOptions opt;
     GeneralOptions gen;
     const TimeStepOptions time = TimeOptionsFor(opt, gen);
@@ -94,7 +94,7 @@ BENCHMARK(BM_ChartBodies);
 // The chart as the program computes it with the Arabic parts of the shipped English page
 // (nine parts, each with its speed), without the aspect matrix; fresh moments as above.
 void BM_ChartWithParts(benchmark::State& state) {
-    AstroDat s = MoscowChartState();
+    ProgramState s = MoscowChartState();
     std::vector<std::string> lines;
     if (!ReadParsPage(s, "Parses-e", lines).ok()) {
         state.SkipWithError("the parts page was not read");
@@ -126,7 +126,7 @@ void BM_AspectMatrix(benchmark::State& state) {
     };
     std::vector<Places> charts;
     {
-        AstroDat s = MoscowChartState();
+        ProgramState s = MoscowChartState();
         const ChartOptions opt = PlacidusChart();
         GeneralOptions gen;
         for (int k = 0; k < 256; ++k) {

@@ -15,7 +15,7 @@ namespace {
 void BM_DrawCosmos1920(benchmark::State& state) {
     using namespace qor;
     const auto moments = bench::SkyMoments(4);
-    AstroDat& s = moments[0]->s;
+    ProgramState& s = moments[0]->s;
     CosmosBodies bodies;
     LoadPlanetsMdb(s, bodies);
     LoadCosmosSettings(bodies, DefaultOrbitMemo());

@@ -27,7 +27,7 @@ void BM_DegreeWindow(benchmark::State& state) {
     using namespace qor;
     StarCatalogue stars;
     DeepCatalogue deep;
-    AstroDat s = bench::SkyChartState(stars, deep, 1995, 8, 22);
+    ProgramState s = bench::SkyChartState(stars, deep, 1995, 8, 22);
     s.EnglishMode = state.range(0) != 0;
     ui::Font16State font;
     std::ifstream in(s.ProgramFolder / "font16.fnt", std::ios::binary);

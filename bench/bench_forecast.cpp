@@ -48,7 +48,7 @@ public:
         if (!r.ok()) state.SkipWithError(r.message.c_str());
     }
 
-    AstroDat s;
+    ProgramState s;
 
 private:
     fs::path dir_;
@@ -110,7 +110,7 @@ struct CountingChart : CurrentChart {
 
 // The state and the chart computation of the year tables: Moscow, zone +03:00.
 struct TableSetup {
-    AstroDat s = LoadedState();
+    ProgramState s = LoadedState();
     ChartOptions opt;
     GeneralOptions gen;
     CountingChart chart{s, opt, gen};
@@ -135,8 +135,8 @@ template <class Make> void RunTables(benchmark::State& state, TableSetup& t, Mak
                                                    benchmark::Counter::kAvgIterations);
 }
 
-std::vector<EphemerisRecord> AnnualRecords(const AstroDat& s, int year) {
-    AstroDat e = s;
+std::vector<EphemerisRecord> AnnualRecords(const ProgramState& s, int year) {
+    ProgramState e = s;
     const auto fixed = EphemerisChart(e);
     const std::string bytes = ComputeEphemeris(e, *fixed, EphemerisKind::Annual, year);
     std::vector<EphemerisRecord> annual;

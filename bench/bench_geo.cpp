@@ -1,6 +1,6 @@
 // The atlas and coastline work the windows repeat: loading, filtering, a screenful of cells,
 // a zone look-up, and the walk over all coastline polygons.
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "geo/Atlas.h"
 #include "geo/Coast.h"
@@ -10,15 +10,15 @@
 
 namespace {
 
-qor::AstroDat Shipped(bool english) {
-    qor::AstroDat s;
+qor::ProgramState Shipped(bool english) {
+    qor::ProgramState s;
     s.ProgramFolder = std::filesystem::path(QOR_SOURCE_DIR) / "data";
     s.EnglishMode = english;
     return s;
 }
 
 void BM_LoadAtlas(benchmark::State& st) {
-    qor::AstroDat s = Shipped(true);
+    qor::ProgramState s = Shipped(true);
     for (auto _ : st) {
         qor::Atlas a;
         benchmark::DoNotOptimize(qor::LoadAtlas(s, a));
@@ -27,7 +27,7 @@ void BM_LoadAtlas(benchmark::State& st) {
 BENCHMARK(BM_LoadAtlas)->Unit(benchmark::kMillisecond);
 
 void BM_FilterAtlas(benchmark::State& st) {
-    qor::AstroDat s = Shipped(true);
+    qor::ProgramState s = Shipped(true);
     qor::Atlas a;
     qor::LoadAtlas(s, a);
     for (auto _ : st) benchmark::DoNotOptimize(qor::FilterAtlas(s, a));
@@ -36,7 +36,7 @@ BENCHMARK(BM_FilterAtlas)->Unit(benchmark::kMillisecond);
 
 // Forty rows of the six columns, as one repaint of the grid reads them.
 void BM_AtlasScreenOfCells(benchmark::State& st) {
-    qor::AstroDat s = Shipped(false);
+    qor::ProgramState s = Shipped(false);
     qor::Atlas a;
     qor::LoadAtlas(s, a);
     qor::FilterAtlas(s, a);
@@ -47,20 +47,20 @@ void BM_AtlasScreenOfCells(benchmark::State& st) {
 BENCHMARK(BM_AtlasScreenOfCells)->Unit(benchmark::kMillisecond);
 
 void BM_RegionZone(benchmark::State& st) {
-    qor::AstroDat s = Shipped(true);
+    qor::ProgramState s = Shipped(true);
     for (auto _ : st) benchmark::DoNotOptimize(qor::RegionZone(s, {1991, 3, 31, 12}, " 6"));
 }
 BENCHMARK(BM_RegionZone)->Unit(benchmark::kMicrosecond);
 
 void BM_DatabaseZone(benchmark::State& st) {
-    qor::AstroDat s = Shipped(true);
+    qor::ProgramState s = Shipped(true);
     for (auto _ : st)
         benchmark::DoNotOptimize(qor::DatabaseZone(s, {2020, 7, 15, 12}, "America/New_York"));
 }
 BENCHMARK(BM_DatabaseZone)->Unit(benchmark::kMicrosecond);
 
 void BM_CoastPolygonsWithPoints(benchmark::State& st) {
-    qor::AstroDat s = Shipped(true);
+    qor::ProgramState s = Shipped(true);
     qor::CoastFiles c;
     qor::OpenCoastFiles(s, c);
     std::vector<qor::CoastPoint> pts;
@@ -79,7 +79,7 @@ BENCHMARK(BM_CoastPolygonsWithPoints)->Unit(benchmark::kMillisecond);
 // file and the first name with the typed beginning found, over the whole atlas; the Russian
 // edition and a beginning near the end of the alphabet, so that the search runs far.
 void BM_AtlasTyping(benchmark::State& st) {
-    qor::AstroDat s = Shipped(false);
+    qor::ProgramState s = Shipped(false);
     qor::Atlas a;
     qor::LoadAtlas(s, a);
     const std::string typed = qor::Cp("Ярослав");
@@ -119,7 +119,7 @@ void RedrawGeoMap1920(benchmark::State& st, int zoomLevel, bool acg, bool firstO
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (!QApplication::instance()) new QApplication(argc, argv);
     using namespace qor;
-    AstroDat s = Shipped(false);
+    ProgramState s = Shipped(false);
     for (int i = 0; i < kPlanetSeriesBodies; ++i) LoadPlanetTerms(s, i);
     ChartOptions opt;
     GeneralOptions gen;

@@ -1,6 +1,6 @@
 // The text bases: one lookup of the last section of a composed base of 2 MB, read from the
 // top as every report reads it (the file opened and read, each header's key parsed).
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/Files.h"
 #include "interp/Report.h"
 #include "interp/TextBase.h"
@@ -46,7 +46,7 @@ struct BigBase {
 
 void BM_BaseLookup(benchmark::State& st) {
     BigBase base;
-    qor::AstroDat s;
+    qor::ProgramState s;
     s.ProgramFolder = base.folder;
     qor::interp::ReportWriter w(s, {});
     const qor::interp::BaseSetting setting{"Txt\\big.txt", true};

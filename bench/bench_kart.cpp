@@ -31,7 +31,7 @@ namespace {
 // A computed chart (with a second one for a double chart), the catalogues, the aspect page and
 // the wheel's options, as the screen and the printed page read them.
 struct KartBenchChart {
-    qor::AstroDat s;
+    qor::ProgramState s;
     qor::StarCatalogue stars;
     qor::DeepCatalogue deep;
     std::shared_ptr<const qor::AspDefTable> table;
@@ -41,7 +41,7 @@ struct KartBenchChart {
     qor::chart::KartServices sv;
 
     // The chart states of the other moments the screen benchmark turns through.
-    std::vector<qor::AstroDat> moments;
+    std::vector<qor::ProgramState> moments;
 
     explicit KartBenchChart(bool dbl, int momentCount = 1) {
         using namespace qor;

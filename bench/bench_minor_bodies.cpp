@@ -37,7 +37,7 @@ double JanuaryFirst(int year) {
 // The argument: the year asked. A fresh cache each time: the planets' grid and Ceres's table
 // from 2022 to that year.
 void BM_MinorBodyFirstUse(benchmark::State& state) {
-    const AstroDat& s = bench::LoadedState();
+    const ProgramState& s = bench::LoadedState();
     const double jd = JanuaryFirst(static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -56,7 +56,7 @@ BENCHMARK(BM_MinorBodyFirstUse)->Arg(2000)->Arg(1950)->Arg(1900)->Arg(2100)->Arg
 // Vesta as extra bodies: argument 1 moved by the planets (their tables already made), 0 on
 // their ellipses as before.
 void BM_ChartWithMinorBodies(benchmark::State& state) {
-    AstroDat s = bench::LoadedState();
+    ProgramState s = bench::LoadedState();
     NullReport quiet;
     s.Report = &quiet;
     s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
@@ -111,7 +111,7 @@ void BM_AsteroidCatalogueInYear(benchmark::State& state) {
     const int year = static_cast<int>(state.range(0));
     double firstSeconds = 0;
     std::size_t bytes = 0;
-    AstroDat s = bench::SkyChartState(stars, deep, year, 3, 20);
+    ProgramState s = bench::SkyChartState(stars, deep, year, 3, 20);
     s.Orbits.reset();
     AsteroidCatalogue asteroids;
     LoadAsteroidCatalogue(s, asteroids);

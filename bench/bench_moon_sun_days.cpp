@@ -14,7 +14,7 @@ using namespace qor;
 
 // The chart at Moscow, the moment moved by 1.37 days at each iteration.
 template <class Search> void RunAtMoscow(benchmark::State& state, Search search) {
-    AstroDat s = bench::LoadedState();
+    ProgramState s = bench::LoadedState();
     s.ChartLat = 55.75 * kDegToRad;
     s.ChartLong = 37.62 * kDegToRad;
     s.ChartZone = 180;
@@ -33,14 +33,14 @@ template <class Search> void RunAtMoscow(benchmark::State& state, Search search)
 }
 
 void BM_MoonDayCount(benchmark::State& state) {
-    RunAtMoscow(state, [](AstroDat& s, const ChartOptions& o, const GeneralOptions& g) {
+    RunAtMoscow(state, [](ProgramState& s, const ChartOptions& o, const GeneralOptions& g) {
         return MoonDayCount(s, o, g).day;
     });
 }
 BENCHMARK(BM_MoonDayCount)->Unit(benchmark::kMillisecond);
 
 void BM_PlanetaryHours(benchmark::State& state) {
-    RunAtMoscow(state, [](AstroDat& s, const ChartOptions& o, const GeneralOptions& g) {
+    RunAtMoscow(state, [](ProgramState& s, const ChartOptions& o, const GeneralOptions& g) {
         return FindPlanetaryHours(s, o, g).current;
     });
 }

@@ -30,7 +30,7 @@ ui::Font16State ShippedFont() {
 
 // A birth on 15 May 1990 at 12:00, zone +03:00, at Moscow, computed.
 struct Birth {
-    AstroDat s = bench::LoadedState();
+    ProgramState s = bench::LoadedState();
     ChartOptions opt;
     GeneralOptions gen;
     CurrentChart chart{s, opt, gen};
@@ -56,7 +56,7 @@ void BM_MotionGraphYear1920(benchmark::State& state) {
     fs::create_directories(dir);
     const fs::path file = dir / "Tab2024.wrk";
     {
-        AstroDat e = bench::LoadedState();
+        ProgramState e = bench::LoadedState();
         const auto fixed = EphemerisChart(e);
         std::ofstream(file, std::ios::binary)
             << ComputeEphemeris(e, *fixed, EphemerisKind::Annual, 2024);

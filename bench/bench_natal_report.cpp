@@ -98,7 +98,7 @@ struct ReportFolder {
 };
 
 void BM_NatalReport(benchmark::State& st) {
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
     for (int i = 0; i < kPlanetSeriesBodies; ++i) LoadPlanetTerms(s, i);
     StarCatalogue stars;

@@ -80,7 +80,7 @@ struct PairFolder {
 
 // A Moscow radix of 1990 and the chart of 2024-06-01 as its outer chart, the built-in page.
 struct PairSetup {
-    AstroDat s;
+    ProgramState s;
     AspDefTable page;
     PairChart c;
     PairFolder folder;

@@ -34,7 +34,7 @@ void BM_ParsWindowOpensAPage(benchmark::State& state) {
         page.push_back("F;Part " + std::to_string(i) + ";H1+[Lun-Sun]+" + std::to_string(i % 360));
     WriteTextFileAtomic(home / "Parses" / "Big.prs", page);
 
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = home;
     for (int i = 1; i <= 40; ++i) s.PlanetLon[i] = 7.0 * i * kDegToRad;
     ui::AnsweringDialogs dialogs;

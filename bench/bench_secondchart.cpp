@@ -16,7 +16,7 @@ namespace {
 
 using namespace qor;
 
-void Setup(AstroDat& s) {
+void Setup(ProgramState& s) {
     s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
     for (int i = 0; i < kPlanetSeriesBodies; ++i) LoadPlanetTerms(s, i);
     s.DatRec1 = {"", "", "15.05.1990 ", "08:30:00", "+04:00", Cp("55°45'N"), Cp(" 37°37'E")};
@@ -27,7 +27,7 @@ void Setup(AstroDat& s) {
 
 // The Sun's and the Moon's rise, culmination and set for the chart's day.
 void BM_SunMoonRiseSet(benchmark::State& state) {
-    AstroDat s;
+    ProgramState s;
     Setup(s);
     const ChartOptions opt;
     const GeneralOptions gen;
@@ -43,7 +43,7 @@ BENCHMARK(BM_SunMoonRiseSet)->Unit(benchmark::kMicrosecond);
 
 // A solar (0) or lunar (1) return, the birth chart computed again afterwards.
 void BM_Return(benchmark::State& state) {
-    AstroDat s;
+    ProgramState s;
     Setup(s);
     const ChartOptions opt;
     const GeneralOptions gen;

@@ -79,7 +79,7 @@ void BM_CalcAsteroidList(benchmark::State& state) {
     using namespace qor;
     StarCatalogue stars;
     DeepCatalogue deep;
-    AstroDat s = bench::SkyChartState(stars, deep);
+    ProgramState s = bench::SkyChartState(stars, deep);
     AsteroidCatalogue asteroids;
     LoadAsteroidCatalogue(s, asteroids);
     GeneralOptions gen;
@@ -94,7 +94,7 @@ void BM_ListStarConjunctions(benchmark::State& state) {
     using namespace qor;
     StarCatalogue stars;
     DeepCatalogue deep;
-    AstroDat s = bench::SkyChartState(stars, deep);
+    ProgramState s = bench::SkyChartState(stars, deep);
     std::size_t lines = 0;
     for (auto _ : state) {
         const std::vector<std::string> list = ListStarConjunctions(s, stars, deep);
@@ -111,7 +111,7 @@ void BM_SortStarsAll(benchmark::State& state) {
     using namespace qor;
     StarCatalogue stars;
     DeepCatalogue deep;
-    AstroDat s = bench::SkyChartState(stars, deep);
+    ProgramState s = bench::SkyChartState(stars, deep);
     ComputeStarHorizon(s, stars);
     for (auto _ : state) {
         state.PauseTiming();

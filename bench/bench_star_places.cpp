@@ -12,7 +12,7 @@ namespace {
 using namespace qor;
 
 void BM_StarPlaces(benchmark::State& state) {
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = fs::path(QOR_SOURCE_DIR) / "data";
     StarCatalogue stars;
     DeepCatalogue deep;

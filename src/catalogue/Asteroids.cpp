@@ -98,7 +98,7 @@ std::string GetCatalogueName(const AsteroidCatalogue& c, int i) {
     return name;
 }
 
-bool LoadAsteroidCatalogue(AstroDat& s, AsteroidCatalogue& c) {
+bool LoadAsteroidCatalogue(ProgramState& s, AsteroidCatalogue& c) {
     const std::string fileName = "asteroid.csv";
     c.AstCount = 0;
     c.AstCatalogue.assign(1, {});
@@ -235,7 +235,7 @@ bool SetAstField(std::vector<std::string>& lines, int n, int row, const std::str
     return true;
 }
 
-UserBodySlots EnabledUserBodies(AstroDat& s, std::vector<std::string>& lines, int parsCount) {
+UserBodySlots EnabledUserBodies(ProgramState& s, std::vector<std::string>& lines, int parsCount) {
     const std::string mark(1, kAstEnabledMark);
     SetAstField(lines, 0, 1, mark);
     SetAstField(lines, 0, 2, mark);
@@ -285,11 +285,10 @@ bool AddAsteroidFromCatalogue(std::vector<std::string>& lines, const AsteroidCat
     return true;
 }
 
-void UpdateAsteroidPositions(AstroDat& s, std::vector<std::string>& lines,
+void UpdateAsteroidPositions(ProgramState& s, std::vector<std::string>& lines,
                              const std::vector<double>& lon, const std::vector<double>& lat,
                              int nExtra) {
-    const bool savedShort = s.ShortNames;
-    s.ShortNames = true;
+    const Wording abbreviated = WithNames(s, s.GlyphNames, true);
     const std::string mark(1, kAstEnabledMark);
     int k = 0;
     for (int r = 1; r <= static_cast<int>(lines.size()); ++r) {
@@ -298,7 +297,7 @@ void UpdateAsteroidPositions(AstroDat& s, std::vector<std::string>& lines,
             ++k;
             if (k <= nExtra && k < static_cast<int>(lon.size()) &&
                 k < static_cast<int>(lat.size())) {
-                lonText = FormatZodiacDMS(s, lon[k] * kRadToArcSec);
+                lonText = FormatZodiacDMS(abbreviated, lon[k] * kRadToArcSec);
                 lonText += ChironPlaceMark(s, 14 + k);
                 latText = FormatDMS(s, lat[k] * kRadToArcSec);
             }
@@ -307,7 +306,6 @@ void UpdateAsteroidPositions(AstroDat& s, std::vector<std::string>& lines,
         SetAstField(lines, 5, r, lonText);
         SetAstField(lines, 6, r, latText);
     }
-    s.ShortNames = savedShort;
 }
 
 } // namespace qor

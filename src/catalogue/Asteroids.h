@@ -4,10 +4,10 @@
 // Catalogue records are numbered 1..AstCount; user rows from 1.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/Chart.h"
 #include "core/ChironTable.h"
 #include "core/Kepler.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <string>
@@ -46,7 +46,7 @@ struct AsteroidCatalogue {
 // Reads "asteroid.csv" (a header line, then one asteroid a line, fields separated by ",").
 // A missing file is reported through IOCheck. Empty lines and records without a positive
 // semi-major axis are refused and reported, as are lines beyond kMaxAsteroids records.
-bool LoadAsteroidCatalogue(AstroDat& s, AsteroidCatalogue& c);
+bool LoadAsteroidCatalogue(ProgramState& s, AsteroidCatalogue& c);
 
 // Hands the catalogue's osculating elements of Chiron (J2000, the latest epoch) to the
 // Chiron table, which places Chiron with them after the years it corrects.
@@ -103,7 +103,7 @@ struct UserBodySlots {
 // 1 and 2 (Proserpine and Chiron) thus always become extra bodies 1 and 2, chart points 15 and
 // 16, by which number the reports and the glyph tables know them. (The sky's LoadAsteroidSlots
 // also names them in the cosmos body table.)
-UserBodySlots EnabledUserBodies(AstroDat& s, std::vector<std::string>& lines, int parsCount);
+UserBodySlots EnabledUserBodies(ProgramState& s, std::vector<std::string>& lines, int parsCount);
 
 // The user-list line of catalogue asteroid i (disabled, orbit shown).
 std::string CatalogueAsteroidLine(const AsteroidCatalogue& c, int i);
@@ -112,7 +112,7 @@ bool AddAsteroidFromCatalogue(std::vector<std::string>& lines, const AsteroidCat
 
 // Writes the longitude and latitude of date of the loaded extra bodies (radians, index
 // 1..nExtra) into fields 5 and 6 of their rows; other rows get empty fields.
-void UpdateAsteroidPositions(AstroDat& s, std::vector<std::string>& lines,
+void UpdateAsteroidPositions(ProgramState& s, std::vector<std::string>& lines,
                              const std::vector<double>& lon, const std::vector<double>& lat,
                              int nExtra);
 

@@ -67,7 +67,7 @@ bool DeepObjectLine(std::string line) {
 }
 
 // A number the catalogue writes as text ("6.5") with the separator of the language in force.
-std::string ShownDecimals(const AstroDat& s, std::string text) {
+std::string ShownDecimals(const Wording& s, std::string text) {
     if (!s.EnglishMode) std::replace(text.begin(), text.end(), '.', ',');
     return text;
 }
@@ -124,7 +124,7 @@ double ParseDeepAngle(std::string_view input) {
     return (negative ? -arcsec : arcsec) * kArcsecToRad;
 }
 
-bool LoadDeepObj(AstroDat& s, DeepCatalogue& d) {
+bool LoadDeepObj(ProgramState& s, DeepCatalogue& d) {
     const std::string fileName = "Deepobj.txt";
     d.DeepCount = 0;
     d.DeepObjs.assign(1, {});
@@ -222,7 +222,7 @@ std::string EnglishComment(const std::string& comment) {
 
 } // namespace
 
-std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column) {
+std::string DeepObjText(ProgramState& s, const DeepCatalogue& d, int n, int column) {
     if (n < 1 || n > d.DeepCount) return {};
     const DeepRec& r = d.DeepObjs[n];
     std::string text;
@@ -236,13 +236,9 @@ std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column) 
     case 1:
         text = r.Code;
         break;
-    case 2: {
-        const bool saved = s.ShortNames;
-        s.ShortNames = true;
-        text = FormatZodiacDMS(s, r.Lon * kRadToArcSec);
-        s.ShortNames = saved;
+    case 2:
+        text = FormatZodiacDMS(WithNames(s, s.GlyphNames, true), r.Lon * kRadToArcSec);
         break;
-    }
     case 3:
         text = FormatDMS(s, AngleFromMinusPi(r.Lat) * kRadToArcSec);
         break;
@@ -286,7 +282,7 @@ std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column) 
     return text;
 }
 
-std::string DeepColumnTitle(const AstroDat& s, int column) {
+std::string DeepColumnTitle(const Wording& s, int column) {
     static const char* const titles[15][2] = {{"Название", "Name"},
                                               {"Код", "Code"},
                                               {"Долгота", "Longitude"},

@@ -3,7 +3,7 @@
 // 1..DeepCount; index 0 is unused.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <vector>
@@ -43,7 +43,7 @@ struct DeepCatalogue {
 // does not read are no objects, and lines beyond kMaxDeepObjects objects, are left out and
 // reported; a file without any object, or larger than kDeepObjMaxBytes, is reported and
 // gives false.
-bool LoadDeepObj(AstroDat& s, DeepCatalogue& d);
+bool LoadDeepObj(ProgramState& s, DeepCatalogue& d);
 
 // An angle text "D°M'S"" (or "H°M'S"" for hours) in radians, read as written: the sign of a
 // leading "-" holds for the whole angle, also when the degrees are 0. A text without both the
@@ -54,7 +54,7 @@ double ParseDeepAngle(std::string_view text);
 void ComputeDeepHorizon(const AstroDat& s, DeepCatalogue& d);
 
 // Column 0..14 of object n as text (trailing blanks removed); empty for other columns.
-std::string DeepObjText(AstroDat& s, const DeepCatalogue& d, int n, int column);
-std::string DeepColumnTitle(const AstroDat& s, int column);
+std::string DeepObjText(ProgramState& s, const DeepCatalogue& d, int n, int column);
+std::string DeepColumnTitle(const Wording& s, int column);
 
 } // namespace qor

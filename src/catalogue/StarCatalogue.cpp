@@ -82,7 +82,7 @@ bool StarRecordInRange(float ra, float dec, float pmRA, float pmDec, float mag) 
 }
 
 // Reads the records of "yale.mdb" into the catalogue (steps 1-3 of the loading).
-bool ReadYaleRecords(AstroDat& s, StarCatalogue& c) {
+bool ReadYaleRecords(ProgramState& s, StarCatalogue& c) {
     const std::string fileName = "yale.mdb";
     c.StarCount = 0;
     std::string bytes;
@@ -147,7 +147,7 @@ bool ReadYaleRecords(AstroDat& s, StarCatalogue& c) {
 }
 
 // Reads a names text whole; a text beyond the addressable size is cut and reported.
-bool ReadStarText(AstroDat& s, const std::string& fileName, std::string& out) {
+bool ReadStarText(ProgramState& s, const std::string& fileName, std::string& out) {
     out.clear();
     const IoResult r = ReadFileBytes(s.DataPath(fileName), out, kYaleMaxBytes);
     if (r.error == EFBIG)
@@ -183,7 +183,7 @@ void AllocatePerStarTables(StarCatalogue& c) {
 
 } // namespace
 
-bool LoadYaleCatalogue(AstroDat& s, StarCatalogue& c) {
+bool LoadYaleCatalogue(ProgramState& s, StarCatalogue& c) {
     const bool any = ReadYaleRecords(s, c);
     AllocatePerStarTables(c);
     if (!any) return false;
@@ -198,7 +198,7 @@ bool LoadYaleCatalogue(AstroDat& s, StarCatalogue& c) {
     return true;
 }
 
-void LoadShortCatalogue(AstroDat& s, StarCatalogue& c) {
+void LoadShortCatalogue(ProgramState& s, StarCatalogue& c) {
     if (!c.ShortStarCatalogue) {
         ReadYaleRecords(s, c);
         AllocatePerStarTables(c);
@@ -309,7 +309,7 @@ const std::string& GreekLetterName(int n) {
     return GreekLetters()[(n < 1 || n > 24) ? 0 : n];
 }
 
-std::string GreekLetterLocal(const AstroDat& s, int n) {
+std::string GreekLetterLocal(const ProgramState& s, int n) {
     if (n < 1 || n > 24) return {};
     const std::string& row = GreekLetters()[n];
     return Trim(s.EnglishMode ? row.substr(14, 7) : row.substr(6, 7));
@@ -460,7 +460,7 @@ const char* LatinGenitive(const std::string& code) {
 
 } // namespace
 
-std::string ConstellationName(const AstroDat& s, const std::string& code) {
+std::string ConstellationName(const ProgramState& s, const std::string& code) {
     if (s.EnglishMode)
         if (const char* genitive = LatinGenitive(code)) return genitive;
     for (const std::string& row : Constellations()) {
@@ -470,7 +470,7 @@ std::string ConstellationName(const AstroDat& s, const std::string& code) {
     return {};
 }
 
-std::string StarDesignation(const AstroDat& s, const StarCatalogue& c, int n, bool whole) {
+std::string StarDesignation(const ProgramState& s, const StarCatalogue& c, int n, bool whole) {
     if (!ValidStar(c, n)) return {};
     const YaleRec& y = c.YaleStars[n];
     if (y.Designation.empty()) return {};

@@ -5,7 +5,7 @@
 // in every per-star table: reorder them only through ReorderStars / LoadShortCatalogue.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <cstdint>
 #include <string>
@@ -78,10 +78,10 @@ struct StarCatalogue {
 // limit and reported. A record with a value out of range (a position off the sphere, a proper
 // motion or magnitude no star has, NaN or infinity) or a file beyond kYaleMaxBytes is reported
 // and leaves the catalogue empty. Returns false when the catalogue stays empty.
-bool LoadYaleCatalogue(AstroDat& s, StarCatalogue& c);
+bool LoadYaleCatalogue(ProgramState& s, StarCatalogue& c);
 // With ShortStarCatalogue set: keeps the stars that have a name, in order. Clear: reads the
 // whole catalogue again (the name texts stay as they are).
-void LoadShortCatalogue(AstroDat& s, StarCatalogue& c);
+void LoadShortCatalogue(ProgramState& s, StarCatalogue& c);
 // Puts the stars in the order of `order` (a permutation of 1..StarCount; order[0] ignored),
 // moving every per-star table with its record.
 void ReorderStars(StarCatalogue& c, const std::vector<int>& order);
@@ -93,14 +93,14 @@ std::string NameTail(std::string_view text);
 std::string StarTextEntry(const std::string& text, int offset);
 std::string StarName(const StarCatalogue& c, int n);
 std::string StarOtherNames(const StarCatalogue& c, int n);
-std::string StarDesignation(const AstroDat& s, const StarCatalogue& c, int n, bool whole);
+std::string StarDesignation(const ProgramState& s, const StarCatalogue& c, int n, bool whole);
 // The short label of a star on a map: Bayer letter (with its superscript) or Flamsteed
 // number, the constellation code, the name (its first one unless `whole`).
 std::string StarMapLabel(const StarCatalogue& c, int n, bool whole);
 std::string StarCatalogueCode(const std::string& designation);
 const std::string& GreekLetterName(int n); // the whole 21-character text; blanks outside 1..24
-std::string GreekLetterLocal(const AstroDat& s, int n);
-std::string ConstellationName(const AstroDat& s, const std::string& code);
+std::string GreekLetterLocal(const ProgramState& s, int n);
+std::string ConstellationName(const ProgramState& s, const std::string& code);
 // The 88 constellation rows: code, Russian genitive padded to 19, the Latin name.
 const std::vector<std::string>& Constellations();
 

@@ -6,6 +6,7 @@
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/PointNames.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "shell/Settings.h"
 #include "shell/Tech.h"
@@ -23,19 +24,6 @@ using namespace ui;
 namespace {
 
 const char* const kExportFile = "Wrk\\TablAsp.txt";
-
-// The glyph mode of the program switched for a scope and given back on every way out.
-class GlyphMode {
-public:
-    GlyphMode(AstroDat& s, bool on) : s_(s), was_(s.GlyphNames) { s.GlyphNames = on; }
-    ~GlyphMode() { s_.GlyphNames = was_; }
-    GlyphMode(const GlyphMode&) = delete;
-    GlyphMode& operator=(const GlyphMode&) = delete;
-
-private:
-    AstroDat& s_;
-    bool was_;
-};
 
 } // namespace
 
@@ -128,14 +116,13 @@ bool TAspTabl::Retrograde(int point, bool outer) const {
 }
 
 std::string TAspTabl::CellText(int col, int row) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (col < 0 || row < 0 || col > static_cast<int>(points_.size()) ||
         row > static_cast<int>(points_.size()) || (col == 0 && row == 0))
         return {};
     const AspectTableInputs in = Inputs();
     const bool outerRows = in.DoubleChart && in.AspectingMode == 'O';
     const bool outerCols = in.DoubleChart && in.AspectingMode != 'I';
-    GlyphMode words(s, false);
     if (row == 0) {
         const int p = points_[col - 1];
         return AspHeaderText(s, p, false, p_.Svc.BodyTableName);
@@ -147,7 +134,7 @@ std::string TAspTabl::CellText(int col, int row) {
 }
 
 void TAspTabl::DrawGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const QPalette& pal = DrawGrid->palette();
     const bool fixed = row == 0 || col == 0;
     g.fillRect(r, fixed ? pal.button() : pal.base());
@@ -166,15 +153,14 @@ void TAspTabl::DrawGridDrawCell(QPainter& g, int col, int row, const QRect& r) {
         const std::string mark = row > 0 && Retrograde(p, outer) ? "(R)" : "";
         std::string glyph;
         if (p >= 1 && p <= 26) {
-            GlyphMode glyphs(s, true);
+            const Wording glyphs = WithNames(s, true, s.ShortNames);
             glyph = p == 1 && p_.Flags.HelioMode ? std::string(1, '\x10')
-                    : p_.Tech                    ? p_.Tech->PointLabel(p)
-                                                 : BodyName(s, p);
+                    : p_.Tech                    ? p_.Tech->PointLabel(p, glyphs)
+                                                 : BodyName(glyphs, p);
         }
         const bool byName = glyph.empty() || glyph[0] == '\x12' || glyph == "5" || glyph == "?";
         int x = r.x() + 3;
         if (byName) {
-            GlyphMode words(s, false);
             const std::string text = AspHeaderText(s, p, false, p_.Svc.BodyTableName);
             g.drawText(QPoint(x, baseline), ToQ(text));
             x += fm.horizontalAdvance(ToQ(text));
@@ -249,7 +235,7 @@ void TAspTabl::NaccurClick() {
 }
 
 void TAspTabl::AspectscsvClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::vector<std::string>> cells;
     for (int r = 0; r < DrawGrid->RowCount(); ++r) {

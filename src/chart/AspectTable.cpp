@@ -81,7 +81,7 @@ std::string AspCellText(const AspectTableInputs& in, int rowPoint, int colPoint,
     return in.Matrix->AspApplying[rowPoint][colPoint] ? ">" + text + "<" : "<" + text + ">";
 }
 
-std::string AspHeaderText(AstroDat& s, int point, bool retrograde,
+std::string AspHeaderText(ProgramState& s, int point, bool retrograde,
                           const std::function<std::string(int)>& bodyTableName) {
     std::string text;
     if (point >= 27) {

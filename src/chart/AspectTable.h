@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/Aspects.h"
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <functional>
 #include <string>
@@ -52,7 +52,7 @@ int AspCellAspect(const AspectTableInputs& in, int rowPoint, int colPoint);
 // The header text of a point in words: bodies by name, an extra body by its name in the body
 // table (through `bodyTableName`), an active Arabic part by its name, cusps "Asc", "IC",
 // "Dsc", "MC" or the house number; `retrograde` adds "(R)".
-std::string AspHeaderText(AstroDat& s, int point, bool retrograde,
+std::string AspHeaderText(ProgramState& s, int point, bool retrograde,
                           const std::function<std::string(int)>& bodyTableName);
 
 // The export: the caption, then one line a row, each cell (the headers included) padded to 14

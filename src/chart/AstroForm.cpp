@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "shell/Tech.h"
 #include "ui/SymbolPainter.h"
@@ -132,7 +133,8 @@ void TAstroForm::FormShow() {
 }
 
 void TAstroForm::RefreshTable() {
-    const AstroTimeTexts t = AstroTimeLabels(p_.s, p_.Snapshot);
+    const ProgramState& s = p_.s;
+    const AstroTimeTexts t = AstroTimeLabels(s, p_.Snapshot);
     JdLabel->SetCaption(t.JdLabel);
     StLabel->SetCaption(t.StLabel);
     EoLabel->SetCaption(t.EoLabel);
@@ -195,13 +197,10 @@ void TAstroForm::SizeColumns() {
         }
         if (c == 0) {
             // the glyph and the retrograde mark, or an extra body's name
-            const bool glyphs = p_.s.GlyphNames;
-            p_.s.GlyphNames = false;
+            const Wording words = WithNames(p_.s, false, p_.s.ShortNames);
             for (int r = kFirstExtraPoint + 1; r < DrawGrid->RowCount(); ++r)
-                widest =
-                    std::max(widest, fm.horizontalAdvance(
-                             ToQ(Trim(AstroCellText(p_.s, p_.Snapshot, o, 0, r)))));
-            p_.s.GlyphNames = glyphs;
+                widest = std::max(widest, fm.horizontalAdvance(ToQ(Trim(
+                                              AstroCellText(words, p_.Snapshot, o, 0, r)))));
             DrawGrid->SetColWidth(0, std::max(40, widest + 12));
         } else {
             DrawGrid->SetColWidth(c, std::max(60, widest + 14));
@@ -244,7 +243,7 @@ void TAstroForm::GridMouseDown(MouseButton b, int x, int y) {
 }
 
 void TAstroForm::PopupForColumn(int x, int y) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     std::string title = Trim(AstroCellText(s, p_.Snapshot, Options(), GridCol, 0));
     if (title.empty()) title = Lang(s, "Планета"_cp, "Planet");
     Ncolumn->SetCaption(GetMsgText(s, 68, title));
@@ -328,7 +327,7 @@ void TAstroForm::NAstroNClick() {
 }
 
 void TAstroForm::NSaveClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (p_.Flags.LinkCommand) {
         // The save dialog would wait on a person.
         SetStatus(s, Lang(s, "Диалог сохранения недоступен по каналу команд"_cp,

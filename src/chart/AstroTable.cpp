@@ -7,6 +7,7 @@
 #include "core/ChironTable.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 #include "core/ShownTexts.h"
 #include "core/Strings.h"
 #include "core/Text.h"
@@ -41,12 +42,12 @@ const char* const kTitlesRussian[kAstroColumns] = {
 
 class Cells {
 public:
-    Cells(AstroDat& s, const ChartSnapshot& snap, const AstroTableOptions& o)
-        : s_(s), snap_(snap), o_(o) {}
+    Cells(const Wording& w, const ChartSnapshot& snap, const AstroTableOptions& o)
+        : w_(w), snap_(snap), o_(o) {}
 
     std::string Text(int col, int row) {
         if (col < 0 || col >= kAstroColumns || row < 0 || row >= AstroRowCount(snap_)) return {};
-        if (row == 0) return s_.EnglishMode ? kTitlesEnglish[col] : Cp(kTitlesRussian[col]);
+        if (row == 0) return w_.EnglishMode ? kTitlesEnglish[col] : Cp(kTitlesRussian[col]);
         const int b = row - 1;
         if (b >= kBodyRecords) return {};
         const BodyRec& r = snap_.Bodies[b];
@@ -75,38 +76,38 @@ public:
             return Angle(r[15]);
         case 8:
             if (b == 2 || (b == 13 && o_.BlackMoonFocus))
-                return ShownNumber(s_, 13, 3, r[7] * kKmPerAu);
-            if (b <= 10 || b >= 15) return ShownNumber(s_, 13, 3, r[7]);
+                return ShownNumber(w_, 13, 3, r[7] * kKmPerAu);
+            if (b <= 10 || b >= 15) return ShownNumber(w_, 13, 3, r[7]);
             return {};
         case 9:
             return "  " + Angle(r[17]);
         case 10: {
             if (b > 10) return {};
             const std::string max = MaxSpeedText(b);
-            return o_.DecimalMode ? ShownNumber(s_, 10, 5, StrToAngle(max) / kDegToRad) : max;
+            return o_.DecimalMode ? ShownNumber(w_, 10, 5, StrToAngle(max) / kDegToRad) : max;
         }
         case 11: {
             if (b > 10) return {};
             const double max = StrToAngle(MaxSpeedText(b));
-            return max == 0 ? std::string() : ShownNumber(s_, 8, 1, 100 * r[17] / max);
+            return max == 0 ? std::string() : ShownNumber(w_, 8, 1, 100 * r[17] / max);
         }
         case 12:
             return b <= 10 ? DiamText(PlanetAngDiam(snap_, b) * kRadToArcSec, o_.DecimalMode,
-                                      s_.EnglishMode)
+                                      w_.EnglishMode)
                            : std::string();
         case 13: return orbit ? Angle(r[0]) : std::string();
-        case 14: return orbit ? ShownNumber(s_, 9, 7, r[1]) : std::string();
-        case 15: return orbit ? ShownNumber(s_, 10, 7, r[2]) : std::string();
+        case 14: return orbit ? ShownNumber(w_, 9, 7, r[1]) : std::string();
+        case 15: return orbit ? ShownNumber(w_, 10, 7, r[2]) : std::string();
         case 16: return orbit ? Angle(r[3]) : std::string();
         case 17: return orbit ? Angle(r[5]) : std::string();
         case 18: return helio ? Angle(r[6]) : std::string();
         case 19:
             return helio ? Angle(std::asin(std::clamp(r[10] / NonZeroGuard(r[4]), -1.0, 1.0)))
                          : std::string();
-        case 20: return helio ? ShownNumber(s_, 10, 7, r[4]) : std::string();
+        case 20: return helio ? ShownNumber(w_, 10, 7, r[4]) : std::string();
         case 21:
         case 22:
-        case 23: return helio ? ShownNumber(s_, 11, 7, r[8 + col - 21]) : std::string();
+        case 23: return helio ? ShownNumber(w_, 11, 7, r[8 + col - 21]) : std::string();
         case 24:
         case 25: {
             if (b >= 10) return {};
@@ -119,34 +120,34 @@ public:
 
 private:
     std::string Angle(double rad) const {
-        if (o_.DecimalMode) return ShownNumber(s_, 10, 5, rad / kDegToRad);
-        return FormatDMS(s_, rad * kRadToArcSec).substr(1);
+        if (o_.DecimalMode) return ShownNumber(w_, 10, 5, rad / kDegToRad);
+        return FormatDMS(w_, rad * kRadToArcSec).substr(1);
     }
     std::string Hours(double rad) const {
-        if (o_.DecimalMode) return ShownNumber(s_, 14, 7, rad / kDegToRad / 15);
-        return FormatHMSRadSpaced(true, s_.EnglishMode, rad);
+        if (o_.DecimalMode) return ShownNumber(w_, 14, 7, rad / kDegToRad / 15);
+        return FormatHMSRadSpaced(true, w_.EnglishMode, rad);
     }
     std::string Name(int b, const BodyRec& r) const {
         const bool retro = r[17] < 0;
-        if (s_.GlyphNames) return BodyName(s_, b) + (retro ? "\x11" : "");
+        if (w_.GlyphNames) return BodyName(w_, b) + (retro ? "\x11" : "");
         std::string name;
         if (b <= 14) {
-            name = Trim(BodyName(s_, b));
+            name = Trim(BodyName(w_, b));
         } else if (o_.BodyTableName) {
             name = Trim(o_.BodyTableName(b + 57));
         }
-        if (name.empty()) name = Trim(BodyName(s_, b));
+        if (name.empty()) name = Trim(BodyName(w_, b));
         return FitTextLeft(name + (retro ? "(R)" : ""), 15);
     }
 
-    AstroDat& s_; // the words: language, names, the glyph switch
+    const Wording& w_; // the language and the names
     const ChartSnapshot& snap_;
     const AstroTableOptions& o_;
 };
 
 } // namespace
 
-AstroTimeTexts AstroTimeLabels(const AstroDat& s, const ChartSnapshot& snap) {
+AstroTimeTexts AstroTimeLabels(const Wording& s, const ChartSnapshot& snap) {
     const SnapshotTime& time = snap.Time;
     static const std::string leapRu = Cp("Високосный"), gregRu = Cp("Григорианский"),
                              julRu = Cp("Юлианский");
@@ -161,15 +162,15 @@ AstroTimeTexts AstroTimeLabels(const AstroDat& s, const ChartSnapshot& snap) {
     t.dELabel = ShownNumber(s, 4, 1, time.NutEps * kRadToArcSec) + "\"";
     t.dFLabel = ShownNumber(s, 4, 1, time.NutPsi * kRadToArcSec) + "\"";
     t.StLabel = FormatSecondsHMS(false, snap.First.SiderealTimeSec);
-    t.SVPLabel = time.SVPText;
+    t.SVPLabel = SVPText(s, time.SVP);
     t.UTDLabel = time.UTDateText;
     t.UTCLabel = time.UTTimeText;
     return t;
 }
 
-std::string AstroCellText(AstroDat& s, const ChartSnapshot& snap, const AstroTableOptions& o,
-                          int col, int row) {
-    return Cells(s, snap, o).Text(col, row);
+std::string AstroCellText(const Wording& names, const ChartSnapshot& snap,
+                          const AstroTableOptions& o, int col, int row) {
+    return Cells(names, snap, o).Text(col, row);
 }
 
 double PlanetAngDiam(const ChartSnapshot& snap, int point) {
@@ -188,14 +189,14 @@ std::string DiamText(double arcsec, bool decimal, bool english) {
     return m <= 0 ? "   " + sec : IntToStrW(m, 2) + "'" + sec;
 }
 
-std::vector<std::string> AstroTextTable(AstroDat& s, const ChartSnapshot& snap, AstroTableOptions o,
+std::vector<std::string> AstroTextTable(const Wording& s, const ChartSnapshot& snap,
+                                        AstroTableOptions o,
                                         const std::string& caption,
                                         const AstroLabelCaptions& labels,
                                         const std::string& flags) {
     const auto flag = [&](std::size_t i) { return i <= flags.size() && flags[i - 1] == '1'; };
     o.DecimalMode = flag(1);
-    const bool glyphs = s.GlyphNames;
-    s.GlyphNames = false;
+    const Wording words = WithNames(s, false, s.ShortNames);
 
     std::vector<std::string> out{caption};
     const auto degrees = [&s](double rad) { return ShownNumber(s, 10, 5, rad / kDegToRad); };
@@ -205,7 +206,7 @@ std::vector<std::string> AstroTextTable(AstroDat& s, const ChartSnapshot& snap, 
         t.JdLabel,
         t.StLabel,
         o.DecimalMode ? degrees(time.EpsMean) : t.EoLabel,
-        o.DecimalMode ? degrees(StrToAngle(time.SVPText)) : t.SVPLabel,
+        o.DecimalMode ? degrees(StrToAngle(t.SVPLabel)) : t.SVPLabel,
         o.DecimalMode ? degrees(time.NutEps) : t.dELabel,
         o.DecimalMode ? degrees(time.NutPsi) : t.dFLabel,
         t.UTDLabel,
@@ -215,7 +216,7 @@ std::vector<std::string> AstroTextTable(AstroDat& s, const ChartSnapshot& snap, 
         out.push_back(Trim(labels.Captions[i]) + " " + Trim(values[i]));
 
     // Every column as wide as its widest cell, so that empty cells keep the columns aligned.
-    Cells cells(s, snap, o);
+    Cells cells(words, snap, o);
     const int rows = AstroRowCount(snap);
     std::vector<std::vector<std::string>> grid(rows, std::vector<std::string>(kAstroColumns));
     std::array<std::size_t, kAstroColumns> width{};
@@ -231,7 +232,6 @@ std::vector<std::string> AstroTextTable(AstroDat& s, const ChartSnapshot& snap, 
                 line += FitTextLeft(grid[r][c], static_cast<int>(width[c])) + " ";
         out.push_back(line);
     }
-    s.GlyphNames = glyphs;
     return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/AstroDat.h"
 #include "core/ChartSnapshot.h"
+#include "core/Wording.h"
 
 #include <array>
 #include <functional>
@@ -31,7 +32,7 @@ struct AstroTimeTexts {
     std::string SVPLabel;  // the SVP as the time step wrote it
     std::string UTDLabel, UTCLabel; // universal date and time
 };
-AstroTimeTexts AstroTimeLabels(const AstroDat& s, const ChartSnapshot& snap);
+AstroTimeTexts AstroTimeLabels(const Wording& s, const ChartSnapshot& snap);
 
 struct AstroTableOptions {
     bool DecimalMode = false;   // the export's decimal degrees (and hours) instead of D°M'S"
@@ -47,11 +48,11 @@ inline int AstroRowCount(const ChartSnapshot& snap) {
     return 16 + snap.NExtra;
 }
 
-// The text of one cell of the chart as the snapshot holds it (`s` gives the words): row 0 the
+// The text of one cell of the chart as the snapshot holds it, in the words `names` gives: row 0 the
 // column titles, row r the chart point r − 1. A cell of a row
 // that has no such value is empty. Names follow GlyphNames: the glyph followed by the
 // character 17 for a retrograde body, else the name followed by "(R)", 15 wide.
-std::string AstroCellText(AstroDat& s, const ChartSnapshot& snap, const AstroTableOptions& o,
+std::string AstroCellText(const Wording& names, const ChartSnapshot& snap, const AstroTableOptions& o,
                           int col, int row);
 
 // The angular diameter of chart point 0..10 at its geocentric distance, radians (0 for any
@@ -72,10 +73,10 @@ struct AstroLabelCaptions {
     // universal date, universal time, delta T.
     std::array<std::string, 9> Captions;
 };
-std::vector<std::string> AstroTextTable(AstroDat& s, const ChartSnapshot& snap, AstroTableOptions o,
+std::vector<std::string> AstroTextTable(const Wording& s, const ChartSnapshot& snap,
+                                        AstroTableOptions o,
                                         const std::string& caption,
-                                        const AstroLabelCaptions& labels,
-                                        const std::string& flags);
+                                        const AstroLabelCaptions& labels, const std::string& flags);
 
 // "Wrk\Astro<n>.txt", the first n = 1..999 whose file does not exist; empty when all exist.
 std::string NextAstroFileName(const AstroDat& s);

@@ -14,7 +14,7 @@
 
 namespace qor::chart {
 
-std::string ColumnTitle(AstroDat& s, int c) {
+std::string ColumnTitle(ProgramState& s, int c) {
     switch (c) {
     case 1:
         return GetMsgText(s, 38);
@@ -97,7 +97,7 @@ DatRec BaseRowRecord(const BaseRow& row) {
     return rec;
 }
 
-BaseRow RecordBaseRow(const AstroDat& s, const DatRec& rec) {
+BaseRow RecordBaseRow(const Wording& s, const DatRec& rec) {
     BaseRow row;
     // A "|" in the name field would read back as the start of a comment.
     row[1] = WithoutSemicolons(LineBreaksToBars(rec[kRecName]));
@@ -138,7 +138,7 @@ bool RecordLineWhole(std::string_view line) {
     return fields == 8 && line.substr(0, firstEnd).find('|') != std::string_view::npos;
 }
 
-std::string PageLineProblemText(const AstroDat& s, const std::string& fileName,
+std::string PageLineProblemText(const Wording& s, const std::string& fileName,
                                 const PageLineProblems& problems) {
     std::string text;
     if (!problems.Cut.empty()) {
@@ -242,14 +242,14 @@ BasePageLoad ReadBaseFile(const fs::path& path) {
 namespace {
 
 // A page whose name the page rule refuses has no file (it might lead out of the folder).
-IoResult RefusedPageName(const AstroDat& s, const std::string& page) {
+IoResult RefusedPageName(const Wording& s, const std::string& page) {
     if (const auto why = PageNameProblem(s, page)) return IoResult::Fail(EINVAL, *why);
     return IoResult::Ok();
 }
 
 } // namespace
 
-BasePageLoad ReadBasePage(const AstroDat& s, const std::string& page) {
+BasePageLoad ReadBasePage(const ProgramState& s, const std::string& page) {
     if (IoResult refused = RefusedPageName(s, page); !refused.ok()) {
         BasePageLoad load;
         load.rows.emplace_back();
@@ -260,7 +260,7 @@ BasePageLoad ReadBasePage(const AstroDat& s, const std::string& page) {
     return ReadBaseFile(s.DataPath(PageFileName(page)));
 }
 
-IoResult WriteBasePage(const AstroDat& s, const std::string& page,
+IoResult WriteBasePage(const ProgramState& s, const std::string& page,
                        const std::vector<BaseRow>& rows) {
     if (IoResult refused = RefusedPageName(s, page); !refused.ok()) return refused;
     const fs::path path = s.DataPath(PageFileName(page));
@@ -421,7 +421,7 @@ bool SortRecordRows(std::vector<BaseRow>& rows, int col) {
     return true;
 }
 
-CompositeChart CompositeOfMarked(const AstroDat& s, const std::vector<BaseRow>& rows) {
+CompositeChart CompositeOfMarked(const Wording& s, const std::vector<BaseRow>& rows) {
     CompositeChart c;
     double jdSum = 0, latSum = 0, cosSum = 0, sinSum = 0;
     int count = 0;

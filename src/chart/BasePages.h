@@ -8,9 +8,9 @@
 // field "name|comment" as the name and the comment. Code page 1251, CR LF.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartMoment.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <cstddef>
@@ -34,7 +34,7 @@ constexpr int kBaseCols = 10;
 constexpr std::size_t kBasePageMaxBytes = 64u << 20;
 
 // The title of grid column c (1..9); any other c gives the empty text.
-std::string ColumnTitle(AstroDat& s, int c);
+std::string ColumnTitle(ProgramState& s, int c);
 // "DBase\<page>.qbs".
 std::string PageFileName(const std::string& page);
 
@@ -51,7 +51,7 @@ DatRec BaseRowRecord(const BaseRow& row);
 // break or "|" becomes "/"), the date with its era letter, the city and country as
 // "city, country", the sex as its letter in the language, the comment's lines joined by "|";
 // no ";" in any cell.
-BaseRow RecordBaseRow(const AstroDat& s, const DatRec& rec);
+BaseRow RecordBaseRow(const Wording& s, const DatRec& rec);
 // A row is empty when all nine fields are blank (a name alone is a record).
 bool IsEmptyRow(const BaseRow& row);
 // The text with every ";" deleted.
@@ -69,7 +69,7 @@ struct PageLineProblems {
     bool Any() const { return !Cut.empty() || Utf8 != 0; }
 };
 // What to tell the user about them, naming the file; empty when there is nothing.
-std::string PageLineProblemText(const AstroDat& s, const std::string& fileName,
+std::string PageLineProblemText(const Wording& s, const std::string& fileName,
                                 const PageLineProblems& problems);
 
 // The records of a page file's lines: every line is a record but a blank last line (the
@@ -93,11 +93,11 @@ struct BasePageLoad {
     PageLineProblems problems; // lines of a file read that did not read as they should
 };
 // Reads page `page` of the program folder; tells the user nothing.
-BasePageLoad ReadBasePage(const AstroDat& s, const std::string& page);
+BasePageLoad ReadBasePage(const ProgramState& s, const std::string& page);
 // Reads any page file (the import).
 BasePageLoad ReadBaseFile(const fs::path& path);
 // Writes the rows as page `page`, atomically: on failure the old file stays as it was.
-IoResult WriteBasePage(const AstroDat& s, const std::string& page,
+IoResult WriteBasePage(const ProgramState& s, const std::string& page,
                        const std::vector<BaseRow>& rows);
 
 // --- Record operations on the rows of a page (index 0 is the grid's row 1) ------------------
@@ -142,7 +142,7 @@ struct CompositeChart {
     ChartMoment Moment;
     std::string Names;
 };
-CompositeChart CompositeOfMarked(const AstroDat& s, const std::vector<BaseRow>& rows);
+CompositeChart CompositeOfMarked(const Wording& s, const std::vector<BaseRow>& rows);
 
 // --- Pages -----------------------------------------------------------------------------------
 

@@ -276,7 +276,7 @@ TEdit* TDataForm::InvalidField(std::string* why) const {
 // Each field that holds a valid value goes into the moment; a field that does not leaves its
 // part of the moment as it was (never a day 0 or a zone of nothing).
 bool TDataForm::DataFormToMoment() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     SetChartName(s, Trim(NameEdit->Text()));
     s.ChartName = Trim(NameEdit->Text());
     const MomentTexts t = FieldTexts();
@@ -567,7 +567,7 @@ void TDataForm::TakeGeoMapPlace(const std::string& coordinates, const std::strin
 }
 
 void TDataForm::ShiftTimeToZone(int zoneMinutes) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     ChartContextGuard guard(s);
     if (const auto d = ParseMomentDate(s.UTDateText)) {
         s.ChartDay = d->Day;

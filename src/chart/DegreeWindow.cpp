@@ -34,9 +34,9 @@ int DegreeRuler(int d) {
     return kRulers[((d - 1) % 7 + 7) % 7];
 }
 
-std::string DegreeRulerName(AstroDat& s, int d) {
-    NamesAs words(s, false, false);
-    return RemoveBlanks(BodyName(s, DegreeRuler(d)));
+std::string DegreeRulerName(ProgramState& s, int d) {
+    const Wording words = WithNames(s, false, false);
+    return RemoveBlanks(BodyName(words, DegreeRuler(d)));
 }
 
 double PointerLongitude(double dx, double dy, double startAngle, bool counterClock) {
@@ -53,7 +53,7 @@ DegreeTextFiles DefaultDegreeTextFiles(bool english) {
     return f;
 }
 
-void DegreeTextReader::ReadDegreeText(AstroDat& s, const DegreeTextFiles& files,
+void DegreeTextReader::ReadDegreeText(ProgramState& s, const DegreeTextFiles& files,
                                       std::string& text, double lon) {
     const int d = DegreeOfLongitude(lon);
     const int sign = (d - 1) / 30 + 1, g = (d - 1) % 30 + 1;

@@ -6,7 +6,7 @@
 // Degree d = 1..360 covers the longitudes [d - 1, d) degrees: 0°00' to 0°59' of Aries is 1.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "ui/Canvas.h"
 #include "ui/SymbolPainter.h"
 
@@ -37,7 +37,7 @@ constexpr double kDegreeStarMagLimit = 5.0;
 // Jupiter in turn, from degree 1.
 int DegreeRuler(int d);
 // The ruler's name in words, its blanks removed ("Mars", "Марс").
-std::string DegreeRulerName(AstroDat& s, int d);
+std::string DegreeRulerName(ProgramState& s, int d);
 
 // The longitude (radians, [0, 2pi)) under the pointer at (dx, dy) from the wheel's centre, dy
 // pointing up (the wheel's mouse passes X - cx, cy - Y), for the wheel's start angle and
@@ -61,7 +61,7 @@ public:
     // heading "     g° <sign title>" from the first file that has the sign's section, then the
     // entry of each file (its first line after five blanks). With both files read, "/" (an
     // empty line) stands before the second file's part.
-    void ReadDegreeText(AstroDat& s, const DegreeTextFiles& files, std::string& text,
+    void ReadDegreeText(ProgramState& s, const DegreeTextFiles& files, std::string& text,
                         double lon);
     // How many files were read the last time (0..2).
     int FilesRead() const { return filesRead_; }

@@ -4,6 +4,7 @@
 #include "core/ChartRecords.h"
 #include "core/ContextStack.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
 
@@ -26,7 +27,7 @@ double StepSeconds(const StepScale& scale) {
     return scale.Size * kUnitSeconds[u];
 }
 
-std::string StepText(const AstroDat& s, const StepScale& scale) {
+std::string StepText(const Wording& s, const StepScale& scale) {
     // [unit][form]: the form of 1, of 2..4 and of any other number
     static const char* const kRussian[4][3] = {{" день", " дня", " дней"},
                                                {" час", " часа", " часов"},
@@ -83,7 +84,7 @@ bool ParseAspectCode(const std::string& code, int& point1, int& aspect, int& poi
 
 namespace {
 
-void MoveSteps(AstroDat& s, const StepScale& scale, bool forward) {
+void MoveSteps(ProgramState& s, const StepScale& scale, bool forward) {
     const int n = scale.Size;
     switch (scale.Unit) {
     case kStepMinutes:
@@ -103,7 +104,7 @@ void MoveSteps(AstroDat& s, const StepScale& scale, bool forward) {
 
 class Search {
 public:
-    Search(AstroDat& s, ChartEngine& e, const ExactAspectQuery& q)
+    Search(ProgramState& s, ChartEngine& e, const ExactAspectQuery& q)
         : s_(s), e_(e), q_(q), fixed1_(s.PlanetLon.at(q.Point1)),
           fixed2_(s.PlanetLonBck.at(q.Point2)) {}
 
@@ -221,7 +222,7 @@ private:
         UpdateCalendarForYear(s_);
     }
 
-    AstroDat& s_;
+    ProgramState& s_;
     ChartEngine& e_;
     const ExactAspectQuery& q_;
     double fixed1_, fixed2_;
@@ -230,7 +231,7 @@ private:
 
 } // namespace
 
-ExactAspectResult FindExactAspect(AstroDat& s, ChartEngine& e, const ExactAspectQuery& q) {
+ExactAspectResult FindExactAspect(ProgramState& s, ChartEngine& e, const ExactAspectQuery& q) {
     if (q.Point1 < 0 || q.Point1 > 40 || q.Point2 < 0 || q.Point2 > 40) return {};
     ChartStateGuard keep(s);
     return Search(s, e, q).Run();

@@ -5,9 +5,9 @@
 // program's chart computation (ChartEngine), and leaves the current chart as it found it.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartEngine.h"
 #include "core/ChartMoment.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <string>
@@ -32,7 +32,7 @@ StepScale SetStepScale(double seconds);
 // One step in seconds (a month counted as 30 days).
 double StepSeconds(const StepScale& scale);
 // "4 минуты" / "4 minutes": the size and the unit's word in the plural form the size takes.
-std::string StepText(const AstroDat& s, const StepScale& scale);
+std::string StepText(const Wording& s, const StepScale& scale);
 
 // The zoom after "coarser" (factor 3) or "finer" (factor 1/3) from a scale whose code was
 // `codeBefore`: the scale of seconds × zoom, the zoom multiplied again by the factor while the
@@ -95,7 +95,7 @@ struct ExactAspectResult {
 // Runs the search on the state's current chart through the engine; the chart moment, the
 // points, the time step and both data sets are as they were afterwards. In a double chart
 // whose moving point is the outer chart's, the steps start from the second record's moment.
-ExactAspectResult FindExactAspect(AstroDat& s, ChartEngine& e, const ExactAspectQuery& q);
+ExactAspectResult FindExactAspect(ProgramState& s, ChartEngine& e, const ExactAspectQuery& q);
 
 // The code "ppaaqq" of the wheel (first point, aspect, second point, two digits each; blanks
 // before a digit allowed); false when it is not three such numbers.

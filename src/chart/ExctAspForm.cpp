@@ -65,7 +65,7 @@ TExctAsp::TExctAsp(shell::Program& p) : TForm("ExctAsp"), p_(p) {
 }
 
 bool TExctAsp::ExctAspOpen(const std::string& code) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const bool across = p_.Flags.DoubleChart && p_.AspectOpt.AspectingMode != 'I';
     // Away from the Earth there is no chart to step; a direction or progression has no
     // moment of its own to step across the charts.
@@ -96,7 +96,7 @@ bool TExctAsp::ExctAspOpen(const std::string& code) {
 }
 
 void TExctAsp::ExctAspUpdate() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (p_.Flags.ExterrBody != 0 || Query.Aspect < 1 || Query.Aspect > p_.Snapshot.Page->AspCount) {
         Result = ExactAspectResult{};
     } else {
@@ -115,7 +115,7 @@ void TExctAsp::ExctAspUpdate() {
 }
 
 std::string TExctAsp::CaptionText() const {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (Query.Aspect < 1 || Query.Aspect > p_.Snapshot.Page->AspCount) return "Точные аспекты"_cp;
     const std::string name = AspectDisplayName(s, p_.Snapshot.Page->Asp[Query.Aspect].AspName);
     std::string text = name + " " + PointName(s, Query.Point1, p_.Flags.HelioMode, p_.Svc.BodyTableName) +
@@ -229,16 +229,10 @@ std::string TExctAsp::ExactMomentText() const {
 void TExctAsp::PaintStrip(QPainter& g) {
     g.fillRect(PaintBox1->rect(), PaintBox1->palette().window());
     if (!Result.Found) return;
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const auto sign = [&](double lon) {
-        const bool glyphs = s.GlyphNames, shortNames = s.ShortNames;
-        s.GlyphNames = true;
-        s.ShortNames = false;
         const ZodiacParts z = SplitZodiacSeconds(Angle0To2Pi(lon) * kRadToArcSec);
-        const std::string g = SignName(s, z.sign + 1);
-        s.GlyphNames = glyphs;
-        s.ShortNames = shortNames;
-        return g;
+        return SignName(WithNames(s, true, false), z.sign + 1);
     };
     const int y = (PaintBox1->height() - 16) / 2;
     const QFontMetrics fm(PaintBox1->font());

@@ -19,7 +19,7 @@ namespace {
 constexpr int kRecOrder[10] = {kRecName, kRecDate, kRecTime,    kRecZone, kRecLat,
                                kRecLong, kRecCity, kRecCountry, kRecSex,  kRecComment};
 
-void AppendSet(std::string& line, const AstroDat& s, const DatRec& rec) {
+void AppendSet(std::string& line, const Wording& s, const DatRec& rec) {
     for (const int k : kRecOrder) {
         line += HistoryField(k == kRecSex ? SexCodeToLetter(s, rec[k]) : rec[k]);
         line += ';';
@@ -77,7 +77,7 @@ std::vector<std::string> EnglishMethodItems(const AstroDat& s) {
     return EnglishListOf(lines, "DataForm", "ComboBox");
 }
 
-std::string HistoryKindCaption(const AstroDat& s, std::string_view word,
+std::string HistoryKindCaption(const Wording& s, std::string_view word,
                                const std::vector<std::string>& englishMethods) {
     const auto kind = ReadHistoryKind(word, englishMethods);
     if (!kind) return std::string(word);
@@ -112,7 +112,7 @@ std::string HistoryField(std::string_view text) {
     return out;
 }
 
-std::string FormatHistoryLine(const AstroDat& s, const HistoryEntry& e) {
+std::string FormatHistoryLine(const Wording& s, const HistoryEntry& e) {
     std::string line = HistoryField(HistoryKindWord(e.Kind.Kind, e.Kind.Method)) + ';';
     AppendSet(line, s, e.Main);
     if (e.Kind.Kind == HistoryKind::Double && e.HasBack)
@@ -192,7 +192,7 @@ bool IsHistoryLine(std::string_view line) {
                         [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
 }
 
-IoResult ReadHistory(AstroDat& s, std::vector<std::string>& lines) {
+IoResult ReadHistory(ProgramState& s, std::vector<std::string>& lines) {
     lines.clear();
     const fs::path path = s.DataPath(kHistoryFileName);
     std::error_code ec;

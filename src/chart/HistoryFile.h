@@ -9,8 +9,8 @@
 // languages are read. Every field is written without ";" and with its line breaks as "|".
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <cstddef>
@@ -53,7 +53,7 @@ std::vector<std::string> EnglishListOf(const std::vector<std::string>& lines, st
 std::vector<std::string> EnglishMethodItems(const AstroDat& s);
 // The kind as the history window shows it, in the language of the state: "Натал"/"Natal",
 // "Хорар"/"Horar", the method item; a word of neither language as it stands.
-std::string HistoryKindCaption(const AstroDat& s, std::string_view word,
+std::string HistoryKindCaption(const Wording& s, std::string_view word,
                                const std::vector<std::string>& englishMethods);
 
 // A field as written: every ";" deleted, every line break (CR LF, LF or CR) as "|".
@@ -68,7 +68,7 @@ struct HistoryEntry {
 };
 
 // The line of an entry (sex codes written as letters in the language of the state).
-std::string FormatHistoryLine(const AstroDat& s, const HistoryEntry& e);
+std::string FormatHistoryLine(const Wording& s, const HistoryEntry& e);
 
 // Fields 1..21 of a line as index 0..20; a line with fewer fields gives the rest empty, more
 // than 21 are not read.
@@ -107,7 +107,7 @@ bool IsHistoryLine(std::string_view line);
 // A damaged one (cut short, bytes that are not text, a line that is no entry) is named once
 // and kept beside as "CHist.ini.damaged", and its whole entries become the history (written
 // back); when it cannot be kept beside, the read fails (nothing writes over it).
-IoResult ReadHistory(AstroDat& s, std::vector<std::string>& lines);
+IoResult ReadHistory(ProgramState& s, std::vector<std::string>& lines);
 // Writes the lines atomically: on failure the old file stays as it was.
 IoResult WriteHistory(const AstroDat& s, const std::vector<std::string>& lines);
 // Makes an empty "CHist.ini" when there is none.

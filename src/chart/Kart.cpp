@@ -304,8 +304,8 @@ void KartPainter::SignGlyph(int x, int y, int k, Colour colour) {
         return;
     }
     {
-        WordNames words(s_);
-        Spot(x, y, Trim(SignName(s_, k)) + " (" + SignAbbr(k) + ");" + IntToStrZ(k, 2));
+        const Wording words = WordNames(s_);
+        Spot(x, y, Trim(SignName(words, k)) + " (" + SignAbbr(k) + ");" + IntToStrZ(k, 2));
     }
     WheelGlyph(x, y, std::string(1, static_cast<char>(63 + k)), colour);
 }
@@ -402,10 +402,10 @@ void KartPainter::CuspLabel(bool outer, int house, const std::string& text, int 
                                      QSize(tw, th), 2, 12, cuspBoxes_);
     Text(box.x(), box.y(), text, colour);
     if (w_.KartHorizontal) return;
-    WordNames words(s_, true);
+    const Wording words = WordNames(s_, true);
     Spot(box.x() + tw / 2, box.y() + th / 2,
-         Trim(CuspTitle(s_, house, true)) + " " + FormatZodiacDMS(s_, lon * kRadToArcSec) + ";" +
-             IntToStrZ(house, 2) + (outer ? "1" : "0"));
+         Trim(CuspTitle(words, house, true)) + " " + FormatZodiacDMS(words, lon * kRadToArcSec) +
+             ";" + IntToStrZ(house, 2) + (outer ? "1" : "0"));
 }
 
 void KartPainter::Cusps(bool outer, const PointArray& lon, Colour colour) {
@@ -492,9 +492,9 @@ void KartPainter::PlaceBodyLabels(TRing& ring, const PointArray& lon, bool outer
         const int reported = c_.HelioMode && i == 1 ? 0 : i;
         std::string name;
         {
-            WordNames words(s_);
+            const Wording words = WordNames(s_);
             if (reported <= 14)
-                name = Trim(BodyName(s_, reported));
+                name = Trim(BodyName(words, reported));
             else if (label.size() > 1 && label[0] == '\x12')
                 name = ParsFindByGlyph(s_, label[1]);
             else
@@ -505,9 +505,9 @@ void KartPainter::PlaceBodyLabels(TRing& ring, const PointArray& lon, bool outer
         const double v = chart.Speed[i];
         std::string degree;
         {
-            WordNames words(s_, true);
+            const Wording words = WordNames(s_, true);
             degree = w_.KartHorizontal ? FormatDMSAs(dms_, l * kRadToArcSec)
-                                       : FormatZodiacDMS(s_, l * kRadToArcSec);
+                                       : FormatZodiacDMS(words, l * kRadToArcSec);
         }
         // An approximate Chiron says so in its hint, in either chart.
         if (SnapshotChironApproximate(snap_, i, outer))
@@ -570,8 +570,9 @@ void KartPainter::AspectLine(int a, int i, int j) {
         const char* mark2 = blank ? " " : applying ? "<" : ">";
         std::string text;
         {
-            WordNames words(s_);
-            text = AspectDisplayName(s_, def.AspName) + " " + PointName(i) + "-" + PointName(j) + " ";
+            const Wording words = WordNames(s_);
+            text = AspectDisplayName(words, def.AspName) + " " + PointName(i) + "-" + PointName(j) +
+                   " ";
             text.append(mark1)
                 .append(Trim(FormatDMSAs(dms_, (o_.OrbBox ? e : d) * kRadToArcSec)))
                 .append(mark2);
@@ -654,8 +655,7 @@ void KartPainter::ChartTexts() {
     }
     if (c_.ExterrBody != 0) {
         y += 20 + 16;
-        WordNames words(s_);
-        Text(x, y, Trim(BodyName(s_, c_.ExterrBody)), col);
+        Text(x, y, Trim(BodyName(WordNames(s_), c_.ExterrBody)), col);
     }
 }
 
@@ -679,7 +679,7 @@ QRect PlaceCuspLabel(QPoint centre, double angle, QSize size, int step, int maxS
     return box;
 }
 
-std::string KartDataLine(const AstroDat& s, const KartOptions& o, const KartChartState& c) {
+std::string KartDataLine(ProgramState& s, const KartOptions& o, const KartChartState& c) {
     std::string line;
     if (!(c.RealTimeMode && !c.DoubleChart)) {
         line = s.ChartName;
@@ -692,7 +692,7 @@ std::string KartDataLine(const AstroDat& s, const KartOptions& o, const KartChar
     return Trim(line);
 }
 
-std::string SecondChartTitle(const AstroDat& s, const SecondChartKept& second,
+std::string SecondChartTitle(const Wording& s, const SecondChartKept& second,
                              const std::string& methodText) {
     const DatRecNameDateTime ndt = GetDatRecNameDateTime(second.Data);
     std::string method = methodText;
@@ -720,7 +720,7 @@ QPoint NatalWheel::PointAt(double r, double angle) const {
                   KartWheel.CentreY - Round(r * std::sin(angle)));
 }
 
-void NatalWheel::DrawKart(AstroDat& s, const KartOptions& o, const KartChartState& chart,
+void NatalWheel::DrawKart(ProgramState& s, const KartOptions& o, const KartChartState& chart,
                           const KartServices& services, const KartScreen& screen,
                           ui::OffscreenBitmap& b) {
     if (!chart.Ready || !services.Snapshot) return;

@@ -16,8 +16,8 @@
 #include "chart/KartOptions.h"
 #include "core/Aspects.h"
 #include "core/AstrClcs.h"
-#include "core/AstroDat.h"
 #include "core/ChartSnapshot.h"
+#include "core/ProgramState.h"
 #include "ui/Canvas.h"
 #include "ui/OffscreenBitmap.h"
 
@@ -86,7 +86,7 @@ struct KartServices {
 // subsystems: the bright objects nearest the first chart's points when the table lists them (a
 // single chart with the stars column) and `sv` gives the catalogues (their places must be
 // those of the chart's moment), and the bodies' equator poles.
-void CompleteKartSnapshot(ChartSnapshot& snap, AstroDat& s, const KartOptions& o,
+void CompleteKartSnapshot(ChartSnapshot& snap, ProgramState& s, const KartOptions& o,
                           const KartChartState& c, const KartServices& sv);
 
 // --- Geometry ----------------------------------------------------------------------------------
@@ -150,12 +150,12 @@ QRect PlaceCuspLabel(QPoint centre, double angle, QSize size, int step, int maxS
 
 // The chart's data line above the wheel: its name up to the first line break (none for the
 // clock's chart in real time), with the date, time, zone and place when the settings ask.
-std::string KartDataLine(const AstroDat& s, const KartOptions& o, const KartChartState& c);
+std::string KartDataLine(ProgramState& s, const KartOptions& o, const KartChartState& c);
 
 // The second chart's title: its name for a transit or synastry with a name, else the method
 // (the method box's text up to its ":"), with a coefficient other than 1 of a direction or
 // progression in parentheses ("(1,25)").
-std::string SecondChartTitle(const AstroDat& s, const SecondChartKept& second,
+std::string SecondChartTitle(const Wording& s, const SecondChartKept& second,
                              const std::string& methodText);
 
 // The chart points 1..26 the planet table lists, in order: bodies and extra bodies, the
@@ -227,14 +227,15 @@ AspectChord KartAspectChord(const ChartSnapshot& snap, const KartOptions& o,
 // The brightest named star or deep-sky object within 1° of longitude lon (radians) in the
 // catalogues of `sv`, its name (the first comma-separated field); tail gets the hint of its
 // place and catalogue number.
-std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, std::string& tail);
+std::string NearBrightObject(ProgramState& s, const KartServices& sv, double lon,
+                             std::string& tail);
 
 // --- The screen --------------------------------------------------------------------------------
 
 class NatalWheel {
 public:
     // Draws the whole screen onto the bitmap. Nothing happens while chart.Ready is false.
-    void DrawKart(AstroDat& s, const KartOptions& o, const KartChartState& chart,
+    void DrawKart(ProgramState& s, const KartOptions& o, const KartChartState& chart,
                   const KartServices& services, const KartScreen& screen, ui::OffscreenBitmap& b);
     // Zeroes the user's label offsets of both rings (before a recomputation).
     void ClearLabelOffsets();

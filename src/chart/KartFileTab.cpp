@@ -20,7 +20,7 @@ void KartFileTab::BuildFileTab(TPanel* panel) {
 }
 
 void KartFileTab::SaveButtonClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const fs::path folder = s.DataPath("wrk");
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -44,7 +44,7 @@ void KartFileTab::SaveButtonClick() {
 }
 
 void KartFileTab::LoadButtonClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     {
         const shell::FlagScope notReady(p_.Flags.Ready, false);
         const fs::path folder = s.DataPath("wrk");

@@ -6,6 +6,7 @@
 #include "chart/Kart.h"
 #include "core/AstrClcs.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <string_view>
@@ -24,18 +25,18 @@ inline bool NoGlyph(const std::string& label) {
     return label == "5" || label == "?";
 }
 
-// Name flags switched for the texts of one hot spot, restored afterwards.
-class WordNames : public NamesAs {
-public:
-    explicit WordNames(AstroDat& s, bool shortNames = false) : NamesAs(s, false, shortNames) {}
-};
+// The program's wording with names in words (signs as abbreviations when `shortNames`), for the
+// texts of one hot spot.
+inline Wording WordNames(const Wording& w, bool shortNames = false) {
+    return WithNames(w, false, shortNames);
+}
 
 // One drawing of the screen: the inputs, and the pieces in their order. The chart comes from
 // the snapshot alone; the program's state gives the words (language, names, message texts)
 // and is left as it was. What the drawing leaves is the wheel's own state (NatalWheel).
 class KartPainter {
 public:
-    KartPainter(NatalWheel& w, AstroDat& s, const KartOptions& o, const KartChartState& c,
+    KartPainter(NatalWheel& w, ProgramState& s, const KartOptions& o, const KartChartState& c,
                 const KartServices& sv, const KartScreen& scr, OffscreenBitmap& b)
         : w_(w), s_(s), o_(o), c_(c), sv_(sv), snap_(*sv.Snapshot), scr_(scr), b_(b),
           cv_(b.canvas()), font_(b.font()) {}
@@ -99,7 +100,7 @@ private:
     void ChartTexts();
 
     NatalWheel& w_;
-    AstroDat& s_;
+    ProgramState& s_;
     const KartOptions& o_;
     const KartChartState& c_;
     const KartServices& sv_;

@@ -225,7 +225,8 @@ void KartPainter::Table() {
 
 namespace qor::chart {
 
-std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, std::string& tail) {
+std::string NearBrightObject(ProgramState& s, const KartServices& sv, double lon,
+                             std::string& tail) {
     // The brightest star within a degree, or a deep-sky object brighter still.
     double best = 999;
     std::string name;
@@ -249,7 +250,7 @@ std::string NearBrightObject(AstroDat& s, const KartServices& sv, double lon, st
     return NextField(name, ',');
 }
 
-void CompleteKartSnapshot(ChartSnapshot& snap, AstroDat& s, const KartOptions& o,
+void CompleteKartSnapshot(ChartSnapshot& snap, ProgramState& s, const KartOptions& o,
                           const KartChartState& c, const KartServices& sv) {
     for (int k = 0; k < static_cast<int>(snap.EquatorPoleLon.size()); ++k) {
         if (sv.EquatorPoleLon) snap.EquatorPoleLon[k] = sv.EquatorPoleLon(k);

@@ -3,10 +3,11 @@
 #include "chart/KartPainter.h"
 
 #include "core/AstroMath.h"
-#include "core/ChironTable.h"
 #include "core/ChartRecords.h"
+#include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/PointNames.h"
+#include "core/ProgramState.h"
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "ui/GlyphFonts.h"
@@ -40,8 +41,8 @@ std::string Char(unsigned char c) {
 // The chart comes from the snapshot alone; the program's state gives the words.
 class PagePainter {
 public:
-    PagePainter(AstroDat& s, const KartOptions& o, const KartChartState& c, const KartServices& sv,
-                const GlyphFaceTable& f, Canvas& cv, PrintedPage& rec)
+    PagePainter(ProgramState& s, const KartOptions& o, const KartChartState& c,
+                const KartServices& sv, const GlyphFaceTable& f, Canvas& cv, PrintedPage& rec)
         : s_(s), o_(o), c_(c), sv_(sv), snap_(*sv.Snapshot), f_(f), cv_(cv), rec_(rec),
           face_(f.faceName) {}
 
@@ -124,7 +125,7 @@ private:
     void SecondChartTitle();
     void Header();
 
-    AstroDat& s_;
+    ProgramState& s_;
     const KartOptions& o_;
     const KartChartState& c_;
     const KartServices& sv_;
@@ -778,8 +779,8 @@ void PagePainter::Header() {
     }
     if (c_.ExterrBody != 0) {
         y += lh_;
-        NamesAs words(s_, false, false);
-        TextOut(lh_, y + lh_, Trim(BodyName(s_, c_.ExterrBody)), kPrnInnerColor);
+        const Wording words = WithNames(s_, false, false);
+        TextOut(lh_, y + lh_, Trim(BodyName(words, c_.ExterrBody)), kPrnInnerColor);
     }
     const std::string stamp = "QOR 5.12";
     TextOut(5, height_ - cv_.TextHeight(stamp) - 5, stamp, kPrnInnerColor);
@@ -788,7 +789,7 @@ void PagePainter::Header() {
 
 } // namespace
 
-const GlyphFaceTable& PrintGlyphFace(AstroDat& s, bool winstarChosen) {
+const GlyphFaceTable& PrintGlyphFace(ProgramState& s, bool winstarChosen) {
     if (winstarChosen && ui::CheckGlyphFace(s, std::string(kWinstarGlyphFace.faceName)))
         return kWinstarGlyphFace;
     return kQorGlyphFace;
@@ -816,7 +817,7 @@ std::string PrnDignityLetter(int status, bool english) {
     return english ? std::string(eng[status]) : rus[status];
 }
 
-bool PrintKart(AstroDat& s, const KartOptions& o, const KartChartState& chart,
+bool PrintKart(ProgramState& s, const KartOptions& o, const KartChartState& chart,
                const KartServices& services, const GlyphFaceTable& face, QPaintDevice& device,
                PrintedPage* record) {
     if (!chart.Ready || !services.Snapshot) return false;

@@ -12,6 +12,7 @@
 
 #include "chart/Kart.h"
 #include "core/GlyphFaces.h"
+#include "core/ProgramState.h"
 
 #include <QPoint>
 #include <QRect>
@@ -73,7 +74,7 @@ struct PrintedPage {
 // The face a print uses: the outside maker's "WinstarTT" when it is chosen and installed; the
 // program's own "QOR511" otherwise (a chosen face that is missing is reported: its codes in a
 // substitute font would show wrong letters).
-const GlyphFaceTable& PrintGlyphFace(AstroDat& s, bool winstarChosen);
+const GlyphFaceTable& PrintGlyphFace(ProgramState& s, bool winstarChosen);
 
 // The glyph text of chart point k (1..36) in the face: its code; for an active Arabic part the
 // character 127 and the part's letter; for point 15 of a face other than the program's own the
@@ -91,7 +92,7 @@ std::string PrnDignityLetter(int status, bool english);
 // (chart.Ready false), without a snapshot (services.Snapshot), or when the painter cannot begin or
 // end on the device (a printer that refuses the job, a PDF file that cannot be written). The
 // record, when given, gets what the page placed.
-bool PrintKart(AstroDat& s, const KartOptions& o, const KartChartState& chart,
+bool PrintKart(ProgramState& s, const KartOptions& o, const KartChartState& chart,
                const KartServices& services, const GlyphFaceTable& face, QPaintDevice& device,
                PrintedPage* record = nullptr);
 

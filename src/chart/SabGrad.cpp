@@ -102,7 +102,7 @@ void ShowDegreeWindow(shell::Program& p, double dx, double dy) {
     if (d == st->LastDegree) return;
     st->LastDegree = d;
 
-    AstroDat& s = p.s;
+    ProgramState& s = p.s;
     DegreeBox box;
     box.Title = std::to_string(d) + " [" + DegreeRulerName(s, d) + "]";
     st->Reader.ReadDegreeText(s, FilesNow(p), box.Text, lon);

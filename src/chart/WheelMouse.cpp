@@ -378,7 +378,7 @@ bool WheelMouse::AspTableAllowed(int point, bool inner) const {
 // --- Drags ------------------------------------------------------------------------------------
 
 void WheelMouse::MoveChartSeconds(bool outer, long long seconds) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     shell::TTech* tech = p_.Tech;
     if (tech) tech->SetDynamicsSource(!outer);
     if (outer) {
@@ -564,19 +564,19 @@ void WheelMouse::RightClick(int x, int y) {
 }
 
 void WheelMouse::ChartMenuPopup() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (!p_.Form1) return;
     const KartOptions& o = p_.Own<shell::NatalSettings>().Get();
     const int i = ClickedIndex;
     if (i < 1 || i > 40) return;
     const bool inner = PickInner, helio = p_.Flags.HelioMode;
     const bool dbl = p_.Flags.DoubleChart && w_->KartSecondReady;
-    const NamesAs words(s, false, false);
+    const Wording words = WithNames(s, false, false);
     const auto name = [&](int n) { return PointName(s, n, helio, p_.Svc.BodyTableName); };
 
     if (TMenuItem* item = p_.Form1->NPlnName) {
         const double lon = PlacesOf(p_.Snapshot, !inner).LonSaved[i];
-        item->SetCaption(name(i) + "  " + FormatZodiacDMS(s, lon * kRadToArcSec));
+        item->SetCaption(name(i) + "  " + FormatZodiacDMS(words, lon * kRadToArcSec));
     }
     if (TMenuItem* vel = p_.Form1->Vel) {
         const bool hidden =
@@ -648,7 +648,7 @@ void WheelMouse::ChartMenuPopup() {
 }
 
 void WheelMouse::ChartZnakMenuPopup() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (!p_.Form1) return;
     SetVisible(p_.Form1->GeoNameLabel, false);
     if (ClickedIndex < 1 || ClickedIndex > 12) return;

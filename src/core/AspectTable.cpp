@@ -211,7 +211,7 @@ std::string CurrentAspectName(const std::string& name) {
     return name;
 }
 
-std::string AspectDisplayName(const AstroDat& s, const std::string& name) {
+std::string AspectDisplayName(const Wording& s, const std::string& name) {
     const std::string trimmed = Trim(name);
     if (const BuiltInAspectName* n = BuiltInByName(trimmed))
         return s.EnglishMode ? std::string(n->english) : Cp(n->russian);
@@ -263,7 +263,7 @@ std::string AspectFileName(const std::string& pageName) {
     return "Aspects\\" + pageName + ".asp";
 }
 
-bool LoadAspectPage(AstroDat& s, const std::string& pageName, AspDefTable& table,
+bool LoadAspectPage(ProgramState& s, const std::string& pageName, AspDefTable& table,
                     std::vector<std::string>& lines) {
     // A refused page leaves the lines shown in force.
     const auto refuse = [&](const std::string& text) {
@@ -329,7 +329,7 @@ bool LoadAspectPage(AstroDat& s, const std::string& pageName, AspDefTable& table
     return true;
 }
 
-bool SaveAspectPage(AstroDat& s, const std::string& pageName,
+bool SaveAspectPage(ProgramState& s, const std::string& pageName,
                     const std::vector<std::string>& lines) {
     const std::string name = AspectFileName(pageName);
     const fs::path path = s.DataPath(name);
@@ -338,7 +338,7 @@ bool SaveAspectPage(AstroDat& s, const std::string& pageName,
     return !IOCheck(s, WriteTextFileAtomic(path, lines), name);
 }
 
-std::optional<std::vector<std::string>> ReadAspectPageFile(const AstroDat& s,
+std::optional<std::vector<std::string>> ReadAspectPageFile(const ProgramState& s,
                                                            const std::string& pageName) {
     if (PageNameProblem(s, pageName)) return std::nullopt;
     const fs::path path = s.DataPath(AspectFileName(pageName));

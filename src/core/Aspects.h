@@ -5,7 +5,7 @@
 // layout are converted on reading.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/VectorMath.h"
 
 #include <array>
@@ -150,7 +150,7 @@ std::vector<std::string> BuiltInAspectLines(bool english = false);
 // An aspect's name as the windows show it: a built-in aspect (which the shipped pages use) by
 // its name in the language in force, whichever of its names the page writes; any other name as
 // the page writes it; trimmed.
-std::string AspectDisplayName(const AstroDat& s, const std::string& name);
+std::string AspectDisplayName(const Wording& s, const std::string& name);
 
 // A name an older version gave a built-in aspect ("Тригон") as this version names it ("Трин"),
 // in the same language; any other name unchanged. The reader takes pages' names through it.
@@ -166,15 +166,16 @@ std::string AspectFileName(const std::string& pageName);
 // folder of that name), a file that reads in neither layout and a file too large to be a page
 // are refused with a message: nothing is written, `lines` stay and the table is parsed from
 // them. True when the page's file holds `lines`.
-bool LoadAspectPage(AstroDat& s, const std::string& pageName, AspDefTable& table,
+bool LoadAspectPage(ProgramState& s, const std::string& pageName, AspDefTable& table,
                     std::vector<std::string>& lines);
 
 // Saves the page's lines as its file (atomically); a failure is reported and the old file stays.
-bool SaveAspectPage(AstroDat& s, const std::string& pageName, const std::vector<std::string>& lines);
+bool SaveAspectPage(ProgramState& s, const std::string& pageName,
+                    const std::vector<std::string>& lines);
 
 // The lines of a page file as they stand, without a word: nothing when the page's file is
 // missing, cannot be read or reads in neither layout.
-std::optional<std::vector<std::string>> ReadAspectPageFile(const AstroDat& s,
+std::optional<std::vector<std::string>> ReadAspectPageFile(const ProgramState& s,
                                                            const std::string& pageName);
 
 // --- Writing aspects ------------------------------------------------------------------------

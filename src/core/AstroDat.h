@@ -1,9 +1,12 @@
-// The chart state of the program and the words it shows: language and naming flags, name
-// tables, the current chart moment and place, the calendar state of the last Julian-day
-// conversion, the context stack, the status line and the numbered message texts.
+// The chart's computation state: the current chart moment and place, the calendar state of the
+// last Julian-day conversion, the time step, the planet series and the minor bodies' orbits,
+// the chart points, the context stack, the birth records and the second chart, and the Arabic
+// parts' state. The words the program shows (Wording.h), the status line (StatusLine.h), the
+// message texts (MessageTexts.h) and the sound switch (Sound.h) are parts of their own; the
+// program's one state is all of them together (ProgramState.h). Tests make their own.
 //
-// One AstroDat object exists per program (tests make their own); every routine that reads or
-// writes program-wide state takes it as its first argument.
+// A routine that computes takes this part alone, so it cannot reach the language or the status
+// line; what it has to tell the user it tells as a ChartNotice, which the program words.
 #pragma once
 
 #include "core/ChartMoment.h"
@@ -13,11 +16,9 @@
 #include "core/UserReport.h"
 
 #include <array>
-#include <chrono>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -38,17 +39,32 @@ struct ContextSlot {
     int february = 28;
 };
 
+// What the computation has to tell the user, as a fact: the program's state words it and puts
+// it on the status line (ProgramState); a bare chart state tells no one.
+struct ChartNotice {
+    enum Kind {
+        InternalError,      // the context stack over- or underflowed
+        UnknownHouseSystem, // the default system taken instead
+        HighLatitudeHouses, // `houseSystem` does not work beyond 65° of latitude
+        SunArcsMissing,     // the Sun does not rise or set: houses by Porphyry
+        PlutoUnavailable,   // no place of Pluto at the chart moment
+        PartFormulaError,   // an Arabic part's `formula` could not be evaluated
+    };
+    ChartNotice(Kind k, int system = 0, std::string partFormula = {})
+        : kind(k), houseSystem(system), formula(std::move(partFormula)) {}
+    Kind kind;
+    int houseSystem;
+    std::string formula;
+};
+
 // The chart's moment and place (ChartYear .. ChartLong) are its ChartMoment base.
 struct AstroDat : ChartMoment, ChartPoints {
     ChartMoment& Moment() { return *this; }
     const ChartMoment& Moment() const { return *this; }
 
-    // Language and naming.
-    bool EnglishMode = false;
-    bool GlyphNames = true;  // sign and body names as one symbol-font character
-    bool ShortNames = false; // sign names as 3-letter abbreviations (before GlyphNames)
-    int DMSFormat = 1;       // angle texts: 0 deg+min, 1/2 deg+min+sec, else deg+min.1
-    bool SoundOn = true;
+    // Tells what the computation has to say (nothing here; the program's state words it).
+    virtual void TellChartNotice(const ChartNotice& notice) { (void)notice; }
+
     bool UseLightTime = true;
 
     // Calendar state of the last Julian-day conversion (and of the year steppers).
@@ -83,25 +99,10 @@ struct AstroDat : ChartMoment, ChartPoints {
     std::array<ContextSlot, kContextStackDepth> ContextStack{};
     int ContextDepth = 0;
 
-    // Status line and caption.
-    std::string StatusText;
-    std::chrono::system_clock::time_point StatusStamp{};
-    std::string MainTitle;
-    std::string ChartName;
-
-    // Universal time and date of the chart as last written by ShowUTLabels.
-    std::string UTTimeText;
-    std::string UTDateText;
-
-    // Where the data files are, and where the user hears of things.
+    // Where the data files are, and where the user hears of things: here because the
+    // computation loads its data files (the planet series, the tables) through them.
     fs::path ProgramFolder;
     UserReport* Report = nullptr; // none: nothing is reported
-
-    // Message texts read so far, per file name; numbers already reported as missing.
-    struct MessageCache {
-        std::map<std::string, std::map<std::string, std::string>> byFile;
-        std::set<std::pair<std::string, int>> reportedMissing;
-    } Messages;
 
     // The two charts' data and the second chart of a double chart (ChartRecords.h,
     // Directions.h).
@@ -141,78 +142,14 @@ struct AstroDat : ChartMoment, ChartPoints {
 // The report of the state, or one that reports nowhere.
 UserReport& ReportOf(const AstroDat& s);
 
-// --- Names --------------------------------------------------------------------------------
-
-// `english` in English mode, else `russian`.
-const std::string& Lang(const AstroDat& s, const std::string& russian, const std::string& english);
-
-std::string MonthName(const AstroDat& s, int m);        // 1..12, padded as stored
-std::string WeekDayShortName(const AstroDat& s, int d); // 0..6, Sunday first
-std::string WeekDayName(const AstroDat& s, int d);      // 0..6, Sunday first
-std::string DataFileName(const AstroDat& s, int i);     // required file i = 1..20
-std::string SignName(const AstroDat& s, int n);         // 1 Aries .. 12 Pisces
-std::string SignNameWord(const AstroDat& s, int n);     // the word, whatever the flags
-std::string BodyName(const AstroDat& s, int n);         // n a chart point
-char BodyGlyph(int n); // the symbol-font character of chart point n (0..26)
-std::string CuspTitle(const AstroDat& s, int n, bool longForm);
-const std::string& SignAbbr(int n); // "Ari".."Psc"; 0 and out of range: three blanks
-
-// The naming switches (GlyphNames, ShortNames) set for the life of a scope, restored after.
-class NamesAs {
-public:
-    NamesAs(AstroDat& s, bool glyphNames, bool shortNames)
-        : s_(s), glyph_(s.GlyphNames), short_(s.ShortNames) {
-        s.GlyphNames = glyphNames;
-        s.ShortNames = shortNames;
-    }
-    ~NamesAs() {
-        s_.GlyphNames = glyph_;
-        s_.ShortNames = short_;
-    }
-    NamesAs(const NamesAs&) = delete;
-    NamesAs& operator=(const NamesAs&) = delete;
-
-private:
-    AstroDat& s_;
-    bool glyph_, short_;
-};
-
-// --- Message texts ------------------------------------------------------------------------
-
-// Text number n of "rtext.txt" (Russian) or "etext.txt" (English) in the program folder,
-// its first "%" replaced by `argument` and a final "_" by a blank. A file that cannot be read
-// or a number it lacks gives the empty text and is told once (per file, per number) on the
-// status line and through UserReport::Notice, never in a message box: the texts are read from
-// timers and the command link, where nothing may wait on a person.
-std::string GetMsgText(AstroDat& s, int n, const std::string& argument = {});
-
 // The file a program name ("Wrk\Tab2026.wrk") stands for, as a message names it: its whole
 // path under the program folder, in code page 1251 (the program name when the path has a
 // character the code page lacks).
 std::string ShownFilePath(const AstroDat& s, std::string_view programName);
 
-// The texts that must work without the message files (1, 3-5: damaged files, 2: missing).
-std::string BuiltInMsgText(const AstroDat& s, int n, const std::string& argument = {});
-
-// Applies the "%" and "_" rules of the message texts.
-std::string FillMsgText(std::string text, const std::string& argument);
-
-// --- Status, failures, sounds -------------------------------------------------------------
-
-void SetStatus(AstroDat& s, const std::string& text);
-void UpdateMainCaption(AstroDat& s);
-void SetChartName(AstroDat& s, const std::string& text);
-
 // Reports a failed file operation (the system's text for the error, ": ", the file name) as a
-// warning and returns true; returns false and says nothing for error 0. A save refused because the
-// user made the file read-only says so ("<file> is read-only").
-bool IOCheck(AstroDat& s, int error, const std::string& fileName);
-bool IOCheck(AstroDat& s, const IoResult& r, const std::string& fileName);
-
-// Plays a wave file of the program folder when sound is on and the file exists.
-void PlayWav(AstroDat& s, const std::string& fileName);
-inline void PlayDing(AstroDat& s) {
-    PlayWav(s, "Ding.wav");
-}
+// warning and returns true; returns false and says nothing for error 0. (The form that takes an
+// IoResult, which words a read-only file, is ProgramState's.)
+bool IOCheck(const AstroDat& s, int error, const std::string& fileName);
 
 } // namespace qor

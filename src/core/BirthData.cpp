@@ -7,7 +7,7 @@
 
 namespace qor {
 
-BirthDataParse ParseBirthData(const AstroDat& s, const DatRec& rec) {
+BirthDataParse ParseBirthData(const Wording& s, const DatRec& rec) {
     BirthDataParse r;
     const MomentParse m = ParseChartMoment(s, rec);
     if (!m) {
@@ -42,10 +42,9 @@ DatRec BirthRecordOf(const BirthData& d) {
     return rec;
 }
 
-void SetBirthData(AstroDat& s, const BirthData& d) {
+void SetBirthData(ProgramState& s, const BirthData& d) {
     const std::string name = Trim(d.Name);
     SetChartName(s, name);
-    s.ChartName = name;
     s.Moment() = d.Moment;
     s.DatRec1 = BirthRecordOf(d);
     s.DateShort1 = s.DatRec1[kRecDate].substr(0, 10);

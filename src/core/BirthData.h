@@ -9,8 +9,8 @@
 // "55°45'N", " 37°37'E").
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartMoment.h"
+#include "core/ProgramState.h"
 
 #include <optional>
 #include <string>
@@ -39,14 +39,14 @@ struct BirthDataParse {
 };
 // The data of a record. A sex code other than 0..2 reads as male (0), as the window's radio
 // group has always taken it.
-BirthDataParse ParseBirthData(const AstroDat& s, const DatRec& rec);
+BirthDataParse ParseBirthData(const Wording& s, const DatRec& rec);
 // The record of the data: the moment in the window's forms; ";" in a free field becomes ","
 // (it separates the fields of the record files), the comment keeps its line breaks.
 DatRec BirthRecordOf(const BirthData& d);
 
 // The data as the chart's: its name, its moment and place, the main record DatRec1 and the
 // date's short text. The applied copies and the recompute are the caller's.
-void SetBirthData(AstroDat& s, const BirthData& d);
+void SetBirthData(ProgramState& s, const BirthData& d);
 // The background record DatRec2 and its date's short text.
 void SetBackBirthData(AstroDat& s, const BirthData& d);
 // The name of the chart as last applied (DatRec1Applied), blanks around it left out.

@@ -156,9 +156,7 @@ void CalcMeanElements(AstroDat& s, int n) {
 
 int ChartHouseSystem(AstroDat& s, const ChartOptions& opt) {
     if (opt.HouseSystem >= 1 && opt.HouseSystem <= kHouseSystemCount) return opt.HouseSystem;
-    static const std::string ru = Cp("Неизвестная система домов, взята система");
-    SetStatus(s, Lang(s, ru, "Unknown house system, using") + " \"" +
-                     HouseSystemName(kDefaultHouseSystem, s.EnglishMode) + "\"");
+    s.TellChartNotice({ChartNotice::UnknownHouseSystem});
     return kDefaultHouseSystem;
 }
 
@@ -205,7 +203,6 @@ struct TimeStepState {
 bool FindSunArcs(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, SunArcs& arcs) {
     const TimeStepState time(s);
     const ChartPoints points = s;
-    const std::string status = s.StatusText;
     arcs.t0 = s.ChartJD;
     const ChartOptions& sunOnly = opt; // the searches compute the Sun alone, no houses
     bool ok = true;
@@ -223,7 +220,6 @@ bool FindSunArcs(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen
     }
     static_cast<ChartPoints&>(s) = points;
     time.Restore(s);
-    s.StatusText = status;
     return ok;
 }
 
@@ -251,20 +247,14 @@ void SetHouses(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen, 
         s.HouseSystem = ChartHouseSystem(s, opt);
         if (HouseSystemFailsAtHighLatitude(s.HouseSystem) &&
             std::fabs(s.ChartLat) > 65 * kDegToRad) {
-            static const std::string ru1 = Cp("Система"),
-                                     ru2 = Cp("не работает на высоких широтах");
-            const std::string name = "\"" + HouseSystemName(s.HouseSystem, s.EnglishMode) + "\"";
-            SetStatus(s, s.EnglishMode ? "The " + name + " system does not work at high latitudes"
-                                       : ru1 + " " + name + " " + ru2);
+            s.TellChartNotice({ChartNotice::HighLatitudeHouses, s.HouseSystem});
         }
         if (s.HouseSystem >= kHousesJamaspa) {
             SunArcs arcs;
             if (FindSunArcs(s, opt, gen, arcs)) {
                 cusps = ComputeHouseCusps(s.HouseSystem, f, &arcs);
             } else {
-                static const std::string ru = Cp("Солнце не восходит или не заходит: дома по");
-                SetStatus(s, Lang(s, ru, "The Sun does not rise or set: houses by") + " \"" +
-                                 HouseSystemName(kHousesPorphyry, s.EnglishMode) + "\"");
+                s.TellChartNotice({ChartNotice::SunArcsMissing});
                 cusps = ComputeHouseCusps(kHousesPorphyry, f);
             }
         } else {

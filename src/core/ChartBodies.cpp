@@ -108,7 +108,7 @@ bool ChartPass::Pluto() {
     if (!place) {
         s.PlanetLon[10] = s.PlanetLat[10] = s.PlanetSpeed[10] = 0;
         s.Bodies[10] = {};
-        SetStatus(s, PlutoUnavailableText(s));
+        s.TellChartNotice({ChartNotice::PlutoUnavailable});
         return false;
     }
     const Spherical& p = *place;
@@ -242,8 +242,6 @@ void ChartPass::SVP() {
     const SinCos& eps = trueEps.Of(s.EpsMean + s.NutEps);
     const double lon = ArcTan2Pos(q[1] * eps.cos + q[2] * eps.sin, q[0]);
     s.SVP = AngleFromMinusPi(-0.4143702532443204 - lon);
-    const std::string t = FormatDMS(s, s.SVP * kRadToArcSec);
-    s.SVPText = t.empty() ? t : t.substr(1);
 }
 
 } // namespace qor::chart_pass

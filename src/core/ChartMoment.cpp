@@ -65,7 +65,7 @@ std::optional<int> ParseMomentZone(std::string_view text) {
     return zone;
 }
 
-std::string MomentProblem(const AstroDat& s, MomentField f, const std::string& text) {
+std::string MomentProblem(const Wording& s, MomentField f, const std::string& text) {
     struct Name {
         const char* ru;
         const char* en;
@@ -79,7 +79,7 @@ std::string MomentProblem(const AstroDat& s, MomentField f, const std::string& t
            "\"" + text + "\"";
 }
 
-MomentParse ParseChartMoment(const AstroDat& s, const MomentTexts& t) {
+MomentParse ParseChartMoment(const Wording& s, const MomentTexts& t) {
     MomentParse r;
     auto refuse = [&](MomentField f, const std::string& text) {
         r.Refused = f;

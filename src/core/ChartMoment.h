@@ -9,14 +9,14 @@
 // Gregorian reform dropped (5..14 October 1582).
 #pragma once
 
+#include "core/Wording.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace qor {
-
-struct AstroDat; // AstroDat.h: the program's chart state, whose own moment is a ChartMoment
 
 // A moment and place: the program's current chart (AstroDat's base, saved and restored whole
 // by the context stack), a chart of the base, the history, the birth data.
@@ -55,8 +55,8 @@ struct MomentParse {
     std::string Problem;
     explicit operator bool() const { return Moment.has_value(); }
 };
-MomentParse ParseChartMoment(const AstroDat& s, const MomentTexts& t);
-inline MomentParse ParseChartMoment(const AstroDat& s, const DatRec& rec) {
+MomentParse ParseChartMoment(const Wording& s, const MomentTexts& t);
+inline MomentParse ParseChartMoment(const Wording& s, const DatRec& rec) {
     return ParseChartMoment(s, MomentTextsOf(rec));
 }
 
@@ -73,7 +73,7 @@ std::optional<int> ParseMomentZone(std::string_view text); // minutes east
 // (latitude and longitude: ParseLatitude, ParseLongitude of Formats.h)
 
 // The words of a refused field, as every way in says them.
-std::string MomentProblem(const AstroDat& s, MomentField f, const std::string& text);
+std::string MomentProblem(const Wording& s, MomentField f, const std::string& text);
 
 // The Julian day (UT) of the moment.
 double JulianDayUT(const ChartMoment& m);

@@ -13,7 +13,7 @@ DatRecNameDateTime GetDatRecNameDateTime(const DatRec& rec) {
     return {rec[kRecName], rec[kRecDate], rec[kRecTime]};
 }
 
-bool UnpackDatRecToChart(AstroDat& s, const DatRec& rec) {
+bool UnpackDatRecToChart(ProgramState& s, const DatRec& rec) {
     const MomentParse r = ParseChartMoment(s, rec);
     if (!r) {
         ReportOf(s).ShowMessage(MsgKind::Warning, r.Problem);
@@ -23,7 +23,7 @@ bool UnpackDatRecToChart(AstroDat& s, const DatRec& rec) {
     return true;
 }
 
-bool SwapCharts(AstroDat& s) {
+bool SwapCharts(ProgramState& s) {
     if (!ParseChartMoment(s, s.DatRec2)) {
         UnpackDatRecToChart(s, s.DatRec2); // tells the user what is wrong
         return false;
@@ -37,7 +37,7 @@ bool SwapCharts(AstroDat& s) {
     return true;
 }
 
-std::string SexCodeToLetter(const AstroDat& s, const std::string& code) {
+std::string SexCodeToLetter(const Wording& s, const std::string& code) {
     if (code == "0") return "M";
     if (code == "1") return Lang(s, Cp("Ж"), "W");
     return std::string(1, '\x97');

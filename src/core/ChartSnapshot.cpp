@@ -2,6 +2,7 @@
 
 #include "core/AstrClcs.h"
 #include "core/ChironTable.h"
+#include "core/Stepping.h"
 
 #include <cmath>
 
@@ -54,9 +55,17 @@ void TakeChartSnapshot(ChartSnapshot& out, const AstroDat& s,
     out.SinEps = s.SinEps;
     out.CosEps = s.CosEps;
     out.ChartLat = s.ChartLat;
-    out.Time = {s.ChartJD,    s.DeltaTSec,  s.EpsMean,    s.NutEps,
-                s.NutPsi,     s.SVPText,    s.UTDateText, s.UTTimeText,
-                s.StepCalendar.LeapYear, s.StepCalendar.Gregorian};
+    UniversalTimeTexts ut = UniversalTimeOf(s);
+    out.Time = {s.ChartJD,
+                s.DeltaTSec,
+                s.EpsMean,
+                s.NutEps,
+                s.NutPsi,
+                s.SVP,
+                std::move(ut.date),
+                std::move(ut.time),
+                s.StepCalendar.LeapYear,
+                s.StepCalendar.Gregorian};
     const AspectCharts from = AspectChartsOf(s, doubleChart, exterrBody, helio, rules.Horizontal);
     out.DoubleChart = doubleChart;
     out.Directions = from.directions;

@@ -49,7 +49,8 @@ struct NearObject {
 // universal date and time, and the calendar of the year.
 struct SnapshotTime {
     double JD = 0, DeltaTSec = 0, EpsMean = 0, NutEps = 0, NutPsi = 0;
-    std::string SVPText, UTDateText, UTTimeText;
+    double SVP = 0;                     // radians
+    std::string UTDateText, UTTimeText; // UniversalTimeOf the chart
     bool LeapYear = false, Gregorian = true;
 };
 

@@ -83,7 +83,6 @@ struct ChartPoints {
     const ChironTable* Chiron = nullptr;
 
     double SVP = 0;               // synetic vernal point, radians
-    std::string SVPText;          // its text
     std::string AsteroidTimeText; // the moment of the last asteroid list
 
     // Working values of the last computation, by theory index (0 Sun, 1 Mercury, 2 Venus,

@@ -12,7 +12,7 @@
 
 namespace qor {
 
-bool ReadChironTable(AstroDat& s, ChironTable& table) {
+bool ReadChironTable(ProgramState& s, ChironTable& table) {
     const std::string fileName = "chiron.dat";
     table.Values = {};
     table.Loaded = false;
@@ -165,7 +165,7 @@ std::string ChironPlaceMark(const AstroDat& s, int point, bool second) {
     return ChironApproximate(s, point, second) ? std::string(1, kApproximateMark) : std::string();
 }
 
-std::string ChironApproximateNote(const AstroDat& s) {
+std::string ChironApproximateNote(const Wording& s) {
     static const std::string russian =
         Cp("Хирон дан приближённо: его орбита рассчитана с учётом притяжения планет на 1800-2399 "
            "годы, а вне их ошибка может доходить до нескольких градусов.");

@@ -7,8 +7,8 @@
 // decades, as Saturn and Uranus pull Chiron about).
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/Kepler.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <string>
@@ -39,7 +39,7 @@ bool IsChironName(const std::string& name);
 // Reads "chiron.dat" (852 little-endian doubles). A missing, short, long or unreadable file, or
 // one holding a value that is not a finite angle, is reported and leaves the table unloaded
 // (all corrections 0) instead of a table that is silently half zeros.
-bool ReadChironTable(AstroDat& s, ChironTable& table);
+bool ReadChironTable(ProgramState& s, ChironTable& table);
 
 // The day of each month (at 0h TT) whose correction the table holds.
 constexpr int kChironTableDay = 16;
@@ -81,7 +81,7 @@ bool ChironApproximate(const AstroDat& s, int point, bool second = false);
 // among the extra bodies, and T lies outside both the table's and the integrated years.
 bool ChironApproximateAt(const AstroDat& s, double T);
 constexpr char kApproximateMark = '~';
-std::string ChironApproximateNote(const AstroDat& s);
+std::string ChironApproximateNote(const Wording& s);
 // The mark after a place of chart point `point` of the first chart or (second) of the second
 // chart: kApproximateMark for an approximate Chiron, else empty. Every table and printed page
 // that shows the place writes it.

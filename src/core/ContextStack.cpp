@@ -17,7 +17,7 @@ void Restore(AstroDat& s, const ContextSlot& slot) {
 
 bool PushChartContext(AstroDat& s) {
     if (s.ContextDepth >= kContextStackDepth) {
-        SetStatus(s, "Internal Error");
+        s.TellChartNotice({ChartNotice::InternalError});
         return false;
     }
     s.ContextStack[s.ContextDepth++] = Capture(s);
@@ -26,7 +26,7 @@ bool PushChartContext(AstroDat& s) {
 
 bool PopChartContext(AstroDat& s) {
     if (s.ContextDepth < 1) {
-        SetStatus(s, "Internal Error");
+        s.TellChartNotice({ChartNotice::InternalError});
         return false;
     }
     Restore(s, s.ContextStack[--s.ContextDepth]);
@@ -51,13 +51,10 @@ struct ChartStateGuard::Kept {
     bool gregorian, leapYear;
     int weekDay;
     std::array<int, 13> monthDays;
-    std::string utTime, utDate;
     std::array<bool, 10> parsValid;
     double parsResult;
     std::string parsTrace;
     bool parsError;
-    int dmsFormat;
-    bool glyphNames, shortNames;
 };
 
 ChartStateGuard::ChartStateGuard(AstroDat& s)
@@ -80,15 +77,10 @@ ChartStateGuard::ChartStateGuard(AstroDat& s)
                      s.ChartLeapYear,
                      s.ChartWeekDay,
                      s.MonthDays,
-                     s.UTTimeText,
-                     s.UTDateText,
                      s.ParsValid,
                      s.ParsResult,
                      s.ParsTrace,
-                     s.ParsError,
-                     s.DMSFormat,
-                     s.GlyphNames,
-                     s.ShortNames}) {}
+                     s.ParsError}) {}
 
 ChartStateGuard::~ChartStateGuard() {
     const Kept& k = *kept_;
@@ -109,15 +101,10 @@ ChartStateGuard::~ChartStateGuard() {
     s_.GregorianCal = k.gregorian;
     s_.ChartLeapYear = k.leapYear;
     s_.ChartWeekDay = k.weekDay;
-    s_.UTTimeText = k.utTime;
-    s_.UTDateText = k.utDate;
     s_.ParsValid = k.parsValid;
     s_.ParsResult = k.parsResult;
     s_.ParsTrace = k.parsTrace;
     s_.ParsError = k.parsError;
-    s_.DMSFormat = k.dmsFormat;
-    s_.GlyphNames = k.glyphNames;
-    s_.ShortNames = k.shortNames;
     s_.MonthDays = k.monthDays; // the moment comes back with the context guard, after this
 }
 

@@ -33,10 +33,12 @@ private:
 };
 
 // Saves, beside the moment (a ChartContextGuard), everything the time step and the chart
-// computation write: the time-step values and texts, the calendar state, the points with
-// their speeds and body records, the last Arabic-part evaluation and the naming flags; all of
-// it is put back when the scope ends, so a search over other moments leaves the current chart
-// exactly as it found it on every path.
+// computation write: the time-step values, the calendar state, the points with their speeds
+// and body records and the last Arabic-part evaluation; all of it is put back when the scope
+// ends, so a search over other moments leaves the current chart exactly as it found it on every
+// path. It keeps the chart state alone: the status line's universal time and date are written
+// by the recompute of the current chart only (ShowUTLabels takes the status line, which a
+// computation over other moments is not given), and nothing sets the naming flags for a while.
 class ChartStateGuard {
 public:
     explicit ChartStateGuard(AstroDat& s);

@@ -8,7 +8,7 @@
 
 namespace qor {
 
-std::string ReadProblemText(const AstroDat& s, const IoResult& r) {
+std::string ReadProblemText(const Wording& s, const IoResult& r) {
     switch (r.error) {
     case ENOENT:
         return Lang(s, Cp("файла нет"), "the file is not there");
@@ -21,12 +21,12 @@ std::string ReadProblemText(const AstroDat& s, const IoResult& r) {
     }
 }
 
-void ReportDamagedFile(AstroDat& s, const std::string& fileName, const std::string& why,
+void ReportDamagedFile(ProgramState& s, const std::string& fileName, const std::string& why,
                        const std::string& without) {
     ReportOf(s).ShowMessage(MsgKind::Warning, fileName + ": " + why + ". " + without);
 }
 
-std::string TextFileDamage(const AstroDat& s, std::string_view bytes) {
+std::string TextFileDamage(const Wording& s, std::string_view bytes) {
     if (bytes.find('\0') != std::string_view::npos)
         return Lang(s, Cp("в файле байты, которых в тексте не бывает"),
                     "the file holds bytes that are not text");
@@ -35,7 +35,7 @@ std::string TextFileDamage(const AstroDat& s, std::string_view bytes) {
     return {};
 }
 
-bool SetAsideDamagedFile(AstroDat& s, const fs::path& path, const std::string& fileName,
+bool SetAsideDamagedFile(ProgramState& s, const fs::path& path, const std::string& fileName,
                          const std::string& why, const std::string& without) {
     fs::path keptAs;
     const bool kept = KeepAsDamaged(path, &keptAs).ok();

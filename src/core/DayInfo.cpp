@@ -58,7 +58,7 @@ int ChartDateWeekDay(const AstroDat& s) {
 }
 
 // The first line of the day summary: the weekday in full and the hour in two digits.
-std::string SummaryDateLine(AstroDat& s) {
+std::string SummaryDateLine(ProgramState& s) {
     return IntToStrW(s.ChartDay, 3) + " " + Trim(MonthName(s, s.ChartMonth)) + " " +
            IntToStrZ(s.ChartYear, 4) + " " + WeekDayName(s, ChartDateWeekDay(s)) + "  " +
            TwoDigits(s.ChartHour) + ":" + TwoDigits(s.ChartMinute) + ":" + TwoDigits(s.ChartSecond);
@@ -66,7 +66,7 @@ std::string SummaryDateLine(AstroDat& s) {
 
 } // namespace
 
-std::string ChartDateTimeLine(AstroDat& s) {
+std::string ChartDateTimeLine(ProgramState& s) {
     return IntToStrW(s.ChartDay, 3) + " " + Trim(MonthName(s, s.ChartMonth)) + " " +
            IntToStrZ(s.ChartYear, 4) + " " + WeekDayShortName(s, ChartDateWeekDay(s)) +
            IntToStrW(s.ChartHour, 3) + ":" + TwoDigits(s.ChartMinute) + ":" +
@@ -101,7 +101,7 @@ void StepMomentDays(AstroDat& s, double days) {
     }
 }
 
-LunationSearch RefineLunation(AstroDat& s, ChartEngine& e, bool full, double firstStep,
+LunationSearch RefineLunation(ProgramState& s, ChartEngine& e, bool full, double firstStep,
                               int maxSteps) {
     LunationSearch r;
     double t = firstStep;
@@ -121,7 +121,7 @@ LunationSearch RefineLunation(AstroDat& s, ChartEngine& e, bool full, double fir
     return r;
 }
 
-LunationSearch FindNextLunation(AstroDat& s, ChartEngine& e, bool full, int maxSteps) {
+LunationSearch FindNextLunation(ProgramState& s, ChartEngine& e, bool full, int maxSteps) {
     const bool parallax = e.HorParallax();
     e.SetHorParallax(false);
     s.ChartHour = 0;
@@ -134,7 +134,7 @@ LunationSearch FindNextLunation(AstroDat& s, ChartEngine& e, bool full, int maxS
     return r;
 }
 
-DaySummary BuildDaySummary(AstroDat& s, ChartEngine& e, const GeneralOptions& opt,
+DaySummary BuildDaySummary(ProgramState& s, ChartEngine& e, const GeneralOptions& opt,
                            const DatRec& start, const std::function<int()>& lunarDay) {
     DaySummary d;
     const bool parallax = e.HorParallax();

@@ -2,9 +2,9 @@
 // set, the next new and full Moon, and the Moon's phase.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartEngine.h"
 #include "core/ChartState.h"
+#include "core/ProgramState.h"
 
 #include <functional>
 #include <string>
@@ -14,7 +14,7 @@ namespace qor {
 // The chart moment as a line: the day right-aligned in 3, the month's name, the year in 4
 // digits, the weekday's two letters, then the hour right-aligned in 3, ":mm:ss"
 // (" 18 February 1977 Fr  3:37:42").
-std::string ChartDateTimeLine(AstroDat& s);
+std::string ChartDateTimeLine(ProgramState& s);
 
 // The Julian day (UT) of the chart moment, from its date, time and zone.
 double ChartMomentJD(const AstroDat& s);
@@ -35,13 +35,13 @@ struct LunationSearch {
     bool converged = false;
     std::string text; // ChartDateTimeLine of the found moment
 };
-LunationSearch FindNextLunation(AstroDat& s, ChartEngine& e, bool full, int maxSteps = 50);
+LunationSearch FindNextLunation(ProgramState& s, ChartEngine& e, bool full, int maxSteps = 50);
 
 // The refinement under both lunation searches: from the chart moment moved by `firstStep`
 // days, steps of the Moon's elongation from the Sun (or from the point opposite) divided by
 // the Moon's motion less the Sun's, until a step is 1 second or less or `maxSteps` are made.
 // `e` computes the Sun and the Moon as the caller wants them (geocentric, no parallax).
-LunationSearch RefineLunation(AstroDat& s, ChartEngine& e, bool full, double firstStep,
+LunationSearch RefineLunation(ProgramState& s, ChartEngine& e, bool full, double firstStep,
                               int maxSteps);
 
 // The day summary: lines separated by ";", the Moon's signed phase angle (radians, in
@@ -58,7 +58,7 @@ struct DaySummary {
 // lunar day of message 116 comes from `lunarDay` (the day of the Moon counted in moonrises; 0
 // when it cannot be counted, written "--"; without it, the Moon's age in whole days plus one). The chart context and the horizontal-parallax
 // option are restored, and the chart is recomputed for the current moment, at the end.
-DaySummary BuildDaySummary(AstroDat& s, ChartEngine& e, const GeneralOptions& opt,
+DaySummary BuildDaySummary(ProgramState& s, ChartEngine& e, const GeneralOptions& opt,
                            const DatRec& start, const std::function<int()>& lunarDay = {});
 
 } // namespace qor

@@ -135,7 +135,7 @@ void MoveFromBirth(AstroDat& s, ChartEngine& e, double jdBirth, double days) {
 }
 
 // The coefficient of directions and progressions from the settings.
-double Coefficient(AstroDat& s, const DirectionOptions& opt) {
+double Coefficient(ProgramState& s, const DirectionOptions& opt) {
     if (!opt.KoeffCheckBox) return 1.0;
     std::string text = RemoveBlanks(opt.KoeffEdit);
     CommaToPoint(text);
@@ -175,7 +175,7 @@ void DirectZodiacal(AstroDat& s, const BirthChart& b, double arc, int lastPoint)
     }
 }
 
-void ReportUnconverged(AstroDat& s, char method) {
+void ReportUnconverged(ProgramState& s, char method) {
     const std::string what = method == 'S'   ? Lang(s, Cp("Соляр"), "Solar return")
                              : method == 'L' ? Lang(s, Cp("Лунар"), "Lunar return")
                                              : Lang(s, Cp("Фазовый лунар"), "Phase return");
@@ -233,7 +233,7 @@ void ArcToTimeShift2(AstroDat& s, ChartEngine& e, double target, bool forward) {
     ShiftChartHours(s, arc / perHour);
 }
 
-bool DirectionsReport(AstroDat& s, ChartEngine& e, const DirectionOptions& opt,
+bool DirectionsReport(ProgramState& s, ChartEngine& e, const DirectionOptions& opt,
                       std::vector<std::string>* memo) {
     s.DirCoef = Coefficient(s, opt);
     const char method = s.DynMethod;

@@ -8,8 +8,8 @@
 // phase (Moon–Sun) return; 'f' progression by a synodic and 'l' by a sidereal month a year.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartEngine.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ struct DirectionOptions {
 // service form is shown) it receives the report lines. Returns false, with the user told and
 // the second chart unchanged, when the second record does not unpack or a return does not
 // converge.
-bool DirectionsReport(AstroDat& s, ChartEngine& e, const DirectionOptions& opt,
+bool DirectionsReport(ProgramState& s, ChartEngine& e, const DirectionOptions& opt,
                       std::vector<std::string>* memo = nullptr);
 
 // Moves the chart moment by the time point j needs, at its present daily motion, to travel

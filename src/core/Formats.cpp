@@ -1,6 +1,6 @@
 #include "core/Formats.h"
+#include "core/Wording.h"
 
-#include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/ShownTexts.h"
 #include "core/Strings.h"
@@ -115,7 +115,12 @@ std::string ShownNumber(bool english, int w, int d, double x) {
     return english ? FloatToStrWD(w, d, x) : FloatToStrComma(w, d, x);
 }
 
-std::string ShownNumber(const AstroDat& s, int w, int d, double x) {
+std::string SVPText(const Wording& s, double svp) {
+    const std::string t = FormatDMS(s, svp * kRadToArcSec);
+    return t.empty() ? t : t.substr(1);
+}
+
+std::string ShownNumber(const Wording& s, int w, int d, double x) {
     return ShownNumber(s.EnglishMode, w, d, x);
 }
 
@@ -282,11 +287,11 @@ DMSTexts SplitDMSAs(int dmsFormat, double arcsec) {
     return t;
 }
 
-std::string FormatDMS(const AstroDat& s, double arcsec) {
+std::string FormatDMS(const Wording& s, double arcsec) {
     return FormatDMSAs(s.DMSFormat, arcsec);
 }
 
-std::string FormatDMSRad(const AstroDat& s, double rad) {
+std::string FormatDMSRad(const Wording& s, double rad) {
     return FormatDMS(s, rad * kRadToArcSec);
 }
 
@@ -317,13 +322,13 @@ ZodiacParts SplitZodiacMinutes(double arcsec) {
     return p;
 }
 
-std::string FormatZodiacDMS(const AstroDat& s, double arcsec) {
+std::string FormatZodiacDMS(const Wording& s, double arcsec) {
     const ZodiacParts p = SplitZodiacSeconds(arcsec);
     return IntToStrW(p.deg, 2) + kDegreeSign + IntToStrW(p.min, 2) + "'" + IntToStrW(p.sec, 2) +
            "\"" + SignName(s, p.sign + 1);
 }
 
-std::string FormatZodiacDegMin(const AstroDat& s, double arcsec) {
+std::string FormatZodiacDegMin(const Wording& s, double arcsec) {
     const ZodiacParts p = SplitZodiacMinutes(arcsec);
     return IntToStrW(p.deg, 2) + SignName(s, p.sign + 1) + IntToStrW(p.min, 2);
 }

@@ -13,7 +13,7 @@
 
 namespace qor {
 
-struct AstroDat;
+struct Wording;
 
 constexpr char kDegreeSign = '\xB0';
 
@@ -76,9 +76,9 @@ std::optional<double> ParseLongitude(std::string_view text);
 struct DMSTexts {
     std::string degrees, minutes, seconds;
 };
-std::string FormatDMS(const AstroDat& s, double arcsec);
+std::string FormatDMS(const Wording& s, double arcsec);
 // The same of an angle in radians.
-std::string FormatDMSRad(const AstroDat& s, double rad);
+std::string FormatDMSRad(const Wording& s, double rad);
 // The same in a given angle format (0 deg+min, 1/2 deg+min+sec, else deg+min.1).
 DMSTexts SplitDMSAs(int dmsFormat, double arcsec);
 std::string FormatDMSAs(int dmsFormat, double arcsec);
@@ -86,8 +86,8 @@ std::string FormatDMSAs(int dmsFormat, double arcsec);
 // --- Zodiac positions -----------------------------------------------------------------------
 // The sign is chosen after rounding, so a position just below a boundary shows as 0° of the
 // next sign, never as 30° of the old one, and minutes never show 60.
-std::string FormatZodiacDMS(const AstroDat& s, double arcsec);    // "12°34'56\"" + sign
-std::string FormatZodiacDegMin(const AstroDat& s, double arcsec); // "12" + sign + "35"
+std::string FormatZodiacDMS(const Wording& s, double arcsec);     // "12°34'56\"" + sign
+std::string FormatZodiacDegMin(const Wording& s, double arcsec);  // "12" + sign + "35"
 std::string FormatZodiacAbbr(bool withSeconds, double lonRad);    // "12°35'Leo"
 
 // Zodiac position split after rounding to whole arc-seconds (or minutes).

@@ -80,7 +80,7 @@ void KeplerState(const OrbitElements& el, double jd, Triple& pos, Triple& vel) {
     vel = rotate(vxo, vyo);
 }
 
-bool ParseOrbitElementsLine(AstroDat& s, int slot, const std::string& f7, const std::string& f8,
+bool ParseOrbitElementsLine(ProgramState& s, int slot, const std::string& f7, const std::string& f8,
                             const std::string& f9, const std::string& f10, const std::string& f11,
                             const std::string& f12, const std::string& f13) {
     OrbitElements el;

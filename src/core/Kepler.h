@@ -4,7 +4,7 @@
 // Angles in radians, distances in AU, times Julian days.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <string>
@@ -40,7 +40,7 @@ Triple KeplerPosition(const OrbitElements& el, double jd);
 // node, inclination, all in degrees; eccentricity; semi-major axis, AU; epoch, Julian day) as
 // FictElements[slot], slot 1..12. An orbit that is not an ellipse (e outside 0..1, a <= 0) or
 // a bad slot is refused with a message and leaves the slot as it was.
-bool ParseOrbitElementsLine(AstroDat& s, int slot, const std::string& f7, const std::string& f8,
+bool ParseOrbitElementsLine(ProgramState& s, int slot, const std::string& f7, const std::string& f8,
                             const std::string& f9, const std::string& f10, const std::string& f11,
                             const std::string& f12, const std::string& f13);
 

@@ -23,8 +23,8 @@ GeneralOptions WithoutParallax(const GeneralOptions& gen) {
 }
 
 // A rise (rising) or set of body n searched from the chart moment; the moment is left there.
-FoundMoment SearchRiseSet(AstroDat& s, const ChartOptions& geo, const GeneralOptions& gen, int n,
-                          bool rising, bool forward) {
+FoundMoment SearchRiseSet(ProgramState& s, const ChartOptions& geo, const GeneralOptions& gen,
+                          int n, bool rising, bool forward) {
     FoundMoment m;
     m.found = rising ? FindRiseSet(s, geo, gen, n, forward) : FindRiseSet2(s, geo, gen, n, forward);
     if (m.found) {
@@ -35,7 +35,7 @@ FoundMoment SearchRiseSet(AstroDat& s, const ChartOptions& geo, const GeneralOpt
 }
 
 // The same inside its own context: the chart moment comes back.
-FoundMoment RiseSetFromMoment(AstroDat& s, const ChartOptions& geo, const GeneralOptions& gen,
+FoundMoment RiseSetFromMoment(ProgramState& s, const ChartOptions& geo, const GeneralOptions& gen,
                               int n, bool rising, bool forward) {
     ChartContextGuard keep(s);
     return SearchRiseSet(s, geo, gen, n, rising, forward);
@@ -71,7 +71,7 @@ ChartOptions GeocentricOptions(const ChartOptions& opt) {
     return o;
 }
 
-LunationSearch FindPreviousNewMoon(AstroDat& s, const ChartOptions& opt, int maxSteps) {
+LunationSearch FindPreviousNewMoon(ProgramState& s, const ChartOptions& opt, int maxSteps) {
     CurrentChart e(s, GeocentricOptions(opt), WithoutParallax(GeneralOptions{}));
     e.CalcAstroTime();
     e.CalcChart(kSun);
@@ -82,7 +82,7 @@ LunationSearch FindPreviousNewMoon(AstroDat& s, const ChartOptions& opt, int max
     return RefineLunation(s, e, false, -age, maxSteps);
 }
 
-MoonDay MoonDayCount(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen) {
+MoonDay MoonDayCount(ProgramState& s, const ChartOptions& opt, const GeneralOptions& gen) {
     MoonDay d;
     ChartStateGuard keep(s);
     const ChartOptions geo = GeocentricOptions(opt);
@@ -106,7 +106,7 @@ MoonDay MoonDayCount(AstroDat& s, const ChartOptions& opt, const GeneralOptions&
     return d;
 }
 
-EquinoxSearch FindVernalEquinox(AstroDat& s, const ChartOptions& opt, int year) {
+EquinoxSearch FindVernalEquinox(ProgramState& s, const ChartOptions& opt, int year) {
     EquinoxSearch r;
     CurrentChart e(s, GeocentricOptions(opt), WithoutParallax(GeneralOptions{}));
     SetMoment(s, year, 3, 22, 12);
@@ -129,7 +129,7 @@ int SunYearTotem(int year) {
     return ((year + 14) % 32 + 32) % 32 + 1; // years before the era too
 }
 
-SunYear SunYearStart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen) {
+SunYear SunYearStart(ProgramState& s, const ChartOptions& opt, const GeneralOptions& gen) {
     SunYear y;
     ChartStateGuard keep(s);
     const ChartOptions geo = GeocentricOptions(opt);
@@ -155,7 +155,7 @@ SunYear SunYearStart(AstroDat& s, const ChartOptions& opt, const GeneralOptions&
     return y;
 }
 
-SunDay SunDayNumber(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen,
+SunDay SunDayNumber(ProgramState& s, const ChartOptions& opt, const GeneralOptions& gen,
                     const SunYear& year) {
     SunDay d;
     if (!year.found) return d;
@@ -181,7 +181,8 @@ int PlanetaryHourRuler(int weekDay, int hour, bool night) {
     return kChaldean[(kWeekDayPlace[weekDay] + k) % 7];
 }
 
-PlanetaryHours FindPlanetaryHours(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen) {
+PlanetaryHours FindPlanetaryHours(ProgramState& s, const ChartOptions& opt,
+                                  const GeneralOptions& gen) {
     PlanetaryHours h;
     ChartStateGuard keep(s);
     const ChartOptions geo = GeocentricOptions(opt);

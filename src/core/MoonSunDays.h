@@ -10,9 +10,9 @@
 // are those of RiseSet.h (the observer's horizon, the threshold of GeneralOptions::RiseGroup).
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartState.h"
 #include "core/DayInfo.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <string>
@@ -31,7 +31,7 @@ ChartOptions GeocentricOptions(const ChartOptions& opt);
 // driven to 0 backwards by steps of elongation / (the Moon's − the Sun's daily motion) until
 // a step is 1 second or less, 50 steps at most; geocentric places, no parallax. The chart
 // moment is left at the found moment (the caller keeps the context).
-LunationSearch FindPreviousNewMoon(AstroDat& s, const ChartOptions& opt, int maxSteps = 50);
+LunationSearch FindPreviousNewMoon(ProgramState& s, const ChartOptions& opt, int maxSteps = 50);
 
 // A moment found by a rise or set search.
 struct FoundMoment {
@@ -51,7 +51,7 @@ struct MoonDay {
     bool lastRiseSearched = false; // only when the moment is after the first moonrise
     FoundMoment lastRise;
 };
-MoonDay MoonDayCount(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen);
+MoonDay MoonDayCount(ProgramState& s, const ChartOptions& opt, const GeneralOptions& gen);
 
 // The vernal equinox of year `year` (astronomical numbering) in the chart's zone: from 22
 // March, 12:00, the Sun's longitude of date is driven to 0 by steps of longitude / its daily
@@ -62,7 +62,7 @@ struct EquinoxSearch {
     double jdUT = 0;
     std::string text;
 };
-EquinoxSearch FindVernalEquinox(AstroDat& s, const ChartOptions& opt, int year);
+EquinoxSearch FindVernalEquinox(ProgramState& s, const ChartOptions& opt, int year);
 
 // The totem 1..32 of a year of the solar calendar that starts in `year`.
 int SunYearTotem(int year);
@@ -82,7 +82,7 @@ struct SunYear {
     std::array<SunYearPass, 2> passes;
     int passCount = 0;
 };
-SunYear SunYearStart(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen);
+SunYear SunYearStart(ProgramState& s, const ChartOptions& opt, const GeneralOptions& gen);
 
 // The day of the solar year at the chart moment, counted in sunrises: the last sunrise d
 // days after the year's start is day d + 1; month (d − 1) div 30 + 1, day of the month
@@ -92,7 +92,7 @@ struct SunDay {
     int number = 0, month = 0, dayOfMonth = 0;
     FoundMoment lastRise;
 };
-SunDay SunDayNumber(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen,
+SunDay SunDayNumber(ProgramState& s, const ChartOptions& opt, const GeneralOptions& gen,
                     const SunYear& year);
 
 // The planet 1..7 (Sun, Moon, Mercury, Venus, Mars, Jupiter, Saturn) that rules hour 1..12
@@ -117,6 +117,7 @@ struct PlanetaryHours {
     std::array<int, 12> rulers{};
     std::array<std::string, 12> starts{}; // "hh:mm:ss" of the chart's zone
 };
-PlanetaryHours FindPlanetaryHours(AstroDat& s, const ChartOptions& opt, const GeneralOptions& gen);
+PlanetaryHours FindPlanetaryHours(ProgramState& s, const ChartOptions& opt,
+                                  const GeneralOptions& gen);
 
 } // namespace qor

@@ -6,7 +6,7 @@
 
 namespace qor {
 
-std::optional<std::string> PageNameProblem(const AstroDat& s, std::string_view name,
+std::optional<std::string> PageNameProblem(const Wording& s, std::string_view name,
                                            const std::vector<std::string>& others) {
     auto problem = [&](const char* russian, const char* english) {
         return std::optional<std::string>(Lang(s, Cp(russian), english));
@@ -34,7 +34,7 @@ std::optional<std::string> PageNameProblem(const AstroDat& s, std::string_view n
     return std::nullopt;
 }
 
-PagesFromFile CheckPagesFromFile(const AstroDat& s, const std::vector<std::string>& names) {
+PagesFromFile CheckPagesFromFile(const Wording& s, const std::vector<std::string>& names) {
     PagesFromFile out;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (const auto why = PageNameProblem(s, names[i], out.pages)) {
@@ -51,7 +51,7 @@ PagesFromFile CheckPagesFromFile(const AstroDat& s, const std::vector<std::strin
     return out;
 }
 
-bool RenamePage(AstroDat& s, std::vector<std::string>& pages, std::size_t index,
+bool RenamePage(ProgramState& s, std::vector<std::string>& pages, std::size_t index,
                 const std::string& newName, const PageFileOf& fileOf) {
     if (index >= pages.size()) return false;
     std::vector<std::string> others = pages;

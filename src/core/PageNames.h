@@ -2,7 +2,7 @@
 // base pages): a page name becomes a file name below the program folder.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <functional>
 #include <optional>
@@ -17,7 +17,7 @@ namespace qor {
 // hold, a control character or a ";" (the window state keeps pages as one ";"-separated list),
 // be "." or "..", begin or end with a blank or end with a dot, be longer than 64, or equal
 // another page's name (without regard to case).
-std::optional<std::string> PageNameProblem(const AstroDat& s, std::string_view name,
+std::optional<std::string> PageNameProblem(const Wording& s, std::string_view name,
                                            const std::vector<std::string>& others = {});
 
 // A page list read back from a file (the window state): the names the rule above accepts, each
@@ -28,7 +28,7 @@ struct PagesFromFile {
     std::vector<std::size_t> kept;
     std::string problem;
 };
-PagesFromFile CheckPagesFromFile(const AstroDat& s, const std::vector<std::string>& names);
+PagesFromFile CheckPagesFromFile(const Wording& s, const std::vector<std::string>& names);
 
 // The program name of a page's file ("Aspects\<page>.asp").
 using PageFileOf = std::function<std::string(const std::string& page)>;
@@ -37,7 +37,7 @@ using PageFileOf = std::function<std::string(const std::string& page)>;
 // changes nothing: a name the rule above refuses (beside the other pages), a name whose file
 // exists already as another page's (a page whose tab was deleted keeps its file), a file that
 // cannot be moved. A page whose file does not exist yet is renamed alone. True when renamed.
-bool RenamePage(AstroDat& s, std::vector<std::string>& pages, std::size_t index,
+bool RenamePage(ProgramState& s, std::vector<std::string>& pages, std::size_t index,
                 const std::string& newName, const PageFileOf& fileOf);
 
 } // namespace qor

@@ -81,7 +81,7 @@ std::string NoBlanks(std::string text) {
 }
 
 void ReportFormulaError(AstroDat& s, std::string_view formula) {
-    SetStatus(s, GetMsgText(s, 52, std::string(formula)));
+    s.TellChartNotice({ChartNotice::PartFormulaError, 0, std::string(formula)});
     s.ParsError = false;
 }
 
@@ -105,14 +105,14 @@ const std::vector<std::string>& ParsDefaultPages() {
     return pages;
 }
 
-std::string ParsPageFile(const AstroDat& s, std::string_view pageName) {
+std::string ParsPageFile(const Wording& s, std::string_view pageName) {
     const auto& shipped = ParsDefaultPages();
     const bool english =
         s.EnglishMode && std::find(shipped.begin(), shipped.end(), pageName) != shipped.end();
     return "Parses\\" + std::string(pageName) + (english ? "-e.prs" : ".prs");
 }
 
-IoResult ReadParsPage(const AstroDat& s, std::string_view pageName,
+IoResult ReadParsPage(const ProgramState& s, std::string_view pageName,
                       std::vector<std::string>& lines) {
     lines.clear();
     // A page whose name the page rule refuses has no file (it might lead out of the folder).
@@ -120,7 +120,7 @@ IoResult ReadParsPage(const AstroDat& s, std::string_view pageName,
     return ReadTextLines(s.DataPath(ParsPageFile(s, pageName)), lines);
 }
 
-IoResult WriteParsPage(const AstroDat& s, std::string_view pageName,
+IoResult WriteParsPage(const ProgramState& s, std::string_view pageName,
                        const std::vector<std::string>& lines) {
     if (const auto why = PageNameProblem(s, pageName)) return IoResult::Fail(EINVAL, *why);
     const fs::path path = s.DataPath(ParsPageFile(s, pageName));
@@ -129,7 +129,7 @@ IoResult WriteParsPage(const AstroDat& s, std::string_view pageName,
     return WriteTextFileAtomic(path, lines);
 }
 
-bool RenameParsPage(AstroDat& s, std::vector<std::string>& pages, std::size_t index,
+bool RenameParsPage(ProgramState& s, std::vector<std::string>& pages, std::size_t index,
                     const std::string& newName) {
     return RenamePage(s, pages, index, newName,
                       [&s](const std::string& page) { return ParsPageFile(s, page); });
@@ -173,8 +173,8 @@ void ParsComputeChart(AstroDat& s) {
 }
 
 namespace {
-bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon,
-                 const ParsInputs& in, bool trace);
+bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon, const ParsInputs& in,
+                 const Wording* trace);
 } // namespace
 
 void ParsComputeActive(AstroDat& s, PointArray& lon, const ParsInputs& in) {
@@ -186,7 +186,7 @@ void ParsComputeActive(AstroDat& s, PointArray& lon, const ParsInputs& in) {
         const std::string& line = s.ParsActive[i];
         const std::string glyph = CutField(line, ';', 0), formula = CutField(line, ';', 2);
         s.ParsGlyphs[i] = glyph.empty() ? '\0' : glyph[0];
-        const bool valid = NoBlanks(formula).empty() || EvalFormula(s, formula, lon, in, false);
+        const bool valid = NoBlanks(formula).empty() || EvalFormula(s, formula, lon, in, nullptr);
         s.ParsValid[i] = valid && !formula.empty();
         lon[ParsPoint(in.NExtra, i)] = s.ParsValid[i] ? s.ParsResult : 0.0;
     }
@@ -194,11 +194,12 @@ void ParsComputeActive(AstroDat& s, PointArray& lon, const ParsInputs& in) {
 
 namespace {
 
-// Evaluates one formula into ParsResult; its trace into ParsTrace only when `trace` is set
-// (the chart computation, which runs every active part twice, shows no trace). False after a
+// Evaluates one formula into ParsResult; its trace into ParsTrace, in the angle texts of
+// `trace`, only when that is given (the chart computation, which runs every active part twice,
+// shows no trace). False after a
 // bracket error, when the part has no value.
-bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon,
-                 const ParsInputs& in, bool trace) {
+bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon, const ParsInputs& in,
+                 const Wording* trace) {
     std::string f = NoBlanks(std::string(formula));
     const bool night = in.SunAltitude < 0;
     if (!ResolveBrackets(f, night)) {
@@ -241,7 +242,7 @@ bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon,
             if (point > 0 && point <= 40) value = lon[point];
             if (trace) {
                 s.ParsTrace.push_back(sign > 0 ? '+' : '-');
-                s.ParsTrace += NoBlanks(FormatDMS(s, Angle0To2Pi(value) * kRadToArcSec));
+                s.ParsTrace += NoBlanks(FormatDMS(*trace, Angle0To2Pi(value) * kRadToArcSec));
                 s.ParsTrace.push_back(' ');
             }
         }
@@ -251,26 +252,22 @@ bool EvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon,
         pos = op + 1;
     }
     s.ParsResult = Angle0To2Pi(sum);
-    if (trace) s.ParsTrace += "= " + NoBlanks(FormatDMS(s, s.ParsResult * kRadToArcSec));
+    if (trace) s.ParsTrace += "= " + NoBlanks(FormatDMS(*trace, s.ParsResult * kRadToArcSec));
     if (s.ParsError) ReportFormulaError(s, formula);
     return true;
 }
 
 } // namespace
 
-std::string ParsEvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon,
+std::string ParsEvalFormula(ProgramState& s, std::string_view formula, const PointArray& lon,
                             const ParsInputs& in, bool* valid) {
     if (valid) *valid = true;
     if (NoBlanks(std::string(formula)).empty()) return {};
-    if (!EvalFormula(s, formula, lon, in, true)) {
+    if (!EvalFormula(s, formula, lon, in, &s)) {
         if (valid) *valid = false;
         return {};
     }
-    const bool shortNames = s.ShortNames;
-    s.ShortNames = true;
-    std::string text = FormatZodiacDMS(s, s.ParsResult * kRadToArcSec);
-    s.ShortNames = shortNames;
-    return text;
+    return FormatZodiacDMS(WithNames(s, s.GlyphNames, true), s.ParsResult * kRadToArcSec);
 }
 
 std::string ParsFindByGlyph(const AstroDat& s, char glyph) {

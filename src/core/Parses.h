@@ -7,8 +7,8 @@
 // before it included) in a night chart.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <optional>
@@ -30,21 +30,21 @@ std::string ParsJoinLine(const ParsLine& line);
 
 // The program name of a page's file: "Parses\" + page + ".prs"; in English mode the pages
 // shipped with the program have English copies, "Parses\" + page + "-e.prs".
-std::string ParsPageFile(const AstroDat& s, std::string_view pageName);
+std::string ParsPageFile(const Wording& s, std::string_view pageName);
 
 // The pages shipped with the program, in tab order.
 const std::vector<std::string>& ParsDefaultPages();
 
 // Reads and writes a page of the program folder (code page 1251 lines).
-IoResult ReadParsPage(const AstroDat& s, std::string_view pageName,
+IoResult ReadParsPage(const ProgramState& s, std::string_view pageName,
                       std::vector<std::string>& lines);
-IoResult WriteParsPage(const AstroDat& s, std::string_view pageName,
+IoResult WriteParsPage(const ProgramState& s, std::string_view pageName,
                        const std::vector<std::string>& lines);
 
 // Renames page `index` of `pages` and moves its file with it. Refuses (with a message) a bad
 // name and a name whose file already exists, so no page is ever written over; a page whose
 // file does not exist yet is renamed alone. Returns true when renamed.
-bool RenameParsPage(AstroDat& s, std::vector<std::string>& pages, std::size_t index,
+bool RenameParsPage(ProgramState& s, std::vector<std::string>& pages, std::size_t index,
                     const std::string& newName);
 
 // What the formulas read of the chart besides the point longitudes.
@@ -92,7 +92,7 @@ void ParsComputeActive(AstroDat& s, PointArray& lon, const ParsInputs& in);
 // empty formula or an error), with ParsResult (radians) and ParsTrace set. A bracket error
 // stops the evaluation; an unknown code counts 0. Either puts message 52 with the formula on
 // the status line. `valid`, when given, is false after a bracket error.
-std::string ParsEvalFormula(AstroDat& s, std::string_view formula, const PointArray& lon,
+std::string ParsEvalFormula(ProgramState& s, std::string_view formula, const PointArray& lon,
                             const ParsInputs& in, bool* valid = nullptr);
 
 // The name of the active part with this glyph; empty when none has it.

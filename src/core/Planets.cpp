@@ -33,7 +33,7 @@ bool TermWithinSeries(double a, double b, double c) {
            std::fabs(c) <= kMaxTermFrequency;
 }
 
-PlanetLoadResult Fail(AstroDat& s, PlanetBodyTerms& body, std::string text) {
+PlanetLoadResult Fail(ProgramState& s, PlanetBodyTerms& body, std::string text) {
     body = PlanetBodyTerms{};
     ReportOf(s).ShowMessage(MsgKind::Error, text);
     return {false, std::move(text)};
@@ -54,7 +54,7 @@ struct SeriesFiles {
     IoResult ndxResult, datResult;
 };
 
-const IoResult& ReadOnce(AstroDat& s, const std::string& name, std::size_t maxBytes,
+const IoResult& ReadOnce(ProgramState& s, const std::string& name, std::size_t maxBytes,
                          std::string& bytes, bool& read, IoResult& result) {
     if (!read) {
         result = ReadFileBytes(s.DataPath(name), bytes, maxBytes);
@@ -101,7 +101,7 @@ void ClassifyBlocks(PlanetBodyTerms& body, bool allFull) {
     }
 }
 
-PlanetLoadResult LoadBody(AstroDat& s, int i, SeriesFiles& f) {
+PlanetLoadResult LoadBody(ProgramState& s, int i, SeriesFiles& f) {
     PlanetBodyTerms& body = s.Planets.bodies[static_cast<std::size_t>(i)];
     const std::string damagedNdx = Lang(s, Cp("Файл индекса планетных рядов повреждён: "),
                                         "The planetary index file is damaged: ") +
@@ -183,13 +183,13 @@ PlanetLoadResult LoadBody(AstroDat& s, int i, SeriesFiles& f) {
 
 } // namespace
 
-PlanetLoadResult LoadPlanetTerms(AstroDat& s, int i) {
+PlanetLoadResult LoadPlanetTerms(ProgramState& s, int i) {
     if (i < 0 || i >= kPlanetSeriesBodies) return {true, {}};
     SeriesFiles f;
     return LoadBody(s, i, f);
 }
 
-PlanetLoadResult LoadPlanetSeries(AstroDat& s) {
+PlanetLoadResult LoadPlanetSeries(ProgramState& s) {
     SeriesFiles f;
     for (int i = 0; i < kPlanetSeriesBodies; ++i) {
         const PlanetLoadResult r = LoadBody(s, i, f);

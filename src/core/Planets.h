@@ -9,8 +9,8 @@
 // centuries of dynamical time from J2000.0; rates are per Julian century.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/AstroMath.h"
+#include "core/ProgramState.h"
 
 #include <string>
 
@@ -25,11 +25,11 @@ struct PlanetLoadResult {
 // nothing and succeeds. A missing, short, truncated or damaged file (an index other than nine
 // records, a term whose amplitude, phase or frequency no VSOP87 series has), or more than 700
 // terms, is reported through the state's UserReport and leaves the body without terms.
-PlanetLoadResult LoadPlanetTerms(AstroDat& s, int i);
+PlanetLoadResult LoadPlanetTerms(ProgramState& s, int i);
 // Loads every series record, reading each of the two files once (their sizes checked before
 // they are read); stops at the first record that fails, which is reported once.
 // Then Pluto's table (PlutoTable.h), whose absence is only a warning.
-PlanetLoadResult LoadPlanetSeries(AstroDat& s);
+PlanetLoadResult LoadPlanetSeries(ProgramState& s);
 
 // How closely the series are summed. Exact: every term's sine and cosine to the last bit, the
 // same bits always. Chart (what the chart computation and so the ephemeris files take): the

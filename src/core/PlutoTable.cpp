@@ -8,7 +8,7 @@
 
 namespace qor {
 
-PlanetLoadResult LoadPlutoTable(AstroDat& s) {
+PlanetLoadResult LoadPlutoTable(ProgramState& s) {
     const std::string fileName = "pluto.dat";
     PlutoTable& table = s.Planets.Pluto;
     table = PlutoTable{};
@@ -105,7 +105,7 @@ bool PlutoAvailable(const PlanetSeries& series, double T) {
     return PlutoHelioRate(series, T, rate).has_value();
 }
 
-std::string PlutoUnavailableText(const AstroDat& s) {
+std::string PlutoUnavailableText(const ProgramState& s) {
     return s.Planets.Pluto.Loaded
                ? Lang(s, Cp("Плутон рассчитывается только для 1600–2400 гг."),
                       "Pluto is available for the years 1600-2400 only")

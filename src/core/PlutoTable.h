@@ -11,9 +11,9 @@
 // the eight nearest (four on each side); the velocity is its derivative.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/Planets.h"
+#include "core/ProgramState.h"
 
 #include <optional>
 
@@ -35,7 +35,7 @@ constexpr int kPlutoFirstYear = 1600, kPlutoLastYear = 2400;
 // Reads "pluto.dat" into s.Planets.Pluto. A missing file, one of another size, or one holding a
 // place that is not finite or not 25..55 AU from the Sun is reported (a warning: the program
 // runs on with the theory, inside its years only) and leaves the table unloaded.
-PlanetLoadResult LoadPlutoTable(AstroDat& s);
+PlanetLoadResult LoadPlutoTable(ProgramState& s);
 
 // The interpolated place and velocity (AU, AU per day) at Julian day jd (TT), J2000 ecliptic;
 // nullopt where the table does not reach or is not loaded.
@@ -51,6 +51,6 @@ std::optional<Spherical> PlutoHelioRate(const PlanetSeries& series, double T, Sp
 
 // Whether Pluto has a place at T, and the texts that say it has none.
 bool PlutoAvailable(const PlanetSeries& series, double T);
-std::string PlutoUnavailableText(const AstroDat& s);
+std::string PlutoUnavailableText(const ProgramState& s);
 
 } // namespace qor

@@ -5,21 +5,11 @@
 
 namespace qor {
 
-std::string PointName(AstroDat& s, int n, bool helioMode,
+std::string PointName(const ProgramState& s, int n, bool helioMode,
                       const std::function<std::string(int)>& bodyTableName) {
     if (helioMode && n == 1) n = 0;
-    // Names in words for this call; the flags are the caller's again afterwards.
-    struct Words {
-        AstroDat& s;
-        bool glyph, shortNames;
-        ~Words() {
-            s.GlyphNames = glyph;
-            s.ShortNames = shortNames;
-        }
-    } words{s, s.GlyphNames, s.ShortNames};
-    s.GlyphNames = false;
-    s.ShortNames = false;
-    if (n <= 14) return Trim(BodyName(s, n));
+    const Wording words = WithNames(s, false, false);
+    if (n <= 14) return Trim(BodyName(words, n));
     if (n <= 26) {
         const int k = n - 14 - s.NExtra;
         if (k >= 1 && k <= s.ParsCount && k < static_cast<int>(s.ParsGlyphs.size())) {
@@ -27,9 +17,9 @@ std::string PointName(AstroDat& s, int n, bool helioMode,
             if (!part.empty()) return Trim(part);
         }
         const std::string name = bodyTableName ? Trim(bodyTableName(n + 57)) : std::string();
-        return name.empty() ? Trim(BodyName(s, n)) : name;
+        return name.empty() ? Trim(BodyName(words, n)) : name;
     }
-    return Trim(CuspTitle(s, n - 26, true));
+    return Trim(CuspTitle(words, n - 26, true));
 }
 
 } // namespace qor

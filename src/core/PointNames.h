@@ -2,7 +2,7 @@
 // and menus and the interpretation texts write it.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <functional>
 #include <string>
@@ -13,7 +13,7 @@ namespace qor {
 // Earth; points 0..14 by their body name; 15..26 an active Arabic part by its name, else the
 // extra body by its name in the body table (record n + 57, through `bodyTableName`; the
 // built-in name when there is none); 27..38 the cusp's long title. Trimmed.
-std::string PointName(AstroDat& s, int n, bool helioMode,
+std::string PointName(const ProgramState& s, int n, bool helioMode,
                       const std::function<std::string(int)>& bodyTableName = {});
 
 } // namespace qor

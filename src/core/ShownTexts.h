@@ -2,7 +2,7 @@
 // program stores keep their own forms (FloatToStrWD, FloatToStrComma, the 10-character names).
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/Wording.h"
 
 #include <string>
 
@@ -10,10 +10,14 @@ namespace qor {
 
 // A number: width w, d decimals, the decimal comma in Russian and the point in English.
 std::string ShownNumber(bool english, int w, int d, double x);
-std::string ShownNumber(const AstroDat& s, int w, int d, double x);
+std::string ShownNumber(const Wording& s, int w, int d, double x);
 
 // Chart point n's whole name for a heading, whatever the naming switches, trimmed: the nodes,
 // which the 10-character tables call "Раху" and "Кету", by the names the texts use.
-std::string BodyNameWord(const AstroDat& s, int n);
+std::string BodyNameWord(const Wording& s, int n);
+
+// The synetic vernal point (ChartPoints::SVP, radians) as the astronomical data show it: the
+// angle text of the wording without its leading blank.
+std::string SVPText(const Wording& s, double svp);
 
 } // namespace qor

@@ -5,7 +5,7 @@
 
 namespace qor {
 
-LoadPlace LoadPlaceOf(const AstroDat& s) {
+LoadPlace LoadPlaceOf(const ProgramState& s) {
     return {s.ProgramFolder, s.EnglishMode};
 }
 

@@ -5,7 +5,7 @@
 // thread, where the message goes to the start log in its place.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/UserReport.h"
 
 #include <atomic>
@@ -28,7 +28,7 @@ struct LoadPlace {
     bool operator==(const LoadPlace&) const = default;
 };
 
-LoadPlace LoadPlaceOf(const AstroDat& s);
+LoadPlace LoadPlaceOf(const ProgramState& s);
 
 class StartLoads {
 public:
@@ -70,7 +70,7 @@ public:
     // loaded. The result is kept only when it loaded and reported nothing.
     template <class Load> void Run(const LoadPlace& place, Load&& load) {
         NotingReport report;
-        AstroDat s;
+        ProgramState s;
         s.ProgramFolder = place.folder;
         s.EnglishMode = place.english;
         s.Report = &report;
@@ -86,7 +86,7 @@ public:
     }
     // Waits for this load (or for the worker, where the load never ran); then the result when
     // it was loaded for the state's folder and language, empty after the first call.
-    std::optional<T> Take(StartLoads& loads, const AstroDat& s) {
+    std::optional<T> Take(StartLoads& loads, const ProgramState& s) {
         loads.WaitFor([this] { return done_.load(std::memory_order_acquire); });
         std::optional<T> v = std::exchange(value_, std::nullopt);
         if (v && !(place_ == LoadPlaceOf(s))) v.reset();

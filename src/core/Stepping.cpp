@@ -297,7 +297,8 @@ DatRec RealTimeRecord(const OwnPlace& place, long long utcSeconds) {
     return rec;
 }
 
-void ShowUTLabels(AstroDat& s) {
+UniversalTimeTexts UniversalTimeOf(const AstroDat& s) {
+    UniversalTimeTexts out;
     // Universal time = local time − zone, carried into a day shift of −1, 0 or +1.
     int total = s.ChartHour * 60 + s.ChartMinute - s.ChartZone;
     int dayShift = 0;
@@ -309,8 +310,8 @@ void ShowUTLabels(AstroDat& s) {
         total -= 1440;
         ++dayShift;
     }
-    s.UTTimeText = TwoDigits(total / 60, true) + ":" + TwoDigits(total % 60, false) + ":" +
-                   TwoDigits(s.ChartSecond, false);
+    out.time = TwoDigits(total / 60, true) + ":" + TwoDigits(total % 60, false) + ":" +
+               TwoDigits(s.ChartSecond, false);
 
     int y = s.ChartYear, m = s.ChartMonth, d = s.ChartDay + dayShift;
     if (d < 1) {
@@ -327,7 +328,14 @@ void ShowUTLabels(AstroDat& s) {
         }
     }
     const std::string year = y < 1 ? IntToStrZ(1 - y, 4) + "B" : IntToStrZ(y, 4);
-    s.UTDateText = IntToStrZ(d, 2) + "." + IntToStrZ(m, 2) + "." + year;
+    out.date = IntToStrZ(d, 2) + "." + IntToStrZ(m, 2) + "." + year;
+    return out;
+}
+
+void ShowUTLabels(ProgramState& s) {
+    UniversalTimeTexts texts = UniversalTimeOf(s);
+    s.UTTimeText = std::move(texts.time);
+    s.UTDateText = std::move(texts.date);
 }
 
 } // namespace qor

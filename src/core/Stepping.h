@@ -2,7 +2,7 @@
 // units, and the texts of the present moment and of the chart's universal time.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <utility>
@@ -68,7 +68,13 @@ struct OwnPlace {
 DatRec RealTimeRecord(const OwnPlace& place, long long utcSeconds);
 
 // The universal time and date of the chart ("21:40:00", "04.03.2024"; a tens digit 0 of the
-// hour as a blank, years below 1 as "0044B"), kept in UTTimeText and UTDateText.
-void ShowUTLabels(AstroDat& s);
+// hour as a blank, years below 1 as "0044B").
+struct UniversalTimeTexts {
+    std::string time, date;
+};
+UniversalTimeTexts UniversalTimeOf(const AstroDat& s);
+// Those texts kept in the status line's UTTimeText and UTDateText. Only the recompute of the
+// current chart writes them.
+void ShowUTLabels(ProgramState& s);
 
 } // namespace qor

@@ -62,7 +62,7 @@ IoResult ReadSymbolFontFile(const fs::path& path, Font16Glyphs& font) {
     return r;
 }
 
-bool LoadSymbolFont(AstroDat& s, Font16Glyphs& font) {
+bool LoadSymbolFont(ProgramState& s, Font16Glyphs& font) {
     const std::string name(kSymbolFontFile);
     const fs::path path = s.DataPath(name);
     // The size first: a file of any other size is not read at all.
@@ -83,7 +83,7 @@ bool LoadSymbolFont(AstroDat& s, Font16Glyphs& font) {
     return true;
 }
 
-bool SaveSymbolFont(AstroDat& s, const Font16Glyphs& font) {
+bool SaveSymbolFont(ProgramState& s, const Font16Glyphs& font) {
     const std::string name(kSymbolFontFile);
     return !IOCheck(s, SaveFileAtomic(s.DataPath(name), SymbolFontBytes(font)), name);
 }

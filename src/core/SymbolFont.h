@@ -7,7 +7,7 @@
 // glyph a byte; the Sun is code 32, a blank, so glyph texts are never trimmed.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <cstdint>
@@ -41,12 +41,12 @@ bool SymbolFontFromBytes(std::string_view bytes, Font16Glyphs& font);
 // Reads "font16.fnt" of the program folder into `font`. A file that cannot be read is
 // reported through IOCheck; a file of any size other than 8192 bytes is reported as such.
 // On failure `font` keeps what it had.
-bool LoadSymbolFont(AstroDat& s, Font16Glyphs& font);
+bool LoadSymbolFont(ProgramState& s, Font16Glyphs& font);
 // Reads a font file of the same format from any path (the viewer's files).
 IoResult ReadSymbolFontFile(const fs::path& path, Font16Glyphs& font);
 // Writes the 8192 bytes to "font16.fnt" of the program folder, atomically; a failure is
 // reported through IOCheck and the old file stays as it was.
-bool SaveSymbolFont(AstroDat& s, const Font16Glyphs& font);
+bool SaveSymbolFont(ProgramState& s, const Font16Glyphs& font);
 
 // Editing a whole glyph (the font editor's buttons). Each refuses a glyph number outside
 // 0..255 and returns false then.

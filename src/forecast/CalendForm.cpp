@@ -121,7 +121,7 @@ void TCalend::Button3Click() {
 }
 
 void TCalend::CreateCalendar() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     forecast_ = {};
     ClearGraph();
     DrawGrid->Invalidate();
@@ -177,7 +177,7 @@ void TCalend::CreateCalendar() {
 }
 
 void TCalend::FileButtonClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (CalendarCount() == 0) {
         Screen().Dlg().Message(MsgKind::Information, GetMsgText(s, 74), MsgButtons::Ok);
         return;

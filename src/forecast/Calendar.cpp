@@ -135,7 +135,7 @@ std::string CompressMarks(std::string_view part, char c) {
     return n > 0 ? std::string(static_cast<std::size_t>(n / 5 + 1), c) : std::string();
 }
 
-std::vector<std::string> CalendarAspectTexts(const AstroDat& s, const AspDefTable& table,
+std::vector<std::string> CalendarAspectTexts(const ProgramState& s, const AspDefTable& table,
                                              const std::vector<CalendarAspect>& aspects) {
     std::vector<std::string> texts;
     for (const CalendarAspect& a : aspects) {
@@ -151,7 +151,7 @@ std::vector<std::string> CalendarAspectTexts(const AstroDat& s, const AspDefTabl
     return texts;
 }
 
-std::vector<std::string> CalendarFileLines(AstroDat& s, const CalendarForecast& f,
+std::vector<std::string> CalendarFileLines(ProgramState& s, const CalendarForecast& f,
                                            const CalendarHeader& h) {
     std::vector<std::string> lines;
     lines.push_back(GetMsgText(s, 81));

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/Aspects.h"
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "forecast/EphemerisFiles.h"
 
 #include <array>
@@ -88,7 +88,7 @@ std::string CompressMarks(std::string_view part, char c);
 
 // A house's aspects as one glyph text each: significator, aspect glyph, body (with the body
 // names as glyphs: s.GlyphNames).
-std::vector<std::string> CalendarAspectTexts(const AstroDat& s, const AspDefTable& table,
+std::vector<std::string> CalendarAspectTexts(const ProgramState& s, const AspDefTable& table,
                                              const std::vector<CalendarAspect>& aspects);
 
 // The lines of the text file: the header (messages 81..87), the legend (88..104), then a line
@@ -96,7 +96,7 @@ std::vector<std::string> CalendarAspectTexts(const AstroDat& s, const AspDefTabl
 struct CalendarHeader {
     std::string Name, Date, Time, Zone, City;
 };
-std::vector<std::string> CalendarFileLines(AstroDat& s, const CalendarForecast& f,
+std::vector<std::string> CalendarFileLines(ProgramState& s, const CalendarForecast& f,
                                            const CalendarHeader& h);
 
 // The year graph: house numbers on the top row, day n on pixel row n + 10 from x = 5 to 330,

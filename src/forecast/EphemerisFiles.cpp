@@ -225,16 +225,14 @@ IoResult BuildCenturyEphemeris(AstroDat& s, int year) {
 
 // --- Text dumps --------------------------------------------------------------------------------
 
-std::vector<std::string> EphemerisTextLines(AstroDat& s, EphemerisKind kind,
+std::vector<std::string> EphemerisTextLines(const Wording& s, EphemerisKind kind,
                                             const std::vector<EphemerisRecord>& records) {
     const bool annual = kind == EphemerisKind::Annual;
     std::string header(annual ? 4 : 9, ' ');
     {
-        // The names as words; the glyph setting as it was afterwards.
-        const bool glyphs = s.GlyphNames;
-        s.GlyphNames = false;
-        for (int i = 1; i <= kEphemerisPoints; ++i) header += "   " + BodyName(s, i);
-        s.GlyphNames = glyphs;
+        // The names as words.
+        const Wording words = WithNames(s, false, s.ShortNames);
+        for (int i = 1; i <= kEphemerisPoints; ++i) header += "   " + BodyName(words, i);
     }
     std::vector<std::string> lines;
     lines.reserve(records.size() + 1);
@@ -252,7 +250,7 @@ std::vector<std::string> EphemerisTextLines(AstroDat& s, EphemerisKind kind,
 }
 
 namespace {
-IoResult EphemerisToText(AstroDat& s, EphemerisKind kind, const fs::path& wrk,
+IoResult EphemerisToText(const Wording& s, EphemerisKind kind, const fs::path& wrk,
                          const fs::path& txt) {
     std::vector<EphemerisRecord> records;
     IoResult r = ReadEphemerisFile(wrk, records);
@@ -261,11 +259,11 @@ IoResult EphemerisToText(AstroDat& s, EphemerisKind kind, const fs::path& wrk,
 }
 } // namespace
 
-IoResult AnnualEphemerisToText(AstroDat& s, const fs::path& wrk, const fs::path& txt) {
+IoResult AnnualEphemerisToText(const Wording& s, const fs::path& wrk, const fs::path& txt) {
     return EphemerisToText(s, EphemerisKind::Annual, wrk, txt);
 }
 
-IoResult CenturyEphemerisToText(AstroDat& s, const fs::path& wrk, const fs::path& txt) {
+IoResult CenturyEphemerisToText(const Wording& s, const fs::path& wrk, const fs::path& txt) {
     return EphemerisToText(s, EphemerisKind::Century, wrk, txt);
 }
 

@@ -28,6 +28,7 @@
 #include "core/AstroDat.h"
 #include "core/ChartEngine.h"
 #include "core/Files.h"
+#include "core/Wording.h"
 
 #include <array>
 #include <cmath>
@@ -167,12 +168,12 @@ IoResult BuildCenturyEphemeris(AstroDat& s, int year);
 // blank-padded to 2, ".", the month in 2 digits (a century file adds "." and the year in
 // 4 digits), then for each point a blank and its longitude within the sign with seconds and
 // the sign's abbreviation ("12°35'07\"Leo"), or as many "-" where the body has no place.
-std::vector<std::string> EphemerisTextLines(AstroDat& s, EphemerisKind kind,
+std::vector<std::string> EphemerisTextLines(const Wording& s, EphemerisKind kind,
                                             const std::vector<EphemerisRecord>& records);
 
 // Reads the file `wrk` and writes its text form to `txt` (code page 1251, CR LF, atomically).
-IoResult AnnualEphemerisToText(AstroDat& s, const fs::path& wrk, const fs::path& txt);
-IoResult CenturyEphemerisToText(AstroDat& s, const fs::path& wrk, const fs::path& txt);
+IoResult AnnualEphemerisToText(const Wording& s, const fs::path& wrk, const fs::path& txt);
+IoResult CenturyEphemerisToText(const Wording& s, const fs::path& wrk, const fs::path& txt);
 
 // A year as the names and the dumps write it: 4 digits, "-" before them for years before 0.
 std::string EphemerisYearText(int year);

@@ -118,7 +118,7 @@ std::string TMoon::MenuCaption(const std::string& item) const {
         for (const auto& [name, m] : items)
             if (m && item == name) return m->Caption();
     }
-    const AstroDat& s = p_.s;
+    const ProgramState& s = p_.s;
     if (item == "N100") return Lang(s, "Журнал Лунных дней"_cp, "Log of lunar days");
     if (item == "N101") return Lang(s, "Восходы и заходы Солнца"_cp, "Sunrises and sunsets");
     if (item == "N102") return Lang(s, "Ингрессии планеты"_cp, "Ingresses of a planet");
@@ -164,7 +164,7 @@ YearTableInput TMoon::Input(int year) {
 
 void TMoon::GoBtnClick() {
     if (Running()) return;
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     std::string planetText;
     const Kind kind = KindOfCaption(Caption(), &planetText);
     if (kind == Kind::None) return;
@@ -216,7 +216,7 @@ void TMoon::GoBtnClick() {
     }
     const YearTableInput in = Input(y);
     // The table runs on a copy of the chart state with the chart's options.
-    work_ = std::make_unique<AstroDat>(s);
+    work_ = std::make_unique<ProgramState>(s);
     engine_ = std::make_unique<CurrentChart>(*work_, p_.ChartOpt, p_.GeneralOpt);
     std::string progress;
     switch (kind) {
@@ -262,7 +262,7 @@ void TMoon::StepTable() {
 }
 
 void TMoon::FinishTable() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const std::vector<std::string> lines = table_->Lines();
     table_.reset();
     engine_.reset();
@@ -318,7 +318,7 @@ void TMoon::ClearBtnClick() {
 }
 
 void TMoon::ReadBtnClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const std::optional<fs::path> wrk = WorkFolderForDialog(s);
     if (!wrk) return;
     // The saved files of each table: their description and the stem and extension of their

@@ -68,7 +68,7 @@ private:
 
     shell::Program& p_;
     EphemerisJobs& jobs_;
-    std::unique_ptr<AstroDat> work_;
+    std::unique_ptr<ProgramState> work_;
     std::unique_ptr<ChartEngine> engine_;
     std::unique_ptr<YearTable> table_;
     std::string file_;         // the file of the table being made

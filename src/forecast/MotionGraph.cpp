@@ -221,7 +221,7 @@ struct Plot {
     }
 
     // The bottom labels, and the reason a chosen body was left out, at the title line's right.
-    void Finish(AstroDat& s, MotionResult& out) {
+    void Finish(const ProgramState& s, MotionResult& out) {
         DrawLabels(bottom, 1, g.y0, yEnd);
         if (leftOut) {
             out.leftOutNote = PlutoUnavailableText(s);
@@ -330,7 +330,7 @@ std::vector<GlyphLabel> SpreadGlyphLabels(std::vector<GlyphLabel> labels) {
     return labels;
 }
 
-MotionResult DrawTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::Font16State& font,
+MotionResult DrawTransitGraph(ProgramState& s, ui::Canvas& canvas, const ui::Font16State& font,
                               const MotionChoices& c, const std::vector<EphemerisRecord>& year,
                               const PointArray& natal, int screenHeight) {
     MotionResult out;
@@ -370,9 +370,10 @@ MotionResult DrawTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::Font16S
     return out;
 }
 
-MotionResult DrawDecadeTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::Font16State& font,
-                                    const MotionChoices& c, const CenturyLoader& load,
-                                    const PointArray& natal, int screenHeight) {
+MotionResult DrawDecadeTransitGraph(ProgramState& s, ui::Canvas& canvas,
+                                    const ui::Font16State& font, const MotionChoices& c,
+                                    const CenturyLoader& load, const PointArray& natal,
+                                    int screenHeight) {
     MotionResult out;
     if (c.kind != 0 || (c.period != 2 && c.period != 3)) return out;
     const int y = c.year;
@@ -433,7 +434,7 @@ void MoveToProgressedJanuary(AstroDat& s, int year, double birthJd, double jan1J
     DecMinute(s, static_cast<int>(RoundEven((d - std::trunc(d)) * 60)));
 }
 
-MotionResult DrawChartMotionGraph(AstroDat& s, ChartEngine& chart, ui::Canvas& canvas,
+MotionResult DrawChartMotionGraph(ProgramState& s, ChartEngine& chart, ui::Canvas& canvas,
                                   const ui::Font16State& font, const MotionChoices& c,
                                   int screenHeight) {
     MotionResult out;

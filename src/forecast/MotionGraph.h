@@ -8,8 +8,8 @@
 // year is (screen height − 88) / days of the year high.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartEngine.h"
+#include "core/ProgramState.h"
 #include "forecast/EphemerisFiles.h"
 #include "ui/Canvas.h"
 #include "ui/SymbolPainter.h"
@@ -106,23 +106,24 @@ using CenturyLoader = std::function<FileLoad(int century, std::vector<EphemerisR
 
 // The transit graph of one month or one year from the year's annual records (1 January first);
 // natal longitudes for the marks. The title is message 60 (month) or 61 (year).
-MotionResult DrawTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::Font16State& font,
+MotionResult DrawTransitGraph(ProgramState& s, ui::Canvas& canvas, const ui::Font16State& font,
                               const MotionChoices& c, const std::vector<EphemerisRecord>& year,
                               const PointArray& natal, int screenHeight);
 
 // The transits of ten or thirty-six years from the century files, a sample a month (the 1st at
 // 0h UT): the century of the first year from its first month, then the next century from its
 // second year (its first is the year the two share). The title is message 62.
-MotionResult DrawDecadeTransitGraph(AstroDat& s, ui::Canvas& canvas, const ui::Font16State& font,
-                                    const MotionChoices& c, const CenturyLoader& load,
-                                    const PointArray& natal, int screenHeight);
+MotionResult DrawDecadeTransitGraph(ProgramState& s, ui::Canvas& canvas,
+                                    const ui::Font16State& font, const MotionChoices& c,
+                                    const CenturyLoader& load, const PointArray& natal,
+                                    int screenHeight);
 
 // Progressions (a day after the birth for a year of life) and directions (every body moved by a
 // degree of right ascension a year) of the current chart of `s`, whose time step and chart are
 // computed: its natal positions are the marks. Progressions compute a chart on `chart` (an
 // engine on `s`) for every sample. Years before the birth step back from it. The chart of `s`
 // is left exactly as it was, the second chart's arrays included. Titles: messages 58, 59, 63, 64.
-MotionResult DrawChartMotionGraph(AstroDat& s, ChartEngine& chart, ui::Canvas& canvas,
+MotionResult DrawChartMotionGraph(ProgramState& s, ChartEngine& chart, ui::Canvas& canvas,
                                   const ui::Font16State& font, const MotionChoices& c,
                                   int screenHeight);
 

@@ -27,7 +27,7 @@ constexpr Colour kPanelSilver = 0xC0C0C0;
 const char* const kHousePattern = "A**I**D**M**";
 
 // The months as the window names them, in each language.
-std::vector<std::string> MonthNames(const AstroDat& s) {
+std::vector<std::string> MonthNames(const ProgramState& s) {
     static const char* const ru[12] = {"Январь",   "Февраль", "Март",   "Апрель",
                                        "Май",      "Июнь",    "Июль",   "Август",
                                        "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
@@ -150,7 +150,7 @@ void TMovPln::FormClose(CloseAction& action) {
 
 void TMovPln::UpdateMovPlnKind() {
     const int kind = TypeBox->ItemIndex();
-    const AstroDat& s = p_.s;
+    const ProgramState& s = p_.s;
     Label4->SetCaption(kind == 1   ? Lang(s, "Прогрессивные"_cp, "Progressive")
                        : kind == 2 ? Lang(s, "Директные"_cp, "Directive")
                                    : Lang(s, "Транзитные"_cp, "Transit"));
@@ -258,7 +258,7 @@ void TMovPln::Timer1Timer() {
 void TMovPln::DrawMovPlnGraph() {
     if (!p_.BufBitmap) return;
     OffscreenBitmap& b = *p_.BufBitmap;
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     ClearBuffer(b, kWhite);
     Canvas& cv = b.canvas();
     cv.SetFontColor(kBlack);
@@ -311,7 +311,7 @@ void TMovPln::DrawMovPlnGraph() {
 }
 
 void TMovPln::TablButtonClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (p_.Tech) p_.Tech->StopDynamics();
     p_.Flags.RealTimeMode = false;
     TransitTableInput in;
@@ -329,7 +329,7 @@ void TMovPln::TablButtonClick() {
     std::string caption;
     if (w == 2) {
         // The Moon, computed every two hours, on a copy of the chart state.
-        AstroDat work = s;
+        ProgramState work = s;
         CurrentChart chart(work, p_.ChartOpt, p_.GeneralOpt);
         lines = MoonTransitTable(work, chart, in, month, year);
         caption = GetMsgText(s, 66) + IntToStrZ(month, 2) + "." + IntToStrZ(year, 4);
@@ -343,8 +343,8 @@ void TMovPln::TablButtonClick() {
         std::vector<EphemerisRecord> records;
         if (IOCheck(s, ReadEphemerisFile(s.DataPath(file), records), file)) return;
         lines = TransitTableLines(in, w, records);
-        const NamesAs words(s, false, false);
-        std::string name = BodyName(s, w);
+        const Wording words = WithNames(s, false, false);
+        std::string name = BodyName(words, w);
         std::erase(name, ' ');
         caption = GetMsgText(s, 67, IntToStrW(year, 4)) + " " +
                   Lang(s, "Планета(н) - "_cp, "Planet(n) - ") + name + Lang(s, "(т)"_cp, "(t)");

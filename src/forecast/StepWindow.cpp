@@ -130,7 +130,7 @@ bool TStepWindow::Move(const std::array<int, kRows>& step) {
     bool zero = true;
     for (int v : step) zero = zero && v == 0;
     if (zero) return true;
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const bool back = !p_.Flags.SourceData;
     if (back) {
         // Both sets must read, or the exchange back could not be made.

@@ -129,7 +129,7 @@ bool TTab::Building() const {
 }
 
 void TTab::Refuse(const std::string& text) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     // A request with a year that cannot be built gets nothing.
     jobs_.EphemerisContinuation = kJobNone;
     Label1->SetCaption(text);
@@ -138,7 +138,7 @@ void TTab::Refuse(const std::string& text) {
 }
 
 void TTab::StartEphemerisBuild() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (Building()) return;
     const std::string text = Trim(YearEdit->Text());
     if (text.empty()) return;
@@ -192,7 +192,7 @@ void TTab::Timer1Timer() {
     job_ = jobs_.EphemerisContinuation;
     jobs_.EphemerisContinuation = kJobNone;
     // The build runs on a copy of the chart state: the current chart never moves.
-    work_ = std::make_unique<AstroDat>(p_.s);
+    work_ = std::make_unique<ProgramState>(p_.s);
     engine_ = EphemerisChart(*work_);
     builder_ = std::make_unique<EphemerisBuilder>(buildKind_, BuildYear);
     BuildStep();
@@ -200,7 +200,7 @@ void TTab::Timer1Timer() {
 
 void TTab::BuildStep() {
     if (!builder_) return;
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     builder_->Step(*work_, *engine_);
     if (builder_->Done()) {
         FinishBuild();
@@ -214,7 +214,7 @@ void TTab::BuildStep() {
 }
 
 void TTab::FinishBuild() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const IoResult r = SaveEphemerisFile(s, buildKind_, BuildYear, builder_->Bytes());
     builder_.reset();
     engine_.reset();
@@ -270,7 +270,7 @@ void TTab::FormClose(CloseAction& action) {
 }
 
 void TTab::Button6Click() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const std::optional<fs::path> wrk = WorkFolderForDialog(s);
     if (!wrk) return;
     OpenDialog->Title = Caption();
@@ -303,7 +303,7 @@ void TTab::Button6Click() {
     SetStatus(s, Lang(s, "Записан файл "_cp, "Written: ") + shown);
 }
 
-std::optional<fs::path> WorkFolderForDialog(AstroDat& s) {
+std::optional<fs::path> WorkFolderForDialog(ProgramState& s) {
     const fs::path wrk = s.DataPath("Wrk");
     std::error_code ec;
     fs::create_directories(wrk, ec);

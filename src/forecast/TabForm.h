@@ -7,6 +7,7 @@
 // copy of the chart state, so the current chart is never moved, and saved whole, atomically.
 #pragma once
 
+#include "core/ProgramState.h"
 #include "forecast/EphemerisFiles.h"
 #include "forecast/EphemerisJobs.h"
 #include "shell/Program.h"
@@ -66,7 +67,7 @@ private:
     EphemerisJobs& jobs_;
     EphemerisKind buildKind_ = EphemerisKind::Annual;
     int job_ = kJobNone;
-    std::unique_ptr<AstroDat> work_;
+    std::unique_ptr<ProgramState> work_;
     std::unique_ptr<ChartEngine> engine_;
     std::unique_ptr<EphemerisBuilder> builder_;
     QTimer stepTimer_;
@@ -74,7 +75,7 @@ private:
 
 // The folder "Wrk" where the file dialogs of the forecast windows start (made when missing);
 // nothing, after message 70 in a message box, when it cannot be had.
-std::optional<fs::path> WorkFolderForDialog(AstroDat& s);
+std::optional<fs::path> WorkFolderForDialog(ProgramState& s);
 
 // Hands a year text to the ephemeris window: kept as the requested year and put into the
 // window's year field ("Tab,YearEdit") when the window exists.

@@ -4,6 +4,7 @@
 #include "core/ContextStack.h"
 #include "core/Formats.h"
 #include "core/PlutoTable.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ private:
     bool was_;
 };
 
-std::string ZoneLine(const AstroDat& s, const YearTableInput& in) {
+std::string ZoneLine(const Wording& s, const YearTableInput& in) {
     return Lang(s, "Временная зона: "_cp, "Time zone: ") + Trim(in.zone);
 }
 
@@ -267,7 +268,7 @@ long long NextWithinDay(const std::vector<HorizonEvent>& events, long long after
 }
 
 // "Mo  1/01 ": weekday, day, month of a day index.
-std::string DayPrefix(const AstroDat& s, const TableClock& clock, int day) {
+std::string DayPrefix(const Wording& s, const TableClock& clock, int day) {
     const long long sec = day * kDay;
     const DateTimeRec d = clock.DateOf(sec);
     return WeekDayShortName(s, clock.WeekDayOf(sec)) + " " + IntToStrW(static_cast<int>(d.Day), 2) +
@@ -278,7 +279,7 @@ std::string DayPrefix(const AstroDat& s, const TableClock& clock, int day) {
 
 class MoonDayLogTable : public YearTable {
 public:
-    MoonDayLogTable(AstroDat& s, ChartEngine& chart, const YearTableInput& in,
+    MoonDayLogTable(ProgramState& s, ChartEngine& chart, const YearTableInput& in,
                     std::vector<EphemerisRecord> annual)
         : s_(s), chart_(chart), in_(in), annual_(std::move(annual)),
           clock_(s, chart, in.year - 1, 12, 31), days_(DaysInYear(in.year)),
@@ -395,7 +396,7 @@ private:
         }
     }
 
-    AstroDat& s_;
+    ProgramState& s_;
     ChartEngine& chart_;
     YearTableInput in_;
     std::vector<EphemerisRecord> annual_;
@@ -410,7 +411,7 @@ private:
 
 class SunRiseSetTableImpl : public YearTable {
 public:
-    SunRiseSetTableImpl(AstroDat& s, ChartEngine& chart, const YearTableInput& in)
+    SunRiseSetTableImpl(ProgramState& s, ChartEngine& chart, const YearTableInput& in)
         : s_(s), chart_(chart), in_(in), clock_(s, chart, in.year - 1, 12, 31),
           days_(DaysInYear(in.year)),
           scan_(clock_, chart_, 1, in.h0, s.ChartLat, kDay, kDay * (days_ + 1)) {
@@ -476,7 +477,7 @@ private:
         }
     }
 
-    AstroDat& s_;
+    ProgramState& s_;
     ChartEngine& chart_;
     YearTableInput in_;
     TableClock clock_;
@@ -489,7 +490,7 @@ private:
 
 class MoonApsidesTableImpl : public YearTable {
 public:
-    MoonApsidesTableImpl(AstroDat& s, ChartEngine& chart, const YearTableInput& in)
+    MoonApsidesTableImpl(ProgramState& s, ChartEngine& chart, const YearTableInput& in)
         : s_(s), chart_(chart), in_(in), clock_(s, chart, in.year - 1, 12, 10) {
         reached_ = DateText(clock_.DateOf(0));
         const std::string year = EphemerisYearText(in_.year);
@@ -506,7 +507,6 @@ public:
         if (done_) return;
         ChartContextGuard guard(s_);
         ParallaxAs parallax(chart_, false); // the distance from the Earth's centre
-        NamesAs names(s_, false, true);     // sign abbreviations
         const long long until = t_ + kStretch;
         while (count_ < kExtremes && t_ < until) {
             const double r = Distance(t_);
@@ -576,11 +576,11 @@ private:
         const DateTimeRec d = clock_.DateOf(sec);
         return IntToStrW(static_cast<int>(d.Day), 2) + "." + IntToStrZ(d.Month, 2) + "." +
                EphemerisYearText(d.Year) + "  " + ClockText(sec, 2) + "  " +
-               FormatZodiacDegMin(s_, lon * kRadToArcSec) +
+               FormatZodiacDegMin(WithNames(s_, false, true), lon * kRadToArcSec) +
                FloatToStrWD(12, 3, au * kAstronomicalUnitKm);
     }
 
-    AstroDat& s_;
+    ProgramState& s_;
     ChartEngine& chart_;
     YearTableInput in_;
     TableClock clock_;
@@ -594,7 +594,7 @@ private:
 
 class PlanetIngressLogImpl : public YearTable {
 public:
-    PlanetIngressLogImpl(AstroDat& s, ChartEngine& chart, const YearTableInput& in, int point,
+    PlanetIngressLogImpl(ProgramState& s, ChartEngine& chart, const YearTableInput& in, int point,
                          int period, bool heliocentric)
         : s_(s), chart_(chart), in_(in), point_(point), clock_(s, chart, in.year, 1, 1) {
         span_ = period > 0 ? std::llround((JulianDayOfDate(in.year + period, 1, 1) -
@@ -607,10 +607,10 @@ public:
         stationStep_ = std::min<long long>(step_, 240 * kHour);
         stage_ = point >= 3 ? 0 : 1;
         reached_ = DateText(clock_.DateOf(0));
-        NamesAs names(s_, false, false);
+        const Wording names = WithNames(s_, false, false);
         const std::string year = EphemerisYearText(in.year);
-        const std::string name = Trim(BodyName(s_, point));
-        lines_ = {Lang(s_, "Журнал ингрессий планеты "_cp + name + " на "_cp + year + " год"_cp,
+        const std::string name = Trim(BodyName(names, point));
+        lines_ = {Lang(names, "Журнал ингрессий планеты "_cp + name + " на "_cp + year + " год"_cp,
                        "Ingresses of " + name + " from " + year),
                   Lang(s_, "Система: "_cp, "System: ") +
                       (heliocentric ? Lang(s_, "Гелиоцентрическая"_cp, "Heliocentric")
@@ -736,7 +736,7 @@ private:
 
     void Assemble() {
         if (unplaced_) lines_.push_back(PlutoUnavailableText(s_));
-        NamesAs names(s_, false, true);
+        const Wording names = WithNames(s_, false, true);
         std::stable_sort(events_.begin(), events_.end(),
                          [](const Event& x, const Event& y) { return x.sec < y.sec; });
         for (const Event& e : events_) {
@@ -747,14 +747,14 @@ private:
             std::string line = IntToStrW(static_cast<int>(d.Day), 2) + "." + IntToStrZ(d.Month, 2) +
                                "." + EphemerisYearText(d.Year) + "  " + ClockText(sec, 2);
             if (e.station)
-                line += (e.direct ? " D " : " R ") + FormatZodiacDMS(s_, e.lon * kRadToArcSec);
+                line += (e.direct ? " D " : " R ") + FormatZodiacDMS(names, e.lon * kRadToArcSec);
             else
-                line += " > " + Trim(SignName(s_, e.sign + 1));
+                line += " > " + Trim(SignName(names, e.sign + 1));
             lines_.push_back(line);
         }
     }
 
-    AstroDat& s_;
+    ProgramState& s_;
     ChartEngine& chart_;
     YearTableInput in_;
     int point_;
@@ -773,33 +773,34 @@ private:
 
 } // namespace
 
-std::unique_ptr<YearTable> MakeMoonDayLog(AstroDat& s, ChartEngine& chart, const YearTableInput& in,
+std::unique_ptr<YearTable> MakeMoonDayLog(ProgramState& s, ChartEngine& chart,
+                                          const YearTableInput& in,
                                           std::vector<EphemerisRecord> annual) {
     return std::make_unique<MoonDayLogTable>(s, chart, in, std::move(annual));
 }
 
-std::unique_ptr<YearTable> MakeSunRiseSetTable(AstroDat& s, ChartEngine& chart,
+std::unique_ptr<YearTable> MakeSunRiseSetTable(ProgramState& s, ChartEngine& chart,
                                                const YearTableInput& in) {
     return std::make_unique<SunRiseSetTableImpl>(s, chart, in);
 }
 
-std::unique_ptr<YearTable> MakeMoonApsidesTable(AstroDat& s, ChartEngine& chart,
+std::unique_ptr<YearTable> MakeMoonApsidesTable(ProgramState& s, ChartEngine& chart,
                                                 const YearTableInput& in) {
     return std::make_unique<MoonApsidesTableImpl>(s, chart, in);
 }
 
-std::unique_ptr<YearTable> MakePlanetIngressLog(AstroDat& s, ChartEngine& chart,
+std::unique_ptr<YearTable> MakePlanetIngressLog(ProgramState& s, ChartEngine& chart,
                                                 const YearTableInput& in, int point, int period,
                                                 bool heliocentric) {
     return std::make_unique<PlanetIngressLogImpl>(s, chart, in, point, period, heliocentric);
 }
 
-int IngressPlanetOf(AstroDat& s, const std::string& text) {
-    NamesAs names(s, false, s.ShortNames);
+int IngressPlanetOf(ProgramState& s, const std::string& text) {
+    const Wording names = WithNames(s, false, s.ShortNames);
     const std::string wanted = Trim(text);
     int found = 0;
     for (int i = 1; i <= 10; ++i)
-        if (!wanted.empty() && Trim(BodyName(s, i)) == wanted) found = i;
+        if (!wanted.empty() && Trim(BodyName(names, i)) == wanted) found = i;
     return found;
 }
 
@@ -816,7 +817,7 @@ std::string ApsidesTableFileName(int year) {
 }
 
 std::string IngressLogFileName(int point, int year, int period) {
-    AstroDat english;
+    Wording english;
     english.EnglishMode = true;
     english.GlyphNames = false;
     return "Wrk\\Ingres" + Trim(BodyName(english, point)) + std::to_string(year) + "_" +

@@ -15,6 +15,7 @@
 #include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/ChartEngine.h"
+#include "core/ProgramState.h"
 #include "forecast/EphemerisFiles.h"
 
 #include <memory>
@@ -121,26 +122,27 @@ protected:
 
 // The Moon day log of a year. `annual` is the year's annual ephemeris file (its Sun and Moon
 // bracket the new and full moons); the log needs it.
-std::unique_ptr<YearTable> MakeMoonDayLog(AstroDat& s, ChartEngine& chart, const YearTableInput& in,
+std::unique_ptr<YearTable> MakeMoonDayLog(ProgramState& s, ChartEngine& chart,
+                                          const YearTableInput& in,
                                           std::vector<EphemerisRecord> annual);
 // Sunrises and sunsets of a year with the day and night hours.
-std::unique_ptr<YearTable> MakeSunRiseSetTable(AstroDat& s, ChartEngine& chart,
+std::unique_ptr<YearTable> MakeSunRiseSetTable(ProgramState& s, ChartEngine& chart,
                                                const YearTableInput& in);
 // The Moon's apogees and perigees from 10 December of the year before: 29 extremes, an apogee
 // and the perigee found next to it on one line.
-std::unique_ptr<YearTable> MakeMoonApsidesTable(AstroDat& s, ChartEngine& chart,
+std::unique_ptr<YearTable> MakeMoonApsidesTable(ProgramState& s, ChartEngine& chart,
                                                 const YearTableInput& in);
 // The ingresses of chart point `point` (1..10) into the signs and, for Mercury .. Pluto, its
 // stations, over `period` whole years from 1 January of the year (none when the period is 0
 // or less), sorted by time. The longitudes are those the chart computes (heliocentric when
 // the chart is); `heliocentric` names the system in the header.
-std::unique_ptr<YearTable> MakePlanetIngressLog(AstroDat& s, ChartEngine& chart,
+std::unique_ptr<YearTable> MakePlanetIngressLog(ProgramState& s, ChartEngine& chart,
                                                 const YearTableInput& in, int point, int period,
                                                 bool heliocentric);
 
 // The chart point 1..10 whose name as a word in the language in use is `text` (blanks around
 // do not count); 0 when none.
-int IngressPlanetOf(AstroDat& s, const std::string& text);
+int IngressPlanetOf(ProgramState& s, const std::string& text);
 
 // The tables' files.
 std::string MoonDayLogFileName(int year);   // "Wrk\Moon2024.wrk"

@@ -30,7 +30,7 @@ std::string CountryCodeOf(std::string_view line) {
 }
 
 // A table of names below the program folder, read once; its entries indexed by code.
-AtlasNameTable LoadNameTable(const AstroDat& s, const std::string& file, std::size_t firstEntry,
+AtlasNameTable LoadNameTable(const ProgramState& s, const std::string& file, std::size_t firstEntry,
                              std::string (*codeOf)(std::string_view)) {
     using State = AtlasNameTable::State;
     AtlasNameTable t;
@@ -79,7 +79,7 @@ AtlasNameTable LoadNameTable(const AstroDat& s, const std::string& file, std::si
 
 // Why a table of names does not read, told once per run (at the start, or at the first
 // look-up when the start did not load it): the file, why, and that its names show "unknown".
-void TellNameTable(AstroDat& s, const AtlasNameTable& t) {
+void TellNameTable(ProgramState& s, const AtlasNameTable& t) {
     using State = AtlasNameTable::State;
     if (!s.Messages.reportedMissing.insert({t.file, -1}).second) return;
     if (t.state == State::Reads) { // cut short: its whole entries serve
@@ -101,7 +101,7 @@ void TellNameTable(AstroDat& s, const AtlasNameTable& t) {
 }
 
 // The text of a look-up in a table that does not read: told once per run, "unknown" always.
-std::string UnknownName(AstroDat& s, const AtlasNameTable& t) {
+std::string UnknownName(ProgramState& s, const AtlasNameTable& t) {
     TellNameTable(s, t);
     return Lang(s, "неизвестно"_cp, "unknown");
 }
@@ -111,14 +111,14 @@ std::string Column(std::string_view line, std::size_t from, std::size_t width) {
     return std::string(line.substr(from, width));
 }
 
-void ReportDamaged(AstroDat& s, const std::string& what) {
+void ReportDamaged(ProgramState& s, const std::string& what) {
     ReportOf(s).ShowMessage(MsgKind::Error,
                             Lang(s, "Атлас повреждён: "_cp, "The atlas is damaged: ") + what);
 }
 
 // The names file's bytes, whole records only; false (reported) on an I/O error or a damaged
 // file.
-bool ReadCityNameBytes(AstroDat& s, const Atlas& a, std::string& bytes) {
+bool ReadCityNameBytes(ProgramState& s, const Atlas& a, std::string& bytes) {
     const IoResult read =
         ReadFileBytes(s.DataPath(a.files.names), bytes, kAtlasMaxLinked * kCityNameSize);
     if (read.error != EFBIG && IOCheck(s, read, a.files.names)) return false;
@@ -223,7 +223,7 @@ namespace {
 // The check of the cross-indexes, given each name record's coordinate index (what the check
 // reads of a name record).
 template <class CoordIndexOf>
-std::string CheckLinks(const AstroDat& s, const AtlasFileSet& files,
+std::string CheckLinks(const Wording& s, const AtlasFileSet& files,
                        const std::vector<CityCoordRec>& coords, std::size_t nameCount,
                        CoordIndexOf coordIndexOf) {
     const std::string nc = std::to_string(coords.size()), nn = std::to_string(nameCount);
@@ -257,7 +257,7 @@ std::string CheckLinks(const AstroDat& s, const AtlasFileSet& files,
 
 } // namespace
 
-std::string CheckAtlasLinks(const AstroDat& s, const AtlasFileSet& files,
+std::string CheckAtlasLinks(const Wording& s, const AtlasFileSet& files,
                             const std::vector<CityCoordRec>& coords,
                             const std::vector<CityNameRec>& names) {
     return CheckLinks(s, files, coords, names.size(),
@@ -266,12 +266,12 @@ std::string CheckAtlasLinks(const AstroDat& s, const AtlasFileSet& files,
 
 // --- Loading and filtering ----------------------------------------------------------------
 
-void LoadAtlasNameTables(const AstroDat& s, Atlas& a) {
+void LoadAtlasNameTables(const ProgramState& s, Atlas& a) {
     a.regions = LoadNameTable(s, kCodRegFile, kCodRegFirstEntry, RegionCodeOf);
     a.countries = LoadNameTable(s, kCountryFile, 0, CountryCodeOf);
 }
 
-bool LoadAtlas(AstroDat& s, Atlas& a) {
+bool LoadAtlas(ProgramState& s, Atlas& a) {
     // TakeLoadedAtlas follows what this sets.
     a.ready = false;
     a.files = AtlasFileNames(s.EnglishMode);
@@ -361,14 +361,14 @@ void TakeLoadedAtlas(Atlas& a, Atlas&& loaded) {
     ++a.generation;
 }
 
-bool LoadAllCityNames(AstroDat& s, const Atlas& a, std::vector<CityNameRec>& names) {
+bool LoadAllCityNames(ProgramState& s, const Atlas& a, std::vector<CityNameRec>& names) {
     std::string bytes;
     if (!ReadCityNameBytes(s, a, bytes)) return false;
     names = DecodeCityNames(bytes);
     return true;
 }
 
-std::size_t FilterAtlas(AstroDat& s, Atlas& a) {
+std::size_t FilterAtlas(ProgramState& s, Atlas& a) {
     a.list.clear();
     std::string bytes;
     if (!ReadCityNameBytes(s, a, bytes)) return 0;
@@ -397,7 +397,7 @@ std::size_t FilterAtlas(AstroDat& s, Atlas& a) {
     return a.list.size();
 }
 
-void SetAtlasFilter(AstroDat& s, Atlas& a, std::string_view comboText) {
+void SetAtlasFilter(ProgramState& s, Atlas& a, std::string_view comboText) {
     static const std::string all = "ALL", usa = "USA", ussr = "SSSR", foreign = "F";
     if (s.EnglishMode) {
         if (comboText == "All")
@@ -417,7 +417,7 @@ void SetAtlasFilter(AstroDat& s, Atlas& a, std::string_view comboText) {
         a.filter = foreign;
 }
 
-std::vector<std::string> AtlasFilterChoices(AstroDat& s, const Atlas& a) {
+std::vector<std::string> AtlasFilterChoices(ProgramState& s, const Atlas& a) {
     if (!s.EnglishMode) return {"Все"_cp, "Территория СССР"_cp, "Иностранные"_cp};
     std::vector<std::string> out = {"All"};
     if (a.countries.state != AtlasNameTable::State::Reads) {
@@ -440,7 +440,8 @@ std::string AtlasCaption(std::string_view caption, std::size_t count) {
     return Trim(caption.substr(0, caption.find('-'))) + " - " + std::to_string(count);
 }
 
-std::optional<std::size_t> FindAtlasRow(const AstroDat& s, const Atlas& a, std::string_view typed) {
+std::optional<std::size_t> FindAtlasRow(const ProgramState& s, const Atlas& a,
+                                        std::string_view typed) {
     const std::string text = s.EnglishMode ? UpperCaseCp(std::string(typed)) : UpperCaseRus(typed);
     if (text.empty() || !IsCapitalOfEdition(s.EnglishMode, static_cast<unsigned char>(text[0])))
         return std::nullopt;
@@ -503,18 +504,18 @@ std::string AtlasLonText(int arcmin) {
     return CoordText(arcmin, 3, 'E', 'W');
 }
 
-const std::string& RegionTextCache::Of(AstroDat& s, const Atlas& a, std::string_view code) {
+const std::string& RegionTextCache::Of(ProgramState& s, const Atlas& a, std::string_view code) {
     if (const auto it = texts_.find(code); it != texts_.end()) return it->second;
     return texts_.emplace(std::string(code), CodeRegionText(s, a, code)).first->second;
 }
 
-std::string CodeRegionText(AstroDat& s, const Atlas& a, std::string_view code) {
+std::string CodeRegionText(ProgramState& s, const Atlas& a, std::string_view code) {
     const std::string c = Trim(code);
     if (c.empty() || c[0] == 'L') return {};
     return c[0] == 'R' ? CountryOfCode(s, a, c) : RegionName(s, a, c);
 }
 
-std::string AtlasCellText(AstroDat& s, const Atlas& a, int column, int row,
+std::string AtlasCellText(ProgramState& s, const Atlas& a, int column, int row,
                           RegionTextCache* regions) {
     if (row < 0 || static_cast<std::size_t>(row) >= a.list.size()) return {};
     const CityNameRec& n = a.list[row];
@@ -545,7 +546,7 @@ std::string AtlasCellText(AstroDat& s, const Atlas& a, int column, int row,
 
 // --- Regions and countries ----------------------------------------------------------------
 
-std::string RegionName(AstroDat& s, const Atlas& a, std::string_view code) {
+std::string RegionName(ProgramState& s, const Atlas& a, std::string_view code) {
     if (a.regions.state != AtlasNameTable::State::Reads) return UnknownName(s, a.regions);
     const auto it = a.regions.byCode.find(Trim(code));
     if (it == a.regions.byCode.end()) return {};
@@ -556,7 +557,7 @@ std::string RegionName(AstroDat& s, const Atlas& a, std::string_view code) {
     return name;
 }
 
-std::string CountryOfCode(AstroDat& s, const Atlas& a, std::string_view code) {
+std::string CountryOfCode(ProgramState& s, const Atlas& a, std::string_view code) {
     if (code.empty()) return {};
     if (a.countries.state != AtlasNameTable::State::Reads) return UnknownName(s, a.countries);
     const auto it = a.countries.byCode.find(std::string(code.substr(1)));
@@ -567,7 +568,7 @@ std::string CountryOfCode(AstroDat& s, const Atlas& a, std::string_view code) {
     return name;
 }
 
-std::string CountryCodeOfName(AstroDat& s, const Atlas& a, std::string_view name) {
+std::string CountryCodeOfName(ProgramState& s, const Atlas& a, std::string_view name) {
     if (a.countries.state != AtlasNameTable::State::Reads) {
         UnknownName(s, a.countries);
         return {};

@@ -3,7 +3,7 @@
 // of its cells. No window here: the atlas window reads these.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <algorithm>
 #include <array>
@@ -151,7 +151,7 @@ std::vector<CityNameRec> DecodeCityNames(std::string_view bytes);
 std::string EncodeCityNames(const std::vector<CityNameRec>& names);
 // Empty when the two lists hold as many records and every cross-index points at a record
 // that exists and links back; otherwise what is wrong (the file and the record).
-std::string CheckAtlasLinks(const AstroDat& s, const AtlasFileSet& files,
+std::string CheckAtlasLinks(const Wording& s, const AtlasFileSet& files,
                             const std::vector<CityCoordRec>& coords,
                             const std::vector<CityNameRec>& names);
 
@@ -160,42 +160,43 @@ std::string CheckAtlasLinks(const AstroDat& s, const AtlasFileSet& files,
 // and the region and country tables. A failure of the atlas files is reported and leaves the
 // atlas not ready; a name table that does not read (missing, empty, no entry, larger than
 // kAtlasNameTableMaxBytes) is told once, at its first look-up.
-bool LoadAtlas(AstroDat& s, Atlas& a);
+bool LoadAtlas(ProgramState& s, Atlas& a);
 // Takes into `a` what LoadAtlas read into `loaded` (a fresh atlas it loaded successfully): as
 // if LoadAtlas had read into `a`.
 void TakeLoadedAtlas(Atlas& a, Atlas&& loaded);
 // Reads the region and country tables alone (LoadAtlas does it first).
-void LoadAtlasNameTables(const AstroDat& s, Atlas& a);
+void LoadAtlasNameTables(const ProgramState& s, Atlas& a);
 constexpr std::size_t kAtlasNameTableMaxBytes = 4 << 20;
 // The whole names file; false (reported) on an I/O error.
-bool LoadAllCityNames(AstroDat& s, const Atlas& a, std::vector<CityNameRec>& names);
+bool LoadAllCityNames(ProgramState& s, const Atlas& a, std::vector<CityNameRec>& names);
 // Rebuilds the filtered list from the names file; returns its count.
-std::size_t FilterAtlas(AstroDat& s, Atlas& a);
+std::size_t FilterAtlas(ProgramState& s, Atlas& a);
 // The filter of a drop-down text.
-void SetAtlasFilter(AstroDat& s, Atlas& a, std::string_view comboText);
+void SetAtlasFilter(ProgramState& s, Atlas& a, std::string_view comboText);
 // The drop-down entries of the edition.
-std::vector<std::string> AtlasFilterChoices(AstroDat& s, const Atlas& a);
+std::vector<std::string> AtlasFilterChoices(ProgramState& s, const Atlas& a);
 // The window caption with the list's count: the part before the first "-", " - ", count.
 std::string AtlasCaption(std::string_view caption, std::size_t count);
 // The first row whose name begins with the typed text (upper-cased by the edition), or
 // nothing when the text does not begin with a capital letter of the edition's alphabet.
-std::optional<std::size_t> FindAtlasRow(const AstroDat& s, const Atlas& a, std::string_view typed);
+std::optional<std::size_t> FindAtlasRow(const ProgramState& s, const Atlas& a,
+                                        std::string_view typed);
 
 // --- Cells -------------------------------------------------------------------------------
 // Region and country texts of codes, each made once while the cache lives (the atlas window
 // keeps one while it is open).
 class RegionTextCache {
 public:
-    const std::string& Of(AstroDat& s, const Atlas& a, std::string_view code);
+    const std::string& Of(ProgramState& s, const Atlas& a, std::string_view code);
 
 private:
     std::map<std::string, std::string, std::less<>> texts_;
 };
 // The region text of a code as stored: empty for an empty code or one beginning with "L",
 // the country (and ", USA" for a state) of an "R" code, else the region of "codreg.ctm".
-std::string CodeRegionText(AstroDat& s, const Atlas& a, std::string_view code);
+std::string CodeRegionText(ProgramState& s, const Atlas& a, std::string_view code);
 // The text of a cell of the grid; `regions` (may be null) caches the region texts.
-std::string AtlasCellText(AstroDat& s, const Atlas& a, int column, int row,
+std::string AtlasCellText(ProgramState& s, const Atlas& a, int column, int row,
                           RegionTextCache* regions = nullptr);
 const CityCoordRec* AtlasRowCoord(const Atlas& a, int row); // null when the row has none
 std::string AtlasRowZoneName(const Atlas& a, int row);      // IANA zone, empty when unknown
@@ -206,9 +207,9 @@ std::string AtlasLonText(int arcmin); // " 37°37'E"
 // --- Regions and countries --------------------------------------------------------------
 // From the tables read at loading. A code the table lacks gives the empty text; a table that
 // does not read gives "unknown" ("неизвестно") and is told once.
-std::string RegionName(AstroDat& s, const Atlas& a, std::string_view code);
-std::string CountryOfCode(AstroDat& s, const Atlas& a, std::string_view code);
-std::string CountryCodeOfName(AstroDat& s, const Atlas& a, std::string_view name);
+std::string RegionName(ProgramState& s, const Atlas& a, std::string_view code);
+std::string CountryOfCode(ProgramState& s, const Atlas& a, std::string_view code);
+std::string CountryCodeOfName(ProgramState& s, const Atlas& a, std::string_view name);
 bool IsUsStateRecord(const CityNameRec& rec);
 bool IsUsStateCode(std::string_view code); // "R217".."R268"
 

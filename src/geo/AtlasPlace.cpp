@@ -13,7 +13,7 @@ std::pair<std::string, std::string> SplitCityCountry(std::string_view text) {
     return {std::string(text.substr(0, comma)), Trim(text.substr(comma + 1))};
 }
 
-AtlasPlace TakeAtlasPlace(AstroDat& s, const Atlas& a, int row, const ZoneMoment& m,
+AtlasPlace TakeAtlasPlace(ProgramState& s, const Atlas& a, int row, const ZoneMoment& m,
                           RegionTextCache* regions) {
     AtlasPlace p;
     if (row < 0 || static_cast<std::size_t>(row) >= a.list.size()) return p;

@@ -2,6 +2,7 @@
 // for the map, and the parts of a city's map code for the size editor.
 #pragma once
 
+#include "core/ProgramState.h"
 #include "geo/Atlas.h"
 #include "geo/Zones.h"
 
@@ -21,7 +22,7 @@ struct AtlasPlace {
 // The place of grid row `row` at a local moment: the city's name and the region or country of
 // its code (whatever the filter shows in column 1), columns 2 and 3 and the city's zone at the
 // moment. An empty place for a row that does not exist.
-AtlasPlace TakeAtlasPlace(AstroDat& s, const Atlas& a, int row, const ZoneMoment& m,
+AtlasPlace TakeAtlasPlace(ProgramState& s, const Atlas& a, int row, const ZoneMoment& m,
                           RegionTextCache* regions = nullptr);
 
 // A city's name as the map and the size editor show it: cut at "," and "(", trimmed.

@@ -11,7 +11,7 @@ namespace qor {
 
 namespace {
 
-void ReportLine(AstroDat& s, const std::string& fileName, std::size_t line,
+void ReportLine(ProgramState& s, const std::string& fileName, std::size_t line,
                 const std::string& what) {
     ReportOf(s).ShowMessage(MsgKind::Error, fileName + Lang(s, ", строка "_cp, ", line ") +
                                                 std::to_string(line) + ": " + what);
@@ -29,7 +29,8 @@ std::string PathText(const fs::path& p) {
 
 // Saves several files so that either all change or none: each is saved atomically, and when
 // one fails the ones already saved get their old bytes back.
-bool SaveFilesTogether(AstroDat& s, const std::vector<std::pair<std::string, std::string>>& files) {
+bool SaveFilesTogether(ProgramState& s,
+                       const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<std::pair<fs::path, std::optional<std::string>>> saved;
     for (const auto& [name, bytes] : files) {
         const fs::path path = s.DataPath(name);
@@ -55,7 +56,7 @@ bool SaveFilesTogether(AstroDat& s, const std::vector<std::pair<std::string, std
 
 } // namespace
 
-std::optional<std::vector<std::string>> AtlasTextLines(AstroDat& s,
+std::optional<std::vector<std::string>> AtlasTextLines(ProgramState& s,
                                                        const std::vector<CityCoordRec>& coords,
                                                        const std::vector<CityNameRec>& names,
                                                        const AtlasZones& zones) {
@@ -88,7 +89,7 @@ std::optional<std::vector<std::string>> AtlasTextLines(AstroDat& s,
     return lines;
 }
 
-bool ExportAtlasTxt(AstroDat& s, const Atlas& a) {
+bool ExportAtlasTxt(ProgramState& s, const Atlas& a) {
     std::vector<CityNameRec> names;
     if (!LoadAllCityNames(s, a, names)) return false;
     const auto lines = AtlasTextLines(s, a.coords, names, a.zones);
@@ -103,7 +104,7 @@ bool ExportAtlasTxt(AstroDat& s, const Atlas& a) {
     return true;
 }
 
-std::optional<AtlasTables> ParseAtlasText(AstroDat& s, const std::vector<std::string>& lines,
+std::optional<AtlasTables> ParseAtlasText(ProgramState& s, const std::vector<std::string>& lines,
                                           const std::string& fileName) {
     AtlasTables t;
     for (std::size_t ln = 0; ln < lines.size(); ++ln) {
@@ -171,7 +172,7 @@ std::optional<AtlasTables> ParseAtlasText(AstroDat& s, const std::vector<std::st
     return t;
 }
 
-bool ImportAtlasTxt(AstroDat& s, Atlas& a) {
+bool ImportAtlasTxt(ProgramState& s, Atlas& a) {
     a.files = AtlasFileNames(s.EnglishMode);
     SetStatus(s, Lang(s, "Подождите..."_cp, "Wait..."));
     std::vector<std::string> lines;
@@ -192,7 +193,7 @@ void SortCityCoords(std::vector<CityCoordRec>& coords) {
                      [](const CityCoordRec& x, const CityCoordRec& y) { return x.lon < y.lon; });
 }
 
-bool SetCityMapCode(AstroDat& s, Atlas& a, int city, uint16_t mapCode) {
+bool SetCityMapCode(ProgramState& s, Atlas& a, int city, uint16_t mapCode) {
     if (city < 1 || static_cast<std::size_t>(city) > a.coords.size()) return false;
     const uint16_t old = a.coords[city - 1].mapCode;
     a.coords[city - 1].mapCode = mapCode;

@@ -2,6 +2,7 @@
 // the import that rebuilds them, and the map-code change of one city.
 #pragma once
 
+#include "core/ProgramState.h"
 #include "geo/Atlas.h"
 
 #include <optional>
@@ -14,12 +15,12 @@ namespace qor {
 // longitude; code; zone region; map code; and, when the city zones are known, the IANA zone.
 // Nothing (reported) when a record cannot be written as a line (a ";" in a name, a dangling
 // coordinate index).
-std::optional<std::vector<std::string>> AtlasTextLines(AstroDat& s,
+std::optional<std::vector<std::string>> AtlasTextLines(ProgramState& s,
                                                        const std::vector<CityCoordRec>& coords,
                                                        const std::vector<CityNameRec>& names,
                                                        const AtlasZones& zones);
 // Writes the edition's text file atomically; status line "File ... is created. N cities".
-bool ExportAtlasTxt(AstroDat& s, const Atlas& a);
+bool ExportAtlasTxt(ProgramState& s, const Atlas& a);
 
 // The binary atlas made from text lines: coordinates ordered west to east.
 struct AtlasTables {
@@ -29,17 +30,17 @@ struct AtlasTables {
 };
 // Nothing (reported with the line number) on a line that is not an atlas line, and when the
 // text holds no city or more cities than the 16-bit links address.
-std::optional<AtlasTables> ParseAtlasText(AstroDat& s, const std::vector<std::string>& lines,
+std::optional<AtlasTables> ParseAtlasText(ProgramState& s, const std::vector<std::string>& lines,
                                           const std::string& fileName);
 // Rebuilds the edition's coordinate, name and zone files from its text file and loads the
 // atlas again; on any failure the files and the atlas stay as they were.
-bool ImportAtlasTxt(AstroDat& s, Atlas& a);
+bool ImportAtlasTxt(ProgramState& s, Atlas& a);
 
 // Orders coordinate records west to east; records of equal longitude keep their order.
 void SortCityCoords(std::vector<CityCoordRec>& coords);
 
 // Sets the map code of city i (1-based) and rewrites the coordinate file atomically; on a
 // failed save the old code stays in memory and on disk.
-bool SetCityMapCode(AstroDat& s, Atlas& a, int city, uint16_t mapCode);
+bool SetCityMapCode(ProgramState& s, Atlas& a, int city, uint16_t mapCode);
 
 } // namespace qor

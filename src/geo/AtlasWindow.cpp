@@ -198,7 +198,7 @@ void TCities::DrawGridDrawCell(QPainter& painter, int col, int row, const QRect&
     painter.drawText(r.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, ToQ(CellText(col, row)));
 }
 
-std::string NothingChosenText(const AstroDat& s, const std::string& typed) {
+std::string NothingChosenText(const Wording& s, const std::string& typed) {
     if (typed.empty())
         return Lang(s, "Список атласа пуст: место не выбрано."_cp,
                     "The atlas list is empty: no place was taken.");

@@ -3,6 +3,7 @@
 // time-zone window or to the map. Its pop-up menu writes and reads the atlas's text form.
 #pragma once
 
+#include "core/Wording.h"
 #include "geo/Atlas.h"
 #include "geo/Zones.h"
 #include "shell/Program.h"
@@ -63,7 +64,7 @@ private:
 // nullptr when it cannot be made.
 TCities* OpenAtlas(bool take);
 // Why "Take" hands nothing on: the typed text matched no name (or the list is empty).
-std::string NothingChosenText(const AstroDat& s, const std::string& typed);
+std::string NothingChosenText(const Wording& s, const std::string& typed);
 // Which window a place taken from the atlas goes to: "QorLoc" when the own-place window is
 // visible, else "DataForm" when the birth-data window is, else none.
 std::string AtlasTakeTarget();

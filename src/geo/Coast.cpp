@@ -55,7 +55,7 @@ std::string EncodeCoastIndex(const std::vector<CoastPtrRec>& index) {
     return w.bytes();
 }
 
-bool OpenCoastFiles(AstroDat& s, CoastFiles& c) {
+bool OpenCoastFiles(ProgramState& s, CoastFiles& c) {
     c = CoastFiles{};
     std::string ptr, dat;
     const auto damaged = [&s](const std::string& file, const std::string& why) {
@@ -132,7 +132,7 @@ ChainRead CoastChainPoints(const CoastFiles& c, int chain, std::vector<CoastPoin
     return ChainRead::Ok;
 }
 
-CoastPolygons CollectCoastPolygons(AstroDat& s, CoastFiles& c) {
+CoastPolygons CollectCoastPolygons(ProgramState& s, CoastFiles& c) {
     CoastPolygons out;
     const int n = c.ChainCount();
     for (auto& p : c.index)

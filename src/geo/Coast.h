@@ -3,7 +3,7 @@
 // polygons. The map draws from what these routines read.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <cstdint>
 #include <string>
@@ -47,7 +47,7 @@ std::vector<CoastPtrRec> DecodeCoastIndex(std::string_view bytes);
 std::string EncodeCoastIndex(const std::vector<CoastPtrRec>& index);
 
 // Reads both files whole. An I/O error or a damaged index is reported and leaves no coastline.
-bool OpenCoastFiles(AstroDat& s, CoastFiles& c);
+bool OpenCoastFiles(ProgramState& s, CoastFiles& c);
 
 // True when the 10-degree cell of the chain's first point overlaps the view (also shifted by
 // a full turn).
@@ -72,6 +72,6 @@ struct CoastPolygons {
     std::vector<CoastPolygon> polygons;
     bool complete = true;
 };
-CoastPolygons CollectCoastPolygons(AstroDat& s, CoastFiles& c);
+CoastPolygons CollectCoastPolygons(ProgramState& s, CoastFiles& c);
 
 } // namespace qor

@@ -37,7 +37,7 @@ using geo_paint::Q;
 
 // --- Coast ----------------------------------------------------------------------------------
 
-std::vector<GeoLandPolygon> DecodeLandPolygons(AstroDat& s, CoastFiles& c) {
+std::vector<GeoLandPolygon> DecodeLandPolygons(ProgramState& s, CoastFiles& c) {
     std::vector<GeoLandPolygon> out;
     if (!c.open) return out;
     for (const CoastPolygon& poly : CollectCoastPolygons(s, c).polygons) {

@@ -167,7 +167,7 @@ void DrawMarker(Canvas& cv, bool contour, int x, int y, int size) {
     cv.SetBrushStyle(ui::BrushStyle::Solid);
 }
 
-void DrawCities(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atlas& atlas,
+void DrawCities(ProgramState& s, GeoMapState& st, const GeoMapOptions& o, const Atlas& atlas,
                 Canvas& cv) {
     const GeoMapView& v = st.view;
     const int level = v.level;
@@ -380,7 +380,7 @@ GeoHover GeoHoverAt(const GeoMapState& st, const Atlas& atlas, int x, int y) {
 
 // --- The map --------------------------------------------------------------------------------
 
-void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atlas& atlas,
+void DrawGeoMap(ProgramState& s, GeoMapState& st, const GeoMapOptions& o, const Atlas& atlas,
                 const GeoSky& sky, ui::OffscreenBitmap& b, ui::Font16State& font) {
     GeoMapView& v = st.view;
     v.SetBitmap(b.Width(), b.Height());

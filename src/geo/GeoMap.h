@@ -4,7 +4,7 @@
 // the view (GeoView.h), the coastlines and the settings as plain values.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "geo/AcgLines.h"
 #include "geo/Atlas.h"
 #include "geo/Coast.h"
@@ -70,7 +70,7 @@ struct GeoLandPolygon {
     std::vector<CoastPoint> points;
     int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
-std::vector<GeoLandPolygon> DecodeLandPolygons(AstroDat& s, CoastFiles& c);
+std::vector<GeoLandPolygon> DecodeLandPolygons(ProgramState& s, CoastFiles& c);
 
 // A text of the grid at a pixel.
 struct GeoGridLabel {
@@ -159,7 +159,7 @@ struct GeoMapState {
 QImage KeptLandPicture(const GeoMapState& st);
 
 // Draws the whole map into the bitmap.
-void DrawGeoMap(AstroDat& s, GeoMapState& st, const GeoMapOptions& o, const Atlas& atlas,
+void DrawGeoMap(ProgramState& s, GeoMapState& st, const GeoMapOptions& o, const Atlas& atlas,
                 const GeoSky& sky, ui::OffscreenBitmap& b, ui::Font16State& font);
 
 // Pixel of a place in radians (longitude east of the view's left edge, 0..2π).

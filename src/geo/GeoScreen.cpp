@@ -90,7 +90,7 @@ void GeoScreen::InitGeoMap(std::optional<PreloadedCoast> read) {
 }
 
 GeoSky GeoScreen::Sky() const {
-    const AstroDat& s = p_.s;
+    const ProgramState& s = p_.s;
     GeoSky k;
     k.chartLat = s.ChartLat;
     k.chartLong = s.ChartLong;
@@ -219,7 +219,7 @@ void GeoScreen::PanButton(const std::string& button) {
 void GeoScreen::GeoMapMouseMove(int x, int y) {
     const GeoMapView& v = map_.view;
     if (v.scaleX == 0 || v.scaleY == 0) return;
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     map_.mapCityIndex = 0;
     const auto [lonUnits, latUnits] = v.Unproject(x, y);
     PanelText =
@@ -231,10 +231,7 @@ void GeoScreen::GeoMapMouseMove(int x, int y) {
     int objX = x, objY = y;
     const GeoHover h = GeoHoverAt(map_, atlas_, x, y);
     if (h.planet) {
-        const bool glyphs = s.GlyphNames;
-        s.GlyphNames = false;
-        HintText = Trim(BodyName(s, h.planet));
-        s.GlyphNames = glyphs;
+        HintText = Trim(BodyName(WithNames(s, false, s.ShortNames), h.planet));
         std::tie(objX, objY) = map_.subPoints[static_cast<std::size_t>(h.planet)];
     } else if (h.city) {
         const CityCoordRec& c = atlas_.coords[static_cast<std::size_t>(h.city) - 1];
@@ -335,7 +332,7 @@ void RegisterGeoScreen(shell::Program& p, Atlas& atlas) {
     auto& coast = p.Own<CoastStartLoad>();
     start.Add(
         [&coast](const LoadPlace& at) {
-            coast.coast.Run(at, [](AstroDat& s, PreloadedCoast& read) {
+            coast.coast.Run(at, [](ProgramState& s, PreloadedCoast& read) {
                 if (OpenCoastFiles(s, read.coast)) read.land = DecodeLandPolygons(s, read.coast);
                 return true;
             });

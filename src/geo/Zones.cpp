@@ -41,18 +41,18 @@ std::optional<int> NumberAt(std::string_view line, std::size_t from, std::size_t
     return static_cast<int>(*v);
 }
 
-void ReportZoneFailure(AstroDat& s, const std::string& text) {
+void ReportZoneFailure(ProgramState& s, const std::string& text) {
     PlayWav(s, "Error.wav");
     ReportOf(s).ShowMessage(MsgKind::Error, text);
 }
 
 // A zone table that does not read is told once per run (every look-up in it fails).
-void ReportTableOnce(AstroDat& s, const std::string& file, const std::string& text) {
+void ReportTableOnce(ProgramState& s, const std::string& file, const std::string& text) {
     if (s.Messages.reportedMissing.insert({file, -2}).second) ReportZoneFailure(s, text);
 }
 
 // Reads a zone table; false (told once) when the file cannot be read or is far too large.
-bool ReadZoneTable(AstroDat& s, const std::string& file, std::vector<std::string>& lines) {
+bool ReadZoneTable(ProgramState& s, const std::string& file, std::vector<std::string>& lines) {
     const IoResult r = ReadTextLines(s.DataPath(file), lines, kZoneTableMaxBytes);
     if (r.ok()) return true;
     if (r.error == EFBIG)
@@ -64,7 +64,7 @@ bool ReadZoneTable(AstroDat& s, const std::string& file, std::vector<std::string
     return false;
 }
 
-std::string UnreadableTableText(AstroDat& s, const std::string& file) {
+std::string UnreadableTableText(const Wording& s, const std::string& file) {
     return file + Lang(s, ": таблица не читается; зона неизвестна"_cp,
                        ": the table does not read; the zone is unknown");
 }
@@ -167,7 +167,7 @@ std::optional<int> RegionLineZone(std::string_view line, int k) {
     return NumberAt(line, 5 * static_cast<std::size_t>(c - 1) + 5, 2);
 }
 
-ZoneLookup RegionZone(AstroDat& s, const ZoneMoment& m, std::string_view regionText) {
+ZoneLookup RegionZone(ProgramState& s, const ZoneMoment& m, std::string_view regionText) {
     ZoneLookup out;
     out.source = ZoneSource::History;
     const auto n =
@@ -250,7 +250,7 @@ ZoneLookup RegionZone(AstroDat& s, const ZoneMoment& m, std::string_view regionT
     return out;
 }
 
-ZoneLookup DatabaseZone(AstroDat& s, const ZoneMoment& m, std::string_view ianaZone) {
+ZoneLookup DatabaseZone(ProgramState& s, const ZoneMoment& m, std::string_view ianaZone) {
     ZoneLookup out;
     out.source = ZoneSource::Database;
     const QTimeZone tz(QByteArray(ianaZone.data(), static_cast<qsizetype>(ianaZone.size())));
@@ -288,7 +288,7 @@ ZoneLookup LongitudeZone(std::string_view longitudeText) {
     return out;
 }
 
-ZoneLookup CityZone(AstroDat& s, const ZoneMoment& m, std::string_view regionText,
+ZoneLookup CityZone(ProgramState& s, const ZoneMoment& m, std::string_view regionText,
                     std::string_view longitudeText, std::string_view ianaZone) {
     if (!RemoveBlanks(regionText).empty() && m.year >= kZoneHistoryFirstYear) {
         ZoneLookup r = RegionZone(s, m, regionText);

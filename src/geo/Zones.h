@@ -3,7 +3,7 @@
 // system's time-zone database for cities with a known IANA zone, else from the longitude.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/Stepping.h"
 
 #include <optional>
@@ -67,16 +67,16 @@ std::optional<int> RegionLineZone(std::string_view line, int k);
 // neither dated nor a comment in "correc.ctm") is reported once per run and every look-up
 // gives ok = false, never a zone without its summer time. A moment before the first column
 // gives ok = false without a report (the tables give no zone).
-ZoneLookup RegionZone(AstroDat& s, const ZoneMoment& m, std::string_view regionText);
+ZoneLookup RegionZone(ProgramState& s, const ZoneMoment& m, std::string_view regionText);
 // Standard zone and summer time of an IANA zone at a local moment, from the system's
 // time-zone database; ok = false (reported) when the database lacks the zone.
-ZoneLookup DatabaseZone(AstroDat& s, const ZoneMoment& m, std::string_view ianaZone);
+ZoneLookup DatabaseZone(ProgramState& s, const ZoneMoment& m, std::string_view ianaZone);
 // The longitude's whole-hour zone, no summer time; ok = false when the text is no longitude.
 ZoneLookup LongitudeZone(std::string_view longitudeText);
 
 // The zone of an atlas city: its zone history from 1925 on when it has a zone region, else
 // the time-zone database when its IANA zone is known, else the longitude's zone.
-ZoneLookup CityZone(AstroDat& s, const ZoneMoment& m, std::string_view regionText,
+ZoneLookup CityZone(ProgramState& s, const ZoneMoment& m, std::string_view regionText,
                     std::string_view longitudeText, std::string_view ianaZone = {});
 // The dT text of a lookup ("+03:00"), empty when it failed.
 std::string CityZoneText(const ZoneLookup& z);

@@ -19,18 +19,18 @@ namespace {
 // A star or deep-sky object counts as joined with a point within one degree.
 constexpr double kConjunctionArcsec = 3600;
 
-std::string Magnitude(const AstroDat& s, double mag) {
+std::string Magnitude(const Wording& s, double mag) {
     return ShownNumber(s, 0, 2, mag);
 }
 
 // "Name (designation  m 1,25)": the designation up to its first ":".
-std::string StarTitle(const AstroDat& s, const StarCatalogue& stars, int i) {
+std::string StarTitle(const ProgramState& s, const StarCatalogue& stars, int i) {
     const std::string designation = StarDesignation(s, stars, i, false);
     return StarName(stars, i) + " (" + Trim(designation.substr(0, designation.find(':'))) + "  m " +
            Magnitude(s, stars.YaleStars[static_cast<std::size_t>(i)].Mag) + ")";
 }
 
-std::string DeepTitle(AstroDat& s, const DeepCatalogue& deep, int i) {
+std::string DeepTitle(ProgramState& s, const DeepCatalogue& deep, int i) {
     const DeepRec& d = deep.DeepObjs[static_cast<std::size_t>(i)];
     return DeepObjText(s, deep, i, 0) + " (" + Trim(d.Code) + "  m " + Magnitude(s, d.Mag) + ")";
 }
@@ -104,7 +104,7 @@ std::array<int, 41> TextKeys(const AstroDat& s) {
     return keys;
 }
 
-std::string AspKeyErrorText(const AstroDat& s, const std::string& header, const AspDefTable& page) {
+std::string AspKeyErrorText(const Wording& s, const std::string& header, const AspDefTable& page) {
     const AspKey k = AspKeyFieldsRead(header, page);
     return Lang(s, "Ошибка: "_cp, "Error: ") + header + " (" + std::to_string(k.p1) + "," +
            std::to_string(k.aspect) + "," + std::to_string(k.p2) + ")";
@@ -236,7 +236,7 @@ std::vector<ChartReports::FoundAspect> ChartReports::ScanAspects(bool switched) 
     if (!switched) base.on = true;
     if (w_.OpenBaseFile(base, bytes) != BaseOpen::Read) return out;
     aspectBaseRead_ = true;
-    AstroDat& s = w_.State();
+    ProgramState& s = w_.State();
     std::string badHeader;
     const auto sections = ReadSections(
         *bytes,
@@ -332,7 +332,7 @@ void ChartReports::IntStarConj(int p) {
     if (!key) return;
     BaseBytes bytes;
     if (w_.OpenBase(BaseId::Stars, bytes) != BaseOpen::Read) return;
-    AstroDat& s = w_.State();
+    ProgramState& s = w_.State();
     const double lon = c_.lon[static_cast<std::size_t>(p)];
     const std::string conjunction = Lang(s, "* Соединение: "_cp, "* Conjunction: ");
     const auto orbText = [&](double sep) {
@@ -414,7 +414,7 @@ void ChartReports::IntHouseRuler(int h) {
 // --- The reports ------------------------------------------------------------------------------
 
 void ChartReports::Natal() {
-    AstroDat& s = w_.State();
+    ProgramState& s = w_.State();
     w_.AddLine(GetMsgText(s, 126));
     w_.AddLine(GetMsgText(s, 127, c_.name));
     const ChartMoment& m = c_.moment;

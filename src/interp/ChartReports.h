@@ -18,6 +18,7 @@
 #include "catalogue/DeepSky.h"
 #include "catalogue/StarCatalogue.h"
 #include "core/Aspects.h"
+#include "core/Wording.h"
 #include "interp/Report.h"
 #include "interp/TextBase.h"
 
@@ -62,7 +63,7 @@ std::array<int, 41> TextKeys(const AstroDat& s);
 
 // The error box's text about a header of an aspect base that is no aspect key: "Ошибка: "
 // ("Error: "), the header line, and the key's numbers as far as they were read, "(1,0,0)".
-std::string AspKeyErrorText(const AstroDat& s, const std::string& header, const AspDefTable& page);
+std::string AspKeyErrorText(const Wording& s, const std::string& header, const AspDefTable& page);
 
 // The sign 1..12 of a longitude (radians).
 int SignOfLongitude(double lon);

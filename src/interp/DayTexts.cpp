@@ -11,24 +11,24 @@ namespace qor::interp {
 
 namespace {
 
-std::string Rule(AstroDat& s, int message, const char* tail) {
+std::string Rule(ProgramState& s, int message, const char* tail) {
     return "------------- " + GetMsgText(s, message) + tail;
 }
 constexpr const char* kRuleTail17 = " -----------------";
 constexpr const char* kRuleTail18 = " ------------------";
 
-std::string NotFound(AstroDat& s) {
+std::string NotFound(const Wording& s) {
     return Lang(s, "не найден"_cp, "not found");
 }
 
 // "<label><moment>", or the label and "not found".
-std::string MomentLine(AstroDat& s, const std::string& label, const FoundMoment& m) {
+std::string MomentLine(const Wording& s, const std::string& label, const FoundMoment& m) {
     return label + (m.found ? m.text : NotFound(s));
 }
 
 // The equinox and the start of each year looked at (verbose), or only a failure.
 bool SunYearLines(ReportWriter& w, const SunYear& y, bool verbose) {
-    AstroDat& s = w.State();
+    ProgramState& s = w.State();
     for (int i = 0; i < y.passCount; ++i) {
         const SunYearPass& p = y.passes[static_cast<std::size_t>(i)];
         if (!p.equinox.found) {
@@ -54,7 +54,7 @@ bool SunYearLines(ReportWriter& w, const SunYear& y, bool verbose) {
 // The year and the day of the solar calendar with the day's line; false (and said) when
 // they cannot be counted.
 bool SunDayLines(ReportWriter& w, const ChartOptions& opt, const GeneralOptions& gen, SunDay& d) {
-    AstroDat& s = w.State();
+    ProgramState& s = w.State();
     const SunYear y = SunYearStart(s, opt, gen);
     if (!SunYearLines(w, y, false)) return false;
     d = SunDayNumber(s, opt, gen, y);
@@ -85,14 +85,14 @@ bool NumberedSectionText(ReportWriter& w, BaseId base, int number) {
 }
 
 void YearTotemText(ReportWriter& w, const ChartOptions& opt, const GeneralOptions& gen) {
-    AstroDat& s = w.State();
+    ProgramState& s = w.State();
     w.AddLine(Rule(s, 143, kRuleTail18));
     const SunYear y = SunYearStart(s, opt, gen);
     if (SunYearLines(w, y, true)) NumberedSectionText(w, BaseId::Totem, y.totem);
 }
 
 void MonthTotemText(ReportWriter& w, const ChartOptions& opt, const GeneralOptions& gen) {
-    AstroDat& s = w.State();
+    ProgramState& s = w.State();
     w.AddLine(Rule(s, 142, kRuleTail18));
     SunDay d;
     if (!SunDayLines(w, opt, gen, d)) return;
@@ -102,7 +102,7 @@ void MonthTotemText(ReportWriter& w, const ChartOptions& opt, const GeneralOptio
 }
 
 void DayTotemText(ReportWriter& w, const ChartOptions& opt, const GeneralOptions& gen) {
-    AstroDat& s = w.State();
+    ProgramState& s = w.State();
     w.AddLine(Rule(s, 141, kRuleTail18));
     SunDay d;
     if (!SunDayLines(w, opt, gen, d)) return;
@@ -114,7 +114,7 @@ void DayTotemText(ReportWriter& w, const ChartOptions& opt, const GeneralOptions
 }
 
 void MoonDayText(ReportWriter& w, const ChartOptions& opt, const GeneralOptions& gen) {
-    AstroDat& s = w.State();
+    ProgramState& s = w.State();
     w.AddLine(Rule(s, 144, kRuleTail17));
     const MoonDay d = MoonDayCount(s, opt, gen);
     if (!d.newMoon.converged) {
@@ -138,7 +138,7 @@ void MoonDayText(ReportWriter& w, const ChartOptions& opt, const GeneralOptions&
 }
 
 void PlanetaryHoursText(ReportWriter& w, const ChartOptions& opt, const GeneralOptions& gen) {
-    AstroDat& s = w.State();
+    ProgramState& s = w.State();
     w.AddLine(Rule(s, 136, kRuleTail17));
     const PlanetaryHours h = FindPlanetaryHours(s, opt, gen);
     const std::string sunset = GetMsgText(s, 115, h.sunset.found ? h.sunset.text : NotFound(s));
@@ -167,13 +167,13 @@ void PlanetaryHoursText(ReportWriter& w, const ChartOptions& opt, const GeneralO
     for (int i = 1; i <= 12; ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
         std::string line = IntToStrW(i, 3) + ".  " + h.starts[k] + "   " +
-                           (h.isDay ? "" : nightColumn) + Trim(BodyName(s, h.rulers[k]));
+                           (h.isDay ? "" : nightColumn) + Trim(BodyName(w.Words(), h.rulers[k]));
         if (i == h.current) line += Lang(s, " - сейчас"_cp, " - now");
         w.AddLine(line);
     }
     w.AddLine("");
     w.AddLine(GetMsgText(s, 140, std::to_string(h.current)) + GetMsgText(s, 139, weekDay) +
-              Trim(BodyName(s, h.rulers[static_cast<std::size_t>(h.current - 1)])));
+              Trim(BodyName(w.Words(), h.rulers[static_cast<std::size_t>(h.current - 1)])));
 }
 
 void RegisterDayTexts(shell::Program& p, InterpReports& reports) {

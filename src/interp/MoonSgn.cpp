@@ -110,8 +110,8 @@ void TMoonSgn::ShowMoonInSign() {
 void TMoonSgn::ShowMoonSignText(int sign) {
     Memo1->Clear();
     {
-        NamesAs words(p_.s, false, false);
-        SetCaption(BaseCaption + Trim(SignName(p_.s, sign)));
+        const Wording words = WithNames(p_.s, false, false);
+        SetCaption(BaseCaption + Trim(SignName(words, sign)));
     }
     IoResult error;
     const std::string name = BaseSettingsOf(p_)[BaseId::MoonMed].file;

@@ -227,7 +227,7 @@ void TIZIN::DrawLine(int value) {
 }
 
 void TIZIN::ShowHexagramText() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const std::string name = s.EnglishMode ? "oracle-eng.txt" : "oracle.txt";
     std::vector<std::string> file;
     if (TextReadCheck(s, ReadTextLines(s.DataPath(name), file, kTextFileMaxBytes), name)) return;

@@ -80,7 +80,7 @@ void PairReports::IntCrossAspects(BaseId base, bool reverse) {
     BaseBytes bytes;
     if (w_.OpenBase(base, bytes) != BaseOpen::Read) return;
     const AspDefTable& page = *c_.radix.page;
-    AstroDat& s = w_.State();
+    ProgramState& s = w_.State();
     std::string bad;
     const auto byPoint = AspectSectionsByPoint(
         *bytes, page,
@@ -126,7 +126,7 @@ void PairReports::Header(const std::string& title, const std::string& backLabel)
 }
 
 void PairReports::Transits() {
-    AstroDat& s = w_.State();
+    ProgramState& s = w_.State();
     w_.AddLine(GetMsgText(s, 146));
     w_.AddLine(c_.radix.name);
     w_.AddLine(c_.mainLine);
@@ -152,7 +152,7 @@ void PairReports::Transits() {
 }
 
 void PairReports::Return(bool solar) {
-    AstroDat& s = w_.State();
+    ProgramState& s = w_.State();
     Header(solar ? Lang(s, "Компьютерное описание Соляра"_cp, "Computer's Interpretation of Solar")
                  : Lang(s, "Компьютерное описание Лунара"_cp, "Computer's Interpretation of Lunar"),
            solar ? Lang(s, "Дата Соляра:"_cp, "Date of Solar:")
@@ -171,7 +171,7 @@ void PairReports::Return(bool solar) {
 }
 
 void PairReports::Synastry(bool reverse) {
-    AstroDat& s = w_.State();
+    ProgramState& s = w_.State();
     w_.AddLine("");
     w_.AddLine(
         Lang(s, "Компьютерное описание Синастрии"_cp, "Computer's Interpretation of Synastry"));
@@ -247,7 +247,7 @@ void PairReports::ReturnAspects(BaseId base, bool cross) {
 void PairReports::ReturnPointsInHouses(BaseId base, bool solar) {
     BaseBytes bytes;
     if (w_.OpenBase(base, bytes) != BaseOpen::Read) return;
-    AstroDat& s = w_.State();
+    ProgramState& s = w_.State();
     for (int p = 1; p <= kRadixPoints; ++p) {
         const int key = c_.radix.keyOf[At(p)];
         if (!key || !c_.radix.Shown(p)) continue;

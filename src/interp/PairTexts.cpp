@@ -97,7 +97,7 @@ void IntSolar(shell::Program& p, TInterp& w) {
 }
 
 void IntSynastry(shell::Program& p, TInterp& w) {
-    AstroDat& s = p.s;
+    ProgramState& s = p.s;
     // The birth-data window's method list: "Транзит", "Синастрия", ...
     if (!p.Flags.DoubleChart || s.DynMethod != ' ' ||
         p.Own<shell::ChartKind>().Chosen().Method != 1)

@@ -20,20 +20,20 @@ fs::path BasePath(const AstroDat& s, const std::string& name) {
     return s.DataPath(name);
 }
 
-std::string TextReadProblem(const AstroDat& s, const IoResult& r, const std::string& fileName) {
+std::string TextReadProblem(const Wording& s, const IoResult& r, const std::string& fileName) {
     if (r.error == EFBIG)
         return fileName + Lang(s, ": файл слишком велик для текста (больше 64 МБ)"_cp,
                                ": the file is too large for a text (over 64 MB)");
     return std::string(std::strerror(r.error)) + ": " + fileName;
 }
 
-bool TextReadCheck(AstroDat& s, const IoResult& r, const std::string& fileName) {
+bool TextReadCheck(ProgramState& s, const IoResult& r, const std::string& fileName) {
     if (r.ok()) return false;
     ReportOf(s).ShowMessage(MsgKind::Information, TextReadProblem(s, r, fileName));
     return true;
 }
 
-ReportWriter::ReportWriter(AstroDat& s, ReportHooks hooks)
+ReportWriter::ReportWriter(ProgramState& s, ReportHooks hooks)
     : Settings(TextBaseSettings::Defaults(s.EnglishMode)), s_(s), hooks_(std::move(hooks)) {}
 
 ReportWriter::~ReportWriter() {
@@ -227,7 +227,7 @@ void ReportWriter::DegreeMark(double lon) {
     DegreeSymbols();
 }
 
-std::string SeparationText(const AstroDat& s, double lon1, double lon2) {
+std::string SeparationText(const Wording& s, double lon1, double lon2) {
     double d = std::fabs(Angle0To2Pi(lon1) - Angle0To2Pi(lon2)) / kDegToRad;
     if (d >= 180) d = 360 - d;
     return ShownNumber(s, 5, 1, d) + kDegreeSign;
@@ -242,13 +242,10 @@ ReportWriter::BusyScope::~BusyScope() {
 }
 
 void ReportWriter::Run(const std::function<void()>& body, bool reportMissing) {
-    // The glyph switch, the work file, the base cache and the busy state come back however
-    // the body ends.
+    // The work file, the base cache and the busy state come back however the body ends.
     struct Frame {
         ReportWriter& w;
-        bool glyphs;
         ~Frame() {
-            w.s_.GlyphNames = glyphs;
             if (w.file_) {
                 std::fclose(w.file_);
                 w.file_ = nullptr;
@@ -259,13 +256,11 @@ void ReportWriter::Run(const std::function<void()>& body, bool reportMissing) {
         }
     };
     BusyScope busy(*this);
-    Frame frame{*this, s_.GlyphNames};
+    Frame frame{*this};
     caching_ = true;
     told_.Clear();
     BeginText();
-    s_.GlyphNames = false;
     body();
-    s_.GlyphNames = frame.glyphs;
     EndText();
     if (reportMissing) ReportMissing();
 }

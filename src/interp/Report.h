@@ -23,8 +23,8 @@
 // finished file, the busy state, where messages go) and the settings of its bases.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 #include "interp/TextBases.h"
 #include "interp/ToldSentences.h"
 
@@ -70,18 +70,20 @@ fs::path BasePath(const AstroDat& s, const std::string& name);
 constexpr std::size_t kTextFileMaxBytes = std::size_t{64} << 20;
 // What a failed read of a text says: the system's words and the file, or for a file over the
 // bound that it is too large.
-std::string TextReadProblem(const AstroDat& s, const IoResult& r, const std::string& fileName);
+std::string TextReadProblem(const Wording& s, const IoResult& r, const std::string& fileName);
 // Tells the user a failed read of a text (IOCheck's way): true when it failed.
-bool TextReadCheck(AstroDat& s, const IoResult& r, const std::string& fileName);
+bool TextReadCheck(ProgramState& s, const IoResult& r, const std::string& fileName);
 
 class ReportWriter {
 public:
-    ReportWriter(AstroDat& s, ReportHooks hooks);
+    ReportWriter(ProgramState& s, ReportHooks hooks);
     ~ReportWriter();
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
 
-    AstroDat& State() { return s_; }
+    ProgramState& State() { return s_; }
+    // The program's wording with the names in words, as the reports write them.
+    Wording Words() const { return WithNames(s_, false, s_.ShortNames); }
     // The bases as the setup window holds them (the window refreshes them for each report).
     TextBaseSettings Settings;
 
@@ -126,10 +128,10 @@ public:
     // Only the degree of a longitude (radians).
     void DegreeMark(double lon);
 
-    // Runs a report: busy state on, the work file begun and nothing told yet, names as words
-    // (GlyphNames off), the body, glyphs back, the work file ended and shown, the failed bases
-    // reported (unless `reportMissing` is false: they wait for the next full report), busy
-    // state off. The glyph switch and the busy state come back on every way out. While it
+    // Runs a report: busy state on, the work file begun and nothing told yet, the body (which
+    // names through Words()), the work file ended and shown, the failed bases reported (unless
+    // `reportMissing` is false: they wait for the next full report), busy state off. The busy
+    // state comes back on every way out. While it
     // runs, each base name is resolved and its file read once (every lookup still reads the
     // base from its first line); a large base whose file has not changed since an earlier
     // report is not read again.
@@ -164,7 +166,7 @@ public:
     static constexpr std::size_t kKeptBaseBytes = std::size_t{64} << 10;
 
 private:
-    AstroDat& s_;
+    ProgramState& s_;
     ReportHooks hooks_;
     std::FILE* file_ = nullptr;
     int writeError_ = 0;
@@ -186,6 +188,6 @@ private:
 
 // The angular distance of two longitudes (radians) folded into 0..180 degrees: width 5, one
 // decimal, the decimal comma in Russian and the point in English, then "°" (" 92,5°").
-std::string SeparationText(const AstroDat& s, double lon1, double lon2);
+std::string SeparationText(const Wording& s, double lon1, double lon2);
 
 } // namespace qor::interp

@@ -88,7 +88,7 @@ int AspectPages::PageTab(bool english, const std::string& name, int defaultIndex
     return -1;
 }
 
-bool AspectPages::LoadPage(AstroDat& s) {
+bool AspectPages::LoadPage(ProgramState& s) {
     std::vector<std::string> lines = lines_.empty() ? BuiltInAspectLines(s.EnglishMode) : lines_;
     AspDefTable scratch;
     const std::string page = page_;
@@ -101,7 +101,7 @@ bool AspectPages::LoadPage(AstroDat& s) {
     return ok;
 }
 
-void AspectPages::Start(AstroDat& s, NatalSettings& natal) {
+void AspectPages::Start(ProgramState& s, NatalSettings& natal) {
     // A window-less start in English names the default pages as the English window does.
     if (s.EnglishMode && tabs_ == DefaultPages(false)) SetTabs(DefaultPages(true));
     // A page kept from the other language's default names its page of this language.
@@ -118,7 +118,7 @@ void AspectPages::Start(AstroDat& s, NatalSettings& natal) {
     LoadPage(s);
 }
 
-bool AspectPages::SaveLines(AstroDat& s, std::vector<std::string> lines) {
+bool AspectPages::SaveLines(ProgramState& s, std::vector<std::string> lines) {
     if (PageRead() && qor::SaveAspectPage(s, loaded_, lines)) {
         Put(std::move(lines));
         return true;
@@ -140,7 +140,7 @@ int AspectPages::TabOfKind(bool english, const KartOptions& o, bool doubleChart)
     return PageTab(english, doubleChart ? o.TransTabEdit : o.NatalTabEdit, doubleChart ? 1 : 0);
 }
 
-std::shared_ptr<const AspDefTable> AspectPages::PageOfKind(const AstroDat& s, const KartOptions& o,
+std::shared_ptr<const AspDefTable> AspectPages::PageOfKind(const ProgramState& s, const KartOptions& o,
                                                           bool doubleChart) {
     const int tab = TabOfKind(s.EnglishMode, o, doubleChart);
     if (tab < 0) return nullptr;

@@ -44,15 +44,15 @@ public:
     // Reads the page chosen (a missing file starts as a copy of the lines in force, the
     // built-in page when there are none); a page that cannot be read is said so and the lines
     // in force stay. True when read.
-    bool LoadPage(AstroDat& s);
+    bool LoadPage(ProgramState& s);
     // The start: a name kept from the other language's default pages names the page of this
     // language (the page chosen and the pages chosen by chart kind in `natal`), then the page
     // chosen is read.
-    void Start(AstroDat& s, NatalSettings& natal);
+    void Start(ProgramState& s, NatalSettings& natal);
     // Saves `lines` as the file of the page read and puts them in force. Not saved (said why by
     // the file layer) or the page chosen not read: what the page's file holds stays in force
     // (the lines in force when there is none). True when saved.
-    bool SaveLines(AstroDat& s, std::vector<std::string> lines);
+    bool SaveLines(ProgramState& s, std::vector<std::string> lines);
     // A page renamed: the page read follows its name.
     void PageRenamed(const std::string& from, const std::string& to);
 
@@ -71,7 +71,7 @@ public:
     // The page the chart kind asks for, while `o` lets the page follow the kind and it is not
     // the page chosen: its definitions read from its file (read again when the name or the
     // file changes). Nothing (the page in force holds) otherwise or when it cannot be read.
-    std::shared_ptr<const AspDefTable> PageOfKind(const AstroDat& s, const KartOptions& o,
+    std::shared_ptr<const AspDefTable> PageOfKind(const ProgramState& s, const KartOptions& o,
                                                   bool doubleChart);
     // The page of the automatic choice that could not be read (not tried again at each drawing).
     std::string FailedAutoPage;

@@ -26,7 +26,8 @@ std::string Fixed5(double x) {
 
 } // namespace
 
-TAstrCalc::TAstrCalc(AstroDat& s, ChartEngine& chart) : TForm("AstrCalc"), s_(s), chart_(chart) {
+TAstrCalc::TAstrCalc(ProgramState& s, ChartEngine& chart)
+    : TForm("AstrCalc"), s_(s), chart_(chart) {
     SetCaption("Астро-калькулятор"_cp);
     SetBorderStyle(BorderStyle::Dialog);
     SetToolWindow(true);

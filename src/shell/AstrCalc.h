@@ -8,8 +8,8 @@
 //   p.FormClasses.Register("AstrCalc", [&] { return new TAstrCalc(dat, chart); });
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartEngine.h"
+#include "core/ProgramState.h"
 #include "ui/Forms.h"
 
 #include <string>
@@ -18,7 +18,7 @@ namespace qor::shell {
 
 class TAstrCalc : public ui::TForm {
 public:
-    TAstrCalc(AstroDat& s, ChartEngine& chart);
+    TAstrCalc(ProgramState& s, ChartEngine& chart);
 
     ui::TGroupBox* GroupBox1; // "Эклиптические координаты"
     ui::TGroupBox* GroupBox2; // "Экваториальные координаты"
@@ -55,7 +55,7 @@ private:
     // A coordinate field typed over in place; `handler` converts after each typed key.
     void AngleField(ui::TEdit* e, bool hours, void (TAstrCalc::*handler)());
 
-    AstroDat& s_;
+    ProgramState& s_;
     ChartEngine& chart_;
     int caret_ = 1; // the caret of the coordinate field being typed in
 };

@@ -6,7 +6,7 @@
 namespace qor::shell {
 
 void ApplyBirthData(Program& p, const BirthApply& a) {
-    AstroDat& s = p.s;
+    ProgramState& s = p.s;
     if (a.Method) s.DynMethod = a.Method;
     SetBirthData(s, a.Main);
     if (a.Back) SetBackBirthData(s, *a.Back);
@@ -23,7 +23,7 @@ void ApplyBackBirthData(Program& p, const BirthData& back) {
 }
 
 void RestoreAppliedBirthData(Program& p) {
-    AstroDat& s = p.s;
+    ProgramState& s = p.s;
     s.DatRec1 = s.DatRec1Applied;
     s.DatRec2 = s.DatRec2Applied;
     if (const BirthDataParse d = ParseBirthData(s, s.DatRec1))
@@ -35,7 +35,7 @@ void RestoreAppliedBirthData(Program& p) {
 }
 
 void ApplyStartBirthData(Program& p, const BirthData& d) {
-    AstroDat& s = p.s;
+    ProgramState& s = p.s;
     SetBirthData(s, d);
     SetBackBirthData(s, d);
     s.DatRec1Applied = s.DatRec1;

@@ -117,7 +117,7 @@ bool AppendBytes(const fs::path& file, const std::string& bytes) {
 // file of this user with no other name: a symbolic link, a hard link or another user's file
 // would let someone else read or plant commands, or have the answers written into a file
 // elsewhere.
-std::string LinkPlaceProblem(const AstroDat& s, const fs::path& path, bool folder) {
+std::string LinkPlaceProblem(const ProgramState& s, const fs::path& path, bool folder) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return {};
     std::string what;
@@ -194,7 +194,7 @@ std::chrono::system_clock::time_point ProcessStartTime() {
                                                                                  startSinceBoot);
 }
 
-BirthDataParse MsgFieldsToBirthData(const AstroDat& s, const std::vector<std::string>& fields,
+BirthDataParse MsgFieldsToBirthData(const Wording& s, const std::vector<std::string>& fields,
                                     std::size_t first, const DatRec& rec) {
     auto field = [&](std::size_t i) {
         return first + i < fields.size() ? fields[first + i] : std::string();
@@ -237,7 +237,7 @@ fs::path CommLink::FilePath(MsgFile f) const {
 
 bool CommLink::RefuseLinkPlace() {
     if (Off) return true;
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     std::string problem = LinkPlaceProblem(s, s.DataPath("msg"), true);
     for (const char* file : {kFileNames[1], kFileNames[0], kTakenCommands, kOwnAnswers,
                              kCommandsNotRun, kAnswersNotTaken})
@@ -296,7 +296,7 @@ bool CommLink::InitMsgFiles() {
 }
 
 bool CommLink::KeepLeftOver(const char* from, const char* to, std::string* kept) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const fs::path file = s.DataPath(from);
     std::error_code ec;
     // a link or anything but a plain file is not followed
@@ -568,7 +568,7 @@ void CommLink::ExecMsgCommand(const std::string& line) {
 }
 
 void CommLink::RunCommand(const std::string& line) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     ShellFlags& f = p_.Flags;
     std::string rest = line;
     const std::string verb = NextField(rest, ';');
@@ -626,7 +626,7 @@ void CommLink::RunCommand(const std::string& line) {
 }
 
 void CommLink::MsgSetData(const std::string& args) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (Trim(args).empty()) {
         Error("SetData: no chart data");
         return;

@@ -33,6 +33,7 @@
 #pragma once
 
 #include "core/BirthData.h"
+#include "core/Wording.h"
 #include "shell/Program.h"
 
 #include <QElapsedTimer>
@@ -55,7 +56,7 @@ constexpr std::size_t kLinkLineMaxBytes = std::size_t{1} << 20;
 // A chart's data for "SetData": nine fields from `fields` at `first` (name with "|" as line
 // breaks, sex letter, date, time, zone, latitude, longitude, city, country) over `rec`;
 // the comment stays. The problem when a field is not valid.
-BirthDataParse MsgFieldsToBirthData(const AstroDat& s, const std::vector<std::string>& fields,
+BirthDataParse MsgFieldsToBirthData(const Wording& s, const std::vector<std::string>& fields,
                                     std::size_t first, const DatRec& rec);
 
 // When this process started, by the system clock (to the kernel's tick).

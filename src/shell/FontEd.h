@@ -10,7 +10,7 @@
 //   p.FormClasses.Register("ViewFont", [&] { return new TViewFont(dat); });
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/SymbolFont.h"
 #include "ui/Forms.h"
 #include "ui/SymbolPainter.h"
@@ -26,7 +26,7 @@ namespace qor::shell {
 
 class TFontEd : public ui::TForm {
 public:
-    TFontEd(AstroDat& s, ui::Font16State& font);
+    TFontEd(ProgramState& s, ui::Font16State& font);
     ~TFontEd() override;
 
     // Glyph size of the grids: 16 ("16x16") or 32 ("32x32", hidden); glyph rows exist at 16 only.
@@ -90,7 +90,7 @@ private:
     void OpenViewer();
     void FormCloseQuery(bool& canClose);
 
-    AstroDat& s_;
+    ProgramState& s_;
     ui::Font16State& font_;
     QImage table_, big_;
     bool modalOk_ = false;
@@ -98,7 +98,7 @@ private:
 
 class TViewFont : public ui::TForm {
 public:
-    explicit TViewFont(AstroDat& s);
+    explicit TViewFont(ProgramState& s);
 
     ui::TPaintBox* PaintBox; // 256 x 256: the glyphs of the loaded file, 16 a line
     ui::TLabel* Label1;      // the selected glyph, three digits
@@ -119,7 +119,7 @@ private:
     void Select(int x, int y);
     void CopyGlyph();
 
-    AstroDat& s_;
+    ProgramState& s_;
     QImage picture_;
 };
 

@@ -56,7 +56,7 @@ std::function<bool(const std::filesystem::path&)> THelpWindow::OpenInBrowser =
             QUrl::fromLocalFile(QString::fromStdString(page.string())));
     };
 
-THelpWindow::THelpWindow(AstroDat& s) : TForm("HelpWindow"), s_(s) {
+THelpWindow::THelpWindow(ProgramState& s) : TForm("HelpWindow"), s_(s) {
     SetBounds(120, 80, 820, 640);
     // Help is asked for from the tool windows too, which stay on top: it stays on top as
     // they do, so the page asked for comes up in front of the window that asked for it.
@@ -147,7 +147,7 @@ void THelpWindow::OpenInBrowserClick() {
                           page.string());
 }
 
-bool ShowInHelpWindow(AstroDat& s, const std::filesystem::path& file) {
+bool ShowInHelpWindow(ProgramState& s, const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return false;
     auto* w = dynamic_cast<THelpWindow*>(Screen().FindForm("HelpWindow"));
@@ -160,7 +160,7 @@ bool ShowInHelpWindow(AstroDat& s, const std::filesystem::path& file) {
     return true;
 }
 
-HelpTopics::HelpTopics(AstroDat& s) : s_(s) {
+HelpTopics::HelpTopics(ProgramState& s) : s_(s) {
     ShowHelpPage = [this](const std::filesystem::path& page) { return ShowInHelpWindow(s_, page); };
 }
 

@@ -4,7 +4,7 @@
 // on request. It needs no browser, so help opens on every machine.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "ui/Forms.h"
 
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace qor::shell {
 
 class THelpWindow : public ui::TForm {
 public:
-    explicit THelpWindow(AstroDat& s);
+    explicit THelpWindow(ProgramState& s);
 
     // Shows the page file and brings the window to the front; the caption is the page's title.
     void ShowPage(const std::filesystem::path& file);
@@ -37,17 +37,17 @@ private:
     void PageChanged();
     void SetCaptions();
     void OpenInBrowserClick();
-    AstroDat& s_;
+    ProgramState& s_;
 };
 
 // Shows the page file in the help window, made on first use; false (and nothing shown) when
 // the file does not exist.
-bool ShowInHelpWindow(AstroDat& s, const std::filesystem::path& file);
+bool ShowInHelpWindow(ProgramState& s, const std::filesystem::path& file);
 
 // The manual's pages by topic, for the windows' help keys and the help menu.
 class HelpTopics {
 public:
-    explicit HelpTopics(AstroDat& s);
+    explicit HelpTopics(ProgramState& s);
     // Opens a help page: "Manual\" (English mode "EManual\") + topic in the help window.
     // False (and a status text) when the page does not exist.
     bool ShowHelpTopic(const std::string& topic);
@@ -55,7 +55,7 @@ public:
     std::function<bool(const std::filesystem::path&)> ShowHelpPage;
 
 private:
-    AstroDat& s_;
+    ProgramState& s_;
 };
 
 } // namespace qor::shell

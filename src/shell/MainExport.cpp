@@ -19,7 +19,7 @@ namespace qor::shell {
 using namespace ui;
 
 bool TForm1::SaveBitmapClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (!p_.BufBitmap) return false;
     const fs::path wrk = s.DataPath("Wrk");
     std::error_code ec;
@@ -53,7 +53,7 @@ void TForm1::CopyToClipboard() {
 }
 
 bool TForm1::PrintClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     // Before the start-up has finished there is no chart to print: no job, no file.
     if (!p_.Flags.Ready) {
         Screen().Dlg().Message(MsgKind::Warning,

@@ -198,7 +198,7 @@ void TForm1::AppendStartLog(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> TForm1::MissingDataFiles() const {
-    const AstroDat& s = p_.s;
+    const ProgramState& s = p_.s;
     std::vector<std::string> missing;
     for (int i = 1; i <= 19; ++i) {
         const std::string name = DataFileName(s, i);
@@ -221,7 +221,7 @@ namespace {
 // `shown`: how each file is named in the offer (the file's name when empty).
 void OfferShippedCopies(Program& p, TForm1& form1, const std::vector<std::string>& files,
                         const std::vector<std::string>& shown = {}) {
-    AstroDat& s = p.s;
+    ProgramState& s = p.s;
     std::string list;
     for (std::size_t i = 0; i < files.size(); ++i)
         list += (list.empty() ? "" : "\r\n") + (i < shown.size() ? shown[i] : files[i]);
@@ -280,7 +280,7 @@ bool TForm1::CheckDataFiles() {
 }
 
 void TForm1::FolderInUse(long holder) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const std::string folder = s.ProgramFolder.string();
     std::string text;
     if (holder < 0) {
@@ -304,7 +304,7 @@ void TForm1::FolderInUse(long holder) {
 }
 
 void TForm1::FormCreate(const std::vector<std::string>& args, bool russianLocale) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     Started = false;
     StartAborted = true;
     LogFailed = false;

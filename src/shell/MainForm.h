@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
 
@@ -170,7 +171,7 @@ public:
     // "Restore all settings": marks the default copies to be put in place at the next start.
     void RestoreDefaultsClick();
     // At start-up, before the state files are read: puts marked default copies in place.
-    static bool ApplyPendingRestore(AstroDat& s, ui::WindowStateFiles& files);
+    static bool ApplyPendingRestore(ProgramState& s, ui::WindowStateFiles& files);
     void PanPress(const std::string& button);
     void PanRelease();
     void PanStep(const std::string& button);
@@ -242,7 +243,7 @@ private:
 };
 
 // What the status line says when a window of that name is not built.
-std::string WindowMissingText(const AstroDat& s, const std::string& name);
+std::string WindowMissingText(const Wording& s, const std::string& name);
 
 // English when "/e" is one of the arguments; else Russian when "/r" is or the locale is
 // Russian; else English. Only exact switches count (a path such as "/etc/..." is no switch).

@@ -274,7 +274,7 @@ void TForm1::MItemClick(const std::string& name) {
     LastMenuItem = name;
 }
 
-std::string WindowMissingText(const AstroDat& s, const std::string& name) {
+std::string WindowMissingText(const Wording& s, const std::string& name) {
     return Lang(s, Cp(" Окно «") + name + Cp("» недоступно"),
                 " The window \"" + name + "\" is not available");
 }
@@ -316,25 +316,22 @@ bool TForm1::RunItem(const std::string& name) {
 }
 
 void TForm1::SetIngressMenuCaptions() {
-    AstroDat& s = p_.s;
-    const bool glyphs = s.GlyphNames;
-    s.GlyphNames = false;
+    const Wording words = WithNames(p_.s, false, p_.s.ShortNames);
     for (int i = 1; i <= 10; ++i)
         if (auto* item = Find<TMenuItem>("Np" + std::to_string(i)))
-            item->SetCaption(BodyName(s, i));
-    s.GlyphNames = glyphs;
+            item->SetCaption(BodyName(words, i));
 }
 
 // --- Restoring the defaults -----------------------------------------------------------------
 
 namespace {
-std::string RestoreMarkName(const AstroDat& s) {
+std::string RestoreMarkName(const Wording& s) {
     return s.EnglishMode ? "restore-e.flg" : "restore.flg";
 }
 } // namespace
 
 void TForm1::RestoreDefaultsClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (Screen().Dlg().Message(MsgKind::Confirmation, GetMsgText(s, 158), MsgButtons::YesNo) !=
         MsgResult::Yes)
         return;
@@ -353,7 +350,7 @@ void TForm1::RestoreDefaultsClick() {
     Screen().Dlg().Message(MsgKind::Information, GetMsgText(s, 5), MsgButtons::Ok);
 }
 
-bool TForm1::ApplyPendingRestore(AstroDat& s, WindowStateFiles& files) {
+bool TForm1::ApplyPendingRestore(ProgramState& s, WindowStateFiles& files) {
     const std::string mark = RestoreMarkName(s);
     if (!ProgramFileExists(s.ProgramFolder, mark)) return false;
     const bool ok = files.RestoreDefaultFiles();

@@ -398,7 +398,7 @@ void TForm1::PaintBoxMouseUp(MouseButton b, Shift shift, int x, int y) {
 
 void TForm1::FormResize(bool showSize) {
     if (!Started || !p_.Flags.Ready) return;
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const int cw = Client()->width(), ch = Client()->height();
     ToolPanel->resize(std::max(cw - 8, 16), ToolPanel->height());
     const int top = ToolPanel->isVisible() ? ToolPanel->height() : 0;

@@ -73,7 +73,7 @@ std::vector<std::string> SeriesFilesNamed(const std::string& message) {
 void TForm1::FormShow() {
     if (ShowDone) return;
     ShowDone = true;
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     UserReport* shown = s.Report;
     StartReport startReport(
         ReportOf(s),
@@ -177,7 +177,7 @@ void TForm1::RunStartSteps() {
 // Nothing recomputes until the end; the splash window shows the steps. The subsystems' file
 // loads start on the worker.
 void TForm1::StepBegin(StartRun& run) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     p_.Flags.Ready = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (TForm* splash = Screen().CreateForm("Form2")) splash->show();
@@ -202,7 +202,7 @@ void TForm1::StepBegin(StartRun& run) {
 // Planet series, per-window settings, the off-screen bitmap, the long-lived windows, the empty
 // screen's tile.
 void TForm1::StepSeriesAndWindows(StartRun& run) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (const PlanetLoadResult r = LoadPlanetSeries(s); !r.ok)
         throw DamagedFilesError("planet series: " + r.message, SeriesFilesNamed(r.message));
     ApplyPendingRestore(s, p_.StateFiles);
@@ -264,7 +264,7 @@ void TForm1::StepSeriesAndWindows(StartRun& run) {
 
 // The symbol font and the glyph font files.
 void TForm1::StepFonts(StartRun&) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (!LoadSymbolFont(s, p_.Font.Glyphs))
         throw DamagedFilesError("font16.fnt cannot be read", {"font16.fnt"});
     WriteStartLog("Loading WinstarTT result = " +
@@ -277,7 +277,7 @@ void TForm1::StepFonts(StartRun&) {
 
 // Window texts and state, fonts, paragraphs.
 void TForm1::StepForms(StartRun& run) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (s.EnglishMode) {
         p_.English.LoadEnglishTexts();
         N94->setVisible(false);
@@ -308,7 +308,7 @@ void TForm1::StepForms(StartRun& run) {
 
 // Aspects, map colours, the sphere.
 void TForm1::StepAspects(StartRun&) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     // The built-in page is in force until the page the settings name is read (the first
     // step of the stage below); a missing page file starts from it.
     AspectPages& pages = p_.Own<AspectPages>();
@@ -363,7 +363,7 @@ void TForm1::StepFirstChart(StartRun& run) {
 
 // The start sound decides whether sounds stay on.
 void TForm1::StepSound(StartRun&) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const std::string wav = "Oracl.wav";
     MediaPlayer->FileName = s.DataPath(wav).string();
     const bool exists = ProgramFileExists(s.ProgramFolder, wav);
@@ -380,7 +380,7 @@ void TForm1::StepSound(StartRun&) {
 // The background chart starts as a copy of the first; the screen's colour and help topic, real
 // time, the last double chart, panel hints, the tool panel, menu captions.
 void TForm1::StepScreen(StartRun&) {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     ShellFlags& f = p_.Flags;
     s.PlanetLonSavedBck = s.PlanetLonSaved;
     s.PlanetLonBck = s.PlanetLon;
@@ -451,7 +451,7 @@ void TForm1::StepRunning(StartRun& run) {
 // The computer's moment at the user's own place is the start's birth data, both data sets. A
 // place the own place does not hold yet is the computer's zone and the chart's place so far.
 void TForm1::SetRealTimeAtStart() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const long long now = UtcSecondsNow();
     DatRec rec = RealTimeRecord(p_.Own<OwnPlaceSettings>().Get(), now);
     auto orElse = [](std::string& text, std::string otherwise) {

@@ -62,7 +62,7 @@ QString PrecessGlyph(int code) {
 } // namespace
 
 void TForm1::MainClockTickRun() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     ShellFlags& f = p_.Flags;
     FormScreen& scr = Screen();
     // 1. The start-up never finished: the files are damaged.
@@ -148,7 +148,7 @@ void TForm1::MainClockTickRun() {
 }
 
 void TForm1::LinkTickRun() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (Link) Link->PollMsgReceive();
     if (!ExpectedItem.empty() && !LastMenuItem.empty()) {
         SetStatus(s, LastMenuItem);
@@ -162,7 +162,7 @@ void TForm1::LinkTickRun() {
 }
 
 void TForm1::RealTimerTimer() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     ShellFlags& f = p_.Flags;
     RealTimer->SetEnabled(false);
     struct Restart {

@@ -25,7 +25,7 @@ const char* const kExportFile = "Wrk\\Pars.txt";
 
 } // namespace
 
-TPars::TPars(AstroDat& s, ShellHooks& hooks) : TForm("Pars"), s_(s), hooks_(hooks) {
+TPars::TPars(ProgramState& s, ShellHooks& hooks) : TForm("Pars"), s_(s), hooks_(hooks) {
     SetCaption("Арабские части"_cp);
     SetToolWindow(true);
     SetKeyPreview(true);
@@ -114,7 +114,8 @@ namespace {
 
 // The five texts of one page line: glyph, value, name, formula, calculation. The formula is
 // evaluated once for both the value and its trace.
-std::array<std::string, 5> LineCells(AstroDat& s, const std::string& line, const ParsInputs& in) {
+std::array<std::string, 5> LineCells(ProgramState& s, const std::string& line,
+                                     const ParsInputs& in) {
     const ParsLine p = ParsSplitLine(line);
     std::array<std::string, 5> cells{p.glyph, {}, p.name, p.formula, {}};
     if (!p.comment) {

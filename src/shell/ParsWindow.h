@@ -8,8 +8,8 @@
 // active parts saved in the window's hidden memo.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/Parses.h"
+#include "core/ProgramState.h"
 #include "shell/ShellHooks.h"
 #include "ui/Forms.h"
 
@@ -21,7 +21,7 @@ namespace qor::shell {
 
 class TPars : public ui::TForm {
 public:
-    TPars(AstroDat& s, ShellHooks& hooks);
+    TPars(ProgramState& s, ShellHooks& hooks);
 
     ui::TTabControl* TabControl;
     ui::TDrawGrid* DrawGrid;
@@ -84,7 +84,7 @@ private:
     void ActivateAndRecompute();
     ParsInputs Inputs() const;
 
-    AstroDat& s_;
+    ProgramState& s_;
     ShellHooks& hooks_;
     int pendingMove_ = 0; // -1 left, +1 right, waiting for the timer
     int lastCaret_ = -1;

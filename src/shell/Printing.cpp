@@ -31,7 +31,7 @@ bool EndsWithPdfTrailer(std::string_view bytes) {
 } // namespace
 
 bool PrintDocument(Program& p, QWidget* parent, const PrintRequest& r) {
-    AstroDat& s = p.s;
+    ProgramState& s = p.s;
     const MsgResult where =
         Screen().Dlg().Message(MsgKind::Confirmation,
                                Lang(s, "Сохранить лист в файл PDF? («Нет» — печать на принтере)"_cp,

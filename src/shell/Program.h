@@ -9,11 +9,11 @@
 #pragma once
 
 #include "core/Aspects.h"
-#include "core/AstroDat.h"
 #include "core/Chart.h"
 #include "core/ChartEngine.h"
 #include "core/ChartMoment.h"
 #include "core/ChartSnapshot.h"
+#include "core/ProgramState.h"
 #include "shell/ShellHooks.h"
 #include "ui/EnglishTexts.h"
 #include "ui/Keys.h"
@@ -305,7 +305,7 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    AstroDat s;
+    ProgramState s;
     ui::Font16State Font;
     ui::QtReport Report;
     ui::UICommands Commands;
@@ -377,6 +377,5 @@ private:
 
 // The one Program of the run (set while one exists).
 Program* TheProgram();
-
 
 } // namespace qor::shell

@@ -87,7 +87,7 @@ void TTech::RedrawIfNatal() {
 }
 
 void TTech::SetMainTitle() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     if (p_.View.ProductTitle) {
         s.MainTitle = ProductTitle(s);
     } else {
@@ -122,7 +122,7 @@ void TTech::RefreshAll() {
 }
 
 void TTech::RefreshPass() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     ShellFlags& f = p_.Flags;
     const Services& svc = p_.Svc;
     const ScreenHandler* screen = svc.ScreenOf(f.ScreenMode);

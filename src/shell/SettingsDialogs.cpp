@@ -21,7 +21,7 @@ using namespace ui;
 
 // --- General settings -------------------------------------------------------------------
 
-TGenSet::TGenSet(AstroDat& s, ShellHooks& hooks) : TForm("GenSet"), s_(s), hooks_(hooks) {
+TGenSet::TGenSet(ProgramState& s, ShellHooks& hooks) : TForm("GenSet"), s_(s), hooks_(hooks) {
     SetCaption("Общие установки"_cp);
     SetBorderStyle(BorderStyle::Dialog);
     SetToolWindow(true);

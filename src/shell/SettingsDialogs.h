@@ -7,8 +7,8 @@
 //   p.FormClasses.Register("Paragr", [&p] { return new TParagr(the text window's text); });
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartState.h"
+#include "core/ProgramState.h"
 #include "shell/ShellHooks.h"
 #include "ui/Forms.h"
 
@@ -31,7 +31,7 @@ enum class StarPrecession { None = 0, OnDateSet = 1, Dynamic = 2 };
 
 class TGenSet : public ui::TForm {
 public:
-    TGenSet(AstroDat& s, ShellHooks& hooks);
+    TGenSet(ProgramState& s, ShellHooks& hooks);
 
     ui::TTabControl* TabControl;
     ui::TPanel* Panel;     // page 0 "Общие"
@@ -70,7 +70,7 @@ private:
     void ChooseTableFont();
     void Changed();
 
-    AstroDat& s_;
+    ProgramState& s_;
     ShellHooks& hooks_;
 };
 

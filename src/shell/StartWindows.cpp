@@ -49,7 +49,7 @@ void MergePaint(QImage& dest, const QImage& src, int x, int y) {
 
 // --- Splash ---------------------------------------------------------------------------------
 
-TForm2::TForm2(AstroDat& s) : TForm("Form2") {
+TForm2::TForm2(ProgramState& s) : TForm("Form2") {
     SetBorderStyle(BorderStyle::Dialog);
     Title = LoadPicture(s, DataFileName(s, 10));
     Overlay = LoadPicture(s, DataFileName(s, 11));
@@ -100,7 +100,7 @@ void DrawMoonShadow(QPainter& p, int width, int height, double phaseAngle) {
     p.drawPolygon(poly);
 }
 
-TStartShow::TStartShow(AstroDat& s) : TForm("StartShow"), s_(s) {
+TStartShow::TStartShow(ProgramState& s) : TForm("StartShow"), s_(s) {
     SetCaption("Сообщение QOR"_cp);
     SetToolWindow(true);
     SetKeyPreview(true);
@@ -178,7 +178,7 @@ void TStartShow::PaintText(QPainter& p) {
     }
 }
 
-TStartShow* ShowDayInfo(AstroDat& s, ChartEngine& chart, const GeneralOptions& opt,
+TStartShow* ShowDayInfo(ProgramState& s, ChartEngine& chart, const GeneralOptions& opt,
                         const ShellHooks& hooks) {
     const DaySummary d = BuildDaySummary(s, chart, opt, s.DatRecStart, hooks.LunarDay);
     TStartShow* w = nullptr;
@@ -197,7 +197,7 @@ TStartShow* ShowDayInfo(AstroDat& s, ChartEngine& chart, const GeneralOptions& o
 
 std::function<bool(const fs::path&)> TAboutBox::OpenPage;
 
-TAboutBox::TAboutBox(AstroDat& s) : TForm("AboutBox"), s_(s) {
+TAboutBox::TAboutBox(ProgramState& s) : TForm("AboutBox"), s_(s) {
     SetCaption("О программе..."_cp);
     SetBorderStyle(BorderStyle::Dialog);
     SetToolWindow(true);

@@ -8,9 +8,9 @@
 //   p.FormClasses.Register("AboutBox", [&] { return new TAboutBox(dat); });
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartEngine.h"
 #include "core/ChartState.h"
+#include "core/ProgramState.h"
 #include "shell/ShellHooks.h"
 #include "ui/Forms.h"
 
@@ -32,7 +32,7 @@ void MergePaint(QImage& dest, const QImage& src, int x, int y);
 
 class TForm2 : public ui::TForm {
 public:
-    explicit TForm2(AstroDat& s);
+    explicit TForm2(ProgramState& s);
 
     QImage Title;   // "ijtitul1.qor"
     QImage Overlay; // "ijtitul2.qor"
@@ -50,7 +50,7 @@ void DrawMoonShadow(QPainter& p, int width, int height, double phaseAngle);
 
 class TStartShow : public ui::TForm {
 public:
-    explicit TStartShow(AstroDat& s);
+    explicit TStartShow(ProgramState& s);
 
     ui::TPanel* Panel;
     ui::TPaintBox* PaintBox;
@@ -67,17 +67,17 @@ public:
 private:
     void FormShow();
     void PaintText(QPainter& p);
-    AstroDat& s_;
+    ProgramState& s_;
 };
 
 // Builds the summary of the day the program started with (DatRecStart) and shows it in a new
 // start window. The chart moment and the horizontal parallax are as before when it returns.
-TStartShow* ShowDayInfo(AstroDat& s, ChartEngine& chart, const GeneralOptions& opt,
+TStartShow* ShowDayInfo(ProgramState& s, ChartEngine& chart, const GeneralOptions& opt,
                         const ShellHooks& hooks);
 
 class TAboutBox : public ui::TForm {
 public:
-    explicit TAboutBox(AstroDat& s);
+    explicit TAboutBox(ProgramState& s);
 
     ui::TLabel* ProductName;
     ui::TLabel* Label1; // the version
@@ -90,7 +90,7 @@ public:
 
 private:
     void OpenEdit(ui::TEdit* e);
-    AstroDat& s_;
+    ProgramState& s_;
 };
 
 } // namespace qor::shell

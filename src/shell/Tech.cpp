@@ -37,7 +37,7 @@ void Delay(AstroDat& s, int ms) {
 
 using namespace ui;
 
-std::string ProductTitle(const AstroDat& s) {
+std::string ProductTitle(const Wording& s) {
     return s.EnglishMode ? std::string("Astrology QOR") : Cp("Астрология QOR");
 }
 
@@ -82,11 +82,15 @@ std::string UIValue(const std::string& target) {
 // --- Names, combos, pictures ----------------------------------------------------------
 
 std::string TTech::PointLabel(int i) const {
-    const AstroDat& s = p_.s;
+    return PointLabel(i, p_.s);
+}
+
+std::string TTech::PointLabel(int i, const Wording& names) const {
+    const ProgramState& s = p_.s;
     const int k = i - 14 - s.NExtra;
     if (k >= 1 && k <= s.ParsCount && k < static_cast<int>(s.ParsGlyphs.size()))
         return std::string(1, '\x12') + s.ParsGlyphs[k];
-    return BodyName(s, i);
+    return BodyName(names, i);
 }
 
 bool TTech::IsChironBody(int i) const {
@@ -227,7 +231,7 @@ void TTech::DumpWindows(bool mainOnly) {
 }
 
 void TTech::ListAtlasNames() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     std::vector<std::string> lines;
     const IoResult r = ReadTextLines(s.DataPath("Wrk\\Atlas.txt"), lines);
     if (IOCheck(s, r, "Wrk\\Atlas.txt")) return;

@@ -6,6 +6,7 @@
 // the main window is MainLayout.h.
 #pragma once
 
+#include "core/Wording.h"
 #include "shell/HelpWindow.h"
 #include "shell/Program.h"
 #include "shell/TechClocks.h"
@@ -51,7 +52,10 @@ public:
     void PostUICommand(const std::string& target, const std::string& command);
 
     // --- Names, combos, pictures ---
+    // Point i's label: an Arabic part's glyph, else its body name in `names` (the program's
+    // wording when not given).
     std::string PointLabel(int i) const;
+    std::string PointLabel(int i, const Wording& names) const;
     bool IsChironBody(int i) const;
     static void SyncComboIndex(ui::TComboBox& combo);
     // The found file in PictureFileName (empty when none).
@@ -87,6 +91,6 @@ std::string UIValue(const std::string& target);
 void ListenToSettingsModels(Program& p);
 
 // The product title of the current language.
-std::string ProductTitle(const AstroDat& s);
+std::string ProductTitle(const Wording& s);
 
 } // namespace qor::shell

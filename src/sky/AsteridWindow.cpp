@@ -22,7 +22,7 @@ namespace qor {
 
 using namespace ui;
 
-void ApplyUserBodies(AstroDat& s, const UserBodySlots& bodies) {
+void ApplyUserBodies(ProgramState& s, const UserBodySlots& bodies) {
     s.ChironSlot = 0;
     for (int k = 1; k <= bodies.NExtra; ++k) {
         const auto& f = bodies.Slots[k].Fields;
@@ -134,7 +134,7 @@ void TAsterid::AllGridMouseUp(MouseButton b, int x, int y) {
 }
 
 void TAsterid::PopupMenuPopup() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const int i = CurrentRecord();
     const std::string name = i > 0 ? sky_.Asteroids.AstCatalogue[i].Name : std::string();
     N1->SetCaption(Lang(s, Cp("Найти "), "Find ") + Trim(name));
@@ -191,7 +191,7 @@ void TAsterid::Sort1Click() {
 }
 
 bool TAsterid::NsaveClick() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     {
         BusyPointer busy;
         CalcCatalogueAsteroids(s, p_.GeneralOpt, sky_.Asteroids);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "catalogue/Asteroids.h"
+#include "core/ProgramState.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
 
@@ -53,7 +54,7 @@ private:
 };
 
 // Hands the loaded bodies' elements to the chart computation and sets NExtra.
-void ApplyUserBodies(AstroDat& s, const UserBodySlots& bodies);
+void ApplyUserBodies(ProgramState& s, const UserBodySlots& bodies);
 // Loads the enabled user bodies of the list into the chart's extra-body slots (their names,
 // glyphs, orbit flags and elements); the list's first two marks are set on the way.
 void LoadUserBodies(shell::Program& p, SkyData& sky, std::vector<std::string>& lines);

@@ -4,7 +4,7 @@
 
 namespace qor {
 
-UserBodySlots LoadAsteroidSlots(AstroDat& s, std::vector<std::string>& lines, int parsCount,
+UserBodySlots LoadAsteroidSlots(ProgramState& s, std::vector<std::string>& lines, int parsCount,
                                 CosmosBodies& cosmos) {
     const UserBodySlots out = EnabledUserBodies(s, lines, parsCount);
     for (int k = 1; k <= out.NExtra; ++k) {
@@ -16,7 +16,7 @@ UserBodySlots LoadAsteroidSlots(AstroDat& s, std::vector<std::string>& lines, in
     return out;
 }
 
-UserBodySlots LoadChironTable(AstroDat& s, std::vector<std::string>& lines, int parsCount,
+UserBodySlots LoadChironTable(ProgramState& s, std::vector<std::string>& lines, int parsCount,
                               CosmosBodies& cosmos, ChironTable& table) {
     UserBodySlots loaded = LoadAsteroidSlots(s, lines, parsCount, cosmos);
     ReadChironTable(s, table);

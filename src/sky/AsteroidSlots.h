@@ -4,6 +4,7 @@
 
 #include "catalogue/Asteroids.h"
 #include "core/ChironTable.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <vector>
@@ -14,11 +15,11 @@ struct CosmosBodies;
 
 // The enabled rows as EnabledUserBodies takes them, their names in PlanetsMdb slots 72.. and
 // their orbit flags in the Sun system's.
-UserBodySlots LoadAsteroidSlots(AstroDat& s, std::vector<std::string>& lines, int parsCount,
+UserBodySlots LoadAsteroidSlots(ProgramState& s, std::vector<std::string>& lines, int parsCount,
                                 CosmosBodies& cosmos);
 
 // Reads "chiron.dat" after loading the user bodies (the start-up step).
-UserBodySlots LoadChironTable(AstroDat& s, std::vector<std::string>& lines, int parsCount,
+UserBodySlots LoadChironTable(ProgramState& s, std::vector<std::string>& lines, int parsCount,
                               CosmosBodies& cosmos, ChironTable& table);
 
 } // namespace qor

@@ -41,12 +41,8 @@ std::string AngleText(double rad) {
     return FormatDMSAs(1, rad * kRadToArcSec);
 }
 
-std::string LongitudeText(AstroDat& s, double rad) {
-    const bool saved = s.ShortNames;
-    s.ShortNames = true;
-    std::string t = FormatZodiacDMS(s, Angle0To2Pi(rad) * kRadToArcSec);
-    s.ShortNames = saved;
-    return t;
+std::string LongitudeText(const Wording& s, double rad) {
+    return FormatZodiacDMS(WithNames(s, s.GlyphNames, true), Angle0To2Pi(rad) * kRadToArcSec);
 }
 
 double ColumnValue(const AstRec& r, int col) {
@@ -93,12 +89,12 @@ void QuickSort(std::vector<AstRec>& v, int l, int r, int col, bool byName) {
 
 } // namespace
 
-std::string AsteridHeader(const AstroDat& s, int col) {
+std::string AsteridHeader(const Wording& s, int col) {
     if (col < 0 || col >= kAsteridColumns) return {};
     return s.EnglishMode ? std::string(kHeaders[col].en) : Cp(kHeaders[col].ru);
 }
 
-std::string AsteridCell(AstroDat& s, const AstRec& r, int col) {
+std::string AsteridCell(ProgramState& s, const AstRec& r, int col) {
     switch (col) {
     case 0: return r.Name;
     case 1: return LongitudeText(s, r.Lon);
@@ -156,7 +152,7 @@ void SortAsteroids(AsteroidCatalogue& c, int col, bool byName) {
     if (n > 1) QuickSort(c.AstCatalogue, 1, n, col, byName);
 }
 
-std::string SortCaption(const AstroDat& s, int col, bool byName) {
+std::string SortCaption(const ProgramState& s, int col, bool byName) {
     std::string header = Trim(AsteridHeader(s, col));
     if (col == 0) {
         const std::size_t comma = header.find(',');
@@ -166,7 +162,7 @@ std::string SortCaption(const AstroDat& s, int col, bool byName) {
     return Lang(s, Cp("Сортировать по"), "Sort by") + " \"" + header + "\"";
 }
 
-std::vector<std::string> AsteroidFileLines(AstroDat& s, const AsteroidCatalogue& c) {
+std::vector<std::string> AsteroidFileLines(ProgramState& s, const AsteroidCatalogue& c) {
     std::vector<std::string> lines{GetMsgText(s, 135), s.AsteroidTimeText};
     const int n = std::min<int>(c.AstCount, static_cast<int>(c.AstCatalogue.size()) - 1);
     for (int i = 1; i <= n; ++i) {
@@ -178,7 +174,7 @@ std::vector<std::string> AsteroidFileLines(AstroDat& s, const AsteroidCatalogue&
     return lines;
 }
 
-bool WriteAsteroidFile(AstroDat& s, const AsteroidCatalogue& c) {
+bool WriteAsteroidFile(ProgramState& s, const AsteroidCatalogue& c) {
     const fs::path path = s.DataPath(kAsteroidFileName);
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec); // a failure shows in the writing below

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "catalogue/Asteroids.h"
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <vector>
@@ -16,10 +16,10 @@ constexpr int kAsteridColumns = 12;
 inline constexpr const char* kAsteroidFileName = "Wrk\\Asteroid.txt";
 
 // Header of column col (0..11) in the program's language.
-std::string AsteridHeader(const AstroDat& s, int col);
+std::string AsteridHeader(const Wording& s, int col);
 // The text of record r in column col (angles in degrees, minutes and seconds whatever the
 // angle format; the longitude within its sign with the sign's short name).
-std::string AsteridCell(AstroDat& s, const AstRec& r, int col);
+std::string AsteridCell(ProgramState& s, const AstRec& r, int col);
 
 // The first record (from 1) whose name begins with the text, letters compared without regard
 // to case (the name's number included); 1 for an empty text, 0 when none matches.
@@ -34,12 +34,12 @@ bool AsteroidBefore(const AstRec& a, const AstRec& b, int col, bool byName);
 void SortAsteroids(AsteroidCatalogue& c, int col, bool byName);
 // The sort item's caption: "Сортировать по "<header>"", column 0 naming the order the next
 // sort takes (the name while byName is on, the number otherwise).
-std::string SortCaption(const AstroDat& s, int col, bool byName);
+std::string SortCaption(const ProgramState& s, int col, bool byName);
 
 // The lines of "Wrk\Asteroid.txt": the heading, the moment of the positions, then one line a
 // record in the table's order: the name in 23 characters, the longitude and the latitude.
-std::vector<std::string> AsteroidFileLines(AstroDat& s, const AsteroidCatalogue& c);
+std::vector<std::string> AsteroidFileLines(ProgramState& s, const AsteroidCatalogue& c);
 // Writes them (atomically); a failure is reported and the file stays as it was.
-bool WriteAsteroidFile(AstroDat& s, const AsteroidCatalogue& c);
+bool WriteAsteroidFile(ProgramState& s, const AsteroidCatalogue& c);
 
 } // namespace qor

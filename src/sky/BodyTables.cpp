@@ -31,22 +31,20 @@ std::string Grouped(double value, int width) {
 
 } // namespace
 
-std::string PlanetDistanceText(const AstroDat& s, double au) {
+std::string PlanetDistanceText(const Wording& s, double au) {
     if (au <= 0.1)
         return Trim(IntToStrW(std::llround(au * kKmPerAu), 9)) + Lang(s, Cp(" км"), " km");
     return Trim(ShownNumber(s, 9, 5, au)) + Lang(s, Cp(" ае"), " au");
 }
 
-bool FillPlanetInfo(AstroDat& s, const CosmosBodies& b, ChartEngine& e, const GeneralOptions& g,
+bool FillPlanetInfo(ProgramState& s, const CosmosBodies& b, ChartEngine& e, const GeneralOptions& g,
                     int index, bool helioMode, bool blackMoonFocus, PlanetInfoTexts& t) {
     if (index < 0 || index >= kBodyRecords) return false;
     int i = index;
     if (helioMode && i == 1) i = 0;
     t = PlanetInfoTexts{};
-    const bool glyphs = s.GlyphNames;
-    s.GlyphNames = false;
-    t.Caption = Trim(i > 16 ? b.PlanetsMdb[i + 57].Name : BodyName(s, i));
-    s.GlyphNames = glyphs;
+    t.Caption =
+        Trim(i > 16 ? b.PlanetsMdb[i + 57].Name : BodyName(WithNames(s, false, s.ShortNames), i));
     const BodyRec& r = s.Bodies[i];
     if (i != 0) {
         t.Label[2] = Dms(r[kBodyLon]);
@@ -92,7 +90,7 @@ int SatelliteRows(int mode) {
     return mode >= 0 && mode <= kMaxCosmosMode ? SatelliteCount(mode) : 0;
 }
 
-std::string SatelliteHeader(const AstroDat& s, int mode, int column) {
+std::string SatelliteHeader(const Wording& s, int mode, int column) {
     static const char* const ru[kSatColumns] = {"Спутник",
                                                 "",
                                                 "Расстояние/от центра",
@@ -127,7 +125,8 @@ std::string SatelliteHeader(const AstroDat& s, int mode, int column) {
     return h;
 }
 
-std::string SatelliteCell(const AstroDat& s, const CosmosBodies& b, int mode, int row, int column) {
+std::string SatelliteCell(const ProgramState& s, const CosmosBodies& b, int mode, int row,
+                          int column) {
     if (row < 1 || row > SatelliteRows(mode)) return {};
     const int slot = SatelliteRowSlot(mode, row);
     if (slot < 0 || slot >= kPlanetsMdbSlots) return {};

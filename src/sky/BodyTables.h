@@ -3,8 +3,8 @@
 // cosmos view's centre), with the orbit switches the satellites window keeps between runs.
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/ChartEngine.h"
+#include "core/ProgramState.h"
 #include "sky/CosmosBodies.h"
 
 #include <array>
@@ -21,10 +21,10 @@ struct PlanetInfoTexts {
     std::array<std::string, 35> Label;
 };
 // A distance from AU: up to 0.1 AU whole kilometres, else AU with 5 decimals (width 9).
-std::string PlanetDistanceText(const AstroDat& s, double au);
+std::string PlanetDistanceText(const Wording& s, double au);
 // The texts for chart body `index` (the heliocentric chart shows the Earth for the Sun). False
 // for an index below 0 (the window stays as it was).
-bool FillPlanetInfo(AstroDat& s, const CosmosBodies& b, ChartEngine& e, const GeneralOptions& g,
+bool FillPlanetInfo(ProgramState& s, const CosmosBodies& b, ChartEngine& e, const GeneralOptions& g,
                     int index, bool helioMode, bool blackMoonFocus, PlanetInfoTexts& out);
 
 // --- Satellites table -------------------------------------------------------------------------
@@ -34,8 +34,9 @@ int SatelliteRowSlot(int mode, int row);
 // The rows of the table of `mode` (0 for the star view and modes without satellites).
 int SatelliteRows(int mode);
 // A header "first/second" (two lines) and a cell's text.
-std::string SatelliteHeader(const AstroDat& s, int mode, int column);
-std::string SatelliteCell(const AstroDat& s, const CosmosBodies& b, int mode, int row, int column);
+std::string SatelliteHeader(const Wording& s, int mode, int column);
+std::string SatelliteCell(const ProgramState& s, const CosmosBodies& b, int mode, int row,
+                          int column);
 
 // The orbit switches of systems 1..10 as the window keeps them: one line a system, character j
 // = the switch of satellite j (22 of them). Shorter lines (of older runs) set what they hold;

@@ -75,7 +75,7 @@ void SkyGeometry(SkyView& v, int width, int height, int displayHeight, int zoom)
     v.R = static_cast<int>(static_cast<long long>(zoom) * v.H / den);
 }
 
-SkyFrame SkyFrame::Of(const AstroDat& s) {
+SkyFrame SkyFrame::Of(const ProgramState& s) {
     SkyFrame f;
     f.sinEps = s.SinEps;
     f.cosEps = s.CosEps;
@@ -403,13 +403,13 @@ private:
             [this](int k) { return Project(kSkyEcliptic, (k - 1) * kCircleStep + kFirstPoint, 0); },
             middle);
         if (!o_.Zodiac) return;
-        NamesAs glyphs(in_.s, true, false);
+        const Wording glyphs = WithNames(in_.s, true, false);
         const uint8_t mode = in_.Font ? in_.Font->Font16BackMode : 0;
         if (in_.Font) in_.Font->Font16BackMode = 1;
         for (int k = 1; k <= kCirclePoints; ++k) {
             if (!middle(k) || !pts[k].drawn) continue;
             const int sign = (k - 1) / 10 + 1;
-            ui::DrawFont16TextBuf(bmp_, pts[k].p.X - 6, pts[k].p.Y - 8, SignName(in_.s, sign),
+            ui::DrawFont16TextBuf(bmp_, pts[k].p.X - 6, pts[k].p.Y - 8, SignName(glyphs, sign),
                                   pts[k].colour);
         }
         if (in_.Font) in_.Font->Font16BackMode = mode == 1 ? 0 : mode;
@@ -420,7 +420,7 @@ private:
         Circle(line,
                [this](int k) { return Project(kSkyEquatorial, k * kCircleStep + kFirstPoint, 0); });
         if (!o_.Houses) return;
-        const AstroDat& s = in_.s;
+        const ProgramState& s = in_.s;
         for (int k = 1; k <= 6; ++k) {
             // the right ascension of the cusp, a point of the ecliptic
             const double ra = EclToEquOf(s.SinEps, s.CosEps, 0.0, 1.0, s.PlanetLon[26 + k]).ra;
@@ -469,15 +469,15 @@ private:
 
     // Body k's rotation axis and the direction cosines of its north pole.
     void PlanetAxis(int k) {
-        AstroDat& s = in_.s;
+        ProgramState& s = in_.s;
         const PoleDirection pole = BodyEquatorPole(s, k);
         const SkyPoint p = Project(kSkyEcliptic, pole.lon, pole.lat);
         const Colour c = p.Depth >= 0 ? (o_.White ? kSilver : kGray) : v_.BackSide;
         cv_.SetPenColor(c);
         ui::BufLine(bmp_, v_.cx, v_.cy, p.X, p.Y);
         if (p.Depth != 0) {
-            NamesAs glyphs(s, true, false);
-            ui::DrawFont16TextBuf(bmp_, p.X - 8, p.Y - 4, "N" + BodyName(s, k), c);
+            const Wording glyphs = WithNames(s, true, false);
+            ui::DrawFont16TextBuf(bmp_, p.X - 8, p.Y - 4, "N" + BodyName(glyphs, k), c);
         }
         double az, alt;
         frame_.Convert(kSkyEcliptic, pole.lon, pole.lat, kSkyHorizontal, az, alt);
@@ -627,12 +627,12 @@ int PickBrightestStar(const ScreenStarTable& t, const StarCatalogue& c, int& x, 
     return picked;
 }
 
-std::string StarHoverText(const AstroDat& s, const StarCatalogue& c, int star) {
+std::string StarHoverText(const ProgramState& s, const StarCatalogue& c, int star) {
     return StarDesignation(s, c, star, false) + "  m " +
            Trim(ShownNumber(s, 0, 1, c.YaleStars[star].Mag));
 }
 
-bool SkyHitTest(SkyView& v, AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
+bool SkyHitTest(SkyView& v, ProgramState& s, const StarCatalogue& c, const DeepCatalogue& d,
                 bool starsShown, int x, int y) {
     int px = x, py = y;
     v.StarFound = v.DeepFound = v.BodyFound = false;
@@ -670,8 +670,8 @@ bool SkyHitTest(SkyView& v, AstroDat& s, const StarCatalogue& c, const DeepCatal
             v.Picked = i;
             v.BodyFound = true;
             v.DeepFound = false;
-            NamesAs words(s, false, s.ShortNames);
-            text = Trim(BodyName(s, i));
+            const Wording words = WithNames(s, false, s.ShortNames);
+            text = Trim(BodyName(words, i));
             label = " " + text;
             break;
         }

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "catalogue/StarCatalogue.h"
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/SymbolFont.h" // ClampCoord
 #include "ui/OffscreenBitmap.h"
 
@@ -76,7 +76,7 @@ struct SkyView {
 
 // The chart, the catalogues and the program's hooks a drawing reads.
 struct SkyInputs {
-    AstroDat& s;
+    ProgramState& s;
     StarCatalogue& stars;
     DeepCatalogue& deep;
     SkyOptions options;
@@ -108,7 +108,7 @@ struct SkyFrame {
     double sinEps = 0, cosEps = 1; // true obliquity
     double lst = 0;                // local sidereal time, radians
     double sinPhi = 0, cosPhi = 1; // latitude
-    static SkyFrame Of(const AstroDat& s);
+    static SkyFrame Of(const ProgramState& s);
     // (lon, lat) of system `from` in system `to`.
     void Convert(int from, double lon, double lat, int to, double& outLon, double& outLat) const;
 };
@@ -153,7 +153,7 @@ void RedrawSky(SkyView& v, SkyInputs& in, ui::OffscreenBitmap& bmp,
 // What lies under the pointer (x, y) by the last drawing: the brightest star within 4 px,
 // else the first deep-sky object; a body within 4 px overrides a deep-sky object (not a star).
 // Sets the view's hover fields; true when something was found.
-bool SkyHitTest(SkyView& v, AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
+bool SkyHitTest(SkyView& v, ProgramState& s, const StarCatalogue& c, const DeepCatalogue& d,
                 bool starsShown, int x, int y);
 
 // The brightest star of a screen's star table within |dx| + |dy| < 5 of (x, y), each
@@ -161,7 +161,7 @@ bool SkyHitTest(SkyView& v, AstroDat& s, const StarCatalogue& c, const DeepCatal
 // at the star's point.
 int PickBrightestStar(const ScreenStarTable& t, const StarCatalogue& c, int& x, int& y);
 // The hover text of a star: its designation and magnitude.
-std::string StarHoverText(const AstroDat& s, const StarCatalogue& c, int star);
+std::string StarHoverText(const ProgramState& s, const StarCatalogue& c, int star);
 
 // The Pleiades members by BS number (a click on one shows the cluster's picture).
 bool IsPleiadesStar(int bs);

@@ -136,7 +136,7 @@ std::vector<Perturber> GiantPlanets(const AstroDat& s) {
             {kGaussK2 / kNeptuneRatio, planet(8)}};
 }
 
-std::optional<OsculatingElements> CatalogueOrbit(AstroDat& s, const std::string& name,
+std::optional<OsculatingElements> CatalogueOrbit(ProgramState& s, const std::string& name,
                                                  std::string& error) {
     for (int i = 0; i < kPlanetSeriesBodies; ++i) {
         const PlanetLoadResult r = LoadPlanetTerms(s, i);

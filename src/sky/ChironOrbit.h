@@ -6,8 +6,8 @@
 // AU per day, times Julian days of dynamical time (TT ≈ TDB).
 #pragma once
 
-#include "core/AstroDat.h"
 #include "core/AstroMath.h"
+#include "core/ProgramState.h"
 
 #include <functional>
 #include <optional>
@@ -69,7 +69,7 @@ std::vector<Perturber> GiantPlanets(const AstroDat& s);
 // For the orbit generators: loads the planet series and "asteroid.csv" of s's program folder
 // and gives the osculating elements of the catalogue's body `name` (e.g. "2060 Chiron");
 // nullopt with the reason in `error`.
-std::optional<OsculatingElements> CatalogueOrbit(AstroDat& s, const std::string& name,
+std::optional<OsculatingElements> CatalogueOrbit(ProgramState& s, const std::string& name,
                                                  std::string& error);
 
 // The plain Kepler orbit of extra-body elements as the chart computation uses them: the

@@ -72,7 +72,7 @@ bool BodyRecordInRange(const PlnMdbRec& p) {
 
 } // namespace
 
-int LoadPlanetsMdb(AstroDat& s, CosmosBodies& b) {
+int LoadPlanetsMdb(ProgramState& s, CosmosBodies& b) {
     const std::string fileName = "planets.mdb";
     std::string bytes;
     const IoResult read = ReadFileBytes(s.DataPath(fileName), bytes, kPlanetsMdbMaxBytes);

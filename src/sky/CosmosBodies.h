@@ -3,7 +3,7 @@
 // slots and chart points, and the per-mode view settings with their text form.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "sky/Geometry3D.h"
 
 #include <array>
@@ -69,7 +69,7 @@ int SatelliteCount(int mode);
 // and one with a value out of range in any record (a negative axis or diameter, an
 // eccentricity outside 0..1, an angle beyond two turns, NaN or infinity), which is reported.
 // Returns the number of records read.
-int LoadPlanetsMdb(AstroDat& s, CosmosBodies& b);
+int LoadPlanetsMdb(ProgramState& s, CosmosBodies& b);
 
 // Reads the 23 view-setting lines (scale; angle X; angle Z); missing lines read as empty.
 void LoadCosmosSettings(CosmosBodies& b, const std::vector<std::string>& orbitMemo);

@@ -23,7 +23,7 @@ std::string GroupThousands(std::string t) {
 
 // At least 100: the whole number with the digits after the third set to 0; 10 up to 100 one
 // decimal; below 10 two.
-std::string ThreeRules(const AstroDat& s, double v) {
+std::string ThreeRules(const Wording& s, double v) {
     if (v >= 100) {
         std::string digits = std::to_string(std::llround(v));
         for (std::size_t i = 3; i < digits.size(); ++i) digits[i] = '0';
@@ -34,7 +34,7 @@ std::string ThreeRules(const AstroDat& s, double v) {
 
 } // namespace
 
-std::string DistanceText(const AstroDat& s, double au) {
+std::string DistanceText(const ProgramState& s, double au) {
     if (au >= kCosmosAuPerParsec)
         return Trim(ShownNumber(s, 0, 1, au / kCosmosAuPerParsec)) + Lang(s, Cp(" пс"), " ps");
     if (au >= 1) return GroupThousands(ThreeRules(s, au)) + Lang(s, Cp(" ае"), " au");

@@ -6,7 +6,7 @@
 // Units: astronomical units (the view's own 149 600 000 km), parsecs for stars.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "sky/CosmosBodies.h"
 #include "sky/Geometry3D.h"
 #include "sky/StarInfo.h"
@@ -20,7 +20,7 @@ constexpr double kCosmosAuPerParsec = 206264.80624709636;
 
 // A distance (AU) with its unit: parsecs from one parsec, else astronomical units from 1 AU,
 // else kilometres; three significant digits from 100 on, thousands set apart by blanks.
-std::string DistanceText(const AstroDat& s, double au);
+std::string DistanceText(const ProgramState& s, double au);
 
 // Apparent magnitude of the Sun seen from eyeAu.
 double SunMagnitude(double eyeAu);

@@ -5,6 +5,7 @@
 #include "catalogue/StarCatalogue.h"
 #include "core/AstroMath.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 #include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "sky/StarMarks.h"
@@ -803,7 +804,7 @@ private:
 
     CosmosView& v_;
     CosmosInputs& in_;
-    AstroDat& s_;
+    ProgramState& s_;
     CosmosBodies& b_;
     MatrixBank& bank_;
     ui::OffscreenBitmap& bmp_;

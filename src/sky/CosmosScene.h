@@ -9,7 +9,7 @@
 // width in front of the picture.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "sky/CosmosBodies.h"
 #include "sky/CosmosNumbers.h"
 #include "sky/Geometry3D.h"
@@ -97,7 +97,7 @@ struct CosmosDrawOptions {
 };
 
 struct CosmosInputs {
-    AstroDat& s;
+    ProgramState& s;
     CosmosBodies& bodies;
     StarCatalogue& stars;
     DeepCatalogue& deep;

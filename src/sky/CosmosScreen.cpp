@@ -25,7 +25,7 @@ namespace {
 // reported once, not at every redraw).
 class SurfaceCache {
 public:
-    const SurfaceRegions* Get(AstroDat& s, int mode) {
+    const SurfaceRegions* Get(ProgramState& s, int mode) {
         const Stamp now = StampOf(s, mode);
         Entry& e = entries_[mode];
         if (!e.loaded || e.stamp != now) {
@@ -47,7 +47,7 @@ private:
             return exists != o.exists || size != o.size || time != o.time || names != o.names;
         }
     };
-    static Stamp StampOf(const AstroDat& s, int mode) {
+    static Stamp StampOf(const ProgramState& s, int mode) {
         Stamp st;
         st.names = SurfaceNamesFile(s, mode);
         std::error_code ec;

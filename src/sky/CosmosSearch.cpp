@@ -51,13 +51,13 @@ SpaceVector BesideTheDisc(const SpaceVector& dir, double offsetPx, double reachP
 
 } // namespace
 
-CosmosTarget FindCosmosObject(AstroDat& s, const CosmosBodies& b, const StarCatalogue& c,
+CosmosTarget FindCosmosObject(ProgramState& s, const CosmosBodies& b, const StarCatalogue& c,
                               const DeepCatalogue& d, const std::string& name) {
     BestByName<CosmosTarget> best(name);
     {
-        NamesAs words(s, false, s.ShortNames);
+        const Wording words = WithNames(s, false, s.ShortNames);
         for (int i = 0; i <= 10; ++i)
-            if (i != 2) best.Offer(kSearchBodies, BodyName(s, i), {CosmosTargetKind::Body, i});
+            if (i != 2) best.Offer(kSearchBodies, BodyName(words, i), {CosmosTargetKind::Body, i});
     }
     const int mode = b.CosmosMode;
     const int slot = CosmosModeSlot(mode);

@@ -4,7 +4,7 @@
 // of the view that brings it to the middle, and the passes of aiming with their stop rules.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "sky/CosmosScene.h"
 
 #include <functional>
@@ -25,7 +25,7 @@ struct CosmosTarget {
 // By the search rule of the sky's search boxes: a body 0..10 but the Moon and, when the view
 // is not the Sun's, a moon of the centre body; a named star; a deep-sky object by code or name
 // and a star by "*" and its BS number. An empty text names nothing.
-CosmosTarget FindCosmosObject(AstroDat& s, const CosmosBodies& b, const StarCatalogue& c,
+CosmosTarget FindCosmosObject(ProgramState& s, const CosmosBodies& b, const StarCatalogue& c,
                               const DeepCatalogue& d, const std::string& name);
 
 // For bodies a and b (0..26): the angle at b from the direction towards a to the direction

@@ -102,7 +102,7 @@ CosmosPick CosmosHitTest(const CosmosView& v, const CosmosBodies& b, StarCatalog
     return p;
 }
 
-std::string CosmosObjectCaption(AstroDat& s, CosmosView& v, const CosmosBodies& b,
+std::string CosmosObjectCaption(ProgramState& s, CosmosView& v, const CosmosBodies& b,
                                 StarCatalogue& stars, const DeepCatalogue& deep,
                                 const CosmosPick& pick) {
     const int code = pick.code;

@@ -4,6 +4,7 @@
 // (CosmosScreen) carries out what they ask of windows, sounds and messages.
 #pragma once
 
+#include "core/ProgramState.h"
 #include "sky/CosmosScene.h"
 
 #include <string>
@@ -42,7 +43,7 @@ CosmosPick CosmosHitTest(const CosmosView& v, const CosmosBodies& b, StarCatalog
 
 // The caption of a picked object: its name and distance from the eye, the star's designation,
 // the deep-sky object's names. Empty for a centre disc wider than 3 pixels in radius.
-std::string CosmosObjectCaption(AstroDat& s, CosmosView& v, const CosmosBodies& b,
+std::string CosmosObjectCaption(ProgramState& s, CosmosView& v, const CosmosBodies& b,
                                 StarCatalogue& stars, const DeepCatalogue& deep,
                                 const CosmosPick& pick);
 

@@ -363,7 +363,7 @@ bool TImgDes::Save() {
 namespace {
 
 // The typed place, or a message naming the fields' ranges.
-std::optional<RegionPlace> TypedPlace(AstroDat& s, TImgDes& d) {
+std::optional<RegionPlace> TypedPlace(const Wording& s, TImgDes& d) {
     auto place = ParseRegionPlace(d.LEdit->Text(), d.BEdit->Text(), d.REdit->Text());
     if (!place)
         Screen().Dlg().Message(

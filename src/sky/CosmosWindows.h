@@ -4,6 +4,7 @@
 // space). The windows only show what CosmosScene and StarInfo compute.
 #pragma once
 
+#include "core/ProgramState.h"
 #include "sky/BodyTables.h"
 #include "sky/CosmosScene.h"
 #include "ui/Forms.h"
@@ -19,9 +20,9 @@ class CosmosSettings;
 
 // The sky data the cosmos view and its windows work on, and what they call in the program.
 struct CosmosSky {
-    CosmosSky(AstroDat& s, CosmosBodies& bodies, StarCatalogue& stars, DeepCatalogue& deep)
+    CosmosSky(ProgramState& s, CosmosBodies& bodies, StarCatalogue& stars, DeepCatalogue& deep)
         : s(s), bodies(bodies), stars(stars), deep(deep) {}
-    AstroDat& s;
+    ProgramState& s;
     CosmosBodies& bodies;
     StarCatalogue& stars;
     DeepCatalogue& deep;

@@ -28,13 +28,14 @@ std::string SearchKey(std::string_view text) {
 
 namespace {
 
-void OfferSkyObjects(BestByName<FoundObject>& best, AstroDat& s, const StarCatalogue& c,
+void OfferSkyObjects(BestByName<FoundObject>& best, ProgramState& s, const StarCatalogue& c,
                      const DeepCatalogue& d, const std::string& name) {
     {
-        NamesAs words(s, false, s.ShortNames);
-        for (int i = 1; i <= 10; ++i) best.Offer(kSearchBodies, BodyName(s, i), {FoundKind::Body, i});
+        const Wording words = WithNames(s, false, s.ShortNames);
+        for (int i = 1; i <= 10; ++i)
+            best.Offer(kSearchBodies, BodyName(words, i), {FoundKind::Body, i});
         for (int i = 15; i <= 14 + s.NExtra && i < kBodyRecords; ++i)
-            best.Offer(kSearchBodies, BodyName(s, i), {FoundKind::Body, i});
+            best.Offer(kSearchBodies, BodyName(words, i), {FoundKind::Body, i});
     }
     for (int i = 1; i <= c.StarCount; ++i)
         best.Offer(kSearchStars, StarName(c, i), {FoundKind::Star, i});
@@ -49,14 +50,14 @@ void OfferSkyObjects(BestByName<FoundObject>& best, AstroDat& s, const StarCatal
 
 } // namespace
 
-FoundObject FindSkyObject(AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
+FoundObject FindSkyObject(ProgramState& s, const StarCatalogue& c, const DeepCatalogue& d,
                           const std::string& name) {
     BestByName<FoundObject> best(name);
     OfferSkyObjects(best, s, c, d, name);
     return best.Best();
 }
 
-FoundObject FindStripObject(AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
+FoundObject FindStripObject(ProgramState& s, const StarCatalogue& c, const DeepCatalogue& d,
                             const AsteroidCatalogue& a, const std::string& name) {
     BestByName<FoundObject> best(name);
     OfferSkyObjects(best, s, c, d, name);

@@ -5,7 +5,7 @@
 
 #include "catalogue/Asteroids.h"
 #include "catalogue/StarCatalogue.h"
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <string>
 #include <string_view>
@@ -65,10 +65,10 @@ int SearchedBS(const std::string& name);
 // On the sphere, by the search rule: the bodies 1..10 and the extra bodies in use, the named
 // stars, then deep-sky objects by code or name and a star by "*" and its BS number. An empty
 // text finds nothing.
-FoundObject FindSkyObject(AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
+FoundObject FindSkyObject(ProgramState& s, const StarCatalogue& c, const DeepCatalogue& d,
                           const std::string& name);
 // On the strip: the same, the catalogue asteroids among the catalogue objects.
-FoundObject FindStripObject(AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
+FoundObject FindStripObject(ProgramState& s, const StarCatalogue& c, const DeepCatalogue& d,
                             const AsteroidCatalogue& a, const std::string& name);
 
 // The search window's text for the memo line `line` (0-based): the whole line with its first

@@ -24,13 +24,13 @@ using shell::StartStage;
 
 void Register(shell::Program& p) {
     shell::Services& svc = p.Svc;
-    AstroDat& s = p.s;
+    ProgramState& s = p.s;
     SkyData& sky = p.Own<SkyData>(p.Own<Catalogues>());
     StartLoads& start = p.Own<StartLoads>();
     SkyStartLoads& loads = p.Own<SkyStartLoads>();
     start.Add(
         [&loads](const LoadPlace& at) {
-            loads.stars.Run(at, [](AstroDat& s, StarsByName& read) {
+            loads.stars.Run(at, [](ProgramState& s, StarsByName& read) {
                 if (!LoadYaleCatalogue(s, read.stars)) return false;
                 read.order = StarSortOrder(s, read.stars, 0);
                 return true;

@@ -37,7 +37,7 @@ std::string FitText(std::string text, std::size_t w) {
     return text;
 }
 
-std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& c,
+std::vector<std::string> ListStarConjunctions(ProgramState& s, const StarCatalogue& c,
                                               const DeepCatalogue& d) {
     // A header line has no name; the name column is as wide as the longest name listed.
     struct Row {
@@ -53,8 +53,8 @@ std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& 
         const auto header = [&] {
             if (!first) return;
             first = false;
-            NamesAs words(s, false, s.ShortNames);
-            rows.push_back({BodyName(s, b) + FormatDMSRad(s, lon), {}, {}});
+            const Wording words = WithNames(s, false, s.ShortNames);
+            rows.push_back({BodyName(words, b) + FormatDMSRad(words, lon), {}, {}});
         };
         for (int i = 1; i <= stars; ++i) {
             if (c.StarLon[i] == 0 || c.YaleStars[i].NameOffset == 0) continue;
@@ -122,7 +122,7 @@ TStarConj::TStarConj(shell::Program& p, SkyData& sky) : TForm("StarConj"), p_(p)
 }
 
 void TStarConj::Fill() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     shell::StarsToChartMoment(p_);
     Memo->SetLines(ListStarConjunctions(s, sky_.Stars, sky_.Deep));
     Memo1->SetText(Memo->Text());

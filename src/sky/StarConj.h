@@ -3,6 +3,7 @@
 // and the window "StarConj" that shows them for the current chart.
 #pragma once
 
+#include "core/ProgramState.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
 
@@ -18,7 +19,7 @@ struct StarCatalogue;
 // The lines of the list: for each point with something within 1° (inclusive), a header (the
 // point's name and longitude), then its stars in catalogue order and its deep-sky objects in
 // file order (name, designation or code, magnitude, longitude and the distance in brackets).
-std::vector<std::string> ListStarConjunctions(AstroDat& s, const StarCatalogue& c,
+std::vector<std::string> ListStarConjunctions(ProgramState& s, const StarCatalogue& c,
                                               const DeepCatalogue& d);
 
 // A text in exactly w characters: line ends taken out, blanks added or the rest cut.

@@ -20,11 +20,11 @@ constexpr double kAuKm = 1.496e8;
 constexpr double kSigmaKw = 5.67e-11; // Stefan-Boltzmann, kW m⁻² K⁻⁴
 
 // Fixed-point text as the windows show it, blanks trimmed.
-std::string Decimal(const AstroDat& s, double x, int decimals) {
+std::string Decimal(const Wording& s, double x, int decimals) {
     return Trim(ShownNumber(s, 0, decimals, x));
 }
 
-std::string Parsecs(const AstroDat& s, double pc) {
+std::string Parsecs(const ProgramState& s, double pc) {
     return StarDistanceText(s, pc) + Lang(s, Cp(" пк"), " ps");
 }
 
@@ -45,7 +45,7 @@ std::string HeadBeforeColon(const std::string& text) {
 
 } // namespace
 
-std::string StarDistanceText(const AstroDat& s, double d) {
+std::string StarDistanceText(const Wording& s, double d) {
     if (!(d > 0)) return "0";
     const int decimals = d < 10 ? 2 : d < 100 ? 1 : 0;
     return ShownNumber(s, 4, decimals, d);
@@ -156,7 +156,7 @@ ui::Colour StarDiscColour(std::string_view spectrum) {
     return clamp(r) | clamp(g) << 8 | clamp(b) << 16;
 }
 
-StarFormTexts FillStarForm(const AstroDat& s, StarCatalogue& c, int n) {
+StarFormTexts FillStarForm(const ProgramState& s, StarCatalogue& c, int n) {
     StarFormTexts t;
     if (n < 1 || n > c.StarCount) return t;
     const YaleRec& y = c.YaleStars[n];
@@ -183,7 +183,8 @@ StarFormTexts FillStarForm(const AstroDat& s, StarCatalogue& c, int n) {
     return t;
 }
 
-DeepStarTexts FillDeepStarInfo(const AstroDat& s, StarCatalogue& c, int n, const DeepStarView& v) {
+DeepStarTexts FillDeepStarInfo(const ProgramState& s, StarCatalogue& c, int n,
+                               const DeepStarView& v) {
     DeepStarTexts t;
     if (n < 1 || n > c.StarCount) return t;
     const YaleRec& y = c.YaleStars[n];

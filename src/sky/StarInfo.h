@@ -4,7 +4,7 @@
 #pragma once
 
 #include "catalogue/StarCatalogue.h"
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "sky/Geometry3D.h"
 #include "ui/Canvas.h"
 
@@ -16,7 +16,7 @@ namespace qor {
 // A distance in parsecs as the star windows write it: "0" when not positive, else in width 4
 // (the decimal comma in Russian, the point in English): two decimals below 10, one below 100,
 // none from 100.
-std::string StarDistanceText(const AstroDat& s, double parsecs);
+std::string StarDistanceText(const Wording& s, double parsecs);
 
 struct SpaceVector {
     double x = 0, y = 0, z = 0;
@@ -72,7 +72,7 @@ struct StarFormTexts {
     std::string Designation, Name, BS, HD, Longitude, Latitude, RA, Dec, Azimuth, Altitude,
         Magnitude, Distance, Spectrum;
 };
-StarFormTexts FillStarForm(const AstroDat& s, StarCatalogue& c, int n);
+StarFormTexts FillStarForm(const ProgramState& s, StarCatalogue& c, int n);
 
 // The view of the star window in the star view: where the observer stands and how the view is
 // turned.
@@ -94,6 +94,7 @@ struct DeepStarTexts {
     std::string ObserverDistance;
     double ObserverParsecs = 0;
 };
-DeepStarTexts FillDeepStarInfo(const AstroDat& s, StarCatalogue& c, int n, const DeepStarView& v);
+DeepStarTexts FillDeepStarInfo(const ProgramState& s, StarCatalogue& c, int n,
+                               const DeepStarView& v);
 
 } // namespace qor

@@ -120,7 +120,7 @@ private:
 
     void Grid() {
         cv_.SetBrushStyle(ui::BrushStyle::Clear);
-        NamesAs glyphs(in_.s, true, false);
+        const Wording glyphs = WithNames(in_.s, true, false);
         for (int d = 0; d < 360; ++d) {
             if (v_.Zoom < 10 && d % 10 != 0) continue;
             const int x = StripX(v_, d * kDegToRad);
@@ -130,7 +130,7 @@ private:
             const std::string number = std::to_string(d % 30);
             ui::BufTextOut(bmp_, x - 1 - cv_.TextWidth(number), 2, number, kGray);
             if (d % 30 == 0)
-                ui::DrawFont16TextBuf(bmp_, x - 15, 20, SignName(in_.s, d / 30 + 1), kBlue);
+                ui::DrawFont16TextBuf(bmp_, x - 15, 20, SignName(glyphs, d / 30 + 1), kBlue);
         }
     }
 
@@ -209,8 +209,8 @@ private:
 
     void Bodies() {
         static const int kMagClass[11] = {2, -4, -4, 1, -2, 1, -2, -1, 4, 4, 4};
-        AstroDat& s = in_.s;
-        NamesAs glyphs(s, true, false);
+        ProgramState& s = in_.s;
+        const Wording glyphs = WithNames(s, true, false);
         const double scale = StripPixelsPerRadian(v_) * v_.Zoom;
         for (int i = 1; i <= 10; ++i) {
             const int x = StripX(v_, s.Bodies[i][kBodyLon]), y = StripY(v_, s.Bodies[i][kBodyLat]);
@@ -220,7 +220,7 @@ private:
             if (r > 7)
                 ui::BufCircle(bmp_, x, y, r);
             else
-                ui::DrawFont16TextBuf(bmp_, x - 8, y - 8, BodyName(s, i), ui::kBlack);
+                ui::DrawFont16TextBuf(bmp_, x - 8, y - 8, BodyName(glyphs, i), ui::kBlack);
         }
     }
 
@@ -240,8 +240,8 @@ void RedrawStarAstr(StripView& v, StripInputs& in, ui::OffscreenBitmap& bmp,
 
 // --- Mouse ---------------------------------------------------------------------------------
 
-StripPick StripHitTest(StripView& v, AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
-                       const AsteroidCatalogue& a, int x, int y) {
+StripPick StripHitTest(StripView& v, ProgramState& s, const StarCatalogue& c,
+                       const DeepCatalogue& d, const AsteroidCatalogue& a, int x, int y) {
     int qx = x, qy = y;
     const auto near = [&qx, &qy](int ox, int oy) {
         return std::abs(qx - ox) + std::abs(qy - oy) < 5;
@@ -276,8 +276,8 @@ StripPick StripHitTest(StripView& v, AstroDat& s, const StarCatalogue& c, const 
             qy = b.Y;
             v.Picked = i;
             v.FoundLon = s.PlanetLon[i];
-            NamesAs words(s, false, s.ShortNames);
-            text = Trim(BodyName(s, i));
+            const Wording words = WithNames(s, false, s.ShortNames);
+            text = Trim(BodyName(words, i));
             label = " " + text;
             found = StripPick::Body;
             break;

@@ -8,7 +8,7 @@
 
 #include "catalogue/Asteroids.h"
 #include "catalogue/StarCatalogue.h"
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "sky/CelestialSphere.h"
 #include "ui/OffscreenBitmap.h"
 
@@ -49,7 +49,7 @@ struct StripView {
 };
 
 struct StripInputs {
-    AstroDat& s;
+    ProgramState& s;
     StarCatalogue& stars;
     DeepCatalogue& deep;
     AsteroidCatalogue& asteroids;
@@ -79,8 +79,8 @@ void RedrawStarAstr(StripView& v, StripInputs& in, ui::OffscreenBitmap& bmp,
 // What lies under the pointer by the last drawing: the brightest star, else the first deep-sky
 // object, else the first body, else the first asteroid (within |dx| + |dy| < 5). Sets the
 // hover fields.
-StripPick StripHitTest(StripView& v, AstroDat& s, const StarCatalogue& c, const DeepCatalogue& d,
-                       const AsteroidCatalogue& a, int x, int y);
+StripPick StripHitTest(StripView& v, ProgramState& s, const StarCatalogue& c,
+                       const DeepCatalogue& d, const AsteroidCatalogue& a, int x, int y);
 
 // The apparent places of date of every catalogue asteroid into the records (Lon, Lat).
 void CalcCatalogueAsteroids(AstroDat& s, const GeneralOptions& gen, AsteroidCatalogue& a);

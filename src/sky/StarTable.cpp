@@ -3,6 +3,7 @@
 #include "core/AstroMath.h"
 #include "core/Files.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 #include "core/ShownTexts.h"
 #include "core/Text.h"
 
@@ -20,24 +21,12 @@ namespace {
 constexpr int kStarsTxtWidths[kStarColumns] = {20, 5,  9,  14, 0,  10, 12, 8,
                                                14, 12, 16, 12, 12, 12, 7,  7};
 
-// The angle format and the short sign names for the time of one cell.
-class CellFormats {
-public:
-    explicit CellFormats(AstroDat& s) : s_(s), dms_(s.DMSFormat), shortNames_(s.ShortNames) {
-        s.DMSFormat = 1;
-    }
-    ~CellFormats() {
-        s_.DMSFormat = dms_;
-        s_.ShortNames = shortNames_;
-    }
-    CellFormats(const CellFormats&) = delete;
-    CellFormats& operator=(const CellFormats&) = delete;
-
-private:
-    AstroDat& s_;
-    int dms_;
-    bool shortNames_;
-};
+// The wording of the cells: the program's, with the angle format of the table.
+Wording CellWording(const Wording& s) {
+    Wording cell = s;
+    cell.DMSFormat = 1;
+    return cell;
+}
 
 double At(const std::vector<double>& v, int n) {
     return n >= 0 && n < static_cast<int>(v.size()) ? v[n] : 0.0;
@@ -90,7 +79,7 @@ std::optional<StarFigure> StarFigureOf(const YaleRec& r, int column) {
 
 } // namespace
 
-std::string StarColumnTitle(const AstroDat& s, int column, bool j2000) {
+std::string StarColumnTitle(const Wording& s, int column, bool j2000) {
     static const char* const titles[kStarColumns][2] = {
         {"Название", "Name"},
         {"BS", "BS"},
@@ -112,11 +101,11 @@ std::string StarColumnTitle(const AstroDat& s, int column, bool j2000) {
     return s.EnglishMode ? std::string(titles[column][1]) : Cp(titles[column][0]);
 }
 
-std::string StarCellText(AstroDat& s, const StarCatalogue& c, int n, int column, bool j2000) {
+std::string StarCellText(ProgramState& s, const StarCatalogue& c, int n, int column, bool j2000) {
     if (n < 1 || n > c.StarCount || n >= static_cast<int>(c.YaleStars.size())) return {};
     if (j2000 && StarColumnOfDate(column)) return {};
     const YaleRec& r = c.YaleStars[n];
-    CellFormats formats(s);
+    const Wording cell = CellWording(s);
     std::string text;
     switch (column) {
     case 0:
@@ -144,25 +133,25 @@ std::string StarCellText(AstroDat& s, const StarCatalogue& c, int n, int column,
         if (const auto f = StarFigureOf(r, column)) text = FloatToStrWD(f->w, f->d, f->x);
         break;
     case 8:
-        s.ShortNames = true;
-        text = FormatZodiacDMS(s, At(c.StarLon, n) * kRadToArcSec);
+        text = FormatZodiacDMS(WithNames(cell, cell.GlyphNames, true),
+                               At(c.StarLon, n) * kRadToArcSec);
         break;
     case 9:
-        text = FormatDMSRad(s, AngleFromMinusPi(At(c.StarLat, n)));
+        text = FormatDMSRad(cell, AngleFromMinusPi(At(c.StarLat, n)));
         break;
     case 10:
         text = FormatHMSRadSpaced(true, s.EnglishMode,
                                   j2000 ? At(c.StarRA2000, n) : At(c.StarRADate, n));
         break;
     case 11:
-        text =
-            FormatDMSRad(s, AngleFromMinusPi(j2000 ? At(c.StarDec2000, n) : At(c.StarDecDate, n)));
+        text = FormatDMSRad(cell,
+                            AngleFromMinusPi(j2000 ? At(c.StarDec2000, n) : At(c.StarDecDate, n)));
         break;
     case 12:
-        text = FormatDMSRad(s, At(c.StarAzimuth, n));
+        text = FormatDMSRad(cell, At(c.StarAzimuth, n));
         break;
     case 13:
-        text = FormatDMSRad(s, At(c.StarAltitude, n));
+        text = FormatDMSRad(cell, At(c.StarAltitude, n));
         break;
     default:
         return {};
@@ -170,7 +159,7 @@ std::string StarCellText(AstroDat& s, const StarCatalogue& c, int n, int column,
     return TrimRight(text);
 }
 
-std::string StarCellShown(AstroDat& s, const StarCatalogue& c, int n, int column, bool j2000) {
+std::string StarCellShown(ProgramState& s, const StarCatalogue& c, int n, int column, bool j2000) {
     std::string text = StarCellText(s, c, n, column, j2000);
     if (text.empty() || s.EnglishMode) return text;
     if (const auto f = StarFigureOf(c.YaleStars[n], column))
@@ -178,7 +167,7 @@ std::string StarCellShown(AstroDat& s, const StarCatalogue& c, int n, int column
     return text;
 }
 
-StarSortKey StarKey(const AstroDat& s, const StarCatalogue& c, int column, int n) {
+StarSortKey StarKey(const Wording& s, const StarCatalogue& c, int column, int n) {
     const YaleRec& r = c.YaleStars[n];
     StarSortKey key;
     switch (column) {
@@ -258,11 +247,11 @@ StarSortKey StarKey(const AstroDat& s, const StarCatalogue& c, int column, int n
     return key;
 }
 
-bool StarLess(const AstroDat& s, const StarCatalogue& c, int column, int a, int b) {
+bool StarLess(const Wording& s, const StarCatalogue& c, int column, int a, int b) {
     return StarKey(s, c, column, a) < StarKey(s, c, column, b);
 }
 
-std::vector<int> StarSortOrder(const AstroDat& s, const StarCatalogue& c, int column) {
+std::vector<int> StarSortOrder(const Wording& s, const StarCatalogue& c, int column) {
     const int n = std::min<int>(c.StarCount, static_cast<int>(c.YaleStars.size()) - 1);
     std::vector<StarSortKey> keys(static_cast<std::size_t>(std::max(n, 0)) + 1);
     for (int i = 1; i <= n; ++i) keys[i] = StarKey(s, c, column, i);
@@ -274,13 +263,13 @@ std::vector<int> StarSortOrder(const AstroDat& s, const StarCatalogue& c, int co
     return order;
 }
 
-std::vector<int> SortStarsAll(const AstroDat& s, StarCatalogue& c, int column) {
+std::vector<int> SortStarsAll(const Wording& s, StarCatalogue& c, int column) {
     std::vector<int> order = StarSortOrder(s, c, column);
     if (order.size() > 2) ReorderStars(c, order);
     return order;
 }
 
-std::vector<std::string> StarsTxtLines(AstroDat& s, const StarCatalogue& c, bool j2000,
+std::vector<std::string> StarsTxtLines(ProgramState& s, const StarCatalogue& c, bool j2000,
                                        const StarsTxtMoment& moment) {
     std::vector<std::string> lines;
     lines.push_back(Lang(s, "Каталог звезд"_cp, "Star Catalog"));
@@ -326,7 +315,8 @@ std::vector<std::string> StarsTxtLines(AstroDat& s, const StarCatalogue& c, bool
     return lines;
 }
 
-bool WriteStarsTxt(AstroDat& s, const StarCatalogue& c, bool j2000, const StarsTxtMoment& moment) {
+bool WriteStarsTxt(ProgramState& s, const StarCatalogue& c, bool j2000,
+                   const StarsTxtMoment& moment) {
     const std::filesystem::path file = s.DataPath(kStarsTxtFile);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);

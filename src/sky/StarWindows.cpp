@@ -242,7 +242,7 @@ void TStar::DrawGridMouseUp(MouseButton b, int x, int y) {
 }
 
 void TStar::PopupMenuPopup() {
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     const int n = CurrentStar();
     std::string what;
     if (n > 0) {

@@ -32,14 +32,14 @@ std::string SurfaceNmeName(int mode, bool english) {
     return "Img\\P" + std::to_string(mode) + (english ? "-e.nme" : ".nme");
 }
 
-std::string SurfaceNamesFile(const AstroDat& s, int mode) {
+std::string SurfaceNamesFile(const ProgramState& s, int mode) {
     const std::string english = SurfaceNmeName(mode, true);
     std::error_code ec;
     if (s.EnglishMode && fs::exists(s.DataPath(english), ec)) return english;
     return SurfaceNmeName(mode, false);
 }
 
-bool LoadSurfaceRegions(AstroDat& s, int mode, int bodySlot, SurfaceRegions& r) {
+bool LoadSurfaceRegions(ProgramState& s, int mode, int bodySlot, SurfaceRegions& r) {
     if (mode == 1) {
         r.BodySlot = 0;
         r.Mode = mode;
@@ -125,7 +125,7 @@ bool LoadSurfaceRegions(AstroDat& s, int mode, int bodySlot, SurfaceRegions& r) 
     return true;
 }
 
-bool SaveSurfaceRegions(AstroDat& s, const SurfaceRegions& r) {
+bool SaveSurfaceRegions(ProgramState& s, const SurfaceRegions& r) {
     const std::string imgName = SurfaceImgName(r.Mode);
     const std::string nmeName = SurfaceNamesFile(s, r.Mode);
     LeWriter w;

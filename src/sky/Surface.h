@@ -3,7 +3,7 @@
 // loaded for the body of a cosmos mode and saved back atomically.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 #include <array>
 #include <cstdint>
@@ -40,19 +40,19 @@ std::string SurfaceImgName(int mode); // "Img\P5.img"
 std::string SurfaceNmeName(int mode, bool english); // "Img\P5.nme", English "Img\P5-e.nme"
 // The names file the language in force reads: the English one in English mode when the program
 // folder holds it, else the Russian one.
-std::string SurfaceNamesFile(const AstroDat& s, int mode);
+std::string SurfaceNamesFile(const ProgramState& s, int mode);
 
 // Loads the regions of the body of `mode` (nothing for the Sun, mode 1). Missing files mean a
 // body without regions. A file with no record, with more than 256 records or a broken record,
 // or whose values are out of range (shape, latitude, longitude, name number), is refused with a
 // message and the regions stay as they were; so are names beyond 255.
-bool LoadSurfaceRegions(AstroDat& s, int mode, int bodySlot, SurfaceRegions& r);
+bool LoadSurfaceRegions(ProgramState& s, int mode, int bodySlot, SurfaceRegions& r);
 
 // Rewrites the files atomically (the names only when the regions were written); a failure is
 // reported and leaves the old files as they were. The names go to the file the language in
 // force reads; the other language's file keeps its line for every name that was not changed
 // and takes the typed name for a changed or new one, so that both hold the same numbers.
-bool SaveSurfaceRegions(AstroDat& s, const SurfaceRegions& r);
+bool SaveSurfaceRegions(ProgramState& s, const SurfaceRegions& r);
 
 // A region's position and radius as typed (degrees, degrees, radius 0..2.55); nothing when a
 // value is not a number or out of range (longitude -360..360, latitude -90..90).

@@ -50,7 +50,7 @@ std::string NewFictitiousLine() {
     return " ;" + kOrbit + ";63;111;Noname;;;  0.0;  0.0;  0.0; 0.0; 0.0; 1.2;2451544.5";
 }
 
-std::string UserBodyHeader(const AstroDat& s, int col) {
+std::string UserBodyHeader(const Wording& s, int col) {
     if (col < 0 || col >= kUserBodyColumns) return {};
     return s.EnglishMode ? std::string(kHeaders[col].en) : Cp(kHeaders[col].ru);
 }
@@ -154,7 +154,7 @@ bool TAsteroids::Editing() const {
 
 void TAsteroids::Refresh() {
     if (!p_.Form1) return;
-    AstroDat& s = p_.s;
+    ProgramState& s = p_.s;
     std::vector<std::string> lines = Lines();
     std::vector<double> lon(kMaxExtraBodies + 1, 0.0), lat(kMaxExtraBodies + 1, 0.0);
     for (int k = 1; k <= s.NExtra && k <= kMaxExtraBodies; ++k) {

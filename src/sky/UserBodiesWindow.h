@@ -4,6 +4,7 @@
 // deleting; every change loads the bodies again and recomputes the chart.
 #pragma once
 
+#include "core/Wording.h"
 #include "shell/Program.h"
 #include "ui/Forms.h"
 
@@ -20,7 +21,7 @@ constexpr int kUserBodyColumns = 14;
 // The line a fictitious body starts as: a circular orbit of 1.2 AU at J2000, orbit shown.
 std::string NewFictitiousLine();
 // Header of column col of the list (columns 0..3 have none).
-std::string UserBodyHeader(const AstroDat& s, int col);
+std::string UserBodyHeader(const Wording& s, int col);
 
 class TAsteroids : public ui::TForm {
 public:

@@ -50,7 +50,7 @@ bool HasCyrillic(const std::string& s) {
 
 } // namespace
 
-EnglishTexts::EnglishTexts(AstroDat& s, FormScreen& screen) : s_(s), screen_(screen) {}
+EnglishTexts::EnglishTexts(ProgramState& s, FormScreen& screen) : s_(s), screen_(screen) {}
 
 bool EnglishTexts::Lines(const std::vector<std::string>*& lines) {
     if (!read_) {

@@ -9,9 +9,8 @@
 // after the group's caption, tabs) hold their items separated by ",". Empty lines are ignored.
 #pragma once
 
+#include "core/ProgramState.h"
 #include "ui/Forms.h"
-
-#include "core/AstroDat.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +19,7 @@ namespace qor::ui {
 
 class EnglishTexts {
 public:
-    explicit EnglishTexts(AstroDat& s, FormScreen& screen = Screen());
+    explicit EnglishTexts(ProgramState& s, FormScreen& screen = Screen());
 
     // Applies every entry to the windows that exist; sets EnglishMode and returns true when
     // the file was read. A missing file is reported once and the windows keep their texts.
@@ -34,7 +33,7 @@ public:
     bool Lines(const std::vector<std::string>*& lines);
 
 private:
-    AstroDat& s_;
+    ProgramState& s_;
     FormScreen& screen_;
     bool read_ = false, ok_ = false;
     std::vector<std::string> lines_;

@@ -55,7 +55,7 @@ bool FontFamilyInstalled(const QString& family) {
     return has;
 }
 
-bool RegisterGlyphFonts(AstroDat& s) {
+bool RegisterGlyphFonts(ProgramState& s) {
     const std::string name(kQorGlyphFace.fileName);
     const fs::path path = s.DataPath(name);
     std::error_code ec;
@@ -77,7 +77,7 @@ bool GlyphFaceAvailable(const std::string& faceName) {
     return FontFamilyInstalled(QString::fromStdString(faceName));
 }
 
-bool CheckGlyphFace(AstroDat& s, const std::string& faceName) {
+bool CheckGlyphFace(ProgramState& s, const std::string& faceName) {
     if (GlyphFaceAvailable(faceName)) return true;
     ReportOf(s).ShowMessage(
         MsgKind::Information,

@@ -2,6 +2,8 @@
 // start-up (not installed on the system).
 #pragma once
 
+#include "core/ProgramState.h"
+
 #include <filesystem>
 #include <string>
 
@@ -15,7 +17,7 @@ namespace qor::ui {
 
 // Registers "qor.ttf" of the program folder (the face "QOR511"). A file that is missing or
 // that the font database refuses is reported; returns whether the face is now available.
-bool RegisterGlyphFonts(AstroDat& s);
+bool RegisterGlyphFonts(ProgramState& s);
 
 // Whether a face of that name can be drawn (registered or installed).
 bool GlyphFaceAvailable(const std::string& faceName);
@@ -34,6 +36,6 @@ unsigned FontDatabaseGeneration();
 // For the printer's glyph-face choice: true when the face exists; otherwise tells the user that
 // the face is not on this system and that the page prints with the program's own face, and
 // returns false.
-bool CheckGlyphFace(AstroDat& s, const std::string& faceName);
+bool CheckGlyphFace(ProgramState& s, const std::string& faceName);
 
 } // namespace qor::ui

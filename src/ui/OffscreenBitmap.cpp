@@ -152,7 +152,7 @@ void DrawFont16TextBuf(OffscreenBitmap& b, int x, int y, std::string_view text, 
         DrawFont16Text(b.font(), x, y, text, colour, b.canvas());
 }
 
-void DrawDegreeLabel(const AstroDat& s, OffscreenBitmap& b, bool withSeconds, int x, int y,
+void DrawDegreeLabel(const Wording& s, OffscreenBitmap& b, bool withSeconds, int x, int y,
                      Colour colour, double arcsec) {
     // The numbers right-aligned in the width of their widest form, so that the sign glyphs
     // of a column of labels stand in one line (a blank is narrower than a digit).

@@ -3,6 +3,7 @@
 // The Buf* routines draw on it with its canvas's current pen, brush and font.
 #pragma once
 
+#include "core/Wording.h"
 #include "ui/Canvas.h"
 #include "ui/SymbolPainter.h"
 
@@ -73,7 +74,7 @@ void DrawFont16TextBuf(OffscreenBitmap& b, int x, int y, std::string_view text, 
 // glyph. The position is split after rounding, so it never shows 60 minutes or 30 degrees;
 // the numbers before the glyph fill the width of their widest form, so the glyphs of labels
 // drawn one under another stand in one column.
-void DrawDegreeLabel(const AstroDat& s, OffscreenBitmap& b, bool withSeconds, int x, int y,
+void DrawDegreeLabel(const Wording& s, OffscreenBitmap& b, bool withSeconds, int x, int y,
                      Colour colour, double arcsec);
 
 // Copies the bitmap to a paint box at (0, 0), from within its paint event; nothing when the box

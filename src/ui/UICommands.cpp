@@ -35,7 +35,7 @@ bool ParseKeyDownCommand(const std::string& command, int& key, Shift& shift) {
     return true;
 }
 
-UICommands::UICommands(AstroDat& s, FormScreen& screen) : s_(s), screen_(screen) {
+UICommands::UICommands(ProgramState& s, FormScreen& screen) : s_(s), screen_(screen) {
     timer2_.setInterval(100);
     QObject::connect(&timer2_, &QTimer::timeout, [this] {
         timer2_.stop();

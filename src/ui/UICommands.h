@@ -3,9 +3,8 @@
 // the time block and the settings windows go through it.
 #pragma once
 
+#include "core/ProgramState.h"
 #include "ui/Forms.h"
-
-#include "core/AstroDat.h"
 
 #include <QTimer>
 
@@ -17,7 +16,7 @@ namespace qor::ui {
 
 class UICommands {
 public:
-    explicit UICommands(AstroDat& s, FormScreen& screen = Screen());
+    explicit UICommands(ProgramState& s, FormScreen& screen = Screen());
 
     // Performs `command` on the target; a missing form or component, a hidden form or an
     // unknown command does nothing. "Close" of a form name closes also a modal dialog of that
@@ -44,7 +43,7 @@ private:
     void PaintBoxMouse(TPaintBox& box, const std::string& command);
     void Glide(const QWidget* w);
 
-    AstroDat& s_;
+    ProgramState& s_;
     FormScreen& screen_;
     std::map<std::string, std::function<void(TDrawGrid&)>> gridRefresh_;
     QTimer timer2_;

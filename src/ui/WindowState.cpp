@@ -51,7 +51,7 @@ std::optional<int> ScaledPixels(int saved, double ratio) {
 // text never holds, a line outside a memo's block that is no entry "Form,Component,value" of
 // names. An empty file is one (no window kept a state). The last line of a file cut short is not
 // judged (it is left out).
-std::string NotStateText(const AstroDat& s, std::string_view bytes,
+std::string NotStateText(const Wording& s, std::string_view bytes,
                          const std::vector<std::string>& lines) {
     if (bytes.find('\0') != std::string_view::npos) return TextFileDamage(s, bytes);
     const auto isName = [](std::string_view n, bool first) {
@@ -83,7 +83,7 @@ std::string NotStateText(const AstroDat& s, std::string_view bytes,
 // start from their defaults and the end of the run writes a new one without losing the old.
 // One cut short (the program ends every line it writes) is told, and its whole lines are
 // applied. False when there are no lines to apply.
-bool ReadStateFile(AstroDat& s, const std::string& name, bool main,
+bool ReadStateFile(ProgramState& s, const std::string& name, bool main,
                    std::vector<std::string>& lines) {
     const auto path = s.DataPath(name);
     std::string bytes;
@@ -157,7 +157,7 @@ std::vector<StateEntry> ParseStateLines(const std::vector<std::string>& lines) {
     return out;
 }
 
-WindowStateFiles::WindowStateFiles(AstroDat& s, FormScreen& screen) : s_(s), screen_(screen) {}
+WindowStateFiles::WindowStateFiles(ProgramState& s, FormScreen& screen) : s_(s), screen_(screen) {}
 
 std::string WindowStateFiles::MainIniName() const {
     return s_.EnglishMode ? "main-e.ini" : "main.ini";

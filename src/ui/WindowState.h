@@ -15,9 +15,8 @@
 // them back, replacing any older ones, when it closes.
 #pragma once
 
+#include "core/ProgramState.h"
 #include "ui/Forms.h"
-
-#include "core/AstroDat.h"
 
 #include <functional>
 #include <map>
@@ -46,7 +45,7 @@ std::vector<std::string> StateMemoLines(const std::string& form, const std::stri
 
 class WindowStateFiles {
 public:
-    explicit WindowStateFiles(AstroDat& s, FormScreen& screen = Screen());
+    explicit WindowStateFiles(ProgramState& s, FormScreen& screen = Screen());
 
     // The lines of one component (none for kinds that keep nothing), added to `lines` after
     // clearing it.
@@ -95,7 +94,7 @@ private:
     // The main file's lines of the windows not made yet, by window (their places already scaled
     // to this screen); written back as they are while the window is not made.
     std::map<std::string, std::vector<std::string>, std::less<>> deferredLines_;
-    AstroDat& s_;
+    ProgramState& s_;
     FormScreen& screen_;
 };
 

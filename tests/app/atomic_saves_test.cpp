@@ -82,8 +82,8 @@ Said FromIo(const IoResult& io) {
 struct SaveCase {
     const char* name;
     std::map<std::string, std::string> old; // program name -> the bytes there before the save
-    std::function<void(AstroDat&)> prepare; // what the routine reads besides
-    std::function<Said(AstroDat&, test::RecordingReport&)> save;
+    std::function<void(ProgramState&)> prepare; // what the routine reads besides
+    std::function<Said(ProgramState&, test::RecordingReport&)> save;
 };
 
 // A few lines of the shipped atlas as its text file.
@@ -92,7 +92,7 @@ std::string AtlasTextSample() {
     ReadFileBytes(kData / "geocr.atl", coords);
     ReadFileBytes(kData / "geonr.atl", names);
     ReadFileBytes(kData / "geozr.atl", zones);
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = kData;
     const auto lines =
         AtlasTextLines(s, DecodeCityCoords(coords), DecodeCityNames(names), SplitTextLines(zones));
@@ -107,14 +107,14 @@ std::vector<SaveCase> Cases() {
         {"window state main.ini",
          {{"main.ini", oldText}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              ui::WindowStateFiles files(s);
              return FromBool(files.SaveMainIni(), r);
          }},
         {"window state Form.ini",
          {{"Form.ini", oldText}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              ui::WindowStateFiles files(s);
              files.FormIniList = {"KartForm;Left;10", "KartForm;Top;20"};
              return FromBool(files.SaveFormIni(), r);
@@ -125,14 +125,14 @@ std::vector<SaveCase> Cases() {
           {"main.dfl", "ScreenSize,1,1\r\n"},
           {"form.dfl", "KartForm;Left;10\r\n"}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              ui::WindowStateFiles files(s);
              return FromBool(files.RestoreDefaultFiles(), r);
          }},
         {"window state default copies made",
          {},
          nullptr,
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              ui::WindowStateFiles files(s);
              files.FormIniList = {"KartForm;Left;10"};
              return FromBool(files.WriteDefaultCopies(), r);
@@ -140,14 +140,14 @@ std::vector<SaveCase> Cases() {
         {"aspect page",
          {{"Aspects\\Test.asp", oldText}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              return FromBool(SaveAspectPage(s, "Test", BuiltInAspectLines()), r);
          }},
         {"aspect page in the old layout, saved in the new one",
          {{"Aspects\\Old.asp",
            test::TempDir::Read(fs::path(qor::test::FixturesDir()) / "aspects" / "OldLayout.asp")}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              AspDefTable table;
              std::vector<std::string> lines = BuiltInAspectLines();
              return FromBool(LoadAspectPage(s, "Old", table, lines), r);
@@ -155,13 +155,13 @@ std::vector<SaveCase> Cases() {
         {"parts page",
          {{"Parses\\Test.prs", oldText}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport&) {
+         [](ProgramState& s, test::RecordingReport&) {
              return FromIo(WriteParsPage(s, "Test", {"\"Test\"", "F;Fortune;Asc+Mon-Sun"}));
          }},
         {"symbol font",
          {{"font16.fnt", std::string(kSymbolFontBytes, 'o')}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              Font16Glyphs font{};
              font.words.fill(0x1234);
              return FromBool(SaveSymbolFont(s, font), r);
@@ -169,7 +169,7 @@ std::vector<SaveCase> Cases() {
         {"surface files",
          {{"Img\\P4.img", std::string(15, 'o')}, {"Img\\P4.nme", oldText}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              auto regions = std::make_unique<SurfaceRegions>();
              regions->Mode = 4;
              regions->LastIndex = 1;
@@ -180,17 +180,17 @@ std::vector<SaveCase> Cases() {
          }},
         {"atlas import",
          {{"geocr.atl", "old coordinates"}, {"geonr.atl", "old names"}, {"geozr.atl", oldText}},
-         [](AstroDat& s) {
+         [](ProgramState& s) {
              std::ofstream(ResolvePath(s.ProgramFolder, "Wrk\\Atlas.txt"), std::ios::binary)
                  << AtlasTextSample();
          },
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              Atlas a;
              return FromBool(ImportAtlasTxt(s, a), r);
          }},
         {"atlas export under Wrk",
          {},
-         [](AstroDat& s) {
+         [](ProgramState& s) {
              // the atlas made from its text, then the text replaced by an older one
              const fs::path text = ResolvePath(s.ProgramFolder, "Wrk\\Atlas.txt");
              std::ofstream(text, std::ios::binary) << AtlasTextSample();
@@ -198,7 +198,7 @@ std::vector<SaveCase> Cases() {
              ASSERT_TRUE(ImportAtlasTxt(s, a));
              std::ofstream(text, std::ios::binary | std::ios::trunc) << "the old export\r\n";
          },
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              Atlas a;
              if (!LoadAtlas(s, a)) return Said{true, "the atlas did not load"};
              r.messages.clear();
@@ -207,7 +207,7 @@ std::vector<SaveCase> Cases() {
         {"chart base page",
          {{"DBase\\Test.qbs", oldText}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport&) {
+         [](ProgramState& s, test::RecordingReport&) {
              BaseRow row{};
              row[0] = "Name";
              row[2] = "05.03.1990";
@@ -216,19 +216,19 @@ std::vector<SaveCase> Cases() {
         {"chart history",
          {{kHistoryFileName, oldText}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport&) {
+         [](ProgramState& s, test::RecordingReport&) {
              return FromIo(WriteHistory(s, {"a;b;c", "d;e;f", "g;h;i"}));
          }},
         {"ephemeris cache",
          {{forecast::EphemerisFileName(forecast::EphemerisKind::Annual, 2024), oldText}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport&) {
+         [](ProgramState& s, test::RecordingReport&) {
              return FromIo(forecast::SaveEphemerisFile(s, forecast::EphemerisKind::Annual, 2024,
                                                        std::string(4000, 'n')));
          }},
         {"ephemeris text under Wrk",
          {{"Wrk\\Tab.txt", oldText}},
-         [](AstroDat& s) {
+         [](ProgramState& s) {
              LeWriter out;
              for (int day = 1; day <= 3; ++day) {
                  forecast::EphemerisRecord rec;
@@ -238,19 +238,19 @@ std::vector<SaveCase> Cases() {
              std::ofstream(ResolvePath(s.ProgramFolder, "Wrk\\Tab.wrk"), std::ios::binary)
                  << out.bytes();
          },
-         [](AstroDat& s, test::RecordingReport&) {
+         [](ProgramState& s, test::RecordingReport&) {
              return FromIo(
                  forecast::AnnualEphemerisToText(s, ResolvePath(s.ProgramFolder, "Wrk\\Tab.wrk"),
                                                  ResolvePath(s.ProgramFolder, "Wrk\\Tab.txt")));
          }},
         {"asteroid list under Wrk",
          {{kAsteroidFileName, oldText}},
-         [](AstroDat& s) {
+         [](ProgramState& s) {
              fs::copy_file(fs::path(qor::test::SourceDir()) /
                                "tests/fixtures/asteroids_five/asteroid.csv",
                            ResolvePath(s.ProgramFolder, "asteroid.csv"));
          },
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              AsteroidCatalogue c;
              if (!LoadAsteroidCatalogue(s, c)) return Said{true, "the catalogue did not load"};
              return FromBool(WriteAsteroidFile(s, c), r);
@@ -258,9 +258,9 @@ std::vector<SaveCase> Cases() {
         {"star list under Wrk",
          {{kStarsTxtFile, oldText}},
          nullptr,
-         [](AstroDat& s, test::RecordingReport& r) {
+         [](ProgramState& s, test::RecordingReport& r) {
              // the shipped catalogue, read where it lies
-             AstroDat shipped;
+             ProgramState shipped;
              shipped.ProgramFolder = kData;
              test::RecordingReport quiet;
              shipped.Report = &quiet;
@@ -428,7 +428,7 @@ int RunCase(const SaveCase& c, Failure failure, const fs::path& folder, std::str
     std::string why;
     const bool mounted = PrivateNamespace(why) && TmpfsKeeping(folder, why);
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = folder;
     s.Report = &report;
     for (const auto& [name, bytes] : c.old) {

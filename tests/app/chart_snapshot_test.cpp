@@ -28,7 +28,7 @@ template <class T> void AppendBytes(std::string& out, const T& value) {
 }
 
 // Every field of the chart state a painter could touch, as bytes.
-std::string ChartStateDigest(const AstroDat& s) {
+std::string ChartStateDigest(const ProgramState& s) {
     std::string d;
     for (const PointArray* a :
          {&s.PlanetLon, &s.PlanetLat, &s.PlanetSpeed, &s.PlanetLonSaved, &s.PlanetLonBck,
@@ -189,7 +189,7 @@ TEST_F(ChartSnapshotTest, AChartChangedAfterTheSnapshotShowsAtTheNextPassOnly) {
     const std::vector<std::string> second = LinkAnswer("GetLongBck");
     ASSERT_GT(first.size(), 12u);
 
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     for (int i = 1; i <= 38; ++i) {
         s.PlanetLon[i] = Angle0To2Pi(s.PlanetLon[i] + 0.7);
         s.PlanetLonSaved[i] = s.PlanetLon[i];
@@ -252,7 +252,7 @@ TEST_F(ChartSnapshotTest, TablesAndReportsShowTheSnapshotNotTheLiveState) {
     ASSERT_FALSE(linked.empty());
     const uint64_t pass = program->Snapshot.Pass;
 
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     for (int i = 1; i <= 38; ++i) {
         s.PlanetLon[i] = Angle0To2Pi(s.PlanetLon[i] + 0.7);
         s.PlanetLonBck[i] = Angle0To2Pi(s.PlanetLonBck[i] + 1.3);
@@ -266,7 +266,7 @@ TEST_F(ChartSnapshotTest, TablesAndReportsShowTheSnapshotNotTheLiveState) {
     s.EpsMean += 0.01;
     s.NutEps += 0.001;
     s.NutPsi += 0.001;
-    s.SVPText = "changed";
+    s.SVP += 0.01;
     s.UTDateText = "01.01.1900";
     s.UTTimeText = "12:34:56";
     s.StepCalendar.LeapYear = !s.StepCalendar.LeapYear;

@@ -240,7 +240,7 @@ TEST_F(CommandLinkTest, AnUnwritableAnswerFileIsReportedNotRetriedForEver) {
 }
 
 TEST_F(CommandLinkTest, SetDataIsValidatedAndRefusedDataChangesNothing) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     const std::string place = ";+03:00;55\xB0"
                               "45'N; 37\xB0"
                               "37'E;City;Country";
@@ -309,7 +309,7 @@ TEST_F(CommandLinkTest, SetDataIsValidatedAndRefusedDataChangesNothing) {
 // The link's chart data is a value applied by the program, not typed into a window: without a
 // birth-data window it becomes the chart all the same, and a window that is there shows it.
 TEST_F(CommandLinkTest, SetDataNeedsNoBirthDataWindowAndTheWindowShowsIt) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     const std::string place = ";+03:00;55\xB0"
                               "45'N; 37\xB0"
                               "37'E;City;Country";
@@ -341,7 +341,7 @@ TEST_F(CommandLinkTest, SetDataNeedsNoBirthDataWindowAndTheWindowShowsIt) {
 // the method chosen last, whether the window is shown or hidden; a kind given to the model
 // (the history, "InitScr") shows in the window.
 TEST_F(CommandLinkTest, TheChartKindThroughTheLinkIsTheModelsAndTheWindowShowsIt) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     const std::string place = ";+03:00;55\xB0"
                               "45'N; 37\xB0"
                               "37'E;City;Country";
@@ -385,7 +385,7 @@ TEST_F(CommandLinkTest, TheChartKindThroughTheLinkIsTheModelsAndTheWindowShowsIt
 // The second chart of a double chart is computed by the recompute pass on every screen: off the
 // wheel "GetLongBck" answers the transit of the data just set, not whatever the wheel drew last.
 TEST_F(CommandLinkTest, GetLongBckAnswersTheSecondChartOfThisPassOnEveryScreen) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     const std::string place = ";+03:00;55\xB0"
                               "45'N; 37\xB0"
                               "37'E;City;Country";
@@ -844,7 +844,7 @@ TEST(ClipWindow, PlacesDragsAndCloses) {
 // applied is not the chart's, whether the wheel is drawn after the start, an OK, the link's
 // SetData, the undo key or the chart history, and whatever another screen named meanwhile.
 TEST_F(CommandLinkTest, TheWheelsTitleNamesTheChartAsApplied) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     UICommands& c = program->Commands;
     const std::string place = ";+03:00;55\xB0"
                               "45'N; 37\xB0"

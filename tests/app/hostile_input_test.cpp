@@ -3,11 +3,11 @@
 // link cannot reach outside the program folder, a file far larger than its format is refused
 // unread, and a pointer far off the window is harmless.
 #include "app/Subsystems.h"
-#include "core/AstroDat.h"
 #include "core/ChironTable.h"
 #include "core/Files.h"
 #include "core/PlutoTable.h"
 #include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "forecast/EphemerisFiles.h"
 #include "geo/Atlas.h"
@@ -204,27 +204,27 @@ TEST_F(HostileInputTest, AFileFarLargerThanItsFormatIsRefusedUnread) {
     struct Case {
         const char* file;
         // Loads the file; what was said or the error, empty when it was taken.
-        std::function<std::string(AstroDat&, test::RecordingReport&)> load;
+        std::function<std::string(ProgramState&, test::RecordingReport&)> load;
     };
     const auto said = [](bool taken, const test::RecordingReport& r) {
         return taken ? std::string() : r.messages.empty() ? "(nothing said)" : r.messages.back().text;
     };
-    const auto openCoast = [&](AstroDat& s, test::RecordingReport& r) {
+    const auto openCoast = [&](ProgramState& s, test::RecordingReport& r) {
         CoastFiles c;
         return said(OpenCoastFiles(s, c), r);
     };
-    const auto loadAtlas = [&](AstroDat& s, test::RecordingReport& r) {
+    const auto loadAtlas = [&](ProgramState& s, test::RecordingReport& r) {
         Atlas a;
         return said(LoadAtlas(s, a), r);
     };
     const Case cases[] = {
         {"chiron.dat",
-         [&](AstroDat& s, test::RecordingReport& r) {
+         [&](ProgramState& s, test::RecordingReport& r) {
              ChironTable t;
              return said(ReadChironTable(s, t), r);
          }},
         {"pluto.dat",
-         [&](AstroDat& s, test::RecordingReport& r) {
+         [&](ProgramState& s, test::RecordingReport& r) {
              LoadPlutoTable(s);
              return said(s.Planets.Pluto.Loaded, r);
          }},
@@ -233,7 +233,7 @@ TEST_F(HostileInputTest, AFileFarLargerThanItsFormatIsRefusedUnread) {
         {"coast.ptr", openCoast},
         {"coast.dat", openCoast},
         {"Wrk\\Tab2000.wrk",
-         [](AstroDat& s, test::RecordingReport&) {
+         [](ProgramState& s, test::RecordingReport&) {
              std::vector<forecast::EphemerisRecord> records;
              const IoResult r = forecast::ReadEphemerisFile(s.DataPath("Wrk\\Tab2000.wrk"), records);
              return r.ok() ? std::string() : r.message;
@@ -254,7 +254,7 @@ TEST_F(HostileInputTest, AFileFarLargerThanItsFormatIsRefusedUnread) {
             fs::remove(path);
             continue;
         }
-        AstroDat s;
+        ProgramState s;
         s.ProgramFolder = home;
         test::RecordingReport report;
         s.Report = &report;

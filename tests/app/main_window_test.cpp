@@ -427,7 +427,7 @@ TEST_F(MainWindowTest, RestoredDefaultsSurviveTheShutdownAndApplyAtTheNextStart)
 }
 
 TEST_F(MainWindowTest, MainTickDuties) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     // Precession mark by the arc-seconds gathered since the stars were computed.
     const std::pair<long long, int> marks[] = {{0, 0},    {1, 170},    {60, 170},
                                                {61, 172}, {1800, 172}, {1801, 173}};
@@ -484,7 +484,7 @@ TEST_F(MainWindowTest, RealTimeIsTheComputersMomentInTheChartsZone) {
         EXPECT_EQ(time, c.time) << c.zone;
     }
     // A chart in the zone +10 follows the UTC clock, whatever the computer's zone.
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     s.ChartZone = 600;
     program->Flags.RealTimeMode = true;
     form1->RealTimerTimer();
@@ -509,7 +509,7 @@ TEST_F(MainWindowTest, RealTimeIsTheComputersMomentInTheChartsZone) {
 // the same apply as every other data set: the first chart stays. A background set that does
 // not read is said on the status line, never in a box that would come back every second.
 TEST_F(MainWindowTest, RealTimeInADoubleChartMovesTheBackgroundSetInItsZone) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     CommLink& link = *form1->Link;
     link.ExecMsgCommand("SetData;Radix;M;15.06.1990;14:30:00;+03:00;55\xB0"
                         "45'N; 37\xB0"
@@ -565,7 +565,7 @@ TEST_F(MainWindowTest, GetLongAnswersTheChartOfTheCoreCalledDirectly) {
         program->Svc.KartPointRange ? program->Svc.KartPointRange() : std::pair{1, 10};
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(1 + (last - first + 1) + 1 + 12 + 1));
 
-    AstroDat direct;
+    ProgramState direct;
     direct.ProgramFolder = dir.path();
     direct.Planets = program->s.Planets;
     direct.NExtra = program->s.NExtra; // the extra bodies the wheel lists
@@ -712,7 +712,7 @@ namespace qor::shell {
 namespace {
 
 TEST_F(MainWindowTest, PrecessionMarkGrowsWithTheYearsAndAClickRecomputesTheStars) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     program->Flags.StarsRecalc = true;
     program->Tech->RefreshAll(); // stars of the chart's own date
     program->Flags.StarsRecalc = false;
@@ -742,7 +742,7 @@ TEST_F(MainWindowTest, CopyToTheClipboardAndUndoOfUnappliedData) {
     EXPECT_EQ(copied.size(), program->BufBitmap->image().size());
     EXPECT_EQ(program->s.StatusText, GetMsgText(program->s, 10));
 
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     DatRec applied = s.DatRec1Applied;
     s.DatRec1[kRecDate] = "1.01.1900";
     int z = 'Z';

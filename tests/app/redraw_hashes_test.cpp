@@ -52,7 +52,7 @@ using test::PictureHash;
 
 // The chart state with every planet series, computed for a moment at Moscow.
 struct ChartAt {
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen;
     ChartAt() {
@@ -190,7 +190,7 @@ TEST_F(RedrawHashes, NatalWheel) {
         const std::string hash = Hash(1920, 1080 - 40 - 52, [&](ui::OffscreenBitmap& b) {
             if (dbl) {
                 // the second chart: the moment a year on
-                const AstroDat first = chart.s;
+                const ProgramState first = chart.s;
                 chart.Compute(chart.s.ChartYear + 1, chart.s.ChartMonth, chart.s.ChartDay);
                 const auto lon = chart.s.PlanetLon;
                 const auto speed = chart.s.PlanetSpeed;

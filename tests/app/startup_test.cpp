@@ -244,7 +244,7 @@ TEST_F(StartupTest, EveryNowIsTheOwnPlacesWhateverTheComputersZone) {
         return local.toSecsSinceEpoch() - c.ChartZone * 60LL;
     };
     auto utcOfRecord = [&](const DatRec& r) {
-        AstroDat unpacked;
+        ProgramState unpacked;
         EXPECT_TRUE(UnpackDatRecToChart(unpacked, r)) << r[kRecDate] << " " << r[kRecTime];
         EXPECT_EQ(unpacked.ChartZone, 180) << r[kRecZone];
         return utcOf(unpacked);
@@ -254,7 +254,7 @@ TEST_F(StartupTest, EveryNowIsTheOwnPlacesWhateverTheComputersZone) {
         const long long before = QDateTime::currentSecsSinceEpoch();
         ASSERT_EQ(Start(), 0) << tz;
         const long long after = QDateTime::currentSecsSinceEpoch();
-        const AstroDat& s = program->s;
+        const ProgramState& s = program->s;
         EXPECT_EQ(s.ChartZone, 180) << tz;
         for (const long long utc : {utcOf(s), utcOfRecord(s.DatRec1), utcOfRecord(s.DatRec2),
                                     utcOfRecord(s.DatRecStart)}) {
@@ -296,14 +296,14 @@ TEST_F(StartupTest, TheStartsBirthDataNeedsNoBirthDataWindow) {
         const long long before = QDateTime::currentSecsSinceEpoch();
         ASSERT_EQ(Start({}, window ? std::function<void(Program&)>{} : withoutWindow), 0);
         const long long after = QDateTime::currentSecsSinceEpoch();
-        const AstroDat& s = program->s;
+        const ProgramState& s = program->s;
         const OwnPlace own = program->Own<OwnPlaceSettings>().Get();
         EXPECT_EQ(s.DatRec1[kRecCity], own.city);
         EXPECT_EQ(s.DatRec1[kRecCountry], own.country);
         EXPECT_EQ(s.DatRec2, s.DatRec1);
         EXPECT_EQ(s.DatRec1Applied, s.DatRec1);
         EXPECT_EQ(s.DatRecStart, s.DatRec1);
-        AstroDat unpacked;
+        ProgramState unpacked;
         ASSERT_TRUE(UnpackDatRecToChart(unpacked, s.DatRec1)) << s.DatRec1[kRecDate];
         const ChartMoment& c = unpacked;
         EXPECT_EQ(c, s.Moment());
@@ -347,7 +347,7 @@ TEST_F(StartupTest, TheFirstChartComesFromTheModelsWithNoSettingsWindow) {
             "DataForm,ComboBox," + "Соляр"_cp};
         ASSERT_TRUE(WriteTextFileAtomic(dir / "main.ini", state).ok());
         ASSERT_EQ(Start({}, withoutWindows), 0);
-        const AstroDat& s = program->s;
+        const ProgramState& s = program->s;
         const ChartKind& kind = program->Own<ChartKind>();
         EXPECT_EQ(program->Own<OwnPlaceSettings>()->city, "Novosibirsk");
         EXPECT_NE(s.PlanetLon[1], 0);
@@ -389,13 +389,13 @@ TEST_F(StartupTest, CompleteFolderRunsEveryStepInOrderAndKeepsTheStateBetweenRun
     EXPECT_TRUE(program->Find<Atlas>()->ready);
     // the chart starts at the computer's moment
     const QDate today = QDate::currentDate();
-    const AstroDat& s = program->s;
+    const ProgramState& s = program->s;
     EXPECT_EQ(QDate(s.ChartYear, s.ChartMonth, s.ChartDay).daysTo(today) <= 1, true);
     // in the own place's zone (Moscow's until the user sets another)
     EXPECT_EQ(test::ControlText("QorLoc", "astdT"), "+03:00");
     EXPECT_EQ(s.ChartZone, 180);
     // its record gives the same moment back, and is the start record
-    AstroDat unpacked;
+    ProgramState unpacked;
     unpacked.Report = s.Report;
     ASSERT_TRUE(UnpackDatRecToChart(unpacked, s.DatRec1));
     EXPECT_EQ(unpacked.ChartDay, s.ChartDay);
@@ -622,7 +622,7 @@ TEST_F(StartupTest, AFolderWhereARequiredFileBelongsIsNamedAndTheCopyOffered) {
 
 // The damaged file is named in both languages, with what the program does about it.
 TEST(DamagedFilesText, NamesTheFilesAndOffersTheShippedCopies) {
-    AstroDat s;
+    ProgramState s;
     for (const bool english : {true, false}) {
         s.EnglishMode = english;
         const std::string text = BuiltInMsgText(s, 3, "bor6.qor\r\nyale.mdb");
@@ -687,7 +687,7 @@ TEST_F(StartupTest, TheCataloguesReadWhileTheSplashPausesAreThoseOfTheirLoads) {
         ASSERT_EQ(ProgramEntry(*program, o), 0);
         ASSERT_EQ(program->s.EnglishMode, english);
 
-        AstroDat own;
+        ProgramState own;
         own.ProgramFolder = dir.path();
         own.EnglishMode = english;
         StarCatalogue stars;

@@ -32,7 +32,7 @@ const std::string kGreenwich = ";+00:00;51\xB0"
                                "00'E;Greenwich;UK";
 
 // Seconds of a record's local moment from the Julian day's origin.
-long long MomentSeconds(const AstroDat& s, const DatRec& rec) {
+long long MomentSeconds(const ProgramState& s, const DatRec& rec) {
     const MomentParse m = ParseChartMoment(s, rec);
     if (!m) return 0;
     const ChartMoment& c = *m.Moment;
@@ -221,7 +221,7 @@ TEST_F(WheelMouseTest, TheHoverHintDoesNotOutstayThePointer) {
 
 TEST_F(WheelMouseTest, TheSunDraggedToAriesStopsAtTheEquinox) {
     SetChart("10.03.2024;12:00:00");
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     // the pointer's path: the Sun's label pressed, the drag begins and says so
     std::string sunSpot;
     for (const std::string& line : Mouse().Wheel().KartSpots)
@@ -258,7 +258,7 @@ TEST_F(WheelMouseTest, TheSunDraggedToAriesStopsAtTheEquinox) {
 TEST_F(WheelMouseTest, TheMoonDraggedOntoTheSunStopsAtTheNewMoon) {
     test::SetControlChecked("GenSet", "MoonParall", false); // geocentric, as the oracles are
     SetChart("15.02.1977;00:00:00");
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     int moves = 0;
     while (Mouse().DragBodyToLongitude(2, true, s.PlanetLon[1]) && moves < 40) ++moves;
     EXPECT_LT(moves, 15);
@@ -271,7 +271,7 @@ TEST_F(WheelMouseTest, TheMoonDraggedOntoTheSunStopsAtTheNewMoon) {
 }
 
 TEST_F(WheelMouseTest, AStandingOrSlowBodyNeitherCrashesNorJumpsPastTheClamp) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     const long long start = First();
     // a model whose body stands: no step at all
     s.PlanetSpeed[5] = 0;
@@ -290,7 +290,7 @@ TEST_F(WheelMouseTest, AStandingOrSlowBodyNeitherCrashesNorJumpsPastTheClamp) {
 }
 
 TEST_F(WheelMouseTest, ChartMenuCaptions) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     chart::WheelMouse& m = Mouse();
     auto item = [this](const char* name) { return form1->Find<TMenuItem>(name); };
     // the Sun: name and place, motion with its share of the greatest, its aspects
@@ -299,8 +299,8 @@ TEST_F(WheelMouseTest, ChartMenuCaptions) {
     m.ChartMenuPopup();
     std::string place, outerPlace;
     {
-        const NamesAs words(s, false, false); // the sign in words
-        place = FormatZodiacDMS(s, s.PlanetLonSaved[1] * kRadToArcSec);
+        const Wording words = WithNames(s, false, false); // the sign in words
+        place = FormatZodiacDMS(words, s.PlanetLonSaved[1] * kRadToArcSec);
     }
     EXPECT_EQ(item("NPlnName")->Caption(), Cp("Солнце") + "  " + place);
     const std::string vel = item("Vel")->Caption();
@@ -363,8 +363,8 @@ TEST_F(WheelMouseTest, ChartMenuCaptions) {
     m.ChartMenuPopup();
     EXPECT_FALSE(item("NAstroData")->isEnabled());
     {
-        const NamesAs words(s, false, false);
-        outerPlace = FormatZodiacDMS(s, s.PlanetLonSavedBck[1] * kRadToArcSec);
+        const Wording words = WithNames(s, false, false);
+        outerPlace = FormatZodiacDMS(words, s.PlanetLonSavedBck[1] * kRadToArcSec);
     }
     EXPECT_TRUE(item("NPlnName")->Caption().ends_with(outerPlace));
     for (int k = 1; k <= 9; ++k)
@@ -374,7 +374,7 @@ TEST_F(WheelMouseTest, ChartMenuCaptions) {
 }
 
 TEST_F(WheelMouseTest, EachSpotsRightClickReachesItsAction) {
-    AstroDat& s = program->s;
+    ProgramState& s = program->s;
     std::vector<std::string> calls;
     program->Svc.IntAspectText = [&](int a, int b) {
         calls.push_back("aspect " + std::to_string(a) + "-" + std::to_string(b));

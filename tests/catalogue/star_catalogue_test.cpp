@@ -76,7 +76,7 @@ TEST(StarCatalogue, LoadsTheShippedFiles) {
 }
 
 TEST(StarCatalogue, EnglishNamesFileIsARequiredFile) {
-    AstroDat s;
+    ProgramState s;
     bool listed = false;
     for (int i = 1; i <= 19; ++i) listed = listed || DataFileName(s, i) == "yale.cmm";
     EXPECT_TRUE(listed);
@@ -239,7 +239,7 @@ TEST(StarCatalogue, MissingCatalogueLeavesItEmptyQuietly) {
 }
 
 TEST(StarCatalogue, GreekLettersAndConstellations) {
-    AstroDat s;
+    ProgramState s;
     EXPECT_EQ(GreekLetterName(1), Cp("A alf альфа   alpha  "));
     EXPECT_EQ(GreekLetterName(12).substr(2, 3), "mu ");
     EXPECT_EQ(GreekLetterName(24).substr(2, 3), "omg");

@@ -28,7 +28,7 @@ double Dms(double d, double m, double s) {
 }
 
 // The time block of a moment given as a Julian day of dynamical time.
-void SetTimeBlock(AstroDat& s, double jde) {
+void SetTimeBlock(ProgramState& s, double jde) {
     s.ChartT = (jde - 2451545.0) / 36525.0;
     const NutationAngles n = Nutation(s.ChartT);
     s.NutPsi = n.psi;
@@ -54,7 +54,7 @@ StarCatalogue ThetaPersei(int32_t distance) {
 // is at α 2h46m14.390s, δ +49°21'07.45". Tolerance 0.01 s and 0.1": the example uses the full
 // IAU 1980 nutation, ours leaves out terms below 0.0003".
 TEST(StarPositions, MeeusExample23a) {
-    AstroDat s;
+    ProgramState s;
     SetTimeBlock(s, 2462088.69);
     s.UseLightTime = true;
     StarCatalogue c = ThetaPersei(0);
@@ -75,7 +75,7 @@ TEST(StarPositions, MeeusExample23a) {
 // time in days times a yearly proper motion put θ Persei about 1.9° off).
 TEST(StarPositions, DistanceDoesNotMoveAStar) {
     for (bool lightTime : {false, true}) {
-        AstroDat s;
+        ProgramState s;
         SetTimeBlock(s, 2462088.69);
         s.UseLightTime = lightTime;
         StarCatalogue near = ThetaPersei(0);
@@ -90,7 +90,7 @@ TEST(StarPositions, DistanceDoesNotMoveAStar) {
 // Without light time no aberration: the place then differs from Meeus' by the aberration of
 // the example (Δα 30.045", Δδ 6.697"), within 0.05" (rounding of the example's terms).
 TEST(StarPositions, NoAberrationWithoutLightTime) {
-    AstroDat s;
+    ProgramState s;
     SetTimeBlock(s, 2462088.69);
     s.UseLightTime = false;
     StarCatalogue c = ThetaPersei(0);
@@ -169,7 +169,7 @@ TEST(StarPositions, DeepSkyObjectsComeToTheDate) {
 // Horizontal coordinates: a star at the celestial pole stands at the latitude's altitude; an
 // object on the meridian at the zenith's declination stands at the zenith.
 TEST(StarPositions, HorizonOfStarsAndDeepObjects) {
-    AstroDat s;
+    ProgramState s;
     s.ChartLat = 55.75 * kDegToRad;
     s.SiderealTimeSec = 3600 * 5; // 5h
     StarCatalogue c;

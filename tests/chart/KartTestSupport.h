@@ -5,8 +5,8 @@
 #include "support/SourceDirs.h"
 
 #include "core/Aspects.h"
-#include "core/AstroDat.h"
 #include "core/AstroMath.h"
+#include "core/ProgramState.h"
 #include "core/SymbolFont.h"
 #include "support/QtApp.h"
 #include "support/TempDir.h"
@@ -28,7 +28,7 @@ constexpr double kAscDeg = 100;
 
 struct KartFixture {
     QApplication& app = qor::test::QtApp(); // before any painter
-    AstroDat s;
+    ProgramState s;
     ui::Font16State font;
     ui::OffscreenBitmap bitmap{font};
     KartOptions o;

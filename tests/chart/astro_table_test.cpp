@@ -16,6 +16,7 @@
 #include "core/ChironTable.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
+#include "core/ShownTexts.h"
 #include "core/Stepping.h"
 #include "core/Strings.h"
 #include "core/Text.h"
@@ -72,7 +73,7 @@ protected:
         EXPECT_FALSE(t.empty()) << col << " " << point;
         return t.empty() ? 0 : std::stod(t);
     }
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen; // topocentric places, as the chart computes them by default
 };
@@ -145,7 +146,7 @@ TEST_F(AstroTableTest, ColumnsAgreeWithPythonEphemInBothHemispheres) {
 }
 
 TEST(AstroTableTexts, TimeStepLabelsOfTheDataWindow) {
-    AstroDat s;
+    ProgramState s;
     s.ChartYear = 2000;
     s.ChartMonth = 1;
     s.ChartDay = 1;
@@ -304,7 +305,7 @@ TEST_F(AstroTableTest, ExportWritesTheTickedColumnsAlignedAndTheDecimalFormOnReq
     EXPECT_EQ(lines[1], "JD " + Trim(AstroTimeLabels(s, Snap(s)).JdLabel));
     EXPECT_EQ(lines[8], "UTC " + Trim(s.UTTimeText));
     EXPECT_EQ(lines[9], "dT " + Trim(AstroTimeLabels(s, Snap(s)).TeLabel));
-    EXPECT_EQ(lines[4], "SVP " + Trim(s.SVPText));
+    EXPECT_EQ(lines[4], "SVP " + Trim(SVPText(s, s.SVP)));
     // every row as long as the others; the columns start at the same places
     const std::size_t width = lines[10].size();
     for (std::size_t i = 10; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), width) << i;
@@ -327,7 +328,7 @@ TEST_F(AstroTableTest, ExportWritesTheTickedColumnsAlignedAndTheDecimalFormOnReq
 // Astro1.txt, Astro2.txt ... the first that does not exist; none when all 999 do.
 TEST(AstroTableFiles, NumberedExportsTakeTheFirstFreeNumberUpTo999) {
     qor::test::TempDir dir;
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = dir.path();
     EXPECT_EQ(NextAstroFileName(s), "Wrk\\Astro1.txt");
     fs::create_directories(dir / "Wrk");
@@ -340,7 +341,7 @@ TEST(AstroTableFiles, NumberedExportsTakeTheFirstFreeNumberUpTo999) {
 // Chiron's longitude and latitude carry the approximate mark beyond the years its orbit is
 // integrated for (1800..2399), and only Chiron's.
 TEST(AstroTableChiron, AnApproximateChironIsMarked) {
-    AstroDat s;
+    ProgramState s;
     s.NExtra = 2;
     s.ChironSlot = 2;
     ChironTable table;

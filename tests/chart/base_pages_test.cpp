@@ -102,7 +102,7 @@ TEST(BasePages, ARecordCutShortIsNamedAndWrittenBackAsItStands) {
     EXPECT_EQ(rows[1][1], Cp("Первый"));
     EXPECT_FALSE(rows[0].AsRead.empty());
 
-    AstroDat s;
+    ProgramState s;
     s.EnglishMode = true;
     EXPECT_EQ(PageLineProblemText(s, "DBase\\Cut.qbs", load.problems),
               "DBase\\Cut.qbs: line 2 could not be read whole: the record has fewer fields than "
@@ -139,7 +139,7 @@ TEST(BasePages, WhichLinesReadWhole) {
     EXPECT_EQ(rows.size(), 12u);
     EXPECT_TRUE(rows[0].AsRead.empty());
     EXPECT_EQ(problems.Cut.size(), 11u);
-    AstroDat s;
+    ProgramState s;
     s.EnglishMode = true;
     EXPECT_EQ(PageLineProblemText(s, "P.qbs", problems).rfind("P.qbs: lines 2, 3, 4, 5, 6 and 6 more "
                                                              "could not be read whole",
@@ -155,7 +155,7 @@ TEST(BasePages, UTF8TextInAPageIsNamedAndKept) {
     EXPECT_TRUE(load.problems.Cut.empty());
     EXPECT_EQ(load.problems.Utf8, 1u);
     EXPECT_EQ(PageFileBytes(load.rows), file);
-    AstroDat s;
+    ProgramState s;
     s.EnglishMode = true;
     EXPECT_NE(PageLineProblemText(s, "DBase\\U.qbs", load.problems)
                   .find("DBase\\U.qbs: line 1 looks like UTF-8 text"),
@@ -188,7 +188,7 @@ TEST(BasePages, RecordLinesOfCells) {
 }
 
 TEST(BasePages, SexLettersAndBarsAreSharedWithTheHistoryAndTheLink) {
-    AstroDat s;
+    ProgramState s;
     EXPECT_EQ(SexCodeToLetter(s, "0"), "M");
     EXPECT_EQ(SexCodeToLetter(s, "1"), Cp("Ж"));
     EXPECT_EQ(SexCodeToLetter(s, "2"), "\x97");
@@ -295,7 +295,7 @@ TEST(BasePages, PageStateAndScan) {
     EXPECT_EQ(FormatPageState(1, {"3", "1"}), "1;3;1;");
 
     qor::test::TempDir dir;
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = dir.path();
     fs::create_directories(dir / "DBase");
     for (const char* name : {"КЛИЕНТЫ.qbs", "Новая.QBS", "Б.qbs", "note.txt"})

@@ -103,7 +103,7 @@ TEST(BaseSort, APageOf32000RecordsIsSortedWhole) {
 }
 
 TEST(BaseComposite, MeanMomentAndPlace) {
-    AstroDat s;
+    ProgramState s;
     // one record: its moment in Universal Time, zone "+00:00", its coordinates
     std::vector<BaseRow> one{Rec("One", "04.03.1975", "21:40:00", "+03:00", "",
                                  "55" + kDeg + "45'N", "037" + kDeg + "37'E")};

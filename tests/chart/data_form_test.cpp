@@ -46,7 +46,7 @@ TEST_F(DataFormTest, OkGivesTheCoreChartOfTheFieldsMomentAndPlace) {
     Fill("04.03.2024", "21:40:00", "+03:00", "55" + kDeg + "45'N", "037" + kDeg + "37'E");
     p->Commands.RunUICommand("DataForm,OKBtn", "");
     ASSERT_EQ(tech->RefreshCount, 1);
-    const AstroDat& s = p->s;
+    const ProgramState& s = p->s;
     EXPECT_EQ(s.ChartYear, 2024);
     EXPECT_EQ(s.ChartMonth, 3);
     EXPECT_EQ(s.ChartDay, 4);
@@ -62,7 +62,7 @@ TEST_F(DataFormTest, OkGivesTheCoreChartOfTheFieldsMomentAndPlace) {
     EXPECT_EQ(data->DateEdit->Text(), "04.03.2024"); // the window keeps what was typed
 
     // the core computing that moment and place directly gives the same points
-    AstroDat direct;
+    ProgramState direct;
     direct.ProgramFolder = dir.path();
     direct.Planets = s.Planets;
     direct.ChartYear = 2024, direct.ChartMonth = 3, direct.ChartDay = 4;
@@ -81,7 +81,7 @@ TEST_F(DataFormTest, EveryWayIntoTheChartRefusesAFieldThatIsNotValid) {
     Fill("04.03.2024", "21:40:00", "+03:00", "55" + kDeg + "45'N", "037" + kDeg + "37'E");
     ASSERT_TRUE(data->ApplyData());
     const int runs = tech->RefreshCount;
-    const AstroDat before = p->s;
+    const ProgramState before = p->s;
     struct Case {
         const char* field;
         std::string text;
@@ -401,7 +401,7 @@ TEST_F(DataFormTest, ThePlaceComesFromTheMap) {
 }
 
 TEST_F(DataFormTest, TheTimeShiftsToTheZoneFromUniversalTime) {
-    AstroDat& s = p->s;
+    ProgramState& s = p->s;
     s.ChartYear = 2024, s.ChartMonth = 12, s.ChartDay = 31;
     s.ChartHour = 1, s.ChartMinute = 15, s.ChartSecond = 30;
     s.ChartZone = 180; // 22:15:30 UT of 30 December
@@ -477,7 +477,7 @@ TEST_F(DataFormTest, ItSaysWhetherItTakesItsFieldsAndWhatMomentIsBeingEdited) {
 // them through the program's services.
 TEST_F(DataFormTest, ARecordFromElsewhereIsCheckedBeforeItBecomesTheChart) {
     RegisterChartWindows(*p);
-    AstroDat& s = p->s;
+    ProgramState& s = p->s;
     s.DatRec1 = {"Base",
                  "0",
                  "04.03.2024",

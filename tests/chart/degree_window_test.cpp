@@ -31,7 +31,7 @@ namespace {
 // --- Degree numbers, rulers, the angle under the pointer ---------------------------------------
 
 TEST(DegreeNumbers, NumberAndRulerOfALongitude) {
-    AstroDat s;
+    ProgramState s;
     const double minute = 1.0 / 60;
     struct Case {
         double deg;
@@ -150,7 +150,7 @@ protected:
     qor::test::TempDir dir;
     ui::AnsweringDialogs dialogs;
     ui::QtReport report;
-    AstroDat s;
+    ProgramState s;
     DegreeTextReader reader;
 };
 

@@ -62,7 +62,7 @@ TEST(StepScaleTest, StepTextTakesThePluralFormOfItsNumber) {
         {kStepDays, 3, "3 дня", "3 days"},          {kStepDays, 10, "10 дней", "10 days"},
         {kStepMonths, 1, "1 месяц", "1 month"},     {kStepMonths, 2, "2 месяца", "2 months"},
         {kStepMonths, 6, "6 месяцев", "6 months"}};
-    AstroDat s;
+    ProgramState s;
     for (const Case& c : cases) {
         s.EnglishMode = false;
         EXPECT_EQ(StepText(s, {c.unit, c.size}), Cp(c.russian));
@@ -149,13 +149,12 @@ TEST(DeviationTest, AspectCodesOfTheWheel) {
 
 // The whole state the search must leave as it found it.
 struct StateCopy {
-    explicit StateCopy(const AstroDat& s)
+    explicit StateCopy(const ProgramState& s)
         : context(s), points(s), jd(s.ChartJD), t(s.ChartT), st(s.SiderealTimeSec),
           nutPsi(s.NutPsi), eps(s.EpsMean), calendar(s.StepCalendar), rec1(s.DatRec1),
-          rec2(s.DatRec2), bck(s.PlanetLonBck), speedBck(s.PlanetSpeedBck),
-          method(s.DynMethod), gregorian(s.GregorianCal), monthDays(s.MonthDays),
-          depth(s.ContextDepth) {}
-    void ExpectSame(const AstroDat& s) const {
+          rec2(s.DatRec2), bck(s.PlanetLonBck), speedBck(s.PlanetSpeedBck), method(s.DynMethod),
+          gregorian(s.GregorianCal), monthDays(s.MonthDays), depth(s.ContextDepth) {}
+    void ExpectSame(const ProgramState& s) const {
         const ChartMoment& c = s;
         EXPECT_EQ(std::memcmp(&context, &c, sizeof c), 0);
         const ChartPoints& p = s;
@@ -165,7 +164,7 @@ struct StateCopy {
         EXPECT_TRUE(p.PlanetLonSaved == points.PlanetLonSaved);
         EXPECT_TRUE(p.Bodies == points.Bodies);
         EXPECT_TRUE(p.GeoSph == points.GeoSph);
-        EXPECT_EQ(p.SVPText, points.SVPText);
+        EXPECT_EQ(p.SVP, points.SVP);
         EXPECT_EQ(s.ChartJD, jd);
         EXPECT_EQ(s.ChartT, t);
         EXPECT_EQ(s.SiderealTimeSec, st);
@@ -228,7 +227,7 @@ protected:
     static double JdOf(const ChartMoment& m) { return JulianDayUT(m); }
 
     qor::test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen{.HorParallax = false}; // geocentric, as the oracles
     AspDefTable table;

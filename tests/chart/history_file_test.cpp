@@ -84,7 +84,7 @@ TEST(HistoryFile, KindWordsOfBothLanguagesAreRead) {
 
 TEST(HistoryFile, TheKindIsWrittenInRussianWhateverTheInterface) {
     for (const bool english : {false, true}) {
-        AstroDat s;
+        ProgramState s;
         s.EnglishMode = english;
         HistoryEntry natal{{HistoryKind::Natal, -1}, Rec("Ann", "01.02.1990", "1"), false, {}};
         HistoryEntry horary{{HistoryKind::Horary, -1}, Rec("Q", "01.02.1990"), false, {}};
@@ -101,7 +101,7 @@ TEST(HistoryFile, TheKindIsWrittenInRussianWhateverTheInterface) {
 }
 
 TEST(HistoryFile, AnEntryComesBackFieldForField) {
-    AstroDat s;
+    ProgramState s;
     DatRec main = Rec("Анна\r\nМария"_cp, "04.03.1975", "1");
     main[kRecComment] = "родилась дома\r\nв полночь"_cp;
     const DatRec back = Rec("Пётр"_cp, "01.01.0100B", "2");
@@ -128,7 +128,7 @@ TEST(HistoryFile, AnEntryComesBackFieldForField) {
 }
 
 TEST(HistoryFile, NoFieldCanShiftTheFieldsAfterIt) {
-    AstroDat s;
+    ProgramState s;
     // Every free field with a separator and line breaks of all three kinds.
     DatRec r = Rec("a;b\rc"_cp, "04.03.1975");
     r[kRecCity] = "Санкт;Петербург"_cp;
@@ -240,7 +240,7 @@ TEST(HistoryFile, GridRowsCountFromTheNewest) {
 
 TEST(HistoryFile, TheGridShowsTheKindInTheLanguageOfTheInterface) {
     const auto english = ShippedEnglishMethods();
-    AstroDat ru, en;
+    ProgramState ru, en;
     en.EnglishMode = true;
     struct Case {
         std::string word, russian, inEnglish;
@@ -258,7 +258,7 @@ TEST(HistoryFile, TheGridShowsTheKindInTheLanguageOfTheInterface) {
 
 TEST(HistoryFile, TheFileIsMadeOnceAndSavedAtomically) {
     qor::test::TempDir dir;
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = dir.path();
     std::vector<std::string> lines{"x"};
     ASSERT_TRUE(ReadHistory(s, lines).ok()); // no file: an empty history

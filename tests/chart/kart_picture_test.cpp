@@ -18,8 +18,8 @@ namespace {
 
 using test::KartFixture;
 
-void ComputeChart(AstroDat& s, int y, int mo, int d, int h, int mi, double latDeg, double lonDeg,
-                  int zone) {
+void ComputeChart(ProgramState& s, int y, int mo, int d, int h, int mi, double latDeg,
+                  double lonDeg, int zone) {
     s.ChartYear = y;
     s.ChartMonth = mo;
     s.ChartDay = d;

@@ -589,7 +589,7 @@ TEST(KartDrawing, PendingNoteShowsUntilDropped) {
 }
 
 TEST(KartTexts, SecondChartTitleCarriesACoefficientOtherThanOne) {
-    AstroDat s;
+    ProgramState s;
     SecondChartKept k;
     k.Data[0] = "Anna";
     k.Method = ' ';

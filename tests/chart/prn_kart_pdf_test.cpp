@@ -81,9 +81,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The core's text of a zodiac position without the sign: "12°34'56\"".
-std::string CorePosition(AstroDat& s, double lon) {
-    NamesAs words(s, false, true);
-    const std::string t = Cp1251ToUtf8(FormatZodiacDMS(s, lon * kRadToArcSec));
+std::string CorePosition(ProgramState& s, double lon) {
+    const Wording words = WithNames(s, false, true);
+    const std::string t = Cp1251ToUtf8(FormatZodiacDMS(words, lon * kRadToArcSec));
     return t.substr(0, t.find('"') + 1);
 }
 

@@ -359,7 +359,7 @@ TEST(PrnKartPage, TheScreensStateStaysAsItWas) {
 
 TEST(PrnKartPage, AMissingChosenFaceIsToldAndTheProgramsOwnPrints) {
     qor::test::QtApp();
-    AstroDat s;
+    ProgramState s;
     qor::test::RecordingReport report;
     s.Report = &report;
     s.ProgramFolder = std::filesystem::path(qor::test::SourceDir()) / "data";

@@ -173,7 +173,7 @@ TEST(AspectPage, TypedOrbsAreCheckedBeforeTheyAreStored) {
 TEST(AspectPage, OldLayoutIsConvertedAndSaved) {
     test::TempDir home;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = home.path();
     s.Report = &report;
     home.Write("Aspects/Old.asp", test::TempDir::Read(fs::path(qor::test::FixturesDir()) /
@@ -204,7 +204,7 @@ TEST(AspectPage, OldLayoutIsConvertedAndSaved) {
 TEST(AspectPage, PageWithTheOldNamesReadsAsTheShippedOne) {
     test::TempDir home;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = home.path();
     s.Report = &report;
     const std::string old =
@@ -248,7 +248,7 @@ TEST(AspectPage, DisplayNamesTakeEveryNameOfABuiltInAspect) {
         {"Sesquisquare", "Сесквиквадрат", "Sesquiquadrate"},
         {"Септиль", "Септиль", "Септиль"},
     };
-    AstroDat s;
+    ProgramState s;
     for (const auto& c : kCases) {
         s.EnglishMode = false;
         EXPECT_EQ(AspectDisplayName(s, Cp(c.written)), Cp(c.russian)) << c.written;
@@ -289,7 +289,7 @@ TEST(AspectPage, PagesInNeitherLayoutAreRefusedAndKept) {
     for (const Case& c : cases) {
         test::TempDir home;
         test::RecordingReport report;
-        AstroDat s;
+        ProgramState s;
         s.EnglishMode = true;
         s.ProgramFolder = home.path();
         s.Report = &report;
@@ -331,7 +331,7 @@ TEST(AspectPage, APageCutShortIsRefusedAndKeptBeside) {
         SCOPED_TRACE(cut);
         test::TempDir home;
         test::RecordingReport report;
-        AstroDat s;
+        ProgramState s;
         s.ProgramFolder = home.path();
         s.Report = &report;
         home.Write("Aspects/Mine.asp", page.substr(0, cut));
@@ -355,7 +355,7 @@ TEST(AspectPage, NamesOutsideThePageFolderAreRefused) {
                             "a;b", "tab\there"}) {
         test::TempDir home;
         test::RecordingReport report;
-        AstroDat s;
+        ProgramState s;
         s.EnglishMode = true;
         s.ProgramFolder = home.path() / "prog";
         fs::create_directories(s.ProgramFolder / "Aspects");
@@ -860,7 +860,7 @@ TEST(AspectMatrixTest, HandMadeWindowsAreCheckedInFull) {
 // Heliocentric and horizontal charts compute no Arabic parts: the parts' longitudes are those of
 // the last ecliptic chart, so no reader may compare them there.
 TEST(AspectCharts, PartsTakePartOnlyWhereTheChartHasThem) {
-    AstroDat s;
+    ProgramState s;
     s.NExtra = 2;
     s.ParsCount = 3;
     s.DynMethod = ' ';

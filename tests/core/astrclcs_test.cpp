@@ -62,7 +62,7 @@ TEST(AngleText, HourAnglesAreFifteenDegreesAnHour) {
 }
 
 TEST(AngleText, DmsAndHmsTextsAndTheProgramFormatStays) {
-    AstroDat s;
+    ProgramState s;
     s.DMSFormat = 0;
     EXPECT_EQ(AngleToDmsStr(-10 * kDeg), Cp("-10° 0' 0\""));
     EXPECT_EQ(AngleToDmsStr(10 * kDeg), Cp(" 10° 0' 0\""));
@@ -80,7 +80,7 @@ TEST(AngleText, DmsAndHmsTextsAndTheProgramFormatStays) {
 // A frame of fixed obliquity, sidereal time and latitude.
 class FixedFrame : public test::NovaEngine {
 public:
-    FixedFrame(AstroDat& s, double epsDeg, double siderealSec)
+    FixedFrame(ProgramState& s, double epsDeg, double siderealSec)
         : NovaEngine(s), se_(std::sin(epsDeg * kDeg)), ce_(std::cos(epsDeg * kDeg)),
           st_(siderealSec) {}
     double SinEps() const override { return se_; }
@@ -94,7 +94,7 @@ private:
 // Meeus, Astronomical Algorithms, example 13.a: Pollux, α 7h45m18.946s, δ +28°01′34.26″,
 // ε 23.4392911° → λ 113.215630°, β 6.684170° (printed to 1e-6°).
 TEST(Conversions, MeeusPollux) {
-    AstroDat s;
+    ProgramState s;
     FixedFrame e(s, 23.4392911, 0);
     const double ra = 116.328942 * kDeg, dec = 28.026183 * kDeg;
     const EclPos ecl = EquToEclCur(e, dec, ra);
@@ -109,7 +109,7 @@ TEST(Conversions, MeeusPollux) {
 // → A 68.0337°, h 15.1249° (printed to 1e-4°). Local apparent sidereal time 128.7368875° −
 // 77.0655556°.
 TEST(Conversions, MeeusVenusHorizonAndBack) {
-    AstroDat s;
+    ProgramState s;
     s.ChartLat = (38 + 55 / 60.0 + 17 / 3600.0) * kDeg;
     const double lstDeg = 128.7368875 - 77.0655556;
     FixedFrame e(s, 23.44, lstDeg * 240.0);
@@ -124,7 +124,7 @@ TEST(Conversions, MeeusVenusHorizonAndBack) {
 }
 
 TEST(Conversions, HorizonRoundTripOverTheSky) {
-    AstroDat s;
+    ProgramState s;
     FixedFrame e(s, 23.44, 0);
     for (double lat : {-66.0, -20.0, 0.0, 45.0, 80.0}) {
         s.ChartLat = lat * kDeg;
@@ -145,7 +145,7 @@ struct Place {
     int zoneMin;
 };
 
-void SetNoon(AstroDat& s, int y, int m, int d, const Place& p) {
+void SetNoon(ProgramState& s, int y, int m, int d, const Place& p) {
     s.ChartYear = y;
     s.ChartMonth = m;
     s.ChartDay = d;
@@ -187,7 +187,7 @@ TEST(RiseSet, SunAgreesWithLibnovaWithinTwoMinutes) {
     double worst = 0;
     for (const auto& p : kPlaces)
         for (const auto& d : kDates) {
-            AstroDat s;
+            ProgramState s;
             SetNoon(s, d[0], d[1], d[2], p);
             test::NovaEngine e(s);
             e.CalcAstroTime();
@@ -227,7 +227,7 @@ TEST(RiseSet, MoonAgreesWithPyEphemWithinTwoMinutes) {
         std::vector<double> f;
         for (int k = 0; k < 12; ++k) f.push_back(std::stod(CutField(line, ';', k)));
         const Place p{f[0], f[1], static_cast<int>(f[2])};
-        AstroDat s;
+        ProgramState s;
         SetNoon(s, static_cast<int>(f[3]), static_cast<int>(f[4]), static_cast<int>(f[5]), p);
         test::NovaEngine e(s);
         e.CalcAstroTime();
@@ -259,7 +259,7 @@ TEST(RiseSet, PolarDayAndNightEndWithAStatus) {
         {-75, 12, 1, kNeverSets}, {89, 6, 1, kNeverSets},
     };
     for (const auto& c : cases) {
-        AstroDat s;
+        ProgramState s;
         SetNoon(s, 2024, c.month, 21, {c.lat, 15.0, 60});
         test::NovaEngine e(s);
         e.CalcAstroTime();
@@ -273,7 +273,7 @@ TEST(RiseSet, PolarDayAndNightEndWithAStatus) {
     // The Moon at 80° north: circling above or below the horizon whenever its declination
     // is well beyond 10°, rising and setting only near the equator (days of March 2024).
     for (int day = 1; day <= 28; ++day) {
-        AstroDat s;
+        ProgramState s;
         SetNoon(s, 2024, 3, day, {80, 15.0, 60});
         test::NovaEngine e(s);
         e.CalcAstroTime();
@@ -291,7 +291,7 @@ TEST(RiseSet, PolarDayAndNightEndWithAStatus) {
 }
 
 TEST(RiseSet, LeavesTheBodyAndParallaxAsTheyWere) {
-    AstroDat s;
+    ProgramState s;
     SetNoon(s, 2024, 3, 20, {52.5, 13.4, 60});
     test::NovaEngine e(s);
     e.CalcAstroTime();
@@ -307,7 +307,7 @@ TEST(RiseSet, LeavesTheBodyAndParallaxAsTheyWere) {
 TEST(RiseSet, TransitAfterZoneMidnightWraps) {
     // At longitude 170° W with zone +12 h the Sun culminates near 23:20 zone time + 24 h;
     // it is shown within the day.
-    AstroDat s;
+    ProgramState s;
     SetNoon(s, 2024, 3, 20, {0.0, -170.0, 720});
     test::NovaEngine e(s);
     e.CalcAstroTime();

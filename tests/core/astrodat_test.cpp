@@ -1,4 +1,4 @@
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/Stepping.h"
 #include "core/Text.h"
 #include "support/RecordingReport.h"
@@ -11,7 +11,7 @@ namespace qor {
 namespace {
 
 TEST(Names, SignNamesByFlags) {
-    AstroDat s;
+    ProgramState s;
     s.ShortNames = true;
     s.GlyphNames = true;
     EXPECT_EQ(SignName(s, 1), "Ari"); // abbreviations win over glyphs
@@ -28,7 +28,7 @@ TEST(Names, SignNamesByFlags) {
 }
 
 TEST(Names, BodyNamesAndCusps) {
-    AstroDat s;
+    ProgramState s;
     EXPECT_EQ(BodyName(s, 0), std::string(1, '\x10'));
     EXPECT_EQ(BodyName(s, 1), " "); // the Sun's glyph is a blank: never trim glyph strings
     EXPECT_EQ(BodyName(s, 16), "/");
@@ -55,7 +55,7 @@ TEST(Names, BodyNamesAndCusps) {
 }
 
 TEST(Names, MonthsWeekdaysAndFiles) {
-    AstroDat s;
+    ProgramState s;
     EXPECT_EQ(MonthName(s, 1), Cp("января  "));
     EXPECT_EQ(MonthName(s, 13), "");
     EXPECT_EQ(WeekDayShortName(s, 0), Cp("Вс"));
@@ -82,7 +82,7 @@ protected:
     }
     test::TempDir home;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
 };
 
 TEST_F(MessageFile, FindsTheRightAlignedNumberOnly) {
@@ -142,7 +142,7 @@ TEST_F(MessageFile, ShippedFilesHaveTheStartUpTexts) {
 }
 
 TEST(BuiltInTexts, WorkWithoutFiles) {
-    AstroDat s;
+    ProgramState s;
     const std::string t = BuiltInMsgText(s, 2, "a.txt");
     EXPECT_EQ(t.rfind(Cp("Отсутствуют следующие файлы: ") + "\r\na.txt\r\n", 0), 0u);
     s.EnglishMode = true;
@@ -154,7 +154,7 @@ TEST(BuiltInTexts, WorkWithoutFiles) {
 TEST(StatusAndSound, CaptionIOCheckAndWav) {
     test::TempDir home;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     s.Report = &report;
     s.ProgramFolder = home.path();
     s.MainTitle = "QOR 5.12";

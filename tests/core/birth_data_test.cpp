@@ -45,7 +45,7 @@ TEST(BirthData, RecordsReadInEveryFormAndWriteTheWindowsForms) {
         {Record("15.10.1582", "12:00:00", "-12:00", " 0" + kDeg + "01'S", "  0" + kDeg + "01'W"),
          "15.10.1582", "12:00:00", "-12:00", " 0" + kDeg + "01'S", "  0" + kDeg + "01'W"},
     };
-    AstroDat s;
+    ProgramState s;
     for (const Case& c : cases) {
         const BirthDataParse d = ParseBirthData(s, c.in);
         ASSERT_TRUE(d) << c.in[kRecDate] << ": " << d.Problem;
@@ -80,7 +80,7 @@ TEST(BirthData, ARefusedRecordSaysWhichFieldAsEveryWayInSaysIt) {
         {kRecLat, "91" + kDeg + "00'N", MomentField::Latitude},
         {kRecLong, "", MomentField::Longitude},
     };
-    AstroDat s;
+    ProgramState s;
     s.EnglishMode = true;
     for (const Case& c : cases) {
         DatRec r = good;
@@ -108,12 +108,12 @@ TEST(BirthData, FreeFieldsNeverCarryTheRecordSeparator) {
         Record("15.06.1990", "14:30:00", "+03:00", "55" + kDeg + "45'N", " 37" + kDeg + "37'E");
     for (const auto& [code, sex] : {std::pair{"0", 0}, {"1", 1}, {"2", 2}, {"3", 0}, {"x", 0}}) {
         in[kRecSex] = code;
-        EXPECT_EQ(ParseBirthData(AstroDat{}, in).Data->Sex, sex) << code;
+        EXPECT_EQ(ParseBirthData(ProgramState{}, in).Data->Sex, sex) << code;
     }
 }
 
 TEST(BirthData, SetMakesItTheChartsMomentNameAndRecord) {
-    AstroDat s;
+    ProgramState s;
     const DatRec in =
         Record("05.03.0044B", "14:30:15", "-05:30", "33" + kDeg + "52'S", "151" + kDeg + "12'W");
     BirthData d = *ParseBirthData(s, in).Data;

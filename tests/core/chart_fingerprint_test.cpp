@@ -78,7 +78,7 @@ double MomentOf(int k) {
 
 // The texts of the computed chart under naming and angle switches that vary with k; the
 // switches are put back afterwards.
-uint64_t TextFingerprint(AstroDat& s, const AspDefTable& aspects, const AspectMatrix& matrix,
+uint64_t TextFingerprint(ProgramState& s, const AspDefTable& aspects, const AspectMatrix& matrix,
                          int k) {
     const bool english = s.EnglishMode;
     const int dms = s.DMSFormat;
@@ -86,24 +86,24 @@ uint64_t TextFingerprint(AstroDat& s, const AspDefTable& aspects, const AspectMa
     s.DMSFormat = k % 4;
     Fnv f;
     {
-        NamesAs names(s, k % 3 == 0, k % 3 == 1);
+        const Wording names = WithNames(s, k % 3 == 0, k % 3 == 1);
         for (int p = 0; p < static_cast<int>(s.PlanetLon.size()); ++p) {
-            f.Text(BodyName(s, p));
-            f.Text(FormatZodiacDMS(s, s.PlanetLon[p] * kRadToArcSec));
-            f.Text(FormatZodiacDegMin(s, s.PlanetLon[p] * kRadToArcSec));
+            f.Text(BodyName(names, p));
+            f.Text(FormatZodiacDMS(names, s.PlanetLon[p] * kRadToArcSec));
+            f.Text(FormatZodiacDegMin(names, s.PlanetLon[p] * kRadToArcSec));
             f.Text(FormatZodiacAbbr(k % 2 == 0, s.PlanetLon[p]));
-            f.Text(FormatDMS(s, s.PlanetLat[p] * kRadToArcSec));
-            f.Text(FormatDMS(s, s.PlanetSpeed[p] * kRadToArcSec));
+            f.Text(FormatDMS(names, s.PlanetLat[p] * kRadToArcSec));
+            f.Text(FormatDMS(names, s.PlanetSpeed[p] * kRadToArcSec));
         }
         for (int h = 1; h <= 12; ++h)
-            f.Text(Trim(CuspTitle(s, h, true)) + " " +
-                   FormatZodiacDMS(s, s.PlanetLon[kFirstCuspPoint + h - 1] * kRadToArcSec));
+            f.Text(Trim(CuspTitle(names, h, true)) + " " +
+                   FormatZodiacDMS(names, s.PlanetLon[kFirstCuspPoint + h - 1] * kRadToArcSec));
         for (int i = 0; i < static_cast<int>(matrix.AspMatrix.size()); ++i)
             for (int j = 0; j < static_cast<int>(matrix.AspMatrix[i].size()); ++j) {
                 const int a = matrix.AspMatrix[i][j];
                 if (a == 0) continue;
                 f.Text(std::to_string(i) + "-" + std::to_string(j) + " " +
-                       AspectDisplayName(s, aspects.Asp[a].AspName) +
+                       AspectDisplayName(names, aspects.Asp[a].AspName) +
                        (matrix.AspApplying[i][j] ? " +" : " -"));
             }
     }
@@ -140,7 +140,7 @@ double SpeedAllowance(int p) {
 }
 
 // Every computed value of the chart in a fixed order, each with its kind.
-std::vector<Slot> ChartValues(const AstroDat& s) {
+std::vector<Slot> ChartValues(const ProgramState& s) {
     std::vector<Slot> v;
     auto add = [&](double x, Kind k, std::string name, double allowance = kAngleAllowance,
                    double scale = 1) { v.push_back({x, k, allowance, scale, std::move(name)}); };
@@ -318,7 +318,7 @@ struct ChartResult {
     std::string fingerprints;
 };
 
-ChartResult ComputeChart(AstroDat& s, const AspDefTable& aspects, int k) {
+ChartResult ComputeChart(ProgramState& s, const AspDefTable& aspects, int k) {
     // A spread of moments from 1600 to 2200 that falls on every hour and minute.
     ChartMoment m = MomentAtJD({}, MomentOf(k));
     m.ChartZone = (k % 27 - 12) * 60;
@@ -364,7 +364,7 @@ protected:
         auto lines = BuiltInAspectLines();
         ReadAspectTable(aspects, lines);
     }
-    AstroDat s;
+    ProgramState s;
     AspDefTable aspects;
     const fs::path storedValues = fs::path(qor::test::FixturesDir()) / "chart_values.bin";
     const fs::path storedPrints = fs::path(qor::test::FixturesDir()) / "chart_fingerprints.txt";

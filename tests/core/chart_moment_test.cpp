@@ -88,7 +88,7 @@ TEST(ChartMoment, EveryFieldAcceptedOrRefusedInItsOwnCalendar) {
         {Texts("01.01.2000", "12:00:00", "+00:00", "45" + kDeg + "00'N", ""),
          MomentField::Longitude},
     };
-    AstroDat s;
+    ProgramState s;
     for (const Case& c : cases) {
         const MomentParse p = ParseChartMoment(s, c.texts);
         const std::string what = c.texts.Date + "|" + c.texts.Time + "|" + c.texts.Zone + "|" +
@@ -106,7 +106,7 @@ TEST(ChartMoment, EveryFieldAcceptedOrRefusedInItsOwnCalendar) {
 }
 
 TEST(ChartMoment, TheWordsNameTheFieldInBothLanguages) {
-    AstroDat s;
+    ProgramState s;
     MomentParse p = ParseChartMoment(s, Texts("31.02.2024"));
     EXPECT_EQ(p.Problem, Cp("Данные не приняты: неверное поле «дата»: \"31.02.2024\""));
     s.EnglishMode = true;
@@ -142,7 +142,7 @@ TEST(ChartMoment, JulianDayOfTheMomentAgreesWithMeeus) {
 }
 
 TEST(ChartMoment, TextsOfTheMomentReadBackToIt) {
-    AstroDat s;
+    ProgramState s;
     const ChartMoment moments[] = {{1990, 3, 5, 9, 5, 7, 180, 0.97, 0.65},
                                    {-43, 3, 15, 23, 59, 59, -720, -0.5, -3.1},
                                    {0, 12, 31, 0, 0, 0, 840, 0, 0}};

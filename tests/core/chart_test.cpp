@@ -4,6 +4,7 @@
 #include "core/Chart.h"
 #include "core/Kepler.h"
 #include "core/RiseSet.h"
+#include "core/ShownTexts.h"
 #include "support/SourceDirs.h"
 
 #include "core/AstroMath.h"
@@ -70,7 +71,7 @@ protected:
         s.ChartZone = 0;
     }
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen{.HorParallax = false};
 };
@@ -216,7 +217,7 @@ TEST_F(ChartTest, SyneticVernalPointAgainstErfaPrecession) {
         const double eps = s.EpsMean + s.NutEps;
         const double lon = std::atan2(q[1] * std::cos(eps) + q[2] * std::sin(eps), q[0]);
         EXPECT_NEAR(std::remainder(s.SVP - (-0.4143702532443204 - lon), kTwoPi), 0, 1e-12);
-        EXPECT_FALSE(s.SVPText.empty());
+        EXPECT_FALSE(SVPText(s, s.SVP).empty());
     }
 }
 

@@ -41,7 +41,7 @@ DatRec Record(const char* date, const char* time, const char* zone, const char* 
 }
 
 TEST(ChartRecords, UnpacksFieldsAndRefusesBadOnes) {
-    AstroDat s;
+    ProgramState s;
     const MomentParse p =
         ParseChartMoment(s, Record(" 5.03.0044B", " 9:05:07", "+03:00", "55°45'N", " 37°37'E"));
     ASSERT_TRUE(p) << p.Problem;
@@ -77,7 +77,7 @@ TEST(ChartRecords, UnpacksFieldsAndRefusesBadOnes) {
 }
 
 TEST(ChartRecords, SwapTwiceRestoresEverything) {
-    AstroDat s;
+    ProgramState s;
     s.DatRec1 = Record("29.02.2000 ", "10:00:00", "+01:00", "48°51'N", "  2°21'E");
     s.DatRec2 = Record(" 1.03.2001 ", "20:30:15", "-05:00", "40°43'N", " 74°00'W");
     s.DynMethod = 'S';
@@ -86,7 +86,7 @@ TEST(ChartRecords, SwapTwiceRestoresEverything) {
     s.DateShort2 = "01.03.2001";
     s.DirAge = 11.5;
     s.DirAge2 = -3;
-    const AstroDat before = s;
+    const ProgramState before = s;
 
     ASSERT_TRUE(SwapCharts(s));
     EXPECT_EQ(s.DatRec1, before.DatRec2);
@@ -130,7 +130,7 @@ TEST(ChartRecords, SignedShiftsMoveBothWays) {
         {-24 * 366.0, 2023, 3, 1, 12, 0, 0},
     };
     for (const auto& c : cases) {
-        AstroDat s;
+        ProgramState s;
         s.ChartYear = 2024;
         s.ChartMonth = 3;
         s.ChartDay = 1;
@@ -145,7 +145,7 @@ TEST(ChartRecords, SignedShiftsMoveBothWays) {
             << c.hours;
     }
     // A point at rest: the shift is refused instead of stepping for ever.
-    AstroDat s;
+    ProgramState s;
     const int year = s.ChartYear;
     EXPECT_FALSE(ShiftChartHours(s, 1.0 / 1e-29));
     EXPECT_FALSE(ShiftChartHours(s, std::nan("")));
@@ -169,7 +169,7 @@ protected:
     }
     // The chart `days` after the birth, computed directly (and the Sun's right ascension).
     PointArray ChartAfter(double days, double* sunRA = nullptr) {
-        AstroDat t;
+        ProgramState t;
         t.ChartYear = 1990;
         t.ChartMonth = 5;
         t.ChartDay = 15;
@@ -196,7 +196,7 @@ protected:
         for (int i : {1, 2, 27, 36}) EXPECT_NEAR(e.PlanetLon()[i], birth[i], 1e-9) << i;
     }
 
-    AstroDat s;
+    ProgramState s;
     test::RecordingReport report;
     test::NovaEngine e;
     PointArray birth{}, birthLat{};

@@ -1,8 +1,8 @@
-#include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/ChartMoment.h"
-#include "core/Ordinals.h"
 #include "core/Formats.h"
+#include "core/Ordinals.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 
 #include <gtest/gtest.h>
@@ -227,7 +227,7 @@ TEST(CoordinateTexts, FormatAndParse) {
 }
 
 TEST(AngleTexts, DMSByPrecision) {
-    AstroDat s;
+    ProgramState s;
     s.DMSFormat = 1;
     EXPECT_EQ(FormatDMS(s, 12345.6), "   3" + Cp("°") + "25'46\"");
     EXPECT_EQ(FormatDMS(s, -1800), " - 0" + Cp("°") + "30' 0\""); // the sign survives 0°
@@ -239,7 +239,7 @@ TEST(AngleTexts, DMSByPrecision) {
 }
 
 TEST(ZodiacTexts, SignChosenAfterRounding) {
-    AstroDat s;
+    ProgramState s;
     s.GlyphNames = false;
     s.EnglishMode = true;
     // 12°34'56" Leo.

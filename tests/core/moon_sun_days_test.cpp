@@ -9,6 +9,7 @@
 #include "core/ChartEngine.h"
 #include "core/ContextStack.h"
 #include "core/Ephemeris.h"
+#include "core/Formats.h"
 #include "core/Planets.h"
 #include "core/RiseSet.h"
 #include "core/Stepping.h"
@@ -79,7 +80,7 @@ protected:
         return e.Body(body)[kBodyAltitude] + RiseThreshold(s, g, body);
     }
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen;
 };
@@ -215,7 +216,7 @@ TEST_F(MoonSunDaysTest, DayOfTheMoonCountsTheMoonrises) {
 TEST_F(MoonSunDaysTest, TheChartIsLeftAsItWas) {
     At(2460330.1, 50, 30, 120);
     Compute();
-    const AstroDat before = s;
+    const ProgramState before = s;
     MoonDayCount(s, opt, gen);
     SunDayNumber(s, opt, gen, SunYearStart(s, opt, gen));
     FindPlanetaryHours(s, opt, gen);
@@ -227,6 +228,42 @@ TEST_F(MoonSunDaysTest, TheChartIsLeftAsItWas) {
     EXPECT_EQ(s.PlanetLon, before.PlanetLon);
     EXPECT_EQ(s.PlanetSpeed, before.PlanetSpeed);
     EXPECT_EQ(s.ContextDepth, 0);
+}
+
+// The searches over other moments keep the chart in a ChartStateGuard, which saves the chart
+// state alone: the status line's universal time and date, written by the recompute of the
+// current chart, are the chart moment's before and after, across midnight both ways and far
+// from the present.
+TEST_F(MoonSunDaysTest, TheUniversalTimeTextsStayWithTheChartMoment) {
+    struct Case {
+        double jdUT, lat, lon;
+        int zone;
+    };
+    const Case cases[] = {
+        {2460330.1, 50, 30, 120},
+        {2460330.45, 55.75, 37.62, 180}, // 22:48 UT, the next day where the chart is
+        {2451545.52, 40.7, -74, -300},   // 00:28 UT, the day before where the chart is
+        {2396758.8, 59.9, 30.3, 180},    // 1850
+        {2506331.3, -33.9, 18.4, 120},   // 2150
+    };
+    for (const Case& c : cases) {
+        At(c.jdUT, c.lat, c.lon, c.zone);
+        Compute();
+        ShowUTLabels(s);
+        const std::string time = s.UTTimeText, date = s.UTDateText;
+        const ChartMoment ut = test::MomentOfJD(c.jdUT);
+        EXPECT_EQ(date, IntToStrZ(ut.ChartDay, 2) + "." + IntToStrZ(ut.ChartMonth, 2) + "." +
+                            IntToStrZ(ut.ChartYear, 4))
+            << c.jdUT;
+        MoonDayCount(s, opt, gen);
+        SunDayNumber(s, opt, gen, SunYearStart(s, opt, gen));
+        FindPlanetaryHours(s, opt, gen);
+        EXPECT_EQ(s.UTTimeText, time) << c.jdUT;
+        EXPECT_EQ(s.UTDateText, date) << c.jdUT;
+        ShowUTLabels(s); // the moment came back with them
+        EXPECT_EQ(s.UTTimeText, time) << c.jdUT;
+        EXPECT_EQ(s.UTDateText, date) << c.jdUT;
+    }
 }
 
 // When a moonrise cannot be found the day cannot be counted (0), not guessed.

@@ -35,7 +35,7 @@ protected:
         s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         s.Report = &report;
     }
-    AstroDat s;
+    ProgramState s;
     test::RecordingReport report;
     PointArray lon = FixtureChart();
     ParsInputs day{0.2, 0, ParsInputs{}.SignRuler};
@@ -130,7 +130,7 @@ TEST_F(ParsTest, ResultTextAndTrace) {
 }
 
 TEST_F(ParsTest, CodesNameTheBodiesOfTheBodyTable) {
-    AstroDat names;
+    ProgramState names;
     names.EnglishMode = true;
     names.GlyphNames = false;
     EXPECT_EQ(Trim(BodyName(names, ParsPointOfCode("Chi"))), "Chiron");

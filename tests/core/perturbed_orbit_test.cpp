@@ -4,11 +4,11 @@
 // independent integration: tests/sky/body_places_test.cpp.
 #include "support/SourceDirs.h"
 
-#include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/Kepler.h"
 #include "core/PerturbedOrbit.h"
 #include "core/Planets.h"
+#include "core/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
         s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
         for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     }
-    AstroDat s;
+    ProgramState s;
 };
 
 // With no planet series the bodies feel the Sun alone: the integration stays on the ellipse of

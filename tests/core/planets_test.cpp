@@ -41,7 +41,7 @@ double RadiusTurnPerAu(int record) {
     return worst * (earth ? r : 1.0);
 }
 
-// An AstroDat whose program folder is the shipped data/ with every series loaded.
+// An ProgramState whose program folder is the shipped data/ with every series loaded.
 class PlanetFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,7 +51,7 @@ protected:
         EXPECT_TRUE(report.messages.empty());
     }
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
 };
 
 TEST_F(PlanetFiles, EveryBodyWithinSevenHundredTerms) {
@@ -104,7 +104,7 @@ Spherical EclipticOfDateToJ2000(const Spherical& p, double T) {
     const EquPos q = EclToEqu(MeanObliquity(T), p.lat, p.lon);
     double ra = q.ra, dec = q.dec;
     PrecessRaDec(ra, dec, 0, T);
-    AstroDat j2000;
+    ProgramState j2000;
     j2000.EpsMean = EpsJ2000;
     j2000.NutEps = 0;
     const EclPos e = EquToEclTrue(j2000, dec, ra);
@@ -402,7 +402,7 @@ TEST(PlanetTermsLoad, SmallFilesLoad) {
     const TermFiles f = SmallFiles();
     dir.Write("PLANETS.NDX", f.ndx);
     dir.Write("PLANETS.DAT", f.dat);
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = dir.path();
     ASSERT_TRUE(LoadPlanetTerms(s, 1).ok);
     const Spherical p = PlanetSeriesSums(s.Planets, 1, 0.3);
@@ -475,7 +475,7 @@ TEST(PlanetTermsLoad, DamagedFilesAreReported) {
         if (f.ndx != "-") dir.Write("PLANETS.NDX", f.ndx);
         if (f.dat != "-") dir.Write("PLANETS.DAT", f.dat);
         test::RecordingReport report;
-        AstroDat s;
+        ProgramState s;
         s.EnglishMode = true;
         s.ProgramFolder = dir.path();
         s.Report = &report;
@@ -493,7 +493,7 @@ TEST(PlanetTermsLoad, DamagedFilesAreReported) {
 struct SeriesFolder {
     test::TempDir dir;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     SeriesFolder() {
         s.EnglishMode = true;
         s.ProgramFolder = dir.path();
@@ -506,7 +506,7 @@ struct SeriesFolder {
 TEST(PlanetTermsLoad, AbsurdAmplitudeInTheShippedFilesIsRefused) {
     SeriesFolder folder;
     const test::TempDir& dir = folder.dir;
-    AstroDat& s = folder.s;
+    ProgramState& s = folder.s;
     const fs::path data = fs::path(qor::test::SourceDir()) / "data";
     dir.Write("PLANETS.NDX", test::TempDir::Read(data / "PLANETS.NDX"));
     std::string dat = test::TempDir::Read(data / "PLANETS.DAT");
@@ -548,7 +548,7 @@ TEST(PlanetTermsLoad, WholeSeriesReportsOnce) {
     test::TempDir dir;
     dir.Write("PLANETS.NDX", f.ndx);
     dir.Write("PLANETS.DAT", f.dat);
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = dir.path();
     EXPECT_TRUE(LoadPlanetSeries(s).ok);
     EXPECT_TRUE(s.Planets.bodies[1].loaded);

@@ -1,11 +1,11 @@
 // Pluto in every year of 1600..2400: the table of its integrated orbit ("pluto.dat") against the
 // integrated places it was made from, against libswe, against the compiled theory in its good
 // years and against python3-ephem; where Pluto has no place; damaged tables.
-#include "core/AstroDat.h"
 #include "core/Chart.h"
 #include "core/Ephemeris.h"
 #include "core/Planets.h"
 #include "core/PlutoTable.h"
+#include "core/ProgramState.h"
 #include "core/TimeStep.h"
 #include "support/JulianDays.h"
 #include "support/RecordingReport.h"
@@ -53,7 +53,7 @@ protected:
         return PlutoHelioRate(s.Planets, CenturiesJ2000(jd), rate);
     }
     RecordingReport report;
-    AstroDat s;
+    ProgramState s;
 };
 
 // The places halfway between the table's, where interpolation errs most, as the generator
@@ -295,7 +295,7 @@ TEST(PlutoTableFile, DamagedTablesAreReportedAndLeaveTheTheoryYears) {
             out << *c.bytes;
         }
         RecordingReport report;
-        AstroDat s;
+        ProgramState s;
         s.ProgramFolder = dir.path();
         s.Report = &report;
         s.EnglishMode = true;

@@ -10,7 +10,7 @@ namespace qor {
 namespace {
 
 TEST(PointNames, WordsForBodiesPartsExtraBodiesAndCusps) {
-    AstroDat s;
+    ProgramState s;
     s.NExtra = 2;
     s.ParsCount = 1;
     s.ParsActive = {"\"Test\"", "S;Spirit;H1+[Sun-Lun]"};
@@ -40,7 +40,7 @@ TEST(PointNames, WordsForBodiesPartsExtraBodiesAndCusps) {
     EXPECT_EQ(PointName(s, 36, false), "Медиум Цели"_cp);
 }
 
-TEST(ChartStateGuardTest, PutsBackPointsTimeStepCalendarAndNamesOnEveryWayOut) {
+TEST(ChartStateGuardTest, PutsBackPointsTimeStepAndCalendarOnEveryWayOut) {
     AstroDat s;
     s.ChartYear = 1990;
     s.PlanetLon[3] = 1.25;
@@ -50,7 +50,6 @@ TEST(ChartStateGuardTest, PutsBackPointsTimeStepCalendarAndNamesOnEveryWayOut) {
     s.SiderealTimeSec = 1234.5;
     s.StepCalendar = {true, false};
     s.MonthDays[2] = 28;
-    s.GlyphNames = true;
     s.ParsTrace = "kept";
     const AstroDat before = s;
     try {
@@ -63,7 +62,6 @@ TEST(ChartStateGuardTest, PutsBackPointsTimeStepCalendarAndNamesOnEveryWayOut) {
         s.SiderealTimeSec = 0;
         s.StepCalendar = {false, true};
         s.MonthDays[2] = 29;
-        s.GlyphNames = false;
         s.ParsTrace.clear();
         throw 1;
     } catch (int) {}
@@ -76,7 +74,6 @@ TEST(ChartStateGuardTest, PutsBackPointsTimeStepCalendarAndNamesOnEveryWayOut) {
     EXPECT_TRUE(s.StepCalendar.LeapYear);
     EXPECT_FALSE(s.StepCalendar.Gregorian);
     EXPECT_EQ(s.MonthDays, before.MonthDays);
-    EXPECT_TRUE(s.GlyphNames);
     EXPECT_EQ(s.ParsTrace, "kept");
     EXPECT_EQ(s.ContextDepth, 0);
 }

@@ -1,8 +1,8 @@
 // The core's savers on a file the user made read-only: the save is refused with "... is
 // read-only", and the file stays as it was.
 #include "core/Aspects.h"
-#include "core/AstroDat.h"
 #include "core/Parses.h"
+#include "core/ProgramState.h"
 #include "core/SymbolFont.h"
 #include "core/Text.h"
 #include "support/RecordingReport.h"
@@ -20,17 +20,18 @@ TEST(ReadOnlySaves, RefusedWithAMessageAndTheFileKept) {
     struct Case {
         const char* file;    // below the program folder
         const char* shownAs; // as the message names it
-        std::function<bool(AstroDat&)> save;
+        std::function<bool(ProgramState&)> save;
     };
     const std::vector<Case> cases = {
-        {"font16.fnt", "font16.fnt", [](AstroDat& s) { return SaveSymbolFont(s, Font16Glyphs{}); }},
+        {"font16.fnt", "font16.fnt",
+         [](ProgramState& s) { return SaveSymbolFont(s, Font16Glyphs{}); }},
         {"Parses/Mine.prs", "Parses\\Mine.prs",
-         [](AstroDat& s) {
+         [](ProgramState& s) {
              return !IOCheck(s, WriteParsPage(s, "Mine", {"a;b;Sun"}), ParsPageFile(s, "Mine"));
          }},
         // An aspect page in the old layout is rewritten on loading: not when it is read-only.
         {"Aspects/Old.asp", "Aspects\\Old.asp",
-         [](AstroDat& s) {
+         [](ProgramState& s) {
              AspDefTable t;
              std::vector<std::string> lines;
              return LoadAspectPage(s, "Old", t, lines);
@@ -44,7 +45,7 @@ TEST(ReadOnlySaves, RefusedWithAMessageAndTheFileKept) {
         fs::permissions(file,
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         test::RecordingReport report;
-        AstroDat s;
+        ProgramState s;
         s.EnglishMode = true;
         s.ProgramFolder = dir.path();
         s.Report = &report;

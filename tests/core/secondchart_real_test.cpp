@@ -37,7 +37,7 @@ double Gap(double a, double b) {
 // The chart computation, noting the Julian day of every whole chart.
 class NotingChart : public CurrentChart {
 public:
-    NotingChart(AstroDat& s, const ChartOptions& o, const GeneralOptions& g)
+    NotingChart(ProgramState& s, const ChartOptions& o, const GeneralOptions& g)
         : CurrentChart(s, o, g), s_(s) {}
     void CalcChart(int n) override {
         CurrentChart::CalcChart(n);
@@ -46,7 +46,7 @@ public:
     std::vector<double> jdUT;
 
 private:
-    AstroDat& s_;
+    ProgramState& s_;
 };
 
 DatRec Record(const char* date, const char* time, const char* zone, const char* lat,
@@ -72,7 +72,7 @@ protected:
         UpdateCalendarForYear(s);
     }
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen;
 };
@@ -111,7 +111,7 @@ TEST_F(RealChartTest, ProgressionIsTheChartDaysAfterBirth) {
     s.DynMethod = 'P';
     ASSERT_TRUE(DirectionsReport(s, e, {}));
     const double days = s.DirAge / 365.2422;
-    AstroDat direct;
+    ProgramState direct;
     direct.ProgramFolder = s.ProgramFolder;
     for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(direct, i).ok);
     direct.ChartJD = birthJD + days;

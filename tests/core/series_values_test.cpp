@@ -112,7 +112,7 @@ class SeriesValues : public ::testing::TestWithParam<SeriesFit> {};
 
 TEST_P(SeriesValues, EveryBodyAtEveryMomentAsStored) {
     const SeriesFit fit = GetParam();
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
     for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok);
 

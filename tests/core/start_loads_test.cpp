@@ -21,7 +21,7 @@ struct TextLoad {
     std::string file = "a.txt";
     bool say = false, fail = false, raise = false;
     std::thread::id* ranOn = nullptr;
-    bool operator()(AstroDat& s, std::string& text) const {
+    bool operator()(ProgramState& s, std::string& text) const {
         if (ranOn) *ranOn = std::this_thread::get_id();
         if (raise) throw std::runtime_error("broken");
         if (say) IOCheck(s, 5, file);
@@ -36,7 +36,7 @@ TEST(StartLoads, ResultsComeFromTheWorkerOnceForTheirPlace) {
     TempDir d;
     d.Write("A.TXT", "alpha");
     d.Write("b.txt", "beta");
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = d.path();
     StartLoads loads;
     Preloaded<std::string> a, b;
@@ -57,7 +57,7 @@ TEST(StartLoads, ResultsComeFromTheWorkerOnceForTheirPlace) {
     EXPECT_NE(aOn, std::this_thread::get_id());
     EXPECT_EQ(aOn, bOn);
     EXPECT_EQ(a.Take(loads, s), std::nullopt); // taken already
-    AstroDat english = s;
+    ProgramState english = s;
     english.EnglishMode = true;
     EXPECT_EQ(b.Take(loads, english), std::nullopt); // loaded for the other language
 }
@@ -67,7 +67,7 @@ TEST(StartLoads, ResultsComeFromTheWorkerOnceForTheirPlace) {
 TEST(StartLoads, AStepWaitsForItsOwnLoadOnly) {
     TempDir d;
     d.Write("a.txt", "alpha");
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = d.path();
     StartLoads loads;
     Preloaded<std::string> a;
@@ -105,7 +105,7 @@ TEST(StartLoads, AStepWaitsForItsOwnLoadOnly) {
 TEST(StartLoads, ALoadThatSaysFailsOrThrowsKeepsNothing) {
     TempDir d;
     d.Write("a.txt", "alpha");
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = d.path();
     struct Case {
         const char* what;
@@ -132,7 +132,7 @@ TEST(StartLoads, ALoadThatSaysFailsOrThrowsKeepsNothing) {
 TEST(StartLoads, NoStartLoadsNothingAndASecondStartRunsNothing) {
     TempDir d;
     d.Write("a.txt", "alpha");
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = d.path();
     int runs = 0;
     StartLoads loads;

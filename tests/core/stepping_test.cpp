@@ -14,7 +14,7 @@ struct Moment {
     int y, mo, d, h, mi, s;
 };
 
-void Set(AstroDat& st, Moment m) {
+void Set(ProgramState& st, Moment m) {
     st.ChartYear = m.y;
     st.ChartMonth = m.mo;
     st.ChartDay = m.d;
@@ -24,7 +24,7 @@ void Set(AstroDat& st, Moment m) {
     UpdateCalendarForYear(st);
 }
 
-Moment Get(const AstroDat& st) {
+Moment Get(const ProgramState& st) {
     return {st.ChartYear, st.ChartMonth, st.ChartDay, st.ChartHour, st.ChartMinute, st.ChartSecond};
 }
 
@@ -72,7 +72,7 @@ TEST(Stepping, CarriesOfEveryStepper) {
         {"IncMonth beside the gap", IncMonth, 1, {1582, 9, 4, 0, 0, 0}, {1582, 10, 4, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        AstroDat s;
+        ProgramState s;
         Set(s, c.from);
         c.step(s, c.n);
         EXPECT_EQ(Get(s), c.to) << c.what;
@@ -92,7 +92,7 @@ TEST(Stepping, SecondsByDaysAndTheRest) {
         {0, {2024, 1, 1, 0, 0, 0}, {2024, 1, 1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        AstroDat s;
+        ProgramState s;
         Set(s, c.from);
         StepSeconds(s, c.seconds);
         EXPECT_EQ(Get(s), c.to) << c.seconds;
@@ -101,7 +101,7 @@ TEST(Stepping, SecondsByDaysAndTheRest) {
 
 // Day steps across a year take the new year's February, without a recomputation between.
 TEST(Stepping, DaysAcrossNewYearUseTheNewFebruary) {
-    AstroDat s;
+    ProgramState s;
     Set(s, {2023, 12, 31, 12, 0, 0});
     ASSERT_EQ(s.MonthDays[2], 28);
     IncDay(s, 60);
@@ -114,7 +114,7 @@ TEST(Stepping, DaysAcrossNewYearUseTheNewFebruary) {
 
 // Stepping a day at a time agrees with the Julian day over many years, leap days included.
 TEST(Stepping, DayStepsFollowTheJulianDay) {
-    AstroDat s;
+    ProgramState s;
     Set(s, {1899, 12, 25, 0, 0, 0});
     DateTimeRec r;
     r.Year = 1899;
@@ -133,7 +133,7 @@ TEST(Stepping, DayStepsFollowTheJulianDay) {
 // conversion (Julian calendar before JD 2299161, Gregorian after).
 TEST(Stepping, DayStepsAcrossTheReformAgreeWithLibnova) {
     for (const bool forward : {true, false}) {
-        AstroDat s;
+        ProgramState s;
         Set(s, forward ? Moment{1582, 9, 1, 12, 0, 0} : Moment{1582, 11, 30, 12, 0, 0});
         const double jd0 = forward ? 2299127.0 : 2299207.0; // noon of the start date
         ln_date start{};
@@ -162,7 +162,7 @@ TEST(UTLabels, ZoneShiftsTheDay) {
         {{-43, 3, 5, 12, 0, 0}, 0, "12:00:00", "05.03.0044B"},
     };
     for (const Case& c : cases) {
-        AstroDat s;
+        ProgramState s;
         Set(s, c.local);
         s.ChartZone = c.zone;
         ShowUTLabels(s);

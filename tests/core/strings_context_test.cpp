@@ -69,14 +69,14 @@ ChartMoment Moment(int year) {
     return c;
 }
 
-void SetMoment(AstroDat& s, int year) {
+void SetMoment(ProgramState& s, int year) {
     s.Moment() = Moment(year);
     s.MonthDays[2] = year % 2 ? 28 : 29;
 }
 
 TEST(ContextStack, SevenPushesAndPops) {
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     s.Report = &report;
     for (int i = 0; i < 7; ++i) {
         SetMoment(s, 1000 + i);
@@ -99,7 +99,7 @@ TEST(ContextStack, SevenPushesAndPops) {
 }
 
 // Seven nested computations each restore exactly their own moment, the seventh included.
-void Nested(AstroDat& s, int level) {
+void Nested(ProgramState& s, int level) {
     SetMoment(s, 2000 + level);
     if (level == 7) return;
     {
@@ -112,7 +112,7 @@ void Nested(AstroDat& s, int level) {
 
 TEST(ContextStack, GuardsStayBalancedPastTheLimit) {
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     s.Report = &report;
     Nested(s, 0);
     EXPECT_EQ(s.ContextDepth, 0);
@@ -120,7 +120,7 @@ TEST(ContextStack, GuardsStayBalancedPastTheLimit) {
 }
 
 TEST(ContextStack, GuardRestoresOnEarlyExit) {
-    AstroDat s;
+    ProgramState s;
     SetMoment(s, 1999);
     try {
         ChartContextGuard guard(s);

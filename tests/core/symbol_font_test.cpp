@@ -20,7 +20,7 @@ const std::filesystem::path kShippedFont =
 struct FontFolder : ::testing::Test {
     test::TempDir dir;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     void SetUp() override {
         s.ProgramFolder = dir.path();
         s.Report = &report;

@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kDeg = kDegToRad;
 
-AstroDat Moment(int y, int mo, int d, int h, int mi, int sec, int zoneMin = 0) {
-    AstroDat s;
+ProgramState Moment(int y, int mo, int d, int h, int mi, int sec, int zoneMin = 0) {
+    ProgramState s;
     s.ChartYear = y;
     s.ChartMonth = mo;
     s.ChartDay = d;
@@ -29,7 +29,7 @@ AstroDat Moment(int y, int mo, int d, int h, int mi, int sec, int zoneMin = 0) {
 }
 
 TEST(CalcAstroTime, J2000NoonAndDynamicalTime) {
-    AstroDat s = Moment(2000, 1, 1, 12, 0, 0);
+    ProgramState s = Moment(2000, 1, 1, 12, 0, 0);
     CalcAstroTime(s, {});
     EXPECT_DOUBLE_EQ(s.ChartJD, 2451545.0);
     EXPECT_DOUBLE_EQ(s.UtHours, 12.0);
@@ -45,7 +45,7 @@ TEST(CalcAstroTime, J2000NoonAndDynamicalTime) {
 
 TEST(CalcAstroTime, LocalTimeBeforeTheZoneOffset) {
     // 01:30 local in a zone 3 h east of Greenwich is 22:30 UT of the day before.
-    AstroDat s = Moment(2024, 3, 1, 1, 30, 0, 180);
+    ProgramState s = Moment(2024, 3, 1, 1, 30, 0, 180);
     CalcAstroTime(s, {});
     EXPECT_DOUBLE_EQ(s.UtHours, -1.5);
     EXPECT_NEAR(s.ChartJD, 2460370.4375, 1e-9); // 2024 Feb 29, 22:30 UT
@@ -55,27 +55,27 @@ TEST(CalcAstroTime, SiderealTimeMeeusExamples12aAnd12b) {
     // 1987 April 10 at Greenwich: 0h UT apparent 13h10m46.1351s; 19h21m00s UT mean
     // 8h34m57.0896s, to which the equation of the equinoxes Δψ cos ε of that moment adds.
     // Tolerance 0.003 s: Meeus takes the nutation at TT, the time step at UT.
-    AstroDat a = Moment(1987, 4, 10, 0, 0, 0);
+    ProgramState a = Moment(1987, 4, 10, 0, 0, 0);
     CalcAstroTime(a, {});
     EXPECT_NEAR(a.SiderealTimeSec, 13 * 3600 + 10 * 60 + 46.1351, 0.003);
-    AstroDat b = Moment(1987, 4, 10, 19, 21, 0);
+    ProgramState b = Moment(1987, 4, 10, 19, 21, 0);
     CalcAstroTime(b, {});
     const double equinoxes = std::cos(b.EpsMean) * b.NutPsi * kTimeSecondsPerRad;
     EXPECT_NEAR(equinoxes, -0.2317, 0.005);
     EXPECT_NEAR(b.SiderealTimeSec, 8 * 3600 + 34 * 60 + 57.0896 + equinoxes, 0.003);
     // East longitude adds to the local sidereal time.
-    AstroDat c = Moment(1987, 4, 10, 19, 21, 0);
+    ProgramState c = Moment(1987, 4, 10, 19, 21, 0);
     c.ChartLong = 15 * kDeg;
     CalcAstroTime(c, {});
     EXPECT_NEAR(c.SiderealTimeSec - b.SiderealTimeSec, 3600, 1e-6);
 }
 
 TEST(CalcAstroTime, KeepsTheCalendarOfTheMoment) {
-    AstroDat s = Moment(2000, 1, 1, 12, 0, 0);
+    ProgramState s = Moment(2000, 1, 1, 12, 0, 0);
     CalcAstroTime(s, {});
     EXPECT_TRUE(s.StepCalendar.LeapYear);
     EXPECT_TRUE(s.StepCalendar.Gregorian);
-    AstroDat r = Moment(1501, 6, 1, 0, 0, 0);
+    ProgramState r = Moment(1501, 6, 1, 0, 0, 0);
     CalcAstroTime(r, {});
     EXPECT_FALSE(r.StepCalendar.LeapYear);
     EXPECT_FALSE(r.StepCalendar.Gregorian);
@@ -84,7 +84,7 @@ TEST(CalcAstroTime, KeepsTheCalendarOfTheMoment) {
 TEST(CalcAstroTime, ObserverOnAnotherPlanet) {
     // Mercury, Venus, Mars: no nutation, the obliquity is that planet's equator inclination.
     for (int body : {3, 4, 5}) {
-        AstroDat s = Moment(2010, 5, 5, 10, 0, 0);
+        ProgramState s = Moment(2010, 5, 5, 10, 0, 0);
         TimeStepOptions o;
         o.ExterrBody = body;
         o.ExterrObliquity = 0.4397;
@@ -99,7 +99,7 @@ TEST(CalcAstroTime, ObserverOnAnotherPlanet) {
 }
 
 TEST(CalcAstroTime, EllipsoidOption) {
-    AstroDat s = Moment(2010, 5, 5, 10, 0, 0);
+    ProgramState s = Moment(2010, 5, 5, 10, 0, 0);
     s.ChartLat = 45 * kDeg;
     TimeStepOptions o;
     o.UseEllipsoid = true;
@@ -109,10 +109,10 @@ TEST(CalcAstroTime, EllipsoidOption) {
 }
 
 TEST(CalcTimeScales, AgreesWithTheFullStep) {
-    AstroDat a = Moment(1995, 7, 14, 6, 45, 30, 120);
+    ProgramState a = Moment(1995, 7, 14, 6, 45, 30, 120);
     a.ChartLong = 37.6 * kDeg;
     CalcAstroTime(a, {});
-    AstroDat b;
+    ProgramState b;
     b.ChartLong = a.ChartLong;
     b.ChartJD = a.ChartJD;
     CalcTimeScales(b);
@@ -149,7 +149,7 @@ TEST(MoonPhys, MeeusExample48a) {
     // 1992 April 12, 0h TD: Moon α = 134.688470°, δ = 13.768368°, Δ = 368410 km; Sun
     // α0 = 20.6579°, δ0 = 8.6964°, R = 1.0024977 AU; ε = 23.440636°: i = 69.0756°,
     // k = 0.6786, χ = 285.0°. Positions go in as ecliptic ones of the same obliquity.
-    AstroDat e;
+    ProgramState e;
     e.EpsMean = 23.440636 * kDeg;
     e.NutEps = 0;
     const EclPos moon = EquToEclTrue(e, 13.768368 * kDeg, 134.688470 * kDeg);
@@ -176,7 +176,7 @@ TEST(MoonPhys, FullAndNewMoon) {
 TEST(MoonPhys, OfTheChartUsesTheGeocentricMoon) {
     // For the chart's moment: the illuminated fraction of 1992 April 12, 0h TD (k = 0.6786)
     // comes out of the theories themselves, whatever place the chart is for.
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
     ASSERT_TRUE(LoadPlanetTerms(s, 3).ok);
     s.ChartJD = 2448724.5 - 59.0 / 86400;
@@ -187,7 +187,7 @@ TEST(MoonPhys, OfTheChartUsesTheGeocentricMoon) {
     EXPECT_NEAR(r.bp / kDeg, 4.194, 0.003);
     // The same for an observer elsewhere: the topocentric Moon would move the librations by
     // up to a degree (the parallax), the geocentric one not at all.
-    AstroDat t = s;
+    ProgramState t = s;
     t.ChartLat = 60 * kDeg;
     t.ChartLong = 100 * kDeg;
     CalcTimeScales(t);

@@ -41,7 +41,7 @@ protected:
         return {s.PlanetLon[2] / kDegToRad, s.Bodies[2][kBodyLat] / kDegToRad,
                 s.Bodies[2][kBodyRA] / kDegToRad, s.Bodies[2][kBodyDec] / kDegToRad};
     }
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen;
 };

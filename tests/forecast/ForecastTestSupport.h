@@ -21,7 +21,7 @@ namespace qor::forecast::test_support {
 
 // A state for the year tables: the planet series of data/ loaded, the program folder `folder`
 // with the message files of both languages, English texts, messages into `report`.
-inline void PrepareTableState(AstroDat& s, const fs::path& folder, UserReport& report) {
+inline void PrepareTableState(ProgramState& s, const fs::path& folder, UserReport& report) {
     const fs::path data = fs::path(qor::test::SourceDir()) / "data";
     s.ProgramFolder = data;
     for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;

@@ -169,7 +169,7 @@ TEST(Calendar, CompressedCells) {
     for (const Case& c : cases) EXPECT_EQ(CompressMarks(c.part, c.c), c.out) << c.part;
 
     // The file's cells: "?" first, then "!", then "."; at least six characters.
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = kData;
     CalendarForecast f;
     f.Year = 2024;
@@ -195,7 +195,7 @@ TEST(Calendar, CompressedCells) {
 TEST(Calendar, AYearAgainstPythonEphem) {
     if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
     test::TempDir dir;
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = kData;
     for (int i = 0; i < kPlanetSeriesBodies; ++i) ASSERT_TRUE(LoadPlanetTerms(s, i).ok) << i;
     s.ProgramFolder = dir.path();

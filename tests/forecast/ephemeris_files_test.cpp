@@ -48,7 +48,7 @@ protected:
 
     test::TempDir dir;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
 };
 
 // The record field by field: three little-endian 16-bit integers, then sixteen doubles.

@@ -124,7 +124,7 @@ protected:
         return DrawTransitGraph(s, canvas, font, c, records, natal, image.height());
     }
     test::TempDir dir;
-    AstroDat s;
+    ProgramState s;
     ui::Font16State font;
     PointArray natal{};
     std::vector<EphemerisRecord> records;
@@ -253,7 +253,7 @@ TEST(MotionGraph, DecadeTransitsReadTheCenturyFilesInTurn) {
     };
     test::QtApp();
     for (const Case& k : cases) {
-        AstroDat s;
+        ProgramState s;
         s.ProgramFolder = kData;
         QImage image(1920, 1080, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -339,7 +339,7 @@ protected:
         return DrawChartMotionGraph(s, *chart, canvas, font, c, 1080);
     }
     // The chart as it must stay.
-    void ExpectChartKept(const AstroDat& before, const char* what) {
+    void ExpectChartKept(const ProgramState& before, const char* what) {
         EXPECT_EQ(s.PlanetLon, before.PlanetLon) << what;
         EXPECT_EQ(s.ChartJD, before.ChartJD) << what;
         EXPECT_EQ(s.SinEps, before.SinEps) << what;
@@ -352,7 +352,7 @@ protected:
         EXPECT_EQ(s.PlanetLonBck, before.PlanetLonBck) << what;
         EXPECT_EQ(s.PlanetLatBck, before.PlanetLatBck) << what;
     }
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen;
     std::unique_ptr<CurrentChart> chart;
@@ -377,7 +377,7 @@ TEST_F(ChartMotionTest, ProgressionsAgainstPythonEphem) {
     };
     const double before = (birthJd - jan1Jd) * 24 / 365.2422 / 24; // in days
     for (const Case& k : cases) {
-        const AstroDat kept = s;
+        const ProgramState kept = s;
         MotionChoices c;
         c.kind = 1;
         c.year = k.year;
@@ -432,7 +432,7 @@ TEST_F(ChartMotionTest, DirectionsMoveTheBirthsBodiesByTheArc) {
     };
     const double part = (birthJd - jan1Jd) / 365.2422;
     for (const Case& k : cases) {
-        const AstroDat kept = s;
+        const ProgramState kept = s;
         MotionChoices c;
         c.kind = 2;
         c.year = k.year;

@@ -64,7 +64,7 @@ protected:
     }
     test::TempDir dir;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen;
     CurrentChart chart{s, opt, gen};

@@ -302,7 +302,7 @@ TEST_F(TabFormTest, GoneRequesterGetsNothing) {
 // The file is the same whatever the chart and its settings (60°N, parallax and the
 // heliocentric chart on, an evening time), and the build leaves the current chart as it was.
 TEST_F(TabFormTest, BuildIgnoresTheChartAndLeavesItAlone) {
-    AstroDat plain;
+    ProgramState plain;
     plain.ProgramFolder = dir.path();
     plain.Planets = p->s.Planets;
     const auto chart = EphemerisChart(plain);
@@ -313,7 +313,7 @@ TEST_F(TabFormTest, BuildIgnoresTheChartAndLeavesItAlone) {
     p->Own<shell::GeneralSettings>().Set(&shell::GeneralValues::MoonParallax, true);
     ASSERT_TRUE(p->ChartOpt.HelioBox);
     ASSERT_TRUE(p->GeneralOpt.HorParallax);
-    AstroDat& s = p->s;
+    ProgramState& s = p->s;
     s.ChartLat = 60 * kDegToRad;
     s.ChartLong = 30 * kDegToRad;
     s.ChartYear = 1990, s.ChartMonth = 6, s.ChartDay = 15, s.ChartHour = 21, s.ChartZone = 180;

@@ -88,7 +88,7 @@ protected:
         in.glyphs = TransitGlyphTable(false, table);
     }
     test::TempDir dir;
-    AstroDat s;
+    ProgramState s;
     AspDefTable table = DefaultAspects();
     TransitTableInput in;
     std::vector<EphemerisRecord> records;

@@ -147,7 +147,7 @@ protected:
         return in;
     }
     std::vector<EphemerisRecord> Annual(int year) {
-        AstroDat e = s;
+        ProgramState e = s;
         const auto fixed = EphemerisChart(e);
         const std::string bytes = ComputeEphemeris(e, *fixed, EphemerisKind::Annual, year);
         std::vector<EphemerisRecord> r;
@@ -171,7 +171,7 @@ protected:
 
     test::TempDir dir;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen;
     CurrentChart chart{s, opt, gen};

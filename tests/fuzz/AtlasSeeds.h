@@ -11,7 +11,7 @@
 namespace qor::fuzz {
 
 inline std::vector<std::string> ShippedAtlasTextLines() {
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
     const AtlasFileSet files = AtlasFileNames(false);
     const auto coords = DecodeCityCoords(SourceFile("data/" + files.coords));

@@ -32,8 +32,8 @@ struct Moment {
 };
 
 // The chart of a moment in UT (zone 0) at a place, with or without the observer's parallax.
-AstroDat ChartAt(const Moment& m, bool parallax) {
-    AstroDat s;
+ProgramState ChartAt(const Moment& m, bool parallax) {
+    ProgramState s;
     s.ProgramFolder = std::filesystem::path(qor::test::SourceDir()) / "data";
     for (int i = 0; i <= 9; ++i) EXPECT_TRUE(LoadPlanetTerms(s, i).ok);
     s.ChartYear = m.y;
@@ -71,7 +71,7 @@ const Moment kMoments[] = {
 
 TEST(AcgLines, CurvesHaveTheBodyOnTheHorizonAndMeridiansOnItsHourAngle) {
     for (const Moment& m : kMoments) {
-        const AstroDat s = ChartAt(m, true);
+        const ProgramState s = ChartAt(m, true);
         AcgInput in = AcgInputOf(s, true);
         in.planetMask = "||||||||||";
         in.ascDsc = in.mcIc = in.majorAspects = true;
@@ -118,8 +118,8 @@ TEST(AcgLines, CurvesHaveTheBodyOnTheHorizonAndMeridiansOnItsHourAngle) {
 
 TEST(AcgLines, ThePlanetsOwnPlaceWithoutTheObserversParallax) {
     const Moment m = kMoments[0];
-    const AstroDat topo = ChartAt(m, true);
-    const AstroDat geo = ChartAt(m, false);
+    const ProgramState topo = ChartAt(m, true);
+    const ProgramState geo = ChartAt(m, false);
     const AcgInput in = AcgInputOf(topo, true);
     for (int i = 1; i <= 10; ++i) {
         EXPECT_NEAR(std::remainder(in.ra[i] - geo.Bodies[i][kBodyRA], 2 * kPi), 0, 1e-9) << i;
@@ -217,7 +217,7 @@ TEST(AcgLines, LabelSpacingKeepsTenPixelsAndNeverOverruns) {
 // The lines drawn on a map view pass within a pixel of their computed points.
 TEST(AcgLines, DrawnLinesPassThroughTheirPointsAtTheWorldViewAndLevelThree) {
     test::QtApp();
-    const AstroDat s = ChartAt(kMoments[0], false);
+    const ProgramState s = ChartAt(kMoments[0], false);
     AcgInput in = AcgInputOf(s, false);
     in.planetMask = "|||-------";
     in.glyph = {"", "a", "b", "c"};
@@ -293,7 +293,7 @@ TEST(AcgLines, DrawnLinesPassThroughTheirPointsAtTheWorldViewAndLevelThree) {
 // zoomed, on pictures odd and even, tall and one or two rows high.
 TEST(AcgLines, MeridiansFilledAsTheirLinesAreStroked) {
     test::QtApp();
-    const AstroDat s = ChartAt(kMoments[0], false);
+    const ProgramState s = ChartAt(kMoments[0], false);
     AcgInput in = AcgInputOf(s, false);
     in.planetMask = "||||||||||";
     in.mcIc = in.majorAspects = true;

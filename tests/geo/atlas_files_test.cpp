@@ -1,7 +1,7 @@
 // The shipped atlas files, read back by a reader written from the record layout alone, and
 // the atlas's loader, filter and cells on them.
-#include "core/AstroDat.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "geo/Atlas.h"
 #include "support/RecordingReport.h"
@@ -298,7 +298,7 @@ TEST(AtlasFiles, CountryListAndRegionNames) {
     EXPECT_EQ(states, 51); // 50 states and the District of Columbia
     // The English start-up check asks for "country.atl": one file answers both spellings.
     EXPECT_TRUE(ProgramFileExists(kData, "country.atl"));
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = kData;
     Atlas a;
     LoadAtlasNameTables(s, a);
@@ -317,7 +317,7 @@ TEST(AtlasFiles, CountryListAndRegionNames) {
 }
 
 struct ShippedAtlas : ::testing::TestWithParam<bool> {
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     Atlas a;
     void SetUp() override {
@@ -475,7 +475,7 @@ TEST(AtlasHelpers, UpperCaseRusAndSizeMarks) {
 // A two-city atlas whose links can be broken on purpose.
 struct SmallAtlas : ::testing::Test {
     TempDir dir;
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     Atlas a;
     std::vector<CityCoordRec> coords{{100, -200, 1, 2}, {300, 400, 2, 1}};

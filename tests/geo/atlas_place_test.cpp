@@ -1,5 +1,5 @@
 // Handing an atlas place on: the split of the name text, the zone, the map place, size codes.
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "geo/AtlasPlace.h"
 #include "support/RecordingReport.h"
@@ -28,7 +28,7 @@ TEST(AtlasPlace, NameTextSplitsAtTheFirstComma) {
 }
 
 struct ShippedPlaces : ::testing::Test {
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     Atlas a;
     void SetUp() override {

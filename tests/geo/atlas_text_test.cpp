@@ -1,6 +1,6 @@
 // The atlas's text form: export, import, and the map-code change of one city.
-#include "core/AstroDat.h"
 #include "core/Files.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "geo/AtlasText.h"
 #include "support/RecordingReport.h"
@@ -20,7 +20,7 @@ const fs::path kData = fs::path(qor::test::SourceDir()) / "data";
 
 struct AtlasText : ::testing::TestWithParam<bool> {
     TempDir dir;
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     Atlas a;
     AtlasFileSet files;
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, AtlasText, ::testing::Values(true, false),
 // A small English atlas made from text.
 struct SmallText : ::testing::Test {
     TempDir dir;
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     Atlas a;
     void SetUp() override {

@@ -1,7 +1,7 @@
 // The coastline index from a damaged or hostile "coast.ptr": offsets, lengths and points at
 // the ends of their range, and indexes of random bytes, read without overflow (the sanitizer
 // build checks every operation) and with the damaged chains left out.
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "geo/Coast.h"
 #include "support/RecordingReport.h"
 #include "support/TempDir.h"
@@ -17,7 +17,7 @@ namespace {
 struct Opened {
     test::TempDir dir;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     CoastFiles c;
     explicit Opened(const std::string& ptr, const std::string& dat = std::string(64, '\x01')) {
         s.ProgramFolder = dir.path();
@@ -28,7 +28,7 @@ struct Opened {
 };
 
 // Every reading of the index, as the map uses them.
-void ReadEverything(AstroDat& s, CoastFiles& c) {
+void ReadEverything(ProgramState& s, CoastFiles& c) {
     for (int i = 1; i <= c.ChainCount(); ++i) {
         std::vector<CoastPoint> pts;
         CoastChainPoints(c, i, pts);

@@ -1,7 +1,7 @@
 // The coastline files: the shipped ones read back by a reader of the record layout alone and
 // against their Natural Earth source, and the chain walk on small damaged indexes.
 #include "CoastOracle.h"
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "geo/Coast.h"
 #include "support/RecordingReport.h"
 #include "support/SourceDirs.h"
@@ -109,7 +109,7 @@ TEST(CoastFiles, ShippedChainsFormClosedRings) {
 
 // The library's walk finds the same rings.
 TEST(CoastFiles, CollectedPolygonsTakeEveryChainOnce) {
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     s.ProgramFolder = kData;
     s.Report = &report;
@@ -202,7 +202,7 @@ std::vector<Ring> StoredPieces(Ring ring) {
 
 // The points of every polygon the library's walk finds in the shipped files.
 std::vector<std::vector<CoastPoint>> ShippedPolygonPoints() {
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = kData;
     CoastFiles c;
     EXPECT_TRUE(OpenCoastFiles(s, c));
@@ -344,7 +344,7 @@ TEST(CoastCells, TenDegreeCellTest) {
 // Small indexes written here: chain i holds `len[i]` bytes of (+1, +1) steps.
 struct CoastFixture : ::testing::Test {
     TempDir dir;
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     CoastFiles c;
     void SetUp() override {
@@ -459,7 +459,7 @@ TEST(CoastOpen, PointsBeyondWhatTheIndexAllowsAreRefused) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        AstroDat s;
+        ProgramState s;
         RecordingReport report;
         s.ProgramFolder = dir.path();
         s.Report = &report;
@@ -485,7 +485,7 @@ TEST(CoastOpen, PointsBeyondWhatTheIndexAllowsAreRefused) {
 
 TEST(CoastOpen, MissingOrDamagedIndexIsReported) {
     TempDir dir;
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     s.ProgramFolder = dir.path();
     s.Report = &report;

@@ -1,6 +1,6 @@
 // Zone history of the regions, the side-file zones and the longitude zone.
-#include "core/AstroDat.h"
 #include "core/Formats.h"
+#include "core/ProgramState.h"
 #include "core/Text.h"
 #include "geo/Atlas.h"
 #include "geo/AtlasPlace.h"
@@ -25,7 +25,7 @@ using test::TempDir;
 
 // The program folder with the shipped zone tables.
 struct ShippedTables : ::testing::Test {
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     void SetUp() override {
         s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
@@ -336,7 +336,7 @@ TEST_F(ShippedTables, RegionThatIsNoNumberIsReportedNotZero) {
 
 TEST(RegionZoneFiles, MissingZoneTableIsReported) {
     TempDir dir;
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     s.ProgramFolder = dir.path();
     s.Report = &report;
@@ -384,7 +384,7 @@ const std::string kNoSummer = " 01.01.1920 00:00           0\r\n";
 
 struct FixtureTables : ::testing::Test {
     TempDir dir;
-    AstroDat s;
+    ProgramState s;
     RecordingReport report;
     void SetUp() override {
         s.ProgramFolder = dir.path();
@@ -493,7 +493,7 @@ TEST(RegionZoneFiles, TablesThatDoNotReadGiveNoZone) {
         TempDir dir;
         dir.Write("variat.ctm", c.variat);
         dir.Write("correc.ctm", c.correc);
-        AstroDat s;
+        ProgramState s;
         RecordingReport report;
         s.ProgramFolder = dir.path();
         s.Report = &report;

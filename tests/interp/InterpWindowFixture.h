@@ -57,7 +57,7 @@ protected:
         interp->show();
     }
     shell::Program& P() { return *program; }
-    AstroDat& S() { return program->s; }
+    ProgramState& S() { return program->s; }
     void Cmd(const std::string& target, const std::string& command) {
         program->Commands.RunUICommand(target, command);
     }

@@ -157,7 +157,7 @@ protected:
 
     TempDir dir;
     qor::test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     AspDefTable page = MajorPage();
     bool minorAspects = false; // Chart() finds the minor aspects of the page too
     std::unique_ptr<ReportWriter> w;

@@ -126,9 +126,9 @@ TEST_F(ReadersTest, NodeAspectHeadingsNameTheNodesInFull) {
         EXPECT_EQ(Count(lines, Cp(k.south)), 1) << k.south;
     }
     s.EnglishMode = false;
-    NamesAs words(s, false, false);
-    EXPECT_EQ(BodyName(s, 11), Cp("Раху      "));
-    EXPECT_EQ(BodyName(s, 12), Cp("Кету      "));
+    const Wording words = WithNames(s, false, false);
+    EXPECT_EQ(BodyName(words, 11), Cp("Раху      "));
+    EXPECT_EQ(BodyName(words, 12), Cp("Кету      "));
 }
 
 TEST_F(ReadersTest, EveryMatchingAspectSectionInFileOrder) {

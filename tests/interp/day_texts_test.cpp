@@ -38,7 +38,7 @@ protected:
     }
     // Moscow (UT+3) at a local date and time.
     void At(int y, int mo, int d, int h, int mi, double lat = 55.75, double lon = 37.62) {
-        AstroDat& s = S();
+        ProgramState& s = S();
         s.ChartYear = y;
         s.ChartMonth = mo;
         s.ChartDay = d;

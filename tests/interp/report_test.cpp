@@ -44,7 +44,7 @@ protected:
 
     TempDir dir;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     ReportHooks hooks;
     std::vector<std::string> captions;
     std::vector<bool> busy;
@@ -56,7 +56,9 @@ protected:
 TEST_F(ReportTest, WorkFileIsCodePageTextWithCrLf) {
     s.GlyphNames = true;
     w->Run([&] {
-        EXPECT_FALSE(s.GlyphNames); // names come out as words while the report runs
+        // names come out as words while the report runs; the program's own flags stay as set
+        EXPECT_FALSE(w->Words().GlyphNames);
+        EXPECT_TRUE(s.GlyphNames);
         w->AddLine(Cp("Натальная карта"));
         w->AddLine("");
         w->SectionHeading("[1.5]   Sun in the fifth  ");
@@ -190,7 +192,7 @@ TEST(SeparationText, FoldedIntoHalfACircle) {
     const Case cases[] = {{10, 100, " 90,0"}, {100, 10, " 90,0"},  {350, 10, " 20,0"},
                           {0, 180, "180,0"},  {0, 190, "170,0"},   {5, 5, "  0,0"},
                           {0, 92.46, " 92,5"}, {-10, 10, " 20,0"}, {720, 1, "  1,0"}};
-    AstroDat s;
+    ProgramState s;
     for (const auto& c : cases)
         EXPECT_EQ(SeparationText(s, c.a * kDegToRad, c.b * kDegToRad), std::string(c.text) + "\xB0")
             << c.a << " " << c.b;

@@ -85,7 +85,7 @@ TEST_F(ShippedObjectTextsTest, EveryPlanetAndSignHasItsOwnTextInBothLanguages) {
 
 // The shipped catalogues of a language, read from the data folder, with positions of the
 // state's moment when it has one.
-void LoadShippedSky(AstroDat& s, StarCatalogue& stars, DeepCatalogue& deep) {
+void LoadShippedSky(ProgramState& s, StarCatalogue& stars, DeepCatalogue& deep) {
     const fs::path folder = s.ProgramFolder;
     s.ProgramFolder = fs::path(qor::test::SourceDir()) / "data";
     ASSERT_TRUE(LoadYaleCatalogue(s, stars));
@@ -146,7 +146,7 @@ TEST_F(ShippedObjectTextsTest, EveryNamedStarAndMessierObjectHasItsTextInBothLan
 
 TEST_F(ShippedObjectTextsTest, TheEditorsStarNameCheckFindsEveryTitle) {
     for (bool english : {false, true}) {
-        AstroDat s;
+        ProgramState s;
         s.EnglishMode = english;
         StarCatalogue stars;
         DeepCatalogue deep;

@@ -92,7 +92,7 @@ protected:
         CalcChart(s, opt, gen, 0);
     }
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     ChartOptions opt;
     GeneralOptions gen;
     std::string ru, en;

@@ -47,7 +47,7 @@ protected:
         return TableLines(t);
     }
     test::TempDir dir;
-    AstroDat s;
+    ProgramState s;
 };
 
 // The start names the pages of its language: a default page kept from the other language (in

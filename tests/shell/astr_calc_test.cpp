@@ -69,7 +69,7 @@ protected:
     }
 
     test::RecordingReport report;
-    AstroDat s; // the obliquity of J2000 until a time step
+    ProgramState s; // the obliquity of J2000 until a time step
     ChartOptions opt;
     GeneralOptions gen;
     CurrentChart chart{s, opt, gen};

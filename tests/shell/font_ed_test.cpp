@@ -60,7 +60,7 @@ protected:
     test::TempDir dir;
     test::RecordingReport report;
     AnsweringDialogs dialogs;
-    AstroDat s;
+    ProgramState s;
     Font16State font;
     QPointer<TFontEd> ed;
 };

@@ -90,7 +90,7 @@ protected:
     test::TempDir dir;
     test::RecordingReport report;
     AnsweringDialogs dialogs;
-    AstroDat s;
+    ProgramState s;
     ShellHooks hooks;
     UICommands cmd{s};
     int refreshes = 0;

@@ -55,7 +55,7 @@ protected:
     test::TempDir dir;
     test::RecordingReport report;
     AnsweringDialogs dialogs;
-    AstroDat s;
+    ProgramState s;
     ShellHooks hooks;
     int refreshes = 0, starRefreshes = 0, fontSaves = 0;
     FontSpec tableFont{1, 0, "DejaVu Sans Mono", 10, 0};

@@ -34,7 +34,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     test::TempDir dir;
-    AstroDat s;
+    ProgramState s;
     ShellHooks hooks;
 };
 

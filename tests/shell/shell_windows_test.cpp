@@ -43,7 +43,7 @@ protected:
         for (int i = 0; i <= 9; ++i) ASSERT_TRUE(LoadPlanetTerms(p->s, i).ok);
         p->Tech = dynamic_cast<TTech*>(Screen().CreateForm("Tech"));
         ASSERT_NE(p->Tech, nullptr);
-        AstroDat& s = p->s;
+        ProgramState& s = p->s;
         s.DatRecStart = {
             "", "", " 4.03.2024 ", "21:40:00", "+03:00", Cp("55°45'N"), Cp(" 37°37'E"), "", "", ""};
         ASSERT_TRUE(UnpackDatRecToChart(s, s.DatRecStart));

@@ -86,7 +86,7 @@ protected:
     }
     test::TempDir dir;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
 };
 
 TEST_F(StartWindowsTest, SplashMergesTheOverlayAndWritesTheVersion) {

@@ -48,7 +48,7 @@ protected:
         ASSERT_NE(tech, nullptr);
         p->Tech = tech;
         kart = Screen().CreateForm("KartForm");
-        AstroDat& s = p->s;
+        ProgramState& s = p->s;
         s.ChartYear = 2024, s.ChartMonth = 3, s.ChartDay = 4;
         s.ChartHour = 21, s.ChartMinute = 40, s.ChartSecond = 0;
         s.ChartZone = 180;
@@ -80,7 +80,7 @@ TEST_F(TechTest, RefreshAllGivesTheChartOfTheCoreCalledDirectly) {
     tech->RefreshAll();
     ASSERT_EQ(tech->RefreshCount, 1);
 
-    AstroDat direct;
+    ProgramState direct;
     direct.ProgramFolder = dir.path();
     direct.Planets = p->s.Planets;
     direct.Moment() = p->s.Moment();
@@ -278,7 +278,7 @@ TEST_F(TechTest, FontsAreReadFromTheirTextsAndGivenToTheWindows) {
 }
 
 TEST_F(TechTest, PointLabelOfArabicPartsAndBodies) {
-    AstroDat& s = p->s;
+    ProgramState& s = p->s;
     s.NExtra = 2;
     s.ParsCount = 3;
     s.ParsGlyphs[1] = 'F';
@@ -554,7 +554,7 @@ TEST_F(TechTest, TheServiceFormAsBuilt) {
 
 TEST(Waiting, DelayPumpsEventsOnAMonotonicClock) {
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     s.Report = &report;
     const auto start = std::chrono::steady_clock::now();
     Delay(s, 20);

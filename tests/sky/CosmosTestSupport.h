@@ -24,7 +24,7 @@ namespace qor::test {
 struct CosmosFixture {
     QApplication& app = QtApp(); // before any painter
     SkyState t;
-    AstroDat& s = t.s;
+    ProgramState& s = t.s;
     CosmosBodies bodies;
     StarCatalogue stars;
     DeepCatalogue deep;

@@ -1,7 +1,7 @@
 // Shared set-up of the sky tests: a chart state over the shipped data or a temporary folder.
 #pragma once
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "support/RecordingReport.h"
 #include "support/SourceDirs.h"
 #include "support/TempDir.h"
@@ -16,7 +16,7 @@ inline std::filesystem::path ShippedData() {
 
 struct SkyState {
     RecordingReport report;
-    AstroDat s;
+    ProgramState s;
     explicit SkyState(const std::filesystem::path& folder = ShippedData()) {
         s.ProgramFolder = folder;
         s.Report = &report;

@@ -26,7 +26,7 @@ std::filesystem::path Fixture(const std::string& name) {
 struct FiveAsteroids {
     TempDir dir;
     SkyState t;
-    AstroDat& s = t.s;
+    ProgramState& s = t.s;
     AsteroidCatalogue c;
     ChartOptions opt;
     GeneralOptions gen;

@@ -225,8 +225,8 @@ TEST(Asteroids, TheDefaultListIsNamedInTheLanguageAndKeepsItsShip) {
     SkyState t;
     for (bool inEnglish : {false, true}) {
         t.s.EnglishMode = inEnglish;
-        NamesAs words(t.s, false, false);
-        EXPECT_EQ(GetAstField(inEnglish ? english : russian, 4, 1), Trim(BodyName(t.s, 15)))
+        const Wording words = WithNames(t.s, false, false);
+        EXPECT_EQ(GetAstField(inEnglish ? english : russian, 4, 1), Trim(BodyName(words, 15)))
             << inEnglish;
     }
 }

@@ -93,7 +93,7 @@ TEST(SatelliteTable, OrbitSwitchesOfEverySatelliteSurviveSavingAndReading) {
 }
 
 // A chart at local noon of a day and place.
-void NoonChart(AstroDat& s, int y, int mo, int d, double lat, double lon, int zone) {
+void NoonChart(ProgramState& s, int y, int mo, int d, double lat, double lon, int zone) {
     s.ChartYear = y;
     s.ChartMonth = mo;
     s.ChartDay = d;

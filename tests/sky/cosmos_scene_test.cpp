@@ -29,7 +29,7 @@ constexpr ui::Colour kBlackPixel = 0;
 // Greenwich mean sidereal time (IAU 2006) in 1950, 2000 and 2026, and longitude 90°E faces
 // six hours later (the globe turns eastward about the north pole).
 TEST(CosmosNumbers, EarthGlobeFollowsTheSiderealTime) {
-    AstroDat s;
+    ProgramState s;
     const PoleDirection pole = BodyEquatorPole(s, 0);
     const double incl = AngleFromMinusPi(kPi / 2 - pole.lat), node = Angle0To2Pi(kPi / 2 + pole.lon);
     MatrixBank bank;

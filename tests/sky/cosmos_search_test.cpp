@@ -113,7 +113,7 @@ TEST(CosmosSearch, PairMidDirectionIsTheAngleAtTheSecondBody) {
     const Case cases[] = {{10, 5.2, 0, 1},      {200, 1.5, 30, 1},   {359, 9.5, 1, 0.72},
                           {90, 0.39, 270, 1.0}, {45, 1, 100, 1},     {300, 30, 120, 5.2},
                           {5, 0.72, 355, 19.2}, {181, 1.52, 0, 1.0}, {0.5, 2, 0, 1}};
-    AstroDat s;
+    ProgramState s;
     for (const Case& c : cases) {
         s.Bodies[5][kBodyHelioLon] = c.lonA * kDegToRad;
         s.Bodies[5][kBodyHelioRadius] = c.rA;

@@ -18,30 +18,30 @@ namespace {
 TEST(ShownNumbers, EachLanguageItsDecimalSeparator) {
     const struct {
         const char* what;
-        std::function<std::string(const AstroDat&)> text;
+        std::function<std::string(const ProgramState&)> text;
         const char* russian;
         const char* english;
     } kCases[] = {
-        {"number", [](const AstroDat& s) { return ShownNumber(s, 6, 2, -3.14159); }, " -3,14",
+        {"number", [](const ProgramState& s) { return ShownNumber(s, 6, 2, -3.14159); }, " -3,14",
          " -3.14"},
-        {"whole number", [](const AstroDat& s) { return ShownNumber(s, 4, 0, 12.5); }, "  12",
+        {"whole number", [](const ProgramState& s) { return ShownNumber(s, 4, 0, 12.5); }, "  12",
          "  12"},
-        {"planet distance", [](const AstroDat& s) { return PlanetDistanceText(s, 1.5); },
+        {"planet distance", [](const ProgramState& s) { return PlanetDistanceText(s, 1.5); },
          "1,50000 ае", "1.50000 au"},
-        {"star distance", [](const AstroDat& s) { return StarDistanceText(s, 2.637); }, "2,64",
+        {"star distance", [](const ProgramState& s) { return StarDistanceText(s, 2.637); }, "2,64",
          "2.64"},
-        {"star distance from 100 pc", [](const AstroDat& s) { return StarDistanceText(s, 123.4); },
-         " 123", " 123"},
+        {"star distance from 100 pc",
+         [](const ProgramState& s) { return StarDistanceText(s, 123.4); }, " 123", " 123"},
         // a fraction is never split into groups of thousands, whatever its separator
-        {"cosmos scale", [](const AstroDat& s) { return DistanceText(s, 12.345); }, "12,3 ае",
+        {"cosmos scale", [](const ProgramState& s) { return DistanceText(s, 12.345); }, "12,3 ае",
          "12.3 au"},
-        {"cosmos scale in thousands", [](const AstroDat& s) { return DistanceText(s, 1234.5); },
+        {"cosmos scale in thousands", [](const ProgramState& s) { return DistanceText(s, 1234.5); },
          "1 230 ае", "1 230 au"},
         {"cosmos scale in parsecs",
-         [](const AstroDat& s) { return DistanceText(s, 2.5 * kCosmosAuPerParsec); }, "2,5 пс",
+         [](const ProgramState& s) { return DistanceText(s, 2.5 * kCosmosAuPerParsec); }, "2,5 пс",
          "2.5 ps"},
     };
-    AstroDat s;
+    ProgramState s;
     for (const auto& c : kCases) {
         s.EnglishMode = false;
         EXPECT_EQ(c.text(s), Cp(c.russian)) << c.what;

@@ -45,7 +45,7 @@ bool Lists(const std::vector<std::string>& lines, const std::string& name) {
 
 TEST(StarConjunctions, TheOrbsEdgeTheCircleAndUnnamedStars) {
     SkyState t;
-    AstroDat& s = t.s;
+    ProgramState& s = t.s;
     for (double& lon : s.PlanetLon) lon = 200 * kDegToRad; // far from every star below
     s.PlanetLon[1] = 40 * kDegToRad;                        // the Sun
     s.PlanetLon[2] = 0.3 * kDegToRad;                       // the Moon
@@ -62,12 +62,12 @@ TEST(StarConjunctions, TheOrbsEdgeTheCircleAndUnnamedStars) {
     EXPECT_TRUE(Lists(lines, "Across")); // 0.5° from the Moon over 0°
     ASSERT_EQ(lines.size(), 2u + 3u + 1u);
     // the Sun's header and its stars in catalogue order, then the Moon's
-    NamesAs words(s, false, false);
-    EXPECT_EQ(lines[0], BodyName(s, 1) + FormatDMS(s, 40 * 3600));
+    const Wording words = WithNames(s, false, false);
+    EXPECT_EQ(lines[0], BodyName(words, 1) + FormatDMS(words, 40 * 3600));
     EXPECT_EQ(lines[1].substr(0, 20), "   Edge             ");
     EXPECT_EQ(lines[2].substr(3, 6), "Before");
     EXPECT_EQ(lines[3].substr(3, 4), "Near");
-    EXPECT_EQ(lines[4], BodyName(s, 2) + FormatDMS(s, 0.3 * 3600));
+    EXPECT_EQ(lines[4], BodyName(words, 2) + FormatDMS(words, 0.3 * 3600));
     // the columns: name in 16, designation in 23, magnitude in 10, longitude, distance
     const std::string& across = lines[5];
     EXPECT_EQ(across.substr(0, 20), "   Across           ");
@@ -75,14 +75,14 @@ TEST(StarConjunctions, TheOrbsEdgeTheCircleAndUnnamedStars) {
     EXPECT_EQ(across.substr(43, 10), "  1,50    ");
     EXPECT_NE(across.find("  (" + FormatDMS(s, -0.5 * 3600) + ")"), std::string::npos) << across;
     // a point with nothing near has no lines at all
-    for (const std::string& l : lines) EXPECT_EQ(l.find(BodyName(s, 3)), std::string::npos);
+    for (const std::string& l : lines) EXPECT_EQ(l.find(BodyName(words, 3)), std::string::npos);
 }
 
 // A name longer than the 16-character column is listed whole, and every row's later columns
 // move with it so they stay under one another.
 TEST(StarConjunctions, ALongNameIsWholeAndTheColumnsStayAligned) {
     SkyState t;
-    AstroDat& s = t.s;
+    ProgramState& s = t.s;
     for (double& lon : s.PlanetLon) lon = 200 * kDegToRad;
     s.PlanetLon[1] = 40 * kDegToRad;
     const std::string longName = "Lucida Anseris Ultima"; // 21 characters
@@ -112,8 +112,8 @@ TEST(StarConjunctions, RegulusUnderTheSunInLateAugust) {
     ASSERT_GT(regulus, 0);
     const std::vector<std::string> lines = ListStarConjunctions(f.s, f.stars, f.deep);
     ASSERT_FALSE(lines.empty());
-    NamesAs words(f.s, false, false);
-    EXPECT_EQ(lines[0].rfind(BodyName(f.s, 1), 0), 0u) << lines[0];
+    const Wording words = WithNames(f.s, false, false);
+    EXPECT_EQ(lines[0].rfind(BodyName(words, 1), 0), 0u) << lines[0];
     EXPECT_TRUE(Lists(lines, FitText(StarName(f.stars, regulus), 16).substr(0, 5))) << lines[1];
 }
 
@@ -143,11 +143,11 @@ TEST(StarConjunctions, DistancesFromTheSunAgainstPythonEphem) {
         ASSERT_GT(star, 0) << bs;
         const std::vector<std::string> lines = ListStarConjunctions(f.s, f.stars, f.deep);
         // under the Sun: after its header, before the next one
-        NamesAs words(f.s, false, false);
+        const Wording words = WithNames(f.s, false, false);
         bool underSun = false, inSun = false;
         const std::string name = FitText(StarName(f.stars, star), 16);
         for (const std::string& l : lines) {
-            if (l.rfind("   ", 0) != 0) inSun = l.rfind(BodyName(f.s, 1), 0) == 0;
+            if (l.rfind("   ", 0) != 0) inSun = l.rfind(BodyName(words, 1), 0) == 0;
             underSun = underSun || (inSun && l.rfind("   " + name, 0) == 0);
         }
         EXPECT_TRUE(underSun) << bs;

@@ -115,7 +115,7 @@ TEST(StarInfo, DistanceTexts) {
         double pc;
         const char* text;
     };
-    AstroDat s;
+    ProgramState s;
     for (const Case& c :
          {Case{0, "0"}, Case{-3, "0"}, Case{2.637, "2,64"}, Case{9.994, "9,99"}, Case{10, "10,0"},
           Case{99.94, "99,9"}, Case{100, " 100"}, Case{1234.4, "1234"}})

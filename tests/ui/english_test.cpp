@@ -67,7 +67,7 @@ protected:
     }
     test::TempDir dir;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
 };
 
 constexpr const char* kEnglish = " Stray;before any form\r\n"

@@ -3,8 +3,8 @@
 #include "support/SourceDirs.h"
 #include "ui/GlyphFonts.h"
 
-#include "core/AstroDat.h"
 #include "core/GlyphFaces.h"
+#include "core/ProgramState.h"
 #include "support/RecordingReport.h"
 #include "support/TempDir.h"
 #include "ui/Canvas.h"
@@ -38,7 +38,7 @@ std::set<int> ListedCodes() {
 }
 
 TEST(GlyphFonts, QorFontRegistersAndHasAGlyphAtEveryListedCode) {
-    AstroDat s;
+    ProgramState s;
     test::RecordingReport report;
     s.ProgramFolder = kDataDir;
     s.Report = &report;
@@ -61,7 +61,7 @@ TEST(GlyphFonts, QorFontRegistersAndHasAGlyphAtEveryListedCode) {
 }
 
 TEST(GlyphFonts, GlyphCodesDrawThroughTheCanvasAsGlyphsNotBoxes) {
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = kDataDir;
     ASSERT_TRUE(RegisterGlyphFonts(s));
     auto draw = [](std::string face, std::string text) {
@@ -85,7 +85,7 @@ TEST(GlyphFonts, GlyphCodesDrawThroughTheCanvasAsGlyphsNotBoxes) {
 }
 
 TEST(GlyphFonts, AbsentOutsideFaceIsReported) {
-    AstroDat s;
+    ProgramState s;
     test::RecordingReport report;
     s.Report = &report;
     EXPECT_FALSE(CheckGlyphFace(s, "WinstarTT"));
@@ -95,7 +95,7 @@ TEST(GlyphFonts, AbsentOutsideFaceIsReported) {
 
 TEST(GlyphFonts, MissingFontFileIsReported) {
     test::TempDir dir;
-    AstroDat s;
+    ProgramState s;
     test::RecordingReport report;
     s.ProgramFolder = dir.path();
     s.Report = &report;

@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(RichEditTest, PlainTextThroughTheCommandPathsAndStateFiles) {
-    AstroDat s;
+    ProgramState s;
     test::RecordingReport report;
     s.Report = &report;
     UICommands cmd(s);

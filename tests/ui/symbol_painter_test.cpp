@@ -1,10 +1,10 @@
 // Glyph texts of the 16 x 16 symbol font drawn pixel by pixel.
+#include "core/ProgramState.h"
 #include "support/SourceDirs.h"
 #include "ui/GlyphFonts.h"
 #include "ui/OffscreenBitmap.h"
 #include "ui/SymbolPainter.h"
 
-#include "core/AstroDat.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -189,7 +189,7 @@ TEST(SymbolPainter, GlyphsInASixteenPixelCellAreTheBitmapFaceExactly) {
 
 TEST(SymbolPainter, LargerCellsGrowTheInkInProportionAndKeepItCentred) {
     Font16State font = ShippedFont();
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = std::filesystem::path(qor::test::SourceDir()) / "data";
     // without the outline face (the bitmap scaled), then with it
     for (const bool outline : {false, true}) {
@@ -272,7 +272,7 @@ TEST(OffscreenBitmap, DegreeLabelWritesTextAndSignGlyph) {
     for (int r = 1; r <= 16; ++r) SetGlyphRow(font.Glyphs, 64 + 4, r, 0xFFFF); // Leo's glyph solid
     OffscreenBitmap buf(font);
     buf.Resize(200, 30);
-    AstroDat s;
+    ProgramState s;
     // 4 Leo 59'59.6": minutes round up to the next degree, 5 Leo 00.
     const double arcsec = 4 * 108000 + 4 * 3600 + 59 * 60 + 59.6;
     DrawDegreeLabel(s, buf, false, 10, 5, kRed, arcsec);
@@ -290,7 +290,7 @@ TEST(OffscreenBitmap, DegreeLabelsPutTheirSignGlyphsInOneColumn) {
     for (int r = 1; r <= 16; ++r) SetGlyphRow(font.Glyphs, 64 + 4, r, 0x8000);
     OffscreenBitmap buf(font);
     buf.Resize(300, 30);
-    AstroDat s;
+    ProgramState s;
     for (const bool seconds : {false, true}) {
         std::set<int> columns;
         for (const int degree : {1, 5, 11, 20, 28}) {

@@ -117,7 +117,7 @@ protected:
         loop.exec();
     }
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
 };
 
 TEST_F(UICommandsTest, ComponentCommandsByKind) {

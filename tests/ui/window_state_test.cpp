@@ -92,7 +92,7 @@ protected:
 
     test::TempDir dir;
     test::RecordingReport report;
-    AstroDat s;
+    ProgramState s;
 };
 
 TEST_F(WindowStateTest, MainFileRoundTripIsByteIdentical) {

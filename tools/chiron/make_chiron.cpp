@@ -14,12 +14,12 @@
 //
 // Usage: make_chiron <data folder> [fixture file]
 #include "catalogue/Asteroids.h"
-#include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/ChironTable.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
+#include "core/ProgramState.h"
 #include "sky/ChironOrbit.h"
 
 #include <cmath>
@@ -54,7 +54,7 @@ double JdTT(int y, int m, int d) {
 
 // Accurate geometric geocentric longitude of date from the integrated heliocentric J2000 state,
 // with one light-time step as the chart computation takes it.
-double AccurateGeoLongitude(const AstroDat& s, const OrbitState& st, double jd) {
+double AccurateGeoLongitude(const ProgramState& s, const OrbitState& st, double jd) {
     const double T = Tof(jd);
     const Spherical earth = PlanetHelio(s.Planets, 3, T);
     const Vec3 e = SphToRect(earth.lon, earth.lat, earth.r);
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     NullReport quiet;
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = argv[1];
     s.Report = &quiet;
     std::string error;

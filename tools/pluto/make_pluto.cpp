@@ -23,12 +23,12 @@
 // (the folder usr/share/casacore/data/ephemerides/DE405 of the package, as tools/make_data.py
 // fetches it)
 #include "catalogue/Asteroids.h"
-#include "core/AstroDat.h"
 #include "core/AstroMath.h"
 #include "core/Files.h"
 #include "core/Formats.h"
 #include "core/Planets.h"
 #include "core/PlutoTable.h"
+#include "core/ProgramState.h"
 #include "sky/ChironOrbit.h"
 
 #include <algorithm>
@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     NullReport quiet;
-    AstroDat s;
+    ProgramState s;
     s.ProgramFolder = argv[1];
     s.Report = &quiet;
     std::string error;

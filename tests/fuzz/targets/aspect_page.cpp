@@ -10,7 +10,7 @@ namespace {
 
 void Run(std::string_view bytes) {
     Put("Aspects\\fuzz.asp", bytes);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     AspDefTable table;
     std::vector<std::string> lines = BuiltInAspectLines();

@@ -13,7 +13,7 @@ namespace {
 void Run(std::string_view bytes) {
     const auto parts = SplitParts(bytes, 2);
     Put("asteroid.csv", parts[0]);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     AsteroidCatalogue c;
     if (LoadAsteroidCatalogue(s, c))

@@ -19,7 +19,7 @@ void Run(std::string_view bytes) {
     Put(files.zones, parts[2]);
     Put("codreg.ctm", parts[3]);
     Put("Country.atl", parts[4]);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     Atlas a;
     if (!LoadAtlas(s, a)) return;

@@ -11,7 +11,7 @@ namespace {
 void Run(std::string_view bytes) {
     const AtlasFileSet files = AtlasFileNames(false);
     Put(files.text, bytes);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     Atlas a;
     ImportAtlasTxt(s, a);

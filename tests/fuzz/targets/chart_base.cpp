@@ -14,7 +14,7 @@ using namespace chart;
 void Run(std::string_view bytes) {
     Put("page.qbs", bytes);
     const BasePageLoad page = ReadBaseFile(Folder() / "page.qbs");
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     for (const auto& row : page.rows) {
         GetDatRecNameDateTime(row);

@@ -9,7 +9,7 @@ namespace {
 
 void Run(std::string_view bytes) {
     Put("chiron.dat", bytes);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     ChironTable table;
     if (!ReadChironTable(s, table)) return;

@@ -13,7 +13,7 @@ void Run(std::string_view bytes) {
     const auto parts = SplitParts(bytes, 2);
     Put("coast.ptr", parts[0]);
     Put("coast.dat", parts[1]);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     CoastFiles c;
     if (!OpenCoastFiles(s, c)) return;

@@ -9,7 +9,7 @@ namespace {
 
 void Run(std::string_view bytes) {
     Put("Deepobj.txt", bytes);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     auto d = std::make_unique<DeepCatalogue>();
     if (LoadDeepObj(s, *d)) ComputeDeepHorizon(s, *d);

@@ -16,7 +16,7 @@ using namespace chart;
 void Run(std::string_view bytes) {
     test::QtApp();
     Put("English.txt", bytes);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     ui::EnglishTexts texts(s);
     texts.LoadEnglishTexts();

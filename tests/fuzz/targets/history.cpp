@@ -11,7 +11,7 @@ using namespace chart;
 
 void Run(std::string_view bytes) {
     Put(kHistoryFileName, bytes);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     std::vector<std::string> lines;
     if (!ReadHistory(s, lines).ok()) return;

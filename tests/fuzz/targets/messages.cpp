@@ -1,7 +1,6 @@
 // The numbered message texts (rtext.txt / etext.txt).
 #include "FuzzTarget.h"
-
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 
 namespace qor::fuzz {
 namespace messages_target {
@@ -9,7 +8,7 @@ namespace {
 
 void Run(std::string_view bytes) {
     Put("rtext.txt", bytes);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     for (int n : {0, 1, 52, 157, 999, 1000, -1}) GetMsgText(s, n, "%arg_");
 }

@@ -9,7 +9,7 @@ namespace {
 
 void Run(std::string_view bytes) {
     Put("Parses\\fuzz.prs", bytes);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     std::vector<std::string> lines;
     if (!ReadParsPage(s, "fuzz", lines).ok()) return;

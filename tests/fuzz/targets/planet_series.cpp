@@ -11,7 +11,7 @@ void Run(std::string_view bytes) {
     const auto parts = SplitParts(bytes, 2);
     Put("PLANETS.NDX", parts[0]);
     Put("PLANETS.DAT", parts[1]);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     LoadPlanetSeries(s);
 }

@@ -9,7 +9,7 @@ namespace {
 
 void Run(std::string_view bytes) {
     Put("planets.mdb", bytes);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     auto b = std::make_unique<CosmosBodies>();
     LoadPlanetsMdb(s, *b);

@@ -4,7 +4,7 @@
 // (PictureFromFile); each picture is then merged onto a bitmap as the splash window does.
 #include "FuzzTarget.h"
 
-#include "core/AstroDat.h"
+#include "core/ProgramState.h"
 #include "interp/Pictures.h"
 #include "shell/StartWindows.h"
 
@@ -25,7 +25,7 @@ void Merge(const QImage& picture) {
 
 void Run(std::string_view bytes) {
     test::QtApp();
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     for (const std::string& name : {DataFileName(s, 10), DataFileName(s, 11),
                                     std::string("JPG\\Moon\\Moon.bmp")}) {

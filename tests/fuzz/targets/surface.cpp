@@ -11,7 +11,7 @@ void Run(std::string_view bytes) {
     const auto parts = SplitParts(bytes, 2);
     Put("Img\\P4.img", parts[0]);
     Put("Img\\P4.nme", parts[1]);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     auto r = std::make_unique<SurfaceRegions>();
     LoadSurfaceRegions(s, 4, 4, *r);

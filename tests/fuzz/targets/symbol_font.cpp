@@ -9,7 +9,7 @@ namespace {
 
 void Run(std::string_view bytes) {
     Put("font16.fnt", bytes);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     Font16Glyphs font{};
     LoadSymbolFont(s, font);

@@ -13,7 +13,7 @@ void Run(std::string_view bytes) {
     Put("yale.mdb", parts[0]);
     Put("yale.nme", parts[1]);
     Put("yale.cmm", parts[2]);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     auto c = std::make_unique<StarCatalogue>();
     if (!LoadYaleCatalogue(s, *c)) return;

@@ -14,7 +14,7 @@ void Run(std::string_view bytes) {
     const ZoneHistory h = ParseZoneHistory(Lines(parts[0]));
     for (const auto& line : h.zoneLines)
         for (int k = 1; k <= 21; ++k) RegionLineZone(line, k);
-    AstroDat s;
+    ProgramState s;
     Reset(s);
     for (const char* region : {"1", "07", "15", "33", "99", "x"})
         for (int year : {1900, 1931, 1981, 1991, 2011, 2030}) {
