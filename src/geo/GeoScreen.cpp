@@ -372,9 +372,7 @@ void RegisterGeoScreen(shell::Program& p, Atlas& atlas) {
         atlas.AtlasMapPending = 0;
         screen.ShowPlaceOnGeoMap(atlas.AtlasMapLat, atlas.AtlasMapLong);
     };
-    svc.SaveDuties["GeoColors"] = [] {
-        if (auto* w = dynamic_cast<TGeoSet*>(Screen().FindForm("GeoSet"))) w->StoreColours();
-    };
+    svc.SaveDuties["GeoColors"] = [&p, &map] { StoreMapColours(p, map); };
 }
 
 } // namespace qor::geo

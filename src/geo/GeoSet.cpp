@@ -118,7 +118,8 @@ TGeoSet::TGeoSet(shell::Program& p, GeoMapState& map) : TForm("GeoSet"), p_(p), 
     PosButton->SetCaption("Динамика"_cp);
 
     Memo = Add<TMemo>("Memo", {0, 0, 10, 10});
-    Memo->SetLines(GeoColorLines(GeoColors{}));
+    // The colours as the model holds them (the defaults for lines it lacks).
+    Memo->SetLines(GeoColorLines(GeoColorsFromLines(p_.Own<shell::MapSettings>()->ColourLines)));
     Memo->hide();
     KartPanel->hide();
     DataPanel->hide();
@@ -207,7 +208,7 @@ void TGeoSet::PaintSamples() {
 }
 
 void TGeoSet::StoreColours() {
-    Memo->SetLines(GeoColorLines(map_.colors));
+    StoreMapColours(p_, map_);
 }
 
 void TGeoSet::dTBoxClick() {
@@ -259,8 +260,11 @@ GeoMapOptions ReadGeoOptions(const shell::Program& p) {
 }
 
 void LoadGeoColors(shell::Program& p, GeoMapState& map) {
-    const auto* w = dynamic_cast<const TGeoSet*>(Screen().FindForm("GeoSet"));
-    map.colors = GeoColorsFromLines(w ? w->Memo->Lines() : std::vector<std::string>{});
+    map.colors = GeoColorsFromLines(p.Own<shell::MapSettings>()->ColourLines);
+}
+
+void StoreMapColours(shell::Program& p, const GeoMapState& map) {
+    p.Own<shell::MapSettings>().Set(&shell::MapValues::ColourLines, GeoColorLines(map.colors));
 }
 
 } // namespace qor::geo

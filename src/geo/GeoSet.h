@@ -1,7 +1,8 @@
 // The map settings window "GeoSet": what the world map draws, the grid steps of its levels,
 // its six colours, the planets and kinds of astro-carto-graphy lines, and two options of the
 // birth-data window. The map reads the controls (ReadGeoOptions); the colours live in the
-// map's state and are kept in the window's hidden memo between runs.
+// map's state and, as lines, in the map settings model (MapSettings), which the window's hidden
+// memo shows and which the state files keep between runs.
 #pragma once
 
 #include "geo/GeoMap.h"
@@ -47,7 +48,8 @@ public:
     void dTBoxClick();
     void GeoCoordBoxClick();
     void PosButtonClick();
-    // The colours into the memo's six lines, and the sample panels' colours.
+    // The colours into the model's six lines (the memo follows), and the sample panels'
+    // colours.
     void StoreColours();
     void PaintSamples();
 
@@ -61,7 +63,9 @@ private:
 
 // The map's options from the settings window's controls (their defaults without it).
 GeoMapOptions ReadGeoOptions(const shell::Program& p);
-// The colours from the settings window's memo (LoadGeoColors of the start-up).
+// The colours from the map settings model (LoadGeoColors of the start-up), and back into it as
+// its lines; the settings window need not exist.
 void LoadGeoColors(shell::Program& p, GeoMapState& map);
+void StoreMapColours(shell::Program& p, const GeoMapState& map);
 
 } // namespace qor::geo

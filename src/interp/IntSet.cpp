@@ -3,6 +3,7 @@
 
 #include "core/Text.h"
 #include "interp/Intxt.h"
+#include "interp/TextBaseModel.h"
 
 namespace qor::interp {
 
@@ -39,7 +40,8 @@ TIntSet::TIntSet(shell::Program& p) : TForm("IntSet"), p_(p) {
     SetHelpTopic("text-files.html");
     SetStoresSettings(true);
 
-    const bool english = p_.s.EnglishMode;
+    // The controls show the model, then follow it and it them.
+    TextBaseModel& model = TextBases(p_);
     // Groups 0..3 in the left column, 4..8 in the right one.
     std::array<int, kBaseGroups> rows{};
     for (const BaseInfo& b : Bases()) ++rows[static_cast<std::size_t>(b.group)];
@@ -61,14 +63,14 @@ TIntSet::TIntSet(shell::Program& p) : TForm("IntSet"), p_(p) {
         if (b.box) {
             Switches[i] = Add<TCheckBox>(b.box, {10, y, kBoxWidth, 22}, Groups[g]);
             Switches[i]->SetCaption(Cp(b.caption));
-            Switches[i]->SetChecked(b.on);
+            Switches[i]->SetChecked(model->bases[i].on);
         } else {
             Labels[i] = Add<TLabel>("Label" + std::to_string(++labels), {12, y + 3, kBoxWidth, 20},
                                     Groups[g]);
             Labels[i]->SetCaption(Cp(UnswitchedCaption(b.id)));
         }
         Edits[i] = Add<TEdit>(b.edit, {12 + kBoxWidth, y, kEditWidth, 22}, Groups[g]);
-        Edits[i]->SetText(DefaultBaseFile(b.id, english));
+        Edits[i]->SetText(model->bases[i].file);
         const BaseId id = b.id;
         Edits[i]->OnDblClick = [this, id] { EditDblClick(id); };
     }
@@ -83,15 +85,7 @@ TIntSet::TIntSet(shell::Program& p) : TForm("IntSet"), p_(p) {
         auto* interp = dynamic_cast<TInterp*>(Screen().FindForm("Interp"));
         if (interp && interp->isVisible()) interp->Memo->setFocus();
     };
-}
-
-TextBaseSettings TIntSet::Settings() const {
-    TextBaseSettings t;
-    for (const BaseInfo& b : Bases()) {
-        const std::size_t i = static_cast<std::size_t>(b.id);
-        t[b.id] = {Edits[i]->Text(), Switches[i] ? Switches[i]->Checked() : true};
-    }
-    return t;
+    model.Bind(*this);
 }
 
 void TIntSet::EditDblClick(BaseId id) {
@@ -102,8 +96,7 @@ void TIntSet::EditDblClick(BaseId id) {
 }
 
 TextBaseSettings BaseSettingsOf(const shell::Program& p) {
-    if (const auto* set = dynamic_cast<const TIntSet*>(Screen().FindForm("IntSet")))
-        return set->Settings();
+    if (const TextBaseModel* model = p.Find<TextBaseModel>()) return model->Get();
     return TextBaseSettings::Defaults(p.s.EnglishMode);
 }
 

@@ -1,8 +1,8 @@
 // The setup window of the text bases "IntSet": one edit with the file of each base and, for
-// most, a check box that switches it on, in nine groups. A double click on a file name opens
-// that base in the section editor "Intxt". Each language keeps its own file names (the
-// window's state is kept per language); the English defaults are the Russian names with "-e"
-// before ".txt".
+// most, a check box that switches it on, in nine groups, bound to the program's model of the
+// bases (TextBaseModel.h). A double click on a file name opens that base in the section editor
+// "Intxt". Each language keeps its own file names (the window's state is kept per language);
+// the English defaults are the Russian names with "-e" before ".txt".
 #pragma once
 
 #include "interp/TextBases.h"
@@ -23,8 +23,6 @@ public:
     std::array<ui::TLabel*, kBaseCount> Labels{};      // the captions of the bases without one
     ui::TButton* OKButton;
 
-    // The bases as the controls hold them.
-    TextBaseSettings Settings() const;
     // A double click on a base's file name: the base in the section editor.
     void EditDblClick(BaseId id);
 
@@ -32,7 +30,8 @@ private:
     shell::Program& p_;
 };
 
-// The bases of the setup window when it exists, else its defaults for the language.
+// The bases the readers take: the program's model, its window made or not (the defaults of the
+// language in a program that has none).
 TextBaseSettings BaseSettingsOf(const shell::Program& p);
 
 } // namespace qor::interp

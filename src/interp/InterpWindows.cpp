@@ -9,6 +9,7 @@
 #include "interp/OracleForm.h"
 #include "interp/PairTexts.h"
 #include "interp/PictureForms.h"
+#include "interp/TextBaseModel.h"
 #include "shell/ShellWindows.h"
 
 namespace qor::interp {
@@ -17,13 +18,14 @@ void RegisterInterpWindows(shell::Program& p, InterpServices services) {
     auto reports = services.Reports;
     p.FormClasses.Register("Interp", [&p, reports] { return new TInterp(p, reports); });
     p.FormClasses.Register("IntSet", [&p] { return new TIntSet(p); });
-    // The degree window's texts are the files this window names, once it is there.
-    p.Svc.DegreeTextFiles = [] {
-        const auto* set = dynamic_cast<const TIntSet*>(ui::Screen().FindForm("IntSet"));
-        if (!set) return std::pair<std::string, std::string>();
-        const TextBaseSettings t = set->Settings();
+    // The degree window's texts are the files the text bases name.
+    p.Svc.DegreeTextFiles = [&p] {
+        const TextBaseSettings t = BaseSettingsOf(p);
         return std::pair(t[BaseId::Rgradus].file, t[BaseId::Ggradus].file);
     };
+    // The bases' saved settings, before any report reads them (the window is made on first
+    // use).
+    p.Svc.AddStartStep(shell::StartStage::Fonts, "LoadTextBases", [&p] { LoadTextBases(p); });
     auto starKnown = services.StarKnown;
     p.FormClasses.Register("Intxt", [&p, starKnown] { return new TIntxt(p, starKnown); });
 

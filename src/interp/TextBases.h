@@ -67,6 +67,7 @@ std::string DefaultBaseFile(BaseId id, bool english);
 struct BaseSetting {
     std::string file; // program name, code page 1251
     bool on = true;   // its switch (always on for a base without one)
+    bool operator==(const BaseSetting&) const = default;
 };
 
 struct TextBaseSettings {
@@ -75,6 +76,7 @@ struct TextBaseSettings {
     const BaseSetting& operator[](BaseId id) const { return bases[static_cast<std::size_t>(id)]; }
     // The setup window's defaults for the language.
     static TextBaseSettings Defaults(bool english);
+    bool operator==(const TextBaseSettings&) const = default;
 };
 
 } // namespace qor::interp

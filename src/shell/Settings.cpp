@@ -356,6 +356,7 @@ MapSettings::MapSettings() : Settings("GeoSet") {
     Declare("PromptCheckBox", v_.Prompt);
     Declare("dTBox", v_.ZoneOfLongitude);
     Declare("TimeBox", v_.ShiftTime);
+    Declare("Memo", v_.ColourLines);
 }
 
 OwnPlaceSettings::OwnPlaceSettings() : Settings("QorLoc") {

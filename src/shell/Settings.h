@@ -188,6 +188,9 @@ struct MapValues {
     bool Prompt = true;           // PromptCheckBox: the map's hints
     bool ZoneOfLongitude = false; // dTBox: a place from the map takes its longitude's zone
     bool ShiftTime = false;       // TimeBox: ... and the time moves with it
+    // Memo: the map's six colours as decimal lines (ocean, land, grid, frame, A*C*G, labels);
+    // a missing or unreadable line stands for that colour's default.
+    std::vector<std::string> ColourLines;
 };
 class MapSettings : public Settings<MapValues> {
 public:
