@@ -152,7 +152,9 @@ TForm1::TForm1(Program& p) : TForm("Form1"), p_(p) {
     };
 }
 
-TForm1::~TForm1() = default; // after CommLink is complete
+TForm1::~TForm1() { // after CommLink is complete
+    p_.Own<GeneralSettings>().Changed.Unlisten(toolPanelListener_);
+}
 
 // The pan and zoom buttons from the right edge of the window, each column one button width
 // and a pixel left of the one before; up and down, in and out one above the other.

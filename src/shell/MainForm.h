@@ -56,6 +56,9 @@ public:
 
     int HelpContext = 100;
     bool ToolPanelFloating = false; // the tool panel floats instead of sitting at the top
+    // The tool panel as the general settings say: floating (hidden until the pointer comes to
+    // the top edge) or at the top; the layout follows a change.
+    void FollowToolPanelSetting();
 
     void PlacePanButtons();
     // The ingress menu's items named by the bodies in the language of the moment.
@@ -237,6 +240,7 @@ private:
     std::ofstream log_;
     std::unique_ptr<FolderLock> folderLock_; // this run's hold on the program folder
     int logError_ = 0;                       // what the failed write of the start log said (errno)
+    int toolPanelListener_ = 0;              // on the general settings' change
     // The messages the start-up's steps gave: logged at once, shown when the start has ended
     // (a peer reading the log never waits behind a dialog).
     std::vector<std::pair<MsgKind, std::string>> deferred_;

@@ -175,6 +175,8 @@ void TForm1::BuildMainControls() {
 
     OnKeyDown = [this](int& key, Shift sh) { FormKeyDown(key, sh); };
     OnResize = [this] { FormResize(); };
+    toolPanelListener_ =
+        p_.Own<GeneralSettings>().Changed.Listen([this] { FollowToolPanelSetting(); });
     RealTimer->OnTimer = [this] { RealTimerTimer(); };
     RealTimer->SetEnabled(true);
     PaintTimer->OnTimer = [this] { PaintTimerTimer(); };
@@ -395,6 +397,14 @@ void TForm1::PaintBoxMouseUp(MouseButton b, Shift shift, int x, int y) {
 }
 
 // --- Layout ---------------------------------------------------------------------------------
+
+void TForm1::FollowToolPanelSetting() {
+    const bool floating = p_.Own<GeneralSettings>()->ToolPanelFloating;
+    if (floating == ToolPanelFloating) return;
+    ToolPanelFloating = floating;
+    ToolPanel->setVisible(!floating);
+    if (OnResize) OnResize();
+}
 
 void TForm1::FormResize(bool showSize) {
     if (!Started || !p_.Flags.Ready) return;

@@ -422,7 +422,7 @@ void TForm1::StepScreen(StartRun&) {
     }
     SetHint(Panel2, GetMsgText(s, 152));
     SetHint(PrecessPanel, GetMsgText(s, 153));
-    ToolPanelFloating = p_.Own<GeneralSettings>()->ToolPanelFloating;
+    FollowToolPanelSetting();
     SetIngressMenuCaptions();
 }
 

@@ -91,7 +91,6 @@ TGenSet::TGenSet(ProgramState& s, ShellHooks& hooks) : TForm("GenSet"), s_(s), h
         s_.SoundOn = SoundCheckBox->Checked();
         if (hooks_.IsReady() && s_.SoundOn) PlayWav(s_, "Yes.wav");
     };
-    ToolCheckBox->OnClick = [this] { ToolCheckBoxClick(); };
     FontButton->OnClick = [this] {
         FontSpec f = hooks_.WindowFont ? hooks_.WindowFont() : FontSpec{};
         if (!Screen().Dlg().ChooseFont(f)) return;
@@ -125,17 +124,6 @@ void TGenSet::TabControlChange() {
     back->hide();
     front->show();
     front->raise();
-}
-
-void TGenSet::ToolCheckBoxClick() {
-    // The main window's tool panel floats (hidden until the pointer comes to the top edge)
-    // or stays at the top.
-    TForm* main = Screen().FindForm("Form1");
-    if (!main) return;
-    if (const Component* c = main->FindComponent("ToolPanel")) {
-        if (QWidget* w = c->widget()) w->setVisible(!ToolCheckBox->Checked());
-    }
-    if (main->OnResize) main->OnResize();
 }
 
 void TGenSet::ChooseTableFont() {

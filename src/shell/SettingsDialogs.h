@@ -66,7 +66,6 @@ public:
 
 private:
     void TabControlChange();
-    void ToolCheckBoxClick();
     void ChooseTableFont();
     void Changed();
 

@@ -10,6 +10,7 @@
 #include "shell/Tech.h"
 #include "sky/BodyTables.h"
 #include "sky/CosmosTools.h"
+#include "sky/SkySettings.h"
 
 #include <QCoreApplication>
 
@@ -232,7 +233,7 @@ std::shared_ptr<CosmosInput> RegisterCosmosInput(shell::Program& p,
         p.Tech->Clocks.FindTimer->SetInterval(500);
         p.Tech->Clocks.FindTimer->SetEnabled(true);
     };
-    RegisterCosmosTools(sky);
+    RegisterCosmosTools(sky, p.Own<SurfaceDesignSettings>());
 
     shell::ScreenHandler& screen = p.Svc.Screens['S'];
     screen.MouseMove = [in](Shift, int x, int y) { in->CosmosMouse(2, x, y); };

@@ -72,16 +72,15 @@ private:
 
 CosmosDrawOptions GatherCosmosOptions(const shell::Program& p) {
     CosmosDrawOptions o;
-    // The cosmos view's own windows, when they are there.
+    // The settings of the cosmos view and of its surface designer, their windows made or not.
     if (const CosmosSettings* orbits = p.Find<CosmosSettings>()) {
         o.EqatorBox = orbits->Get().Grid;
         o.ImageBox = orbits->Get().Surface;
     }
-    if (const auto* des = dynamic_cast<const TImgDes*>(ui::Screen().FindForm("ImgDes"))) {
-        const std::string ring = Trim(des->SatRingEdit->Text());
-        if (!ring.empty()) o.SatRingColour = static_cast<ui::Colour>(StrToIntDef0(ring));
-        o.ShowNumbBox = des->ShowNumbBox->Checked();
-        o.NumSpinValue = des->NumSpinEdit->Value();
+    if (const SurfaceDesignSettings* des = p.Find<SurfaceDesignSettings>()) {
+        if (const std::optional<ui::Colour> ring = des->RingColour()) o.SatRingColour = *ring;
+        o.ShowNumbBox = des->Get().ShowNumber;
+        o.NumSpinValue = des->Get().Region;
     }
     if (const SkyData* d = p.Find<SkyData>()) o.SelectedSozv = d->SelectedSozv;
     return o;
@@ -97,7 +96,7 @@ std::shared_ptr<CosmosSky> RegisterCosmos(shell::Program& p, CosmosBodies& bodie
     sky->FocusMain = [&p] {
         if (p.Form1) p.Form1->activateWindow();
     };
-    RegisterCosmosWindows(p.FormClasses, sky, p.Own<CosmosSettings>());
+    RegisterCosmosWindows(p.FormClasses, sky, p.Own<CosmosSettings>(), p.Own<CosmosViewStates>());
     auto surfaces = std::make_shared<SurfaceCache>();
     shell::Services& svc = p.Svc;
     svc.Screens['S'].Switch = [&p] {

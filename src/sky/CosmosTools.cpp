@@ -4,6 +4,7 @@
 #include "core/ShownTexts.h"
 #include "core/Text.h"
 #include "sky/BodyTables.h"
+#include "sky/SkySettings.h"
 
 #include <QPainter>
 
@@ -225,7 +226,8 @@ void ShowSatellites(CosmosSky& sky) {
 
 // --- Surface designer ------------------------------------------------------------------------
 
-TImgDes::TImgDes(CosmosSky& sky) : TForm("ImgDes"), sky_(sky) {
+TImgDes::TImgDes(CosmosSky& sky, SurfaceDesignSettings& design)
+    : TForm("ImgDes"), sky_(sky), design_(design) {
     SetCaption("Дизайнер поверхности"_cp);
     SetBorderStyle(BorderStyle::Dialog);
     SetToolWindow(true);
@@ -267,7 +269,6 @@ TImgDes::TImgDes(CosmosSky& sky) : TForm("ImgDes"), sky_(sky) {
     CntLabel = caption("CntLabel", "Контур", {290, 216, 130, 18});
     SatRingLabel = caption("SatRingLabel", "Кольца Сатурна", {10, 232, 120, 20});
     SatRingEdit = Add<TEdit>("SatRingEdit", {140, 230, 90, 24});
-    SatRingEdit->SetText("11189177");
     SatRingEdit->setReadOnly(true);
     for (TLabel* l : {PlnLabel, RegLabel, CntLabel, SatRingLabel})
         l->setCursor(Qt::PointingHandCursor);
@@ -280,14 +281,25 @@ TImgDes::TImgDes(CosmosSky& sky) : TForm("ImgDes"), sky_(sky) {
     MultButton = Add<TButton>("MultButton", {322, 280, 96, 28});
     MultButton->SetCaption("Размножить"_cp);
 
+    // The values the cosmos picture draws with are the model's: the controls show them and
+    // bind to them (the spin edit here, both ways).
+    SatRingEdit->SetText(design_->RingColour);
+    ShowNumbBox->SetChecked(design_->ShowNumber);
+    NumSpinEdit->SetValue(design_->Region);
+    design_.Bind(*this);
+
     Random = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); };
     NumSpinEdit->OnChange = [this] {
         int k = NumSpinEdit->Value();
         if (k > regions_.LastIndex) k = regions_.LastIndex;
         if (k == 0 && regions_.LastIndex > 0) k = 1;
         if (k != NumSpinEdit->Value()) NumSpinEdit->SetValue(k);
+        design_.Set(&SurfaceDesignValues::Region, NumSpinEdit->Value());
         ShowSurfaceRegion(k);
     };
+    regionListener_ = design_.Changed.Listen([this] {
+        if (NumSpinEdit->Value() != design_->Region) NumSpinEdit->SetValue(design_->Region);
+    });
     CreateButton->OnClick = [this] { CreateButtonClick(); };
     ChangeButton->OnClick = [this] { ChangeButtonClick(); };
     DeleteButton->OnClick = [this] { DeleteButtonClick(); };
@@ -309,6 +321,10 @@ TImgDes::TImgDes(CosmosSky& sky) : TForm("ImgDes"), sky_(sky) {
         p.drawEllipse(QRect(10, 10, w - 20, h - 20));
     };
     OnShow = [this] { LoadRegions(); };
+}
+
+TImgDes::~TImgDes() {
+    design_.Changed.Unlisten(regionListener_);
 }
 
 uint8_t TImgDes::RingShape() const {
@@ -434,11 +450,11 @@ void TImgDes::EditColour(int which) {
     Save();
 }
 
-void RegisterCosmosTools(std::shared_ptr<CosmosSky> sky) {
+void RegisterCosmosTools(std::shared_ptr<CosmosSky> sky, SurfaceDesignSettings& design) {
     FormScreen& screen = Screen();
     screen.RegisterFormClass("PlnForm", [sky] { return new TPlnForm(*sky); });
     screen.RegisterFormClass("SatData", [sky] { return new TSatData(*sky); });
-    screen.RegisterFormClass("ImgDes", [sky] { return new TImgDes(*sky); });
+    screen.RegisterFormClass("ImgDes", [sky, &design] { return new TImgDes(*sky, design); });
 }
 
 } // namespace qor

@@ -14,6 +14,8 @@
 
 namespace qor {
 
+class SurfaceDesignSettings;
+
 class TPlnForm : public ui::TForm {
 public:
     explicit TPlnForm(CosmosSky& sky);
@@ -51,7 +53,8 @@ private:
 
 class TImgDes : public ui::TForm {
 public:
-    explicit TImgDes(CosmosSky& sky);
+    TImgDes(CosmosSky& sky, SurfaceDesignSettings& design);
+    ~TImgDes() override;
     ui::TEdit* PlnEdit;
     ui::TEdit* FileEdit;
     ui::TSpinEdit* NumSpinEdit;
@@ -82,6 +85,8 @@ private:
     int Current() const;
     uint8_t RingShape() const; // the shape box's text: 1 a ring, else 0 a disc
     CosmosSky& sky_;
+    SurfaceDesignSettings& design_;
+    int regionListener_ = 0;
     SurfaceRegions regions_;
     std::mt19937 rng_{std::random_device{}()};
 };
@@ -91,6 +96,6 @@ void ShowPlanetInfo(CosmosSky& sky, int index);
 // Opens the satellites window with the switches kept in its memo.
 void ShowSatellites(CosmosSky& sky);
 
-void RegisterCosmosTools(std::shared_ptr<CosmosSky> sky);
+void RegisterCosmosTools(std::shared_ptr<CosmosSky> sky, SurfaceDesignSettings& design);
 
 } // namespace qor

@@ -48,7 +48,7 @@ TOrbitSet::TOrbitSet(CosmosSky& sky, CosmosSettings& settings) : TForm("OrbitSet
 
 // --- Legend ----------------------------------------------------------------------------------
 
-TmStar::TmStar() : TForm("mStar") {
+TmStar::TmStar(CosmosViewStates& states) : TForm("mStar") {
     SetHelpTopic("cosmos.html");
     SetCaption("m");
     SetBorderStyle(BorderStyle::Single);
@@ -69,6 +69,9 @@ TmStar::TmStar() : TForm("mStar") {
         p.drawImage(0, 0, image);
     };
     PaintBox->OnMouseDown = [this](MouseButton, Shift, int, int) { Close(); };
+    // The memo shows the view states the program holds, once the start has read them.
+    if (!states->OrbitMemo.empty()) OrbitMemo->SetLines(states->OrbitMemo);
+    states.Bind(*this);
 }
 
 void TmStar::DrawLegend(Canvas& canvas) {
@@ -295,9 +298,9 @@ void CentreOnStar(CosmosSky& sky, int s) {
 }
 
 void RegisterCosmosWindows(FormClasses& classes, std::shared_ptr<CosmosSky> sky,
-                           CosmosSettings& settings) {
+                           CosmosSettings& settings, CosmosViewStates& states) {
     classes.Register("OrbitSet", [sky, &settings] { return new TOrbitSet(*sky, settings); });
-    classes.Register("mStar", [] { return new TmStar; });
+    classes.Register("mStar", [&states] { return new TmStar(states); });
     classes.Register("StarForm", [sky] { return new TStarForm(*sky); });
     classes.Register("DeepStar", [sky] { return new TDeepStar(*sky); });
 }

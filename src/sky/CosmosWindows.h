@@ -17,6 +17,7 @@ namespace qor {
 struct DeepCatalogue;
 struct StarCatalogue;
 class CosmosSettings;
+class CosmosViewStates;
 
 // The sky data the cosmos view and its windows work on, and what they call in the program.
 struct CosmosSky {
@@ -60,7 +61,7 @@ private:
 // --- Star-mark legend with the view states ---------------------------------------------------
 class TmStar : public ui::TForm {
 public:
-    TmStar();
+    explicit TmStar(CosmosViewStates& states);
     ui::TPaintBox* PaintBox;
     // The view states of modes 0..22 ("scale;angle X;angle Z"), kept with the window's state.
     ui::TMemo* OrbitMemo;
@@ -142,6 +143,6 @@ void CentreOnStar(CosmosSky& sky, int s);
 
 // Registers the window classes.
 void RegisterCosmosWindows(ui::FormClasses& classes, std::shared_ptr<CosmosSky> sky,
-                           CosmosSettings& settings);
+                           CosmosSettings& settings, CosmosViewStates& states);
 
 } // namespace qor

@@ -50,25 +50,23 @@ void Register(shell::Program& p) {
         if (!fs::exists(mainIni, ec)) return;
         p.Own<SkySettings>().LoadFile(mainIni);
         p.Own<CosmosSettings>().LoadFile(mainIni);
+        p.Own<SurfaceDesignSettings>().LoadFile(mainIni);
+        p.Own<CosmosViewStates>().LoadFile(mainIni);
     });
     svc.AddStartStep(StartStage::Bodies, "LoadPlanetsMdb", [&s, &sky] {
         if (LoadPlanetsMdb(s, sky.Cosmos) <= 0)
             throw DamagedFilesError("planets.mdb cannot be read", {"planets.mdb"});
     });
-    // The cosmos view states live in the memo "OrbitMemo" of the window "mStar" (saved with
-    // the window state) once that window has it; until then in the sky data.
-    auto orbitMemo = [] {
-        auto* m = dynamic_cast<TmStar*>(ui::Screen().FindForm("mStar"));
-        return m ? m->OrbitMemo : nullptr;
-    };
-    svc.AddStartStep(StartStage::Orbits, "LoadCosmosSettings", [&sky, orbitMemo] {
-        if (ui::TMemo* memo = orbitMemo()) sky.OrbitMemo = memo->Lines();
-        if (sky.OrbitMemo.empty()) sky.OrbitMemo = DefaultOrbitMemo();
-        LoadCosmosSettings(sky.Cosmos, sky.OrbitMemo);
+    // The cosmos view states are a model's memo, saved with the window state of "mStar"
+    // (its window shows them in a hidden memo).
+    CosmosViewStates& viewStates = p.Own<CosmosViewStates>();
+    svc.AddStartStep(StartStage::Orbits, "LoadCosmosSettings", [&sky, &viewStates] {
+        if (viewStates->OrbitMemo.empty())
+            viewStates.Set(&CosmosViewValues::OrbitMemo, DefaultOrbitMemo());
+        LoadCosmosSettings(sky.Cosmos, viewStates->OrbitMemo);
     });
-    svc.SaveDuties["CosmosSettings"] = [&sky, orbitMemo] {
-        sky.OrbitMemo = SaveCosmosSettings(sky.Cosmos);
-        if (ui::TMemo* memo = orbitMemo()) memo->SetLines(sky.OrbitMemo);
+    svc.SaveDuties["CosmosSettings"] = [&sky, &viewStates] {
+        viewStates.Set(&CosmosViewValues::OrbitMemo, SaveCosmosSettings(sky.Cosmos));
     };
     svc.AddStartStep(StartStage::Orbits, "LoadYaleCatalogue", [&s, &sky, &start, &loads] {
         // What the load reads: all but the time of the positions and the short-list flag

@@ -25,7 +25,6 @@ struct SkyData {
     SkyData& operator=(const SkyData&) = delete;
 
     CosmosBodies Cosmos;
-    std::vector<std::string> OrbitMemo; // the 23 cosmos view states
     // The program's catalogues (Catalogues, kept beside this object for the whole run).
     StarCatalogue& Stars;
     DeepCatalogue& Deep;

@@ -438,9 +438,15 @@ std::shared_ptr<SkySphere> RegisterSkySphere(shell::Program& p, SkyData& data) {
     screen.Switch = [&p] {
         if (!p.Form1) return;
         p.Form1->EnterScreen('C', 0, 100, 400);
-        if (auto* w = dynamic_cast<Tsky*>(Screen().FindForm("sky"))) w->SunBox->SetChecked(false);
+        p.Own<SkySettings>().Set(&SkyValues::FixSun, false);
         p.DrawScreen('C');
     };
+    // The Sun's switch set with no window bound: the sphere takes it as the box's click would
+    // (a bound box's handler does that itself).
+    SkySettings& settings = p.Own<SkySettings>();
+    settings.Changed.Listen([self, &settings] {
+        if (!settings.Bound() && settings->FixSun != self->view.FixedSun) self->SkyFixSunBox();
+    });
     screen.Horizontal = [self] { return self->SkySystem == kSkyHorizontal; };
     return sphere;
 }

@@ -1,5 +1,8 @@
 #include "sky/SkySettings.h"
 
+#include "core/Formats.h"
+#include "core/Text.h"
+
 #include <algorithm>
 
 namespace qor {
@@ -44,6 +47,22 @@ SkyOptions SkySettings::Options() const {
 CosmosSettings::CosmosSettings() : Settings("OrbitSet") {
     Declare("EqatorBox", v_.Grid);
     Declare("ImageBox", v_.Surface);
+}
+
+SurfaceDesignSettings::SurfaceDesignSettings() : Settings("ImgDes") {
+    Declare("SatRingEdit", v_.RingColour);
+    Declare("ShowNumbBox", v_.ShowNumber);
+    Declare("NumSpinEdit", v_.Region);
+}
+
+std::optional<ui::Colour> SurfaceDesignSettings::RingColour() const {
+    const std::string ring = Trim(v_.RingColour);
+    if (ring.empty()) return std::nullopt;
+    return static_cast<ui::Colour>(StrToIntDef0(ring));
+}
+
+CosmosViewStates::CosmosViewStates() : Settings("mStar") {
+    Declare("OrbitMemo", v_.OrbitMemo);
 }
 
 } // namespace qor

@@ -8,6 +8,10 @@
 #include "shell/Settings.h"
 #include "sky/CelestialSphere.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace qor {
 
 struct SkyValues {
@@ -44,6 +48,32 @@ struct CosmosValues {
 class CosmosSettings : public shell::Settings<CosmosValues> {
 public:
     CosmosSettings();
+};
+
+// The surface designer's ("ImgDes") values that the cosmos picture draws with; the designer
+// binds to them when it is made (the spin edit by the designer itself).
+struct SurfaceDesignValues {
+    std::string RingColour = "11189177"; // SatRingEdit: Saturn's rings, a colour number
+    bool ShowNumber = false;             // ShowNumbBox: the region's number on the globe
+    int Region = 0;                      // NumSpinEdit: the region shown
+};
+
+class SurfaceDesignSettings : public shell::Settings<SurfaceDesignValues> {
+public:
+    SurfaceDesignSettings();
+    // The ring colour as a colour; nothing for an empty text.
+    std::optional<ui::Colour> RingColour() const;
+};
+
+// The 23 cosmos view states as the hidden memo "OrbitMemo" of the star-mark legend ("mStar")
+// keeps them in the window state; the legend binds its memo here.
+struct CosmosViewValues {
+    std::vector<std::string> OrbitMemo;
+};
+
+class CosmosViewStates : public shell::Settings<CosmosViewValues> {
+public:
+    CosmosViewStates();
 };
 
 } // namespace qor

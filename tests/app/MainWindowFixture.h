@@ -76,11 +76,14 @@ protected:
         Screen().SetDialogs(nullptr);
         Screen().SetSize(0, 0);
     }
-    void Start() {
+    // `without`: windows left out, plain windows of their names in their place.
+    void Start(std::initializer_list<const char*> without = {}) {
         Stop();
         program = std::make_unique<Program>(dir.path());
         app::RegisterSubsystems(*program);
         RegisterToolWindows(*program);
+        for (const char* name : without)
+            program->FormClasses.Register(name, [name] { return new PlaceholderForm(name, name); });
         EntryOptions o;
         o.args = args;
         o.runLoop = false;

@@ -1,5 +1,6 @@
 // The general settings, the colour dialog and the paragraph dialog driven through their
 // controls and the command paths.
+#include "shell/Settings.h"
 #include "shell/SettingsDialogs.h"
 #include "support/SourceDirs.h"
 
@@ -144,18 +145,25 @@ TEST_F(SettingsTest, TheTableFontMustBeFixedPitch) {
     EXPECT_EQ(refreshes, 1);
 }
 
-TEST_F(SettingsTest, ToolPanelFloatsOnTheMainWindow) {
+// The floating tool panel is a setting: the settings window edits it and leaves the main
+// window's panel to the main window (which follows the model).
+TEST_F(SettingsTest, ToolPanelBoxLeavesTheMainWindowAlone) {
     auto* main = new TForm("Form1");
     auto* panel = main->Add<TPanel>("ToolPanel", {0, 0, 300, 28});
     int resizes = 0;
     main->show();
     main->OnResize = [&] { ++resizes; };
+    GeneralSettings model;
     auto* g = new TGenSet(s, hooks);
+    model.Bind(*g);
     g->ToolCheckBox->SetChecked(true);
-    EXPECT_FALSE(panel->isVisible());
-    g->ToolCheckBox->SetChecked(false);
+    EXPECT_TRUE(model->ToolPanelFloating);
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(resizes, 2);
+    g->ToolCheckBox->SetChecked(false);
+    EXPECT_FALSE(model->ToolPanelFloating);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(resizes, 0);
+    delete g;
     delete main;
 }
 
