@@ -72,7 +72,10 @@ TEST_F(DialogsLanguageTest, EveryKindOfDialogShowsNoEnglishInRussianMode) {
     dialogs.SetLanguage(false);
     UseToolkitLanguage(false);
     std::string text = "Анна"_cp;
-    std::filesystem::path file = "/tmp/chart.qbs";
+    // a folder of the test's own: what other programs keep in the shared temporary folder
+    // does not show in the dialogs
+    const test::TempDir dir;
+    std::filesystem::path file = dir.path() / "chart.qbs";
     FontSpec font;
     uint32_t color = 0x0000FF;
     const std::string filter = "Charts (*.qbs)|*.qbs";
