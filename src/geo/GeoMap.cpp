@@ -7,6 +7,7 @@
 #include "core/Strings.h"
 #include "core/Text.h"
 #include "geo/AtlasPlace.h"
+#include "shell/Settings.h"
 #include "ui/SymbolPainter.h"
 
 #include <QPainterPath>
@@ -64,10 +65,7 @@ std::vector<std::string> GeoColorLines(const GeoColors& c) {
             std::to_string(c.frame), std::to_string(c.acg),  std::to_string(c.label)};
 }
 
-GeoMapOptions::GeoMapOptions() {
-    const char* steps[] = {"40°00'", "10°00'", " 5°00'", " 1°00'", " 0°10'"};
-    for (int i = 0; i < 5; ++i) gridSteps[i] = gridSteps[i + 5] = Cp(steps[i]);
-}
+GeoMapOptions::GeoMapOptions() : gridSteps(shell::MapDefaultGridSteps()) {}
 
 int GridStepArcmin(std::string_view text) {
     if (text.size() < 5) return 0;

@@ -235,27 +235,23 @@ void TGeoSet::PosButtonClick() {
 
 GeoMapOptions ReadGeoOptions(const shell::Program& p) {
     GeoMapOptions o;
-    auto* w = dynamic_cast<TGeoSet*>(Screen().FindForm("GeoSet"));
-    if (!w) return o;
-    o.contour = w->ConturBox->Checked();
-    o.grid = w->GreedBox->Checked();
-    o.cityMarks = w->CityBox->Checked();
-    o.cityNames = w->CityNameBox->Checked();
-    o.nameFontAdd = w->SpinEdit1->Value();
-    o.planets = w->SunBox->Checked();
-    TCheckBox* planets[10] = {w->CheckBox1, w->CheckBox2, w->CheckBox3, w->CheckBox4,
-                              w->CheckBox5, w->CheckBox6, w->CheckBox7, w->CheckBox8,
-                              w->CheckBox9, w->CheckBox10};
-    for (int i = 0; i < 10; ++i)
-        o.planetMask[static_cast<std::size_t>(i)] = planets[i]->Checked() ? '|' : '-';
-    TEdit* edits[10] = {w->Edit1, w->Edit2, w->Edit3, w->Edit4, w->Edit5,
-                        w->Edit6, w->Edit7, w->Edit8, w->Edit9, w->Edit10};
-    for (int i = 0; i < 10; ++i) o.gridSteps[static_cast<std::size_t>(i)] = edits[i]->Text();
-    o.acg = w->ACGBox->Checked();
-    o.acgAscDsc = w->CheckBox11->Checked();
-    o.acgMcIc = w->CheckBox12->Checked();
-    o.acgMajor = w->AspectsGroup->ItemIndex() == 1;
-    o.acgHouses = w->RealHouseBox->Checked();
+    const shell::MapSettings* model = p.Find<shell::MapSettings>();
+    if (!model) return o; // not made yet: its values are the defaults
+    const shell::MapValues& v = model->Get();
+    o.contour = v.Contour;
+    o.grid = v.Grid;
+    o.cityMarks = v.CityMarks;
+    o.cityNames = v.CityNames;
+    o.nameFontAdd = v.NameFontAdd;
+    o.planets = v.Planets;
+    for (std::size_t i = 0; i < v.PlanetShown.size(); ++i)
+        o.planetMask[i] = v.PlanetShown[i] ? '|' : '-';
+    o.gridSteps = v.GridSteps;
+    o.acg = v.Acg;
+    o.acgAscDsc = v.AcgAscDsc;
+    o.acgMcIc = v.AcgMcIc;
+    o.acgMajor = v.AcgAspects == 1;
+    o.acgHouses = v.AcgHouses;
     return o;
 }
 

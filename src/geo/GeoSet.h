@@ -1,8 +1,9 @@
 // The map settings window "GeoSet": what the world map draws, the grid steps of its levels,
 // its six colours, the planets and kinds of astro-carto-graphy lines, and two options of the
-// birth-data window. The map reads the controls (ReadGeoOptions); the colours live in the
-// map's state and, as lines, in the map settings model (MapSettings), which the window's hidden
-// memo shows and which the state files keep between runs.
+// birth-data window. Every value is the map settings model's (MapSettings), to which the
+// window's controls are bound; the map reads the model (ReadGeoOptions), window or not. The
+// colours live in the map's state and, as lines, in the model, which the window's hidden memo
+// shows and which the state files keep between runs.
 #pragma once
 
 #include "geo/GeoMap.h"
@@ -61,7 +62,7 @@ private:
     GeoMapState& map_;
 };
 
-// The map's options from the settings window's controls (their defaults without it).
+// The map's options from the map settings model (the defaults before it is made).
 GeoMapOptions ReadGeoOptions(const shell::Program& p);
 // The colours from the map settings model (LoadGeoColors of the start-up), and back into it as
 // its lines; the settings window need not exist.

@@ -35,6 +35,8 @@ std::function<void()>* OnBoundOf(const ui::Component& c) {
         return &c.as<ui::TMemo>()->OnBound;
     case Kind::TrackBar:
         return &c.as<ui::TTrackBar>()->OnBound;
+    case Kind::SpinEdit:
+        return &c.as<ui::TSpinEdit>()->OnBound;
     case Kind::TabControl:
         return &c.as<ui::TTabControl>()->OnBound;
     default:
@@ -205,6 +207,8 @@ std::string ControlText(const ui::Component& c) {
         return c.as<ui::TEdit>()->Text();
     case Kind::TrackBar:
         return std::to_string(c.as<ui::TTrackBar>()->Position());
+    case Kind::SpinEdit:
+        return std::to_string(c.as<ui::TSpinEdit>()->Value());
     case Kind::TabControl: {
         std::string v;
         for (const std::string& t : c.as<ui::TTabControl>()->Tabs()) v += t + ";";
@@ -241,6 +245,9 @@ void SetControlText(const ui::Component& c, const std::string& text) {
     case Kind::TrackBar:
         c.as<ui::TTrackBar>()->SetPosition(StrToIntDef0(text));
         break;
+    case Kind::SpinEdit:
+        c.as<ui::TSpinEdit>()->SetValue(StrToIntDef0(text));
+        break;
     case Kind::TabControl:
         c.as<ui::TTabControl>()->SetTabs(NextFields(text, ';'));
         break;
@@ -274,6 +281,7 @@ void SettingsObject::PullValue(const Field& f) {
         if (f.kind == Kind::RadioGroup) **i = c.as<ui::TRadioGroup>()->ItemIndex();
         if (f.kind == Kind::ComboBox) **i = c.as<ui::TComboBox>()->ItemIndex();
         if (f.kind == Kind::TrackBar) **i = c.as<ui::TTrackBar>()->Position();
+        if (f.kind == Kind::SpinEdit) **i = c.as<ui::TSpinEdit>()->Value();
     } else if (auto* coded = std::get_if<Coded>(&f.value)) {
         coded->set(ControlText(c));
     } else if (auto* lines = std::get_if<std::vector<std::string>*>(&f.value)) {
@@ -304,6 +312,7 @@ void SettingsObject::Push(const Field& f) {
         if (f.kind == Kind::RadioGroup) c.as<ui::TRadioGroup>()->SetItemIndex(**i);
         if (f.kind == Kind::ComboBox) c.as<ui::TComboBox>()->SetItemIndex(**i);
         if (f.kind == Kind::TrackBar) c.as<ui::TTrackBar>()->SetPosition(**i);
+        if (f.kind == Kind::SpinEdit) c.as<ui::TSpinEdit>()->SetValue(**i);
     } else if (auto* coded = std::get_if<Coded>(&f.value)) {
         SetControlText(c, coded->text());
     } else if (auto* lines = std::get_if<std::vector<std::string>*>(&f.value)) {
@@ -350,6 +359,13 @@ GeneralSettings::GeneralSettings() : Settings("GenSet") {
     Declare("LightSpeed", v_.LightSpeed);
 }
 
+std::array<std::string, 10> MapDefaultGridSteps() {
+    const char* steps[] = {"40°00'", "10°00'", " 5°00'", " 1°00'", " 0°10'"};
+    std::array<std::string, 10> out;
+    for (std::size_t i = 0; i < 5; ++i) out[i] = out[i + 5] = Cp(steps[i]);
+    return out;
+}
+
 MapSettings::MapSettings() : Settings("GeoSet") {
     Declare("ConturBox", v_.Contour);
     Declare("GeoCoordBox", v_.CoordPanel);
@@ -357,6 +373,20 @@ MapSettings::MapSettings() : Settings("GeoSet") {
     Declare("dTBox", v_.ZoneOfLongitude);
     Declare("TimeBox", v_.ShiftTime);
     Declare("Memo", v_.ColourLines);
+    Declare("GreedBox", v_.Grid);
+    Declare("CityBox", v_.CityMarks);
+    Declare("CityNameBox", v_.CityNames);
+    Declare("SpinEdit1", v_.NameFontAdd);
+    Declare("SunBox", v_.Planets);
+    for (std::size_t i = 0; i < v_.PlanetShown.size(); ++i)
+        Declare("CheckBox" + std::to_string(i + 1), v_.PlanetShown[i]);
+    for (std::size_t i = 0; i < v_.GridSteps.size(); ++i)
+        Declare("Edit" + std::to_string(i + 1), v_.GridSteps[i]);
+    Declare("ACGBox", v_.Acg);
+    Declare("CheckBox11", v_.AcgAscDsc);
+    Declare("CheckBox12", v_.AcgMcIc);
+    Declare("AspectsGroup", v_.AcgAspects);
+    Declare("RealHouseBox", v_.AcgHouses);
 }
 
 OwnPlaceSettings::OwnPlaceSettings() : Settings("QorLoc") {

@@ -23,6 +23,7 @@
 
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -182,6 +183,8 @@ public:
 };
 
 // --- The map settings ("GeoSet") ------------------------------------------------------------
+// The map's grid steps as the map settings start: lines, then labels, of zoom levels 1..5.
+std::array<std::string, 10> MapDefaultGridSteps();
 struct MapValues {
     bool Contour = false;         // ConturBox: the land as contours on white
     bool CoordPanel = false;      // GeoCoordBox: the coordinates panel follows the pointer
@@ -191,6 +194,21 @@ struct MapValues {
     // Memo: the map's six colours as decimal lines (ocean, land, grid, frame, A*C*G, labels);
     // a missing or unreadable line stands for that colour's default.
     std::vector<std::string> ColourLines;
+    bool Grid = true;        // GreedBox
+    bool CityMarks = true;   // CityBox
+    bool CityNames = false;  // CityNameBox
+    int NameFontAdd = 0;     // SpinEdit1: added to the city names' size
+    bool Planets = true;     // SunBox: the planets overhead
+    // CheckBox1..10: planets 1..10 drawn (the Sun and the Moon at first)
+    std::array<bool, 10> PlanetShown = {true, true, false, false, false,
+                                        false, false, false, false, false};
+    // Edit1..10: grid line steps of zoom levels 1..5, then label steps, as "DD°MM'"
+    std::array<std::string, 10> GridSteps = MapDefaultGridSteps();
+    bool Acg = false;        // ACGBox: astro-carto-graphy
+    bool AcgAscDsc = false;  // CheckBox11: rising and setting curves
+    bool AcgMcIc = false;    // CheckBox12: meridians
+    int AcgAspects = 0;      // AspectsGroup: 0 the conjunction, 1 the major aspects
+    bool AcgHouses = false;  // RealHouseBox: house curves
 };
 class MapSettings : public Settings<MapValues> {
 public:

@@ -506,7 +506,8 @@ public:
     int Value() const { return value(); }
     void SetValue(int v);
     void SetRange(int min, int max);
-    std::function<void()> OnChange;
+    // OnBound hears every change of the value, quiet or not (a range that moves it too).
+    std::function<void()> OnChange, OnBound;
 
 private:
     bool quiet_ = false;

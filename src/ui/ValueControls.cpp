@@ -75,6 +75,7 @@ void TScrollBar::EndPress() {
 TSpinEdit::TSpinEdit(QWidget* parent) : WithKeys<QSpinBox>(parent) {
     setRange(INT_MIN, INT_MAX);
     QObject::connect(this, &QSpinBox::valueChanged, [this] {
+        if (OnBound) OnBound();
         if (!quiet_ && OnChange) OnChange();
     });
 }

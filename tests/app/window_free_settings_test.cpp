@@ -14,6 +14,7 @@
 #include "shell/StateLines.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace qor::shell {
 namespace {
@@ -120,6 +121,73 @@ TEST_F(WindowFreeSettingsTest, TheMapColoursComeFromTheModelWithOrWithoutTheWind
         EXPECT_TRUE(settings.Bound());
         EXPECT_EQ(again->Memo->Lines(), GeoColorLines(map.colors));
         EXPECT_EQ(settings->ColourLines, GeoColorLines(map.colors));
+    }
+}
+
+// The map's grid, cities, planets and A*C*G switches are the map model's: what the settings
+// window's controls are set to reaches the map through the model, the same with the window gone,
+// and a value set in the model with no window reaches the map too.
+TEST_F(WindowFreeSettingsTest, TheMapOptionsComeFromTheModelWithOrWithoutTheWindow) {
+    MapSettings& settings = program->Own<MapSettings>();
+    // the values the cases change, set through the model alone
+    const auto setAll = [&settings](const MapValues& v) {
+        settings.Set(&MapValues::Grid, v.Grid);
+        settings.Set(&MapValues::CityNames, v.CityNames);
+        settings.Set(&MapValues::NameFontAdd, v.NameFontAdd);
+        settings.Set(&MapValues::PlanetShown, v.PlanetShown);
+        settings.Set(&MapValues::GridSteps, v.GridSteps);
+        settings.Set(&MapValues::Acg, v.Acg);
+        settings.Set(&MapValues::AcgAspects, v.AcgAspects);
+        settings.Set(&MapValues::AcgHouses, v.AcgHouses);
+    };
+    const GeoMapOptions defaults;
+    {
+        const GeoMapOptions o = geo::ReadGeoOptions(*program);
+        EXPECT_EQ(o.grid, defaults.grid);
+        EXPECT_EQ(o.planetMask, defaults.planetMask);
+        EXPECT_EQ(o.gridSteps, defaults.gridSteps);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(geo::TGeoSet&)> set;
+        std::function<bool(const GeoMapOptions&)> shows;
+    };
+    const std::vector<Case> cases = {
+        {"grid off", [](geo::TGeoSet& w) { w.GreedBox->SetChecked(false); },
+         [](const GeoMapOptions& o) { return !o.grid; }},
+        {"city names", [](geo::TGeoSet& w) { w.CityNameBox->SetChecked(true); },
+         [](const GeoMapOptions& o) { return o.cityNames; }},
+        {"name size", [](geo::TGeoSet& w) { w.SpinEdit1->SetValue(4); },
+         [](const GeoMapOptions& o) { return o.nameFontAdd == 4; }},
+        {"Mercury drawn", [](geo::TGeoSet& w) { w.CheckBox3->SetChecked(true); },
+         [](const GeoMapOptions& o) { return o.planetMask == "|||-------"; }},
+        {"grid step", [](geo::TGeoSet& w) { w.Edit2->SetText(Cp(" 7°30'")); },
+         [](const GeoMapOptions& o) { return o.gridSteps[1] == Cp(" 7°30'"); }},
+        {"A*C*G, major aspects, houses",
+         [](geo::TGeoSet& w) {
+             w.ACGBox->SetChecked(true);
+             w.AspectsGroup->SetItemIndex(1);
+             w.RealHouseBox->SetChecked(true);
+         },
+         [](const GeoMapOptions& o) { return o.acg && o.acgMajor && o.acgHouses; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* w = dynamic_cast<geo::TGeoSet*>(Screen().Ensure("GeoSet"));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(settings.Bound());
+        c.set(*w);
+        EXPECT_TRUE(c.shows(geo::ReadGeoOptions(*program)));
+        const MapValues held = settings.Get();
+        delete Screen().FindForm("GeoSet");
+        ASSERT_EQ(Screen().LiveForm("GeoSet"), nullptr);
+        EXPECT_TRUE(c.shows(geo::ReadGeoOptions(*program)));
+        // back to the defaults through the model alone, then the case's value again
+        setAll(MapValues{});
+        EXPECT_FALSE(c.shows(geo::ReadGeoOptions(*program)));
+        setAll(held);
+        EXPECT_TRUE(c.shows(geo::ReadGeoOptions(*program)));
+        setAll(MapValues{});
     }
 }
 
